@@ -1,0 +1,71 @@
+# Shared build settings and helpers for every Amplora target.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+add_library(amplora_options INTERFACE)
+target_compile_options(amplora_options INTERFACE -Wall -Wextra -Werror)
+target_include_directories(amplora_options INTERFACE ${CMAKE_SOURCE_DIR})
+if(AMPLORA_SANITIZE)
+  target_compile_options(amplora_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1)
+  target_link_options(amplora_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a folder that has its own CMakeLists.txt; folders not yet written are skipped.
+function(amplora_add_folder folder)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    add_subdirectory(${folder})
+  endif()
+endfunction()
+
+# amplora_library(NAME <target> [SHARED] [LINK <targets...>] [PRIVATE_LINK <targets...>] [EXCLUDE <files...>])
+# Builds one library from every .cpp file of the calling folder, so a new class
+# needs no build change. Header-only folders become interface libraries.
+function(amplora_library)
+  cmake_parse_arguments(ARG "SHARED" "NAME" "LINK;PRIVATE_LINK;EXCLUDE;DIRS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DIRS})
+  set(sources "")
+  foreach(dir ${dirs})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
+  endforeach()
+  if(sources)
+    if(ARG_SHARED)
+      add_library(${ARG_NAME} SHARED ${sources})
+    else()
+      add_library(${ARG_NAME} STATIC ${sources})
+    endif()
+    target_link_libraries(${ARG_NAME} PUBLIC amplora_options ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  else()
+    add_library(${ARG_NAME} INTERFACE)
+    target_link_libraries(${ARG_NAME} INTERFACE amplora_options ${ARG_LINK})
+  endif()
+endfunction()
+
+# amplora_test_folder(<folder> LINK <targets...>)
+# One GoogleTest executable per test folder, from every *Test.cpp in it.
+function(amplora_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "test_${folder}")
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE amplora_options ${ARG_LINK} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    AMPLORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    AMPLORA_PROGRAM_DIR="${AMPLORA_PROGRAM_DIR}"
+    AMPLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
