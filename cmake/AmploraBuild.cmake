@@ -69,3 +69,17 @@ function(amplora_test_folder folder)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+
+# amplora_benchmark(<name> <sources...> LINK <targets...>)
+# Google Benchmark executable in bench/; CTest runs it once briefly so it cannot rot.
+# Figures that count come from a release build (build/bench/bench_<name>).
+function(amplora_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(bench_${name} PRIVATE amplora_options ${ARG_LINK} benchmark::benchmark_main)
+  if(AMPLORA_TESTS)
+    add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=0.01)
+  endif()
+endfunction()
