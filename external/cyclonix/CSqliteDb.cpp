@@ -23,7 +23,8 @@ CSqliteDb::~CSqliteDb()
 }
 
 CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t applicationId,
-                                      int schemaVersion, OpenMode mode, const std::string& schemaSql)
+                                      int schemaVersion, OpenMode mode, const std::string& schemaSql,
+                                      const Populate& populate)
 {
     Close();
     const bool exists = FileExists(utf8Path);
@@ -48,7 +49,7 @@ CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t 
     m_strPath = utf8Path;
 
     const bool mayCreate = mode == OPEN_OR_CREATE || mode == CREATE_REPLACE;
-    const OpenResult result = CheckOrCreate(applicationId, schemaVersion, mayCreate, schemaSql);
+    const OpenResult result = CheckOrCreate(applicationId, schemaVersion, mayCreate, schemaSql, populate);
     if (result < 0) {
         Close();
         return result;
@@ -59,7 +60,7 @@ CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t 
 }
 
 CSqliteDb::OpenResult CSqliteDb::CheckOrCreate(std::int32_t applicationId, int schemaVersion, bool mayCreate,
-                                               const std::string& schemaSql)
+                                               const std::string& schemaSql, const Populate& populate)
 {
     // The first read of the header is where a file that is not a database shows itself.
     if (sqlite3_exec(m_pDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -71,7 +72,8 @@ CSqliteDb::OpenResult CSqliteDb::CheckOrCreate(std::int32_t applicationId, int s
             return OPEN_FAILED;
         const std::string stamp = "PRAGMA application_id = " + std::to_string(applicationId) +
                                   "; PRAGMA user_version = " + std::to_string(schemaVersion) + ";";
-        if (!Exec(stamp) || (!schemaSql.empty() && !Exec(schemaSql)) || !Commit()) {
+        if (!Exec(stamp) || (!schemaSql.empty() && !Exec(schemaSql)) || (populate && !populate(*this)) ||
+            !Commit()) {
             Rollback();
             return OPEN_FAILED;
         }

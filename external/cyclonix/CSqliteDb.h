@@ -3,6 +3,7 @@
 #include "external/cyclonix/CSqliteStatement.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -37,10 +38,14 @@ public:
     CSqliteDb(const CSqliteDb&) = delete;
     CSqliteDb& operator=(const CSqliteDb&) = delete;
 
-    // schemaSql runs only when the file is created, in the same transaction
-    // that stamps the application id and version.
+    // Fills a newly created file (bound values allowed); false aborts the creation.
+    using Populate = std::function<bool(CSqliteDb&)>;
+
+    // schemaSql and populate run only when the file is created, in the same
+    // transaction that stamps the application id and version, so a file is
+    // either complete or not there at all.
     OpenResult Open(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion, OpenMode mode,
-                    const std::string& schemaSql = std::string());
+                    const std::string& schemaSql = std::string(), const Populate& populate = Populate());
     void Close();
     bool IsOpen() const { return m_pDb != nullptr; }
     const std::string& Path() const { return m_strPath; }
@@ -66,7 +71,7 @@ public:
 
 private:
     OpenResult CheckOrCreate(std::int32_t applicationId, int schemaVersion, bool mayCreate,
-                             const std::string& schemaSql);
+                             const std::string& schemaSql, const Populate& populate);
     bool IsBlank() const;
     int PragmaInt(const char* pragma) const;
 
