@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace {
@@ -99,6 +101,30 @@ int CSqliteDb::PragmaInt(const char* pragma) const
 {
     CSqliteStatement statement = Prepare(std::string("PRAGMA ") + pragma);
     return statement.Step() == CSqliteStatement::STEP_ROW ? statement.ColumnInt(0) : -1;
+}
+
+bool CSqliteDb::WriteNewFile(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion,
+                             const std::string& schemaSql, const Populate& populate)
+{
+    // Unique per process and call, so two writers never share a temporary file.
+    static const unsigned processTag = std::random_device{}();
+    static std::atomic<unsigned> serial{0};
+    const std::string temporary =
+        utf8Path + ".saving-" + std::to_string(processTag) + "-" + std::to_string(serial++);
+    OpenResult created;
+    {
+        CSqliteDb db;
+        created = db.Open(temporary, applicationId, schemaVersion, CREATE_REPLACE, schemaSql, populate);
+    }
+    std::error_code error;
+    if (created == OPEN_CREATED)
+        std::filesystem::rename(std::filesystem::path(temporary), std::filesystem::path(utf8Path), error);
+    if (created != OPEN_CREATED || error) {
+        std::filesystem::remove(std::filesystem::path(temporary), error);
+        std::filesystem::remove(std::filesystem::path(temporary + "-journal"), error);
+        return false;
+    }
+    return true;
 }
 
 void CSqliteDb::Close()

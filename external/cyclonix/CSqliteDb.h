@@ -47,6 +47,11 @@ public:
     OpenResult Open(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion, OpenMode mode,
                     const std::string& schemaSql = std::string(), const Populate& populate = Populate());
     void Close();
+    // Writes a whole new file: schema and content go into a temporary file beside
+    // the target, which then replaces the target in one rename, so a crash leaves
+    // either the old file or the new one, never a mix.
+    static bool WriteNewFile(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion,
+                             const std::string& schemaSql, const Populate& populate);
     bool IsOpen() const { return m_pDb != nullptr; }
     const std::string& Path() const { return m_strPath; }
     int StoredVersion() const { return m_nStoredVersion; }
