@@ -221,6 +221,9 @@ CString CLogManager::MaskSecrets(const CString& text)
         while (cursor < out.size() && (out[cursor] == u' ' || out[cursor] == u'\t')) {
             ++cursor;
         }
+        if (cursor < out.size() && (out[cursor] == u'"' || out[cursor] == u'\'')) {
+            ++cursor; // a quoted value: mask what is inside the quotes
+        }
         size_t valueEnd = cursor;
         while (valueEnd < out.size() && !IsValueEnd(out[valueEnd])) {
             ++valueEnd;
