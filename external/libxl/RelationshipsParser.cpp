@@ -17,8 +17,8 @@ std::string RelationshipsParser::targetOfType(std::string_view typeSuffix) const
 {
     for (const auto& [id, relationship] : m_relationships) {
         const std::string& type = relationship.type;
-        if (type.size() >= typeSuffix.size() && type.compare(type.size() - typeSuffix.size(), typeSuffix.size(),
-                                                             typeSuffix) == 0)
+        if (type.size() >= typeSuffix.size() &&
+            type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0)
             return relationship.target;
     }
     return {};

@@ -154,7 +154,8 @@ bool Sheet::setCol(int colFirst, int colLast, double width)
             kept.push_back({colLast + 1, range.last, range.width});
     }
     kept.push_back({colFirst, colLast, width});
-    std::sort(kept.begin(), kept.end(), [](const ColRange& a, const ColRange& b) { return a.first < b.first; });
+    std::sort(kept.begin(), kept.end(),
+              [](const ColRange& a, const ColRange& b) { return a.first < b.first; });
     m_cols = std::move(kept);
     return true;
 }
@@ -169,10 +170,12 @@ bool Sheet::setRow(int row, double height)
 
 bool Sheet::setMerge(int rowFirst, int rowLast, int colFirst, int colLast)
 {
-    if (!inSheet(rowFirst, colFirst) || !inSheet(rowLast, colLast) || rowLast < rowFirst || colLast < colFirst)
+    if (!inSheet(rowFirst, colFirst) || !inSheet(rowLast, colLast) || rowLast < rowFirst ||
+        colLast < colFirst)
         return false;
     for (const Merge& m : m_merges) {
-        const bool apart = rowLast < m.rowFirst || rowFirst > m.rowLast || colLast < m.colFirst || colFirst > m.colLast;
+        const bool apart =
+            rowLast < m.rowFirst || rowFirst > m.rowLast || colLast < m.colFirst || colFirst > m.colLast;
         if (!apart)
             return false;
     }

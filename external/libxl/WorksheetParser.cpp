@@ -149,8 +149,8 @@ void WorksheetParser::finishCell()
     cell.format = m_cellFormat;
     if (m_cellType == "s") {
         long long index = -1;
-        if (!m_value.empty() && (!ParseInt(m_value.c_str(), index) || index < 0 ||
-                                 size_t(index) >= m_sharedStrings.size())) {
+        if (!m_value.empty() &&
+            (!ParseInt(m_value.c_str(), index) || index < 0 || size_t(index) >= m_sharedStrings.size())) {
             fail("shared string index out of range");
             return;
         }

@@ -167,7 +167,8 @@ TEST(BookTest, ReadOnlyTargetIsRefusedAndKept)
     BookPtr book = NewBook();
     book->addSheet(u"Result")->writeStr(0, 0, u"first");
     ASSERT_TRUE(book->save(U16(path).c_str()));
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     book->getSheet(0)->writeStr(0, 0, u"second");
     EXPECT_FALSE(book->save(U16(path).c_str()));
@@ -176,7 +177,8 @@ TEST(BookTest, ReadOnlyTargetIsRefusedAndKept)
     BookPtr reread = NewBook();
     ASSERT_TRUE(reread->load(U16(path).c_str()));
     EXPECT_EQ(Text(reread->getSheet(0)->readStr(0, 0)), u"first");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()), std::filesystem::directory_iterator()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()),
+                            std::filesystem::directory_iterator()),
               1);
 }
 
