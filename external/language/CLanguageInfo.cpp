@@ -69,7 +69,8 @@ int CLanguageInfo::InitLanguageText(const CString& path)
     LanguageTable loaded;
     const int result = ReadLanguageWorkbook(WithForwardSlashes(path.Str()), loaded);
     if (result != kLoaded) {
-        LogLine("language texts: " + path.ToUtf8() + " " + DescribeLoadResult(result) + "; every text stays empty");
+        LogLine("language texts: " + path.ToUtf8() + " " + DescribeLoadResult(result) +
+                "; every text stays empty");
     }
     {
         std::unique_lock lock(m_textsLock);

@@ -121,7 +121,8 @@ int ReadLanguageWorkbook(const std::u16string& path, LanguageTable& table)
         if (!ReadId(*sheet, row, columns.id, id)) {
             continue;
         }
-        read[id] = LanguageTexts{ReadText(*sheet, row, columns.english), ReadText(*sheet, row, columns.chinese)};
+        read[id] =
+            LanguageTexts{ReadText(*sheet, row, columns.english), ReadText(*sheet, row, columns.chinese)};
     }
     if (read.empty()) {
         return -3;

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
@@ -20,14 +20,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Calls that take a text id as their first argument, and the marker for ids kept in tables.
-const std::regex kIdUse(R"(\b(?:GetText|GetTextWithColon|GetCapitalText|GetCapitalTextWithColon|TextId)\s*\(\s*(\d+)\b)");
+bool IsIdentifierChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
 
+// Ids passed literally as the first argument of the text calls, or through the TextId marker.
 std::set<int> IdsUsedIn(const std::string& code)
 {
+    static const char* const names[] = {"GetText", "GetTextWithColon", "GetCapitalText",
+                                        "GetCapitalTextWithColon", "TextId"};
     std::set<int> ids;
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), kIdUse); it != std::sregex_iterator(); ++it) {
-        ids.insert(std::stoi((*it)[1].str()));
+    for (const char* name : names) {
+        const std::string word(name);
+        for (size_t at = code.find(word); at != std::string::npos; at = code.find(word, at + 1)) {
+            size_t k = at + word.size();
+            if ((at > 0 && IsIdentifierChar(code[at - 1])) ||
+                (k < code.size() && IsIdentifierChar(code[k]))) {
+                continue;
+            }
+            while (k < code.size() && std::isspace(static_cast<unsigned char>(code[k]))) {
+                ++k;
+            }
+            if (k >= code.size() || code[k] != '(') {
+                continue;
+            }
+            ++k;
+            while (k < code.size() && std::isspace(static_cast<unsigned char>(code[k]))) {
+                ++k;
+            }
+            const size_t digits = k;
+            while (k < code.size() && std::isdigit(static_cast<unsigned char>(code[k]))) {
+                ++k;
+            }
+            if (k > digits && k - digits < 9 && (k == code.size() || !IsIdentifierChar(code[k]))) {
+                ids.insert(std::stoi(code.substr(digits, k - digits)));
+            }
+        }
     }
     return ids;
 }
@@ -87,10 +116,10 @@ std::string ConversionKinds(const std::string& text)
             i = k;
             continue;
         }
-        kinds += std::string("diuxXoc").find(conversion) != std::string::npos ? 'i'
+        kinds += std::string("diuxXoc").find(conversion) != std::string::npos    ? 'i'
                  : std::string("fFeEgGaA").find(conversion) != std::string::npos ? 'r'
-                 : conversion == 's'                                            ? 's'
-                                                                                : '?';
+                 : conversion == 's'                                             ? 's'
+                                                                                 : '?';
         i = k;
     }
     return kinds;
@@ -139,7 +168,29 @@ CString FormatWithSamples(const CString& format, const std::string& kinds)
 
 std::string SampleValues(const std::string& kinds)
 {
-    return kinds == "i" ? "10" : kinds == "ii" ? "999" : kinds == "iiii" ? "105" : kinds == "rr" ? "100.0" : "SN-0042";
+    return kinds == "i"      ? "10"
+           : kinds == "ii"   ? "999"
+           : kinds == "iiii" ? "105"
+           : kinds == "rr"   ? "100.0"
+                             : "SN-0042";
+}
+
+// English words match whole words only ("whole" does not hold "hole"), ignoring case.
+bool ContainsWord(const std::string& text, const std::string& word)
+{
+    std::string lower = text;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        const bool startsWord = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+        const bool endsWord = end == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end]));
+        if (startsWord && endsWord) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int RunGenerator(const std::string& table, const fs::path& folder)
@@ -147,8 +198,8 @@ int RunGenerator(const std::string& table, const fs::path& folder)
     const fs::path source = folder / "texts.tsv";
     const fs::path target = folder / "language.xlsx";
     std::ofstream(source, std::ios::binary) << table;
-    const std::string command = std::string("\"") + AMPLORA_LANGUAGE_TOOL + "\" \"" + source.string() + "\" \"" +
-                                target.string() + "\" 2>/dev/null";
+    const std::string command = std::string("\"") + AMPLORA_LANGUAGE_TOOL + "\" \"" + source.string() +
+                                "\" \"" + target.string() + "\" 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -157,10 +208,11 @@ int RunGenerator(const std::string& table, const fs::path& folder)
 
 TEST(LanguageTable, IdScannerFindsEveryFormOfUse)
 {
-    const std::string code = "a = lang->GetText(147);\n"
-                             "b = GetTextWithColon( 504 ) + GetCapitalText(398) + GetCapitalTextWithColon(66);\n"
-                             "c = GetText(57, 1); const int titles[] = {TextId(111), TextId(447)};\n"
-                             "d = GetText(id); e = MyGetText(5); f = GetTextCount();\n";
+    const std::string code =
+        "a = lang->GetText(147);\n"
+        "b = GetTextWithColon( 504 ) + GetCapitalText(398) + GetCapitalTextWithColon(66);\n"
+        "c = GetText(57, 1); const int titles[] = {TextId(111), TextId(447)};\n"
+        "d = GetText(id); e = MyGetText(5); f = GetTextCount();\n";
     EXPECT_EQ(IdsUsedIn(code), (std::set<int>{57, 66, 111, 147, 398, 447, 504}));
 }
 
@@ -169,8 +221,8 @@ TEST(LanguageTable, EveryIdTheProgramUsesHasTexts)
     const auto& table = SourceTable();
     for (const auto& [id, file] : IdsUsedInProgram()) {
         const auto found = table.find(id);
-        EXPECT_TRUE(found != table.end()) << "text id " << id << " used in " << file
-                                          << " has no row in external/language/texts.tsv";
+        EXPECT_TRUE(found != table.end())
+            << "text id " << id << " used in " << file << " has no row in external/language/texts.tsv";
     }
 }
 
@@ -213,7 +265,8 @@ TEST(LanguageTable, SampleTypeNamesAreDistinctAcrossBothLanguages)
         ASSERT_TRUE(table.count(id)) << id;
         for (const std::string& name : {table.at(id).english, table.at(id).chinese}) {
             const auto [it, added] = owner.emplace(name, id);
-            EXPECT_TRUE(added || it->second == id) << "\"" << name << "\" names ids " << it->second << " and " << id;
+            EXPECT_TRUE(added || it->second == id)
+                << "\"" << name << "\" names ids " << it->second << " and " << id;
         }
     }
 }
@@ -227,20 +280,16 @@ TEST(LanguageTable, UsesTheAgreedTerms)
         const char* use;
         bool chinese;
     } terms[] = {
-        {"gene", "target", false}, {"probe", "dye", false}, {"hole", "well", false},
-        {"目标", "靶标", true},     {"基因", "靶标", true},   {"熔融", "熔解", true},
+        {"gene", "target", false},  {"probe", "dye", false}, {"hole", "well", false},
+        {"目标", "靶标", true},     {"基因", "靶标", true},  {"熔融", "熔解", true},
         {"荧光通道", "通道", true},
     };
     for (const auto& [id, row] : SourceTable()) {
         for (const auto& term : terms) {
-            std::string text = term.chinese ? row.chinese : row.english;
-            if (!term.chinese) {
-                for (char& c : text) {
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                }
-            }
-            EXPECT_EQ(text.find(term.avoid), std::string::npos)
-                << "id " << id << ": \"" << term.avoid << "\" where the table says \"" << term.use << "\"";
+            const bool found = term.chinese ? row.chinese.find(term.avoid) != std::string::npos
+                                            : ContainsWord(row.english, term.avoid);
+            EXPECT_FALSE(found) << "id " << id << ": \"" << term.avoid << "\" where the table says \""
+                                << term.use << "\"";
         }
     }
 }
