@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace libxl {
+
+class Font;
+class Format;
+class Sheet;
+
+// An .xlsx workbook held in memory. Sheets, formats and fonts belong to the book and live until
+// release() or a successful load().
+class Book
+{
+public:
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    // Null when the name is not a valid sheet name or another sheet has it (ignoring case).
+    Sheet* addSheet(const char16_t* name);
+    Sheet* getSheet(int index) const;
+    int sheetCount() const { return static_cast<int>(m_sheets.size()); }
+
+    // Copies of the given format or font, or of the defaults when none is given.
+    Format* addFormat(Format* initFormat = nullptr);
+    Font* addFont(Font* initFont = nullptr);
+
+    // Replaces the book's content with the file's; on failure the book is left as it was.
+    bool load(const char16_t* filename);
+    // The file is written beside the target and renamed over it, so a failed save leaves the last
+    // saved file in place. A read-only target is refused. Writing always goes through that
+    // neighbouring file, whatever useTempFile says.
+    bool save(const char16_t* filename, bool useTempFile = false);
+
+    // What the last load, save or addSheet ran into; "ok" when it succeeded.
+    const char* errorMessage() const { return m_error.c_str(); }
+    void release();
+
+private:
+    friend Book* CreateBook();
+    friend class Sheet;
+    friend class XlsxLoader;
+    friend class XlsxSaver;
+
+    Book();
+    ~Book();
+    Format* defaultFormat() const { return m_formats.front().get(); }
+    Sheet* appendSheet(std::u16string name);
+    void takeContentOf(Book& other);
+    bool fail(std::string message);
+
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
+    std::vector<std::unique_ptr<Font>> m_fonts;     // [0] is the default font
+    std::vector<std::unique_ptr<Format>> m_formats; // [0] is the default format
+    std::string m_error = "ok";
+};
+
+// Our own entry point; xlCreateXMLBookW forwards to it.
+Book* CreateBook();
+
+} // namespace libxl
