@@ -201,17 +201,19 @@ TEST(BookTest, SavedWorkbookLoadsBackWithValuesAndFormats)
 TEST(BookTest, SavingAgainAfterMoreRowsReplacesTheFile)
 {
     TempFolder folder;
-    const auto path = folder.path("Data2/backup.xlsx");
+    // Folder names in the users' own language are common.
+    const std::u16string name = U16(folder.root()) + u"/数据 Data2/backup.xlsx";
+    const std::filesystem::path path(name);
     std::filesystem::create_directories(path.parent_path());
     BookPtr book = NewBook();
     Sheet* sheet = book->addSheet(u"1");
     sheet->writeStr(1, 1, u"TubeA1");
     for (int point = 1; point <= 3; ++point) {
         sheet->writeNum(point + 2, 1, point * 10.0);
-        ASSERT_TRUE(book->save(U16(path).c_str())) << book->errorMessage();
+        ASSERT_TRUE(book->save(name.c_str())) << book->errorMessage();
     }
     BookPtr reread = NewBook();
-    ASSERT_TRUE(reread->load(U16(path).c_str())) << reread->errorMessage();
+    ASSERT_TRUE(reread->load(name.c_str())) << reread->errorMessage();
     EXPECT_EQ(reread->getSheet(0)->lastRow(), 6);
     EXPECT_DOUBLE_EQ(reread->getSheet(0)->readNum(5, 1), 30.0);
     // Only the workbook is left in the folder: no half-written neighbours.
