@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace {
@@ -23,7 +25,8 @@ CSqliteDb::~CSqliteDb()
 }
 
 CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t applicationId,
-                                      int schemaVersion, OpenMode mode, const std::string& schemaSql)
+                                      int schemaVersion, OpenMode mode, const std::string& schemaSql,
+                                      const Populate& populate)
 {
     Close();
     const bool exists = FileExists(utf8Path);
@@ -48,7 +51,7 @@ CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t 
     m_strPath = utf8Path;
 
     const bool mayCreate = mode == OPEN_OR_CREATE || mode == CREATE_REPLACE;
-    const OpenResult result = CheckOrCreate(applicationId, schemaVersion, mayCreate, schemaSql);
+    const OpenResult result = CheckOrCreate(applicationId, schemaVersion, mayCreate, schemaSql, populate);
     if (result < 0) {
         Close();
         return result;
@@ -59,7 +62,7 @@ CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t 
 }
 
 CSqliteDb::OpenResult CSqliteDb::CheckOrCreate(std::int32_t applicationId, int schemaVersion, bool mayCreate,
-                                               const std::string& schemaSql)
+                                               const std::string& schemaSql, const Populate& populate)
 {
     // The first read of the header is where a file that is not a database shows itself.
     if (sqlite3_exec(m_pDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -71,7 +74,8 @@ CSqliteDb::OpenResult CSqliteDb::CheckOrCreate(std::int32_t applicationId, int s
             return OPEN_FAILED;
         const std::string stamp = "PRAGMA application_id = " + std::to_string(applicationId) +
                                   "; PRAGMA user_version = " + std::to_string(schemaVersion) + ";";
-        if (!Exec(stamp) || (!schemaSql.empty() && !Exec(schemaSql)) || !Commit()) {
+        if (!Exec(stamp) || (!schemaSql.empty() && !Exec(schemaSql)) || (populate && !populate(*this)) ||
+            !Commit()) {
             Rollback();
             return OPEN_FAILED;
         }
@@ -97,6 +101,30 @@ int CSqliteDb::PragmaInt(const char* pragma) const
 {
     CSqliteStatement statement = Prepare(std::string("PRAGMA ") + pragma);
     return statement.Step() == CSqliteStatement::STEP_ROW ? statement.ColumnInt(0) : -1;
+}
+
+bool CSqliteDb::WriteNewFile(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion,
+                             const std::string& schemaSql, const Populate& populate)
+{
+    // Unique per process and call, so two writers never share a temporary file.
+    static const unsigned processTag = std::random_device{}();
+    static std::atomic<unsigned> serial{0};
+    const std::string temporary =
+        utf8Path + ".saving-" + std::to_string(processTag) + "-" + std::to_string(serial++);
+    OpenResult created;
+    {
+        CSqliteDb db;
+        created = db.Open(temporary, applicationId, schemaVersion, CREATE_REPLACE, schemaSql, populate);
+    }
+    std::error_code error;
+    if (created == OPEN_CREATED)
+        std::filesystem::rename(std::filesystem::path(temporary), std::filesystem::path(utf8Path), error);
+    if (created != OPEN_CREATED || error) {
+        std::filesystem::remove(std::filesystem::path(temporary), error);
+        std::filesystem::remove(std::filesystem::path(temporary + "-journal"), error);
+        return false;
+    }
+    return true;
 }
 
 void CSqliteDb::Close()

@@ -3,6 +3,7 @@
 #include "external/cyclonix/CSqliteStatement.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -37,11 +38,20 @@ public:
     CSqliteDb(const CSqliteDb&) = delete;
     CSqliteDb& operator=(const CSqliteDb&) = delete;
 
-    // schemaSql runs only when the file is created, in the same transaction
-    // that stamps the application id and version.
+    // Fills a newly created file (bound values allowed); false aborts the creation.
+    using Populate = std::function<bool(CSqliteDb&)>;
+
+    // schemaSql and populate run only when the file is created, in the same
+    // transaction that stamps the application id and version, so a file is
+    // either complete or not there at all.
     OpenResult Open(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion, OpenMode mode,
-                    const std::string& schemaSql = std::string());
+                    const std::string& schemaSql = std::string(), const Populate& populate = Populate());
     void Close();
+    // Writes a whole new file: schema and content go into a temporary file beside
+    // the target, which then replaces the target in one rename, so a crash leaves
+    // either the old file or the new one, never a mix.
+    static bool WriteNewFile(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion,
+                             const std::string& schemaSql, const Populate& populate);
     bool IsOpen() const { return m_pDb != nullptr; }
     const std::string& Path() const { return m_strPath; }
     int StoredVersion() const { return m_nStoredVersion; }
@@ -66,7 +76,7 @@ public:
 
 private:
     OpenResult CheckOrCreate(std::int32_t applicationId, int schemaVersion, bool mayCreate,
-                             const std::string& schemaSql);
+                             const std::string& schemaSql, const Populate& populate);
     bool IsBlank() const;
     int PragmaInt(const char* pragma) const;
 

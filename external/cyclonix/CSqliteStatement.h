@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CString.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ public:
     bool Bind(int index, bool value) { return Bind(index, value ? 1 : 0); }
     bool Bind(int index, const std::string& utf8);
     bool Bind(int index, const char* utf8) { return Bind(index, std::string(utf8 ? utf8 : "")); }
+    // Program text is UTF-16; the files hold UTF-8.
+    bool Bind(int index, const CString& text) { return Bind(index, text.ToUtf8()); }
+    bool Bind(int index, const char16_t* text) { return Bind(index, CString(text)); }
     bool BindBlob(int index, const void* data, std::size_t size);
     bool BindBlob(int index, const std::vector<std::uint8_t>& data)
     {
@@ -58,6 +63,7 @@ public:
     double ColumnDouble(int column) const;
     bool ColumnBool(int column) const { return ColumnInt(column) != 0; }
     std::string ColumnText(int column) const;
+    CString ColumnString(int column) const { return CString::FromUtf8(ColumnText(column)); }
     std::vector<std::uint8_t> ColumnBlob(int column) const;
 
 private:

@@ -1,0 +1,343 @@
+#include "external/cyclonix/CConfigureDB.h"
+
+#include "external/cyclonix/CSqliteTransaction.h"
+#include "external/cyclonix/PasswordHash.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr std::int32_t kApplicationId = 0x416D4346; // "AmCF"
+constexpr int kSchemaVersion = 1;
+// Default of the login's own accounts' password; changed through SetBuiltInPassword.
+constexpr const char* kDefaultBuiltInPassword = "580739";
+constexpr const char* kBuiltInPasswordKey = "built_in_password_hash";
+
+const char* const kSchema = R"sql(
+CREATE TABLE users(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL DEFAULT '',
+    mnemonic TEXT NOT NULL DEFAULT '',
+    create_time TEXT NOT NULL DEFAULT '',
+    level INTEGER NOT NULL DEFAULT 0,
+    built_in INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE dyes(
+    id INTEGER PRIMARY KEY,
+    user_name TEXT NOT NULL REFERENCES users(name) ON UPDATE CASCADE ON DELETE CASCADE,
+    channel INTEGER NOT NULL,
+    dye_name TEXT NOT NULL,
+    color INTEGER NOT NULL);
+CREATE INDEX dyes_by_user ON dyes(user_name, channel);
+CREATE TABLE settings(
+    key TEXT PRIMARY KEY,
+    value TEXT NOT NULL);
+)sql";
+
+const char* const kUserColumns = "id, name, password_hash, mnemonic, create_time, level, built_in";
+
+struct DefaultDye
+{
+    const char* name;
+    std::uint32_t colour; // 0x00BBGGRR
+};
+
+// The instrument's channel order; MOT is the turbidity channel.
+const DefaultDye kSystemDyes[] = {
+    {"FAM", 0xFF0000},   {"Cy5", 0x0000FF}, {"VIC", 0x00FF00},
+    {"Cy5.5", 0x00008A}, {"ROX", 0x15C7E1}, {"MOT", 0x9191FA},
+};
+
+bool PopulateNewDatabase(CSqliteDb& db)
+{
+    CSqliteStatement user =
+        db.Prepare("INSERT INTO users(name, password_hash, level, built_in) VALUES (?, '', 0, 1)");
+    user.Bind(1, CString(CConfigureDB::SystemUserName()).ToUtf8());
+    if (!user.Execute())
+        return false;
+
+    CSqliteStatement dye =
+        db.Prepare("INSERT INTO dyes(user_name, channel, dye_name, color) VALUES (?, ?, ?, ?)");
+    int channel = 1;
+    for (const DefaultDye& entry : kSystemDyes) {
+        dye.Reset();
+        dye.Bind(1, CString(CConfigureDB::SystemUserName()).ToUtf8());
+        dye.Bind(2, channel++);
+        dye.Bind(3, std::string(entry.name));
+        dye.Bind(4, static_cast<std::int64_t>(entry.colour));
+        if (!dye.Execute())
+            return false;
+    }
+
+    const std::string hash = HashPassword(kDefaultBuiltInPassword);
+    if (hash.empty())
+        return false;
+    CSqliteStatement setting = db.Prepare("INSERT INTO settings(key, value) VALUES (?, ?)");
+    setting.Bind(1, kBuiltInPasswordKey);
+    setting.Bind(2, hash);
+    return setting.Execute();
+}
+
+CConfigureDB* g_pConfigureDB = nullptr;
+std::mutex g_instanceMutex;
+
+} // namespace
+
+CConfigureDB* CConfigureDB::GetInstance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    if (g_pConfigureDB == nullptr)
+        g_pConfigureDB = new CConfigureDB;
+    return g_pConfigureDB;
+}
+
+void CConfigureDB::DestroyInstance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    delete g_pConfigureDB;
+    g_pConfigureDB = nullptr;
+}
+
+int CConfigureDB::Open(const CString& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_db.Close();
+    m_strFolder = folder;
+    const std::string path = GetFilePath().ToUtf8();
+    const CSqliteDb::OpenResult result = m_db.Open(path, kApplicationId, kSchemaVersion,
+                                                   CSqliteDb::OPEN_OR_CREATE, kSchema, PopulateNewDatabase);
+    if (result != CSqliteDb::OPEN_OK && result != CSqliteDb::OPEN_CREATED) {
+        m_db.Close();
+        return CDB_FAILED;
+    }
+    // Removed and replaced hashes are overwritten in the file, not left in free pages.
+    m_db.Exec("PRAGMA secure_delete = ON");
+    return CDB_OK;
+}
+
+int CConfigureDB::IsOpen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_db.IsOpen() ? 1 : 0;
+}
+
+void CConfigureDB::Close()
+{
+    std::lock_guard lock(m_mutex);
+    m_db.Close();
+}
+
+CString CConfigureDB::GetFilePath() const
+{
+    std::filesystem::path path(m_strFolder.ToUtf8());
+    path /= CString(FileName()).ToUtf8();
+    return CString::FromUtf8(path.string());
+}
+
+namespace {
+
+void FillUser(const CSqliteStatement& row, CDBUserInfo& user, std::int64_t& id, std::string& hash)
+{
+    id = row.ColumnInt64(0);
+    user.SetName(CString::FromUtf8(row.ColumnText(1)));
+    hash = row.ColumnText(2);
+    user.SetPassword(CString());
+    user.SetMnemonic(CString::FromUtf8(row.ColumnText(3)));
+    user.SetCreateTime(CString::FromUtf8(row.ColumnText(4)));
+    user.m_nLevel = row.ColumnInt(5);
+    user.m_nBuiltIn = row.ColumnInt(6);
+}
+
+} // namespace
+
+int CConfigureDB::SearchUser(std::vector<CDBUserInfo*>& users)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return 0;
+    CSqliteStatement query =
+        m_db.Prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE built_in = 0 ORDER BY id");
+    CSqliteStatement::StepResult step;
+    while ((step = query.Step()) == CSqliteStatement::STEP_ROW) {
+        auto* user = new CDBUserInfo;
+        FillUser(query, *user, user->m_nId, user->m_strPasswordHash);
+        users.push_back(user);
+    }
+    return step == CSqliteStatement::STEP_DONE ? 1 : 0;
+}
+
+bool CConfigureDB::ReadUser(const char* whereClause, const std::string& key, std::int64_t id,
+                            CDBUserInfo& user)
+{
+    CSqliteStatement query =
+        m_db.Prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE " + whereClause);
+    if (key.empty() && id > 0)
+        query.Bind(1, id);
+    else
+        query.Bind(1, key);
+    if (query.Step() != CSqliteStatement::STEP_ROW)
+        return false;
+    FillUser(query, user, user.m_nId, user.m_strPasswordHash);
+    return true;
+}
+
+int CConfigureDB::SearchUser(const CString& name, CDBUserInfo& user)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen() || name.IsEmpty())
+        return 0;
+    return ReadUser("name = ?", name.ToUtf8(), 0, user) ? 1 : 0;
+}
+
+int CConfigureDB::FindUserRecord(const CString& name)
+{
+    CDBUserInfo found;
+    return SearchUser(name, found);
+}
+
+bool CConfigureDB::IsReservedName(const CString& name)
+{
+    return name == CString(u"user") || name == CString(u"admin") || name == CString(u"KZTV");
+}
+
+int CConfigureDB::CheckNewName(const CString& name, std::int64_t exceptId)
+{
+    if (name.IsEmpty())
+        return CDB_INVALID;
+    if (IsReservedName(name))
+        return CDB_RESERVED_NAME;
+    CDBUserInfo other;
+    if (ReadUser("name = ?", name.ToUtf8(), 0, other) && other.m_nId != exceptId)
+        return CDB_DUPLICATE;
+    return CDB_OK;
+}
+
+int CConfigureDB::InsertUserRecord(const CDBUserInfo& user)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return CDB_NOT_OPEN;
+    if (user.m_nBuiltIn != 0)
+        return CDB_BUILT_IN;
+    if (user.GetPassword().IsEmpty() || (user.m_nLevel != 0 && user.m_nLevel != 1))
+        return CDB_INVALID;
+    if (const int nameCheck = CheckNewName(user.GetName(), 0); nameCheck != CDB_OK)
+        return nameCheck;
+
+    const std::string hash = HashPassword(user.GetPassword().ToUtf8());
+    if (hash.empty())
+        return CDB_FAILED;
+    CSqliteStatement insert = m_db.Prepare("INSERT INTO users(name, password_hash, mnemonic, create_time, "
+                                           "level, built_in) VALUES (?, ?, ?, ?, ?, 0)");
+    insert.Bind(1, user.GetName().ToUtf8());
+    insert.Bind(2, hash);
+    insert.Bind(3, user.GetMnemonic().ToUtf8());
+    insert.Bind(4, user.GetCreateTime().ToUtf8());
+    insert.Bind(5, user.m_nLevel);
+    return insert.Execute() ? CDB_OK : CDB_FAILED;
+}
+
+std::int64_t CConfigureDB::FindStoredId(const CDBUserInfo& user, CDBUserInfo& stored)
+{
+    const bool found = user.m_nId > 0 ? ReadUser("id = ?", std::string(), user.m_nId, stored)
+                                      : ReadUser("name = ?", user.GetName().ToUtf8(), 0, stored);
+    return found ? stored.m_nId : 0;
+}
+
+int CConfigureDB::UpdateUserRecord(const CDBUserInfo& user)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return CDB_NOT_OPEN;
+    CDBUserInfo stored;
+    const std::int64_t id = FindStoredId(user, stored);
+    if (id == 0)
+        return CDB_NOT_FOUND;
+    if (stored.m_nBuiltIn != 0 || user.m_nBuiltIn != 0)
+        return CDB_BUILT_IN;
+    if (user.m_nLevel != 0 && user.m_nLevel != 1)
+        return CDB_INVALID;
+    if (user.GetName() != stored.GetName()) {
+        if (const int nameCheck = CheckNewName(user.GetName(), id); nameCheck != CDB_OK)
+            return nameCheck;
+    }
+
+    std::string hash = stored.m_strPasswordHash;
+    if (!user.GetPassword().IsEmpty()) {
+        hash = HashPassword(user.GetPassword().ToUtf8());
+        if (hash.empty())
+            return CDB_FAILED;
+    }
+    CSqliteStatement update = m_db.Prepare("UPDATE users SET name = ?, password_hash = ?, mnemonic = ?, "
+                                           "create_time = ?, level = ? WHERE id = ?");
+    update.Bind(1, user.GetName().ToUtf8());
+    update.Bind(2, hash);
+    update.Bind(3, user.GetMnemonic().ToUtf8());
+    update.Bind(4, user.GetCreateTime().IsEmpty() ? stored.GetCreateTime() : user.GetCreateTime());
+    update.Bind(5, user.m_nLevel);
+    update.Bind(6, id);
+    return update.Execute() && m_db.Changes() == 1 ? CDB_OK : CDB_FAILED;
+}
+
+int CConfigureDB::DeleteUserRecord(const CDBUserInfo& user)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return CDB_NOT_OPEN;
+    CDBUserInfo stored;
+    const std::int64_t id = FindStoredId(user, stored);
+    if (id == 0)
+        return CDB_NOT_FOUND;
+    if (stored.m_nBuiltIn != 0)
+        return CDB_BUILT_IN;
+    CSqliteStatement remove = m_db.Prepare("DELETE FROM users WHERE id = ?");
+    remove.Bind(1, id);
+    return remove.Execute() && m_db.Changes() == 1 ? CDB_OK : CDB_FAILED;
+}
+
+int CConfigureDB::SearchDye(std::vector<CDBDyeInfo*>& dyes, const CString& userName, const CString& dyeName)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return 0;
+    CSqliteStatement query =
+        m_db.Prepare("SELECT user_name, channel, dye_name, color FROM dyes WHERE user_name = ?1 "
+                     "AND (?2 = '' OR dye_name = ?2) ORDER BY channel, id");
+    query.Bind(1, userName.ToUtf8());
+    query.Bind(2, dyeName.ToUtf8());
+    CSqliteStatement::StepResult step;
+    while ((step = query.Step()) == CSqliteStatement::STEP_ROW) {
+        dyes.push_back(new CDBDyeInfo(CString::FromUtf8(query.ColumnText(0)), query.ColumnInt(1),
+                                      CString::FromUtf8(query.ColumnText(2)),
+                                      static_cast<std::uint32_t>(query.ColumnInt64(3))));
+    }
+    return step == CSqliteStatement::STEP_DONE ? 1 : 0;
+}
+
+int CConfigureDB::CheckBuiltInPassword(const CString& typed)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return 0;
+    CSqliteStatement query = m_db.Prepare("SELECT value FROM settings WHERE key = ?");
+    query.Bind(1, kBuiltInPasswordKey);
+    if (query.Step() != CSqliteStatement::STEP_ROW)
+        return 0;
+    return VerifyPassword(query.ColumnText(0), typed.ToUtf8()) ? 1 : 0;
+}
+
+int CConfigureDB::SetBuiltInPassword(const CString& password)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_db.IsOpen())
+        return CDB_NOT_OPEN;
+    if (password.IsEmpty())
+        return CDB_INVALID;
+    const std::string hash = HashPassword(password.ToUtf8());
+    if (hash.empty())
+        return CDB_FAILED;
+    CSqliteStatement store = m_db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES (?, ?)");
+    store.Bind(1, kBuiltInPasswordKey);
+    store.Bind(2, hash);
+    return store.Execute() ? CDB_OK : CDB_FAILED;
+}
