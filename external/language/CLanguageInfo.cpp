@@ -1,14 +1,20 @@
 #include "external/language/CLanguageInfo.h"
 
+#include "external/devora/CLogManager.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// Until the log manager is linked in, problems go to the standard error stream.
+// The texts are loaded before the log manager is initialised at start-up; until it is, problems
+// go to the standard error stream.
 void LogLine(const std::string& line)
 {
-    std::fprintf(stderr, "[language] %s\n", line.c_str());
+    const std::string text = "[language] " + line;
+    if (!CLogManager::GetInstance()->WriteLog(text.c_str())) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 }
 
 const char* DescribeLoadResult(int result)

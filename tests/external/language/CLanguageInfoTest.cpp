@@ -1,6 +1,7 @@
 #include "external/language/CLanguageInfo.h"
 
 #include "LanguageTestSupport.h"
+#include "external/devora/CLogManager.h"
 #include "external/libxl/libxl.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,27 @@ TEST(CLanguageInfo, ReadsFromSeveralThreadsWhileReloadingAndSwitching)
         reader.join();
     }
     EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST(CLanguageInfo, ProblemsReachTheProgramLogOncePerId)
+{
+    TempFolder folder;
+    CLogManager* log = CLogManager::GetInstance();
+    ASSERT_TRUE(log->Initialize(PathText(folder.Path())));
+    CLanguageInfo info;
+    EXPECT_EQ(info.InitLanguageText(PathText(folder.Path() / "absent.xlsx")), CLanguageInfo::kFileUnreadable);
+    ASSERT_EQ(info.InitLanguageText(PathText(BuiltWorkbook())), CLanguageInfo::kLoaded);
+    info.GetText(99999);
+    info.GetText(99999, CLanguageInfo::kChinese);
+    const fs::path logFolder(log->GetLogFolder().ToUtf8());
+    CLogManager::DestroyInstance();
+
+    std::string lines;
+    for (const auto& entry : fs::directory_iterator(logFolder)) {
+        lines += ReadBytes(entry.path());
+    }
+    EXPECT_NE(lines.find("absent.xlsx"), std::string::npos) << lines;
+    const size_t first = lines.find("no text for id 99999");
+    ASSERT_NE(first, std::string::npos) << lines;
+    EXPECT_EQ(lines.find("no text for id 99999", first + 1), std::string::npos) << lines;
 }

@@ -319,3 +319,29 @@ TEST(LanguageTable, GeneratorRefusesABrokenTable)
         EXPECT_EQ(fs::exists(folder.Path() / "language.xlsx"), c.expected == 0) << c.name;
     }
 }
+
+// An independent reader opens the shipped workbook and sees every row of the table.
+TEST(LanguageTable, BuiltWorkbookOpensInAnotherSpreadsheetReader)
+{
+    TempFolder folder;
+    const fs::path out = folder.Path() / "rows.txt";
+    const std::string script =
+        "import openpyxl,sys\n"
+        "ws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "rows=[r for r in ws.iter_rows(min_row=2,values_only=True)]\n"
+        "open(sys.argv[2],'w',encoding='utf-8').write('%d\\n%s\\n%s\\n'%("
+        "len(rows),[r for r in rows if r[0]==147][0][1],[r for r in rows if r[0]==147][0][2]))\n";
+    const fs::path scriptPath = folder.Path() / "read.py";
+    std::ofstream(scriptPath) << script;
+    const std::string command = "/usr/bin/python3 \"" + scriptPath.string() + "\" \"" +
+                                BuiltWorkbook().string() + "\" \"" + out.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::string count, english, chinese;
+    std::getline(in, count);
+    std::getline(in, english);
+    std::getline(in, chinese);
+    EXPECT_EQ(count, std::to_string(SourceTable().size()));
+    EXPECT_EQ(english, SourceTable().at(147).english);
+    EXPECT_EQ(chinese, SourceTable().at(147).chinese);
+}
