@@ -41,9 +41,9 @@ BOOL CPublicFun::ReadStringFromFile(CFile* file, CString* text)
     if (file->Read(header, 4) != 4) {
         return fail();
     }
-    const auto count = static_cast<int32_t>(static_cast<uint32_t>(header[0]) | static_cast<uint32_t>(header[1]) << 8 |
-                                            static_cast<uint32_t>(header[2]) << 16 |
-                                            static_cast<uint32_t>(header[3]) << 24);
+    const auto count =
+        static_cast<int32_t>(static_cast<uint32_t>(header[0]) | static_cast<uint32_t>(header[1]) << 8 |
+                             static_cast<uint32_t>(header[2]) << 16 | static_cast<uint32_t>(header[3]) << 24);
     const ULONGLONG length = file->GetLength();
     const ULONGLONG position = file->GetPosition();
     const ULONGLONG remaining = length > position ? length - position : 0;

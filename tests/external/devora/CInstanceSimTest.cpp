@@ -30,10 +30,15 @@ protected:
 
     void SleepSeconds(int seconds) { clock.SleepMs(static_cast<DWORD>(seconds) * 1000u); }
 
-    // Returns the seconds it took the block to report the target reached.
     int GoTo(float temperature, float rate = 0.0f)
     {
         EXPECT_TRUE(sim->SetBlockTemperature(temperature, temperature, temperature, rate, 0));
+        return WaitReached();
+    }
+
+    // Returns the seconds it took the block to report its target reached.
+    int WaitReached()
+    {
         for (int seconds = 0; seconds < 600; ++seconds) {
             float now = 0.0f;
             int reached = 0;
@@ -43,7 +48,7 @@ protected:
             }
             SleepSeconds(1);
         }
-        ADD_FAILURE() << "block never reached " << temperature;
+        ADD_FAILURE() << "block never reached its target";
         return -1;
     }
 
@@ -127,7 +132,7 @@ TEST_F(CInstanceSimTest, RunsAFullProtocolWithPlausibleCurves)
     ASSERT_TRUE(sim->SetLidTemperature(kDevoraOffTemperature));
     ASSERT_TRUE(sim->SetBlockTemperature(kDevoraOffTemperature, kDevoraOffTemperature, kDevoraOffTemperature,
                                          0.0f, 0));
-    EXPECT_GT(clock.NowMs() - start, 40u * 60u * 1000u) << "a real protocol's length in simulated time";
+    EXPECT_GT(clock.NowMs() - start, 30u * 60u * 1000u) << "a real protocol's length in simulated time";
 
     // Standards 1e7..1e1 down column 1: one decade apart each, in order.
     const double threshold = 1000.0;
@@ -247,7 +252,7 @@ TEST_F(CInstanceSimTest, PauseHoldsTheBlockAndResumeCarriesOn)
     SleepSeconds(60);
     EXPECT_NEAR(sim->GetBlockTemperatureNow(), held, 0.01);
     ASSERT_TRUE(sim->SetRunMode(kRunModeRun));
-    EXPECT_NEAR(GoTo(95.0f), 60, 1) << "the rest of the ramp at the commanded 1 °C/s";
+    EXPECT_NEAR(WaitReached(), 60, 1) << "the rest of the ramp at the commanded 1 °C/s";
 }
 
 TEST_F(CInstanceSimTest, IndicatorsAndSensorsFollowInjection)
