@@ -1256,6 +1256,62 @@ int CExperimentData::ReadOriginalDataFromExcel(const CString& path, std::vector<
     return CRawDataWorkbook::Read(path, lists, listCount);
 }
 
+void CExperimentData::TakeContentFrom(CExperimentData& other)
+{
+    using std::swap;
+    auto lock = LockData();
+    auto otherLock = other.LockData();
+    swap(m_nChannelCount, other.m_nChannelCount);
+    swap(m_ppAmpCrosstalk, other.m_ppAmpCrosstalk);
+    swap(m_ppMeltCrosstalk, other.m_ppMeltCrosstalk);
+    swap(m_pTurbidityCalib, other.m_pTurbidityCalib);
+    swap(m_pAnalysisPara, other.m_pAnalysisPara);
+    swap(m_pExpInfo, other.m_pExpInfo);
+    swap(m_nDataStatus, other.m_nDataStatus);
+    swap(m_strFileName, other.m_strFileName);
+    swap(m_bTemplateFile, other.m_bTemplateFile);
+    swap(m_bVexaFile, other.m_bVexaFile);
+    swap(m_strIvdFolder, other.m_strIvdFolder);
+    swap(m_strIvdName, other.m_strIvdName);
+    swap(m_strUserName, other.m_strUserName);
+    swap(m_strTester, other.m_strTester);
+    swap(m_strReviewer, other.m_strReviewer);
+    swap(m_strProjectName, other.m_strProjectName);
+    swap(m_strTemplateName, other.m_strTemplateName);
+    swap(m_nReactionVolume, other.m_nReactionVolume);
+    swap(m_arrHR, other.m_arrHR);
+    swap(m_hardware, other.m_hardware);
+    swap(m_nTempChannelCount, other.m_nTempChannelCount);
+    swap(m_nScanStartPos, other.m_nScanStartPos);
+    swap(m_arrLog, other.m_arrLog);
+    swap(m_arrAbnormalLog, other.m_arrAbnormalLog);
+    m_lnkSegment.Copy(other.m_lnkSegment);
+    swap(m_nRows, other.m_nRows);
+    swap(m_nCols, other.m_nCols);
+    swap(m_arrPlateInfo, other.m_arrPlateInfo);
+    swap(m_arrTube, other.m_arrTube);
+    swap(m_arrDyeName, other.m_arrDyeName);
+    swap(m_arrChannelColor, other.m_arrChannelColor);
+    swap(m_nCalibrateMethod, other.m_nCalibrateMethod);
+    swap(m_nCalibrateChannel, other.m_nCalibrateChannel);
+    swap(m_arrMonitorSel, other.m_arrMonitorSel);
+    swap(m_arrAnalysisSel, other.m_arrAnalysisSel);
+    swap(m_arrFilter, other.m_arrFilter);
+    swap(m_nFilterLog, other.m_nFilterLog);
+    swap(m_nNormalizeLog, other.m_nNormalizeLog);
+    swap(m_nDeltaRnLog, other.m_nDeltaRnLog);
+    swap(m_arrThresholdLogUnits, other.m_arrThresholdLogUnits);
+    swap(m_nSplineThresholdType, other.m_nSplineThresholdType);
+    swap(m_arrDefaultAxis, other.m_arrDefaultAxis);
+    swap(m_mapAmplify, other.m_mapAmplify);
+    swap(m_mapMelt, other.m_mapMelt);
+    swap(m_arrAmpX, other.m_arrAmpX);
+    swap(m_arrMeltX, other.m_arrMeltX);
+    swap(m_temperature, other.m_temperature);
+    swap(m_nTempIntervalMs, other.m_nTempIntervalMs);
+    m_arrTempTarget[0] = m_arrTempTarget[1] = m_arrTempTarget[2] = 0.0f;
+}
+
 // ---- Curve processing: forwarded to CExperimentCurves ----
 
 namespace {

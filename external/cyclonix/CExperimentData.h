@@ -423,6 +423,8 @@ private:
     void ClearRunDataLocked();
     int SaveToPath(const CString& path, int kind) const;
     int LoadFromPath(const CString& path);
+    // Swaps everything a file holds with `other` (the instrument binding stays).
+    void TakeContentFrom(CExperimentData& other);
     friend class CExperimentFile;
 
     CString m_strFilePath;
