@@ -1,5 +1,6 @@
 #include "external/cyclonix/CExperimentData.h"
 
+#include "external/cyclonix/CExperimentCurves.h"
 #include "external/cyclonix/CExperimentFile.h"
 #include "external/cyclonix/CRawDataWorkbook.h"
 #include "external/cyclonix/CSampleSetWorkbook.h"
@@ -1010,6 +1011,20 @@ int CExperimentData::AddMeltFluOriginalData(const unsigned int* values, int coun
     return 0;
 }
 
+int CExperimentData::AddAmplifyFluOriginalData(const CUIntArray* values, int channelNo)
+{
+    return values == nullptr
+               ? -2
+               : AddAmplifyFluOriginalData(values->GetData(), static_cast<int>(values->GetSize()), channelNo);
+}
+
+int CExperimentData::AddMeltFluOriginalData(const CUIntArray* values, int channelNo, double temperature)
+{
+    return values == nullptr ? -2
+                             : AddMeltFluOriginalData(values->GetData(), static_cast<int>(values->GetSize()),
+                                                      channelNo, temperature);
+}
+
 int CExperimentData::AddAmplifyCycleX(const std::vector<double>& xPerWell)
 {
     auto lock = LockData();
@@ -1309,4 +1324,83 @@ void CExperimentData::TakeContentFrom(CExperimentData& other)
     swap(m_temperature, other.m_temperature);
     swap(m_nTempIntervalMs, other.m_nTempIntervalMs);
     m_arrTempTarget[0] = m_arrTempTarget[1] = m_arrTempTarget[2] = 0.0f;
+}
+
+// ---- Curve processing: forwarded to CExperimentCurves ----
+
+namespace {
+
+const std::vector<double>* StoredCurve(const CExperimentData::CurveSet* set, int well1, int channel)
+{
+    if (set == nullptr || channel < 0 || channel >= static_cast<int>(set->size()) || well1 < 1 ||
+        well1 > static_cast<int>((*set)[channel].size()))
+        return nullptr;
+    return &(*set)[channel][well1 - 1];
+}
+
+int CopyCurve(const CExperimentData::CurveSet* set, int well1, int channel, int n, double* out)
+{
+    if (out == nullptr || n < 0)
+        return -1;
+    const std::vector<double>* curve = StoredCurve(set, well1, channel);
+    for (int k = 0; k < n; ++k)
+        out[k] = curve != nullptr && k < static_cast<int>(curve->size()) ? (*curve)[k] : std::nan("");
+    return 0;
+}
+
+} // namespace
+
+int CExperimentData::ProcessAmplifyFluData(int /*stage*/)
+{
+    return CExperimentCurves::ProcessAmplify(*this);
+}
+
+int CExperimentData::ProcessMeltFluData()
+{
+    return CExperimentCurves::ProcessMelt(*this, -1);
+}
+
+int CExperimentData::MonitorProcessMeltFluData(int n)
+{
+    return CExperimentCurves::ProcessMelt(*this, n);
+}
+
+int CExperimentData::GenerateCt(int /*method*/, int /*flag*/, int code)
+{
+    return CExperimentCurves::GenerateCt(*this, code, -1);
+}
+
+int CExperimentData::GenerateOneChannelCt(int /*method*/, int code, int channelNo)
+{
+    if (channelNo < 1 || channelNo > m_nChannelCount)
+        return 0;
+    return CExperimentCurves::GenerateCt(*this, code, channelNo - 1);
+}
+
+int CExperimentData::AutoTransformThresholdValue(int kind)
+{
+    return CExperimentCurves::TransformThresholds(*this, kind);
+}
+
+double CExperimentData::GetAmplifyChannelCycleFluY(int well1, int code, int channel, int k) const
+{
+    auto lock = LockData();
+    const std::vector<double>* curve = StoredCurve(FindAmplifyCurves(code), well1, channel);
+    return curve != nullptr && k >= 0 && k < static_cast<int>(curve->size()) ? (*curve)[k] : std::nan("");
+}
+
+int CExperimentData::GetAmplifyChannelFluY(int well1, int code, int channel, int n, double* out) const
+{
+    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount)
+        return -1;
+    auto lock = LockData();
+    return CopyCurve(FindAmplifyCurves(code), well1, channel, n, out);
+}
+
+int CExperimentData::GetMeltChannelFluY(int well1, int code, int channel, int n, double* out) const
+{
+    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount)
+        return -1;
+    auto lock = LockData();
+    return CopyCurve(FindMeltCurves(code), well1, channel, n, out);
 }

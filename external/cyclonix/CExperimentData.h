@@ -12,6 +12,7 @@
 #include "external/cyclonix/CTemperatureData.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/cyclonix/CyclonixTypes.h"
+#include "platform/CUIntArray.h"
 
 #include <atomic>
 #include <cstdint>
@@ -324,20 +325,8 @@ public:
     // 0 done, -1 bad channel, -2 no values.
     int AddAmplifyFluOriginalData(const unsigned int* values, int count, int channelNo);
     int AddMeltFluOriginalData(const unsigned int* values, int count, int channelNo, double temperature);
-    template <class UIntArray> int AddAmplifyFluOriginalData(const UIntArray* values, int channelNo)
-    {
-        return values == nullptr ? -2
-                                 : AddAmplifyFluOriginalData(values->GetData(),
-                                                             static_cast<int>(values->GetSize()), channelNo);
-    }
-    template <class UIntArray>
-    int AddMeltFluOriginalData(const UIntArray* values, int channelNo, double temperature)
-    {
-        return values == nullptr
-                   ? -2
-                   : AddMeltFluOriginalData(values->GetData(), static_cast<int>(values->GetSize()), channelNo,
-                                            temperature);
-    }
+    int AddAmplifyFluOriginalData(const CUIntArray* values, int channelNo);
+    int AddMeltFluOriginalData(const CUIntArray* values, int channelNo, double temperature);
     // One x value per well for the cycle just collected.
     int AddAmplifyCycleX(const std::vector<double>& xPerWell);
     // Cycles collected on every channel that has data.
@@ -373,6 +362,27 @@ public:
     void ClearProcessedCurves();
     // The data lock; recursive, so a holder may call the document's own locked operations.
     std::unique_lock<std::recursive_mutex> LockData() const { return std::unique_lock(m_dataMutex); }
+
+    // ---- Curve processing (CExperimentCurves) ----
+    // Recomputes every curve code from the raw data; each stage value does the same, so no
+    // stale stage can remain. Nonzero on success, 0 without data.
+    int ProcessAmplifyFluData(int stage);
+    int ProcessMeltFluData();
+    // The melt curves of the first n points, while a run is still collecting them.
+    int MonitorProcessMeltFluData(int n);
+    // Ct and negative flag of the wells' targets on curve code 6, 7, 10 or 11; rows in
+    // automatic mode get their threshold written back. Method and flag are accepted for the
+    // callers' shape (there is one method). Nonzero on success.
+    int GenerateCt(int method = 1, int flag = 1, int code = DATA_DELTA_RN);
+    int GenerateOneChannelCt(int method, int code, int channelNo);
+    // kind 0 normalized, 1 delta Rn: the rows' thresholds follow that kind's log state.
+    int AutoTransformThresholdValue(int kind);
+    // One curve value: well counted from 1, channel and cycle from 0; NaN when undefined.
+    double GetAmplifyChannelCycleFluY(int well1, int code, int channel, int k) const;
+    // The first n values of a curve into out (NaN past the data); 0 done, -1 bad arguments.
+    int GetAmplifyChannelFluY(int well1, int code, int channel, int n, double* out) const;
+    // Melt codes: 0 raw, 5 melt curve, 14 melt peak.
+    int GetMeltChannelFluY(int well1, int code, int channel, int n, double* out) const;
 
     // Temperature record: one sample per call, in ms of run time; 0 block, 1 lid.
     void AddTemperatureData(double timeMs, const std::vector<double>& temps);

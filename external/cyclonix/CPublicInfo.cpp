@@ -1,5 +1,7 @@
 #include "external/cyclonix/CPublicInfo.h"
 
+#include "platform/FileSystem.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,6 +51,21 @@ std::uint64_t Fnv1a(const std::string& bytes)
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+void MoveAsideIfPresent(const CString& file)
+{
+    std::error_code error;
+    const std::filesystem::path from(file.ToUtf8());
+    if (!std::filesystem::exists(from, error))
+        return;
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path to(file.ToUtf8() + ".unreadable-" + std::to_string(n));
+        if (!std::filesystem::exists(to, error)) {
+            std::filesystem::rename(from, to, error);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -108,10 +125,13 @@ int CPublicInfo::Initialize(const CString& folder, const CString& userName)
     if (!CreateFolder(UserPathLocked()) || !CreateFolder(GetUserDataSavePath()))
         return PI_CREATE_FAILED;
     m_reportTemplateData.SetDefaultFilePath(GetReportTemplateFilePath());
-    // A user without a template file yet starts with none.
-    if (!m_reportTemplateData.OpenFile(GetReportTemplateFilePath())) {
+    // A user without a template file yet starts with none; an unreadable one is
+    // kept aside rather than overwritten by the next save.
+    const CString templates = GetReportTemplateFilePath();
+    if (!m_reportTemplateData.OpenFile(templates)) {
         CReportTemplateData empty;
         m_reportTemplateData.CopyFrom(&empty);
+        MoveAsideIfPresent(templates);
     }
     m_reportTemplateData.m_bModified = 0;
     return PI_OK;
@@ -126,7 +146,13 @@ bool CPublicInfo::IsInitialized() const
 CString CPublicInfo::GetStartupPath() const
 {
     std::lock_guard lock(m_mutex);
-    return m_strStartupPath;
+    return StartupPathLocked();
+}
+
+CString CPublicInfo::StartupPathLocked() const
+{
+    // Before Initialize (a start-up that ended early) the executable's folder stands in.
+    return m_strStartupPath.IsEmpty() ? WithTrailingSlash(GetProgramFolder()) : m_strStartupPath;
 }
 
 CString CPublicInfo::UserPathLocked() const
@@ -187,9 +213,7 @@ CString CPublicInfo::GetIniFilePath(int type, int inUserFolder) const
     const CString userPath = UserPathLocked();
     if (inUserFolder != 0 && !userPath.IsEmpty())
         return userPath + file;
-    if (m_strStartupPath.IsEmpty())
-        return CString();
-    return m_strStartupPath + u"System/" + file;
+    return StartupPathLocked() + u"System/" + file;
 }
 
 CString CPublicInfo::GetReportTemplateFilePath() const

@@ -1,10 +1,12 @@
 #include "external/cyclonix/CPublicInfo.h"
 
 #include "TempFolder.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -29,7 +31,10 @@ TEST_F(PublicInfoTest, BeforeInitializeEverythingAnswersWithoutAUser)
     EXPECT_TRUE(info->GetUserNameW().IsEmpty());
     EXPECT_TRUE(info->GetReportTemplateFilePath().IsEmpty());
     EXPECT_EQ(info->GetReportTemplateData()->SaveFile(), 0);
-    EXPECT_EQ(info->GetIniFilePath(0, 0), info->GetIniFilePath(0, 1)) << "no user folder to prefer";
+    // The shut-down after a failed start-up still gets a usable settings path.
+    EXPECT_EQ(info->GetStartupPath(), GetProgramFolder());
+    EXPECT_EQ(info->GetIniFilePath(0, 0), GetProgramFolder() + u"System/InstrumentPara.ini");
+    EXPECT_EQ(info->GetIniFilePath(0, 1), info->GetIniFilePath(0, 0)) << "no user folder to prefer";
 }
 
 TEST_F(PublicInfoTest, InitializeCreatesTheUserFolders)
@@ -113,6 +118,15 @@ TEST_F(PublicInfoTest, ReportTemplatesOfTheUserAreLoadedAtInitialize)
               CString(u"Hospital A"));
     ASSERT_EQ(info->Initialize(Folder(), u"other"), CPublicInfo::PI_OK);
     EXPECT_EQ(info->GetReportTemplateData()->GetTemplateCount(), 0) << "another user has own templates";
+
+    // A damaged set is kept aside, so saving the new set does not destroy it.
+    const std::string damaged = (m_folder.Path() / "User/user/ReportTemplates.qstr").string();
+    {
+        std::ofstream(damaged) << "damaged: not a template file at all, only some text here\n";
+    }
+    ASSERT_EQ(info->Initialize(Folder(), u"user"), CPublicInfo::PI_OK);
+    EXPECT_EQ(info->GetReportTemplateData()->GetTemplateCount(), 0);
+    EXPECT_TRUE(fs::exists(damaged + ".unreadable-1"));
 }
 
 } // namespace
