@@ -99,11 +99,6 @@ QBrush ToQBrush(const CBrush* brush)
     return QBrush(ToQColor(brush->m_crColor));
 }
 
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 } // namespace
 
 HGDIOBJ GetStockObject(int nIndex)
@@ -340,13 +335,8 @@ BOOL CDC::LineTo(int x, int y)
         return TRUE;
     QPainter painter(m_handle->target);
     painter.setPen(pen);
-    // The end point itself is not drawn.
-    QPoint end(x, y);
-    if (from.y == y)
-        end.rx() -= Sign(x - from.x);
-    else if (from.x == x)
-        end.ry() -= Sign(y - from.y);
-    painter.drawLine(QPoint(from.x, from.y), end);
+    // Flat caps stop at the end point, so its pixel is not drawn, as on the desktop.
+    painter.drawLine(QPoint(from.x, from.y), QPoint(x, y));
     return TRUE;
 }
 

@@ -17,6 +17,8 @@ public:
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
     BOOL IsModal() const { return m_bModal; }
+    // EndDialog has been called and the modal loop is on its way out.
+    bool HasEnded() const { return m_bEnded; }
     UINT GetTemplateId() const { return m_nIDTemplate; }
 
     virtual BOOL OnInitDialog();

@@ -615,7 +615,8 @@ CWnd* CWnd::GetCapture()
 
 CWnd* CWnd::SetActiveWindow()
 {
-    if (m_hWnd && m_state->host) {
+    // The headless platform has no window manager to ask.
+    if (m_hWnd && m_state->host && QGuiApplication::platformName() != u"offscreen"_qs) {
         m_state->host->raise();
         m_state->host->activateWindow();
     }

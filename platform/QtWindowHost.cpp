@@ -150,10 +150,11 @@ void QtWindowHost::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Only sizes the user makes on a framed top-level reach here unasked; ours are already known.
-    if (m_wnd && isWindow() && m_wnd->State().backing.size() != size()) {
-        WindowRouter::EnsureBacking(m_wnd);
-        m_wnd->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
-        m_wnd->Invalidate();
+    auto* wnd = m_wnd;
+    if (wnd && isWindow() && !wnd->State().backing.isNull() && wnd->State().backing.size() != size()) {
+        wnd->State().backingNeedsBeneath = true;
+        wnd->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
+        wnd->Invalidate();
     }
 }
 

@@ -305,7 +305,7 @@ void UiTestKit::ModalStarted(CDialog* dialog)
     // Answered from inside the dialog's own loop, once it is running.
     QtMessagePump::Instance().PostTask([hwnd] {
         auto* dialog = dynamic_cast<CDialog*>(WindowRouter::Lookup(hwnd));
-        if (!dialog || !dialog->IsModal())
+        if (!dialog || !dialog->IsModal() || dialog->HasEnded())
             return;
         auto& script = TheScript();
         if (script.dialogs.empty()) {
@@ -318,7 +318,7 @@ void UiTestKit::ModalStarted(CDialog* dialog)
         script.dialogs.pop_front();
         answer(*dialog);
         Pump();
-        if (WindowRouter::Lookup(hwnd) == dialog && dialog->IsModal() && dialog->m_hWnd) {
+        if (WindowRouter::Lookup(hwnd) == dialog && dialog->IsModal() && !dialog->HasEnded()) {
             Problem("a scripted answer left its modal dialog open");
             dialog->EndDialog(IDCANCEL);
         }

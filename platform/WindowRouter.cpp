@@ -344,6 +344,11 @@ QImage WindowRouter::ScreenImage(const CWnd* exclude)
         area = screen->geometry();
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0, 0, 0));
+    // Grabbing a window can make Qt deliver pending resizes, which may ask for this again.
+    static bool composing = false;
+    if (composing)
+        return image;
+    composing = true;
     QPainter painter(&image);
     std::vector<CWnd*> windows;
     {
@@ -358,6 +363,7 @@ QImage WindowRouter::ScreenImage(const CWnd* exclude)
         QtWindowHost* host = wnd->State().host;
         painter.drawPixmap(host->mapToGlobal(QPoint(0, 0)) - area.topLeft(), host->grab());
     }
+    composing = false;
     return image;
 }
 
