@@ -94,11 +94,9 @@ void WorksheetParser::startRow(Attributes attributes)
 {
     const char* number = attribute(attributes, "r");
     long long row = m_row + 2;
-    if (number && (!ParseInt(number, row) || row < 1 || row > kMaxRows)) {
-        fail("row number out of range");
-        return;
-    }
-    if (row > kMaxRows) {
+    if (number && !ParseInt(number, row))
+        row = 0;
+    if (row < 1 || row > kMaxRows) {
         fail("row number out of range");
         return;
     }

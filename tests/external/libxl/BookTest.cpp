@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 using namespace libxl;
@@ -77,7 +80,64 @@ void WriteDataSheet(Book& book, int rows)
     }
 }
 
+// What openpyxl, a reader that shares no code with ours, sees in the file: one fact per line.
+std::set<std::string> DescribeWithOpenpyxl(const TempFolder& folder, const std::filesystem::path& workbook)
+{
+    const auto listing = folder.path(workbook.filename().string() + ".txt");
+    const std::string command = std::string("/usr/bin/python3 '") + AMPLORA_TEST_DATA_DIR +
+                                "/describe_workbook.py' '" + workbook.string() + "' > '" + listing.string() +
+                                "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::set<std::string> facts;
+    std::ifstream in(listing);
+    for (std::string line; std::getline(in, line);)
+        facts.insert(line);
+    return facts;
+}
+
 } // namespace
+
+TEST(BookTest, IndependentReaderSeesValuesMergesAndFormats)
+{
+    TempFolder folder;
+    const auto path = folder.path("report.xlsx");
+    BookPtr book = NewBook();
+    WriteReportSheet(*book);
+    WriteDataSheet(*book, 12);
+    ASSERT_TRUE(book->save(U16(path).c_str())) << book->errorMessage();
+
+    const std::set<std::string> facts = DescribeWithOpenpyxl(folder, path);
+    const char* expected[] = {
+        "sheet 样本 S1 gridlines=0",
+        "sheet Origin gridlines=1",
+        "cell 样本 S1!B1 s 检测报告 Report 😀",
+        "font 样本 S1!B1 bold=1 size=15 underline=-",
+        "align 样本 S1!B1 h=center v=- wrap=0",
+        "merge 样本 S1!B1:K1",
+        "merge 样本 S1!D18:K20",
+        "cell 样本 S1!D18 s A,B",
+        "font 样本 S1!D18 bold=0 size=11 underline=single",
+        "align 样本 S1!D18 h=left v=top wrap=1",
+        "border 样本 S1!A7 l=thin r=- t=thin b=-",
+        "cell 样本 S1!D3 n 25.31",
+        "border 样本 S1!D3 l=thin r=thin t=thin b=thin",
+        "width 样本 S1!A 16.71",
+        "width 样本 S1!B:K 8.43",
+        "height 样本 S1!1 22.5",
+        "cell Origin!A1 s QPCR Fluoresence",
+        "cell Origin!B3 n 1",
+        "cell Origin!D12 n 1001.375",
+    };
+    for (const char* fact : expected)
+        EXPECT_TRUE(facts.count(fact)) << fact;
+
+    // A loaded workbook saves back to the same file content as far as the other reader can tell.
+    BookPtr reread = NewBook();
+    ASSERT_TRUE(reread->load(U16(path).c_str())) << reread->errorMessage();
+    const auto copy = folder.path("copy.xlsx");
+    ASSERT_TRUE(reread->save(U16(copy).c_str())) << reread->errorMessage();
+    EXPECT_EQ(DescribeWithOpenpyxl(folder, copy), facts);
+}
 
 TEST(BookTest, SavedWorkbookLoadsBackWithValuesAndFormats)
 {
@@ -141,17 +201,19 @@ TEST(BookTest, SavedWorkbookLoadsBackWithValuesAndFormats)
 TEST(BookTest, SavingAgainAfterMoreRowsReplacesTheFile)
 {
     TempFolder folder;
-    const auto path = folder.path("Data2/backup.xlsx");
+    // Folder names in the users' own language are common.
+    const std::u16string name = U16(folder.root()) + u"/数据 Data2/backup.xlsx";
+    const std::filesystem::path path(name);
     std::filesystem::create_directories(path.parent_path());
     BookPtr book = NewBook();
     Sheet* sheet = book->addSheet(u"1");
     sheet->writeStr(1, 1, u"TubeA1");
     for (int point = 1; point <= 3; ++point) {
         sheet->writeNum(point + 2, 1, point * 10.0);
-        ASSERT_TRUE(book->save(U16(path).c_str())) << book->errorMessage();
+        ASSERT_TRUE(book->save(name.c_str())) << book->errorMessage();
     }
     BookPtr reread = NewBook();
-    ASSERT_TRUE(reread->load(U16(path).c_str())) << reread->errorMessage();
+    ASSERT_TRUE(reread->load(name.c_str())) << reread->errorMessage();
     EXPECT_EQ(reread->getSheet(0)->lastRow(), 6);
     EXPECT_DOUBLE_EQ(reread->getSheet(0)->readNum(5, 1), 30.0);
     // Only the workbook is left in the folder: no half-written neighbours.

@@ -1,0 +1,120 @@
+// Curve processing of a full plate: every stage, Ct of every well and channel, melt peaks.
+#include "external/cyclonix/CAmplifyChain.h"
+#include "external/cyclonix/CAutoThreshold.h"
+#include "external/cyclonix/CCtFinder.h"
+#include "external/cyclonix/CMeltChain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int kWells = 96;
+constexpr int kChannels = 6;
+constexpr int kCycles = 45;
+constexpr int kMeltPoints = 300;
+
+CCurveArray AmplificationPlate()
+{
+    CCurveArray raw(kWells, kChannels, kCycles);
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 20.0);
+    for (int w = 0; w < kWells; ++w)
+        for (int c = 0; c < kChannels; ++c) {
+            auto curve = raw.Curve(w, c);
+            const double midpoint = 18.0 + (w % 12) * 1.5 + c;
+            for (int k = 1; k <= kCycles; ++k)
+                curve[k - 1] =
+                    3000.0 + 4.0 * k + 9000.0 / (1.0 + std::exp(-(k - midpoint) / 1.5)) + noise(random);
+        }
+    return raw;
+}
+
+void MeltPlate(CCurveArray& raw, CCurveArray& temperatures)
+{
+    raw.Resize(kWells, kChannels, kMeltPoints);
+    temperatures.Resize(kWells, 1, kMeltPoints);
+    std::mt19937 random(6);
+    std::normal_distribution<double> noise(0.0, 15.0);
+    for (int w = 0; w < kWells; ++w) {
+        auto temps = temperatures.Curve(w, 0);
+        for (int i = 0; i < kMeltPoints; ++i)
+            temps[i] = 60.0 + 0.1 * i + 0.02 * noise(random) / 15.0;
+        for (int c = 0; c < kChannels; ++c) {
+            auto curve = raw.Curve(w, c);
+            for (int i = 0; i < kMeltPoints; ++i)
+                curve[i] = 3000.0 - 20.0 * (temps[i] - 60.0) +
+                           7000.0 / (1.0 + std::exp((temps[i] - 82.0) / 0.8)) + noise(random);
+        }
+    }
+}
+
+void Configure(CAmplifyChain& chain)
+{
+    CCrosstalkCorrector crosstalk(kChannels - 1);
+    crosstalk.SetFraction(0, 2, 0.14);
+    crosstalk.SetFraction(1, 3, 0.15);
+    crosstalk.SetFraction(2, 4, 0.03);
+    crosstalk.Prepare();
+    chain.SetCrosstalk(crosstalk);
+    chain.AddMedian(5, 1);
+    chain.AddSmoothing(1, 3, 3);
+    chain.SetTurbidityChannel(kChannels - 1, 0.1);
+    chain.SetTurbidityCorrection(0, {.bUse = true, .nAheadCycle = 5, .dRatio = 0.2});
+}
+
+double AllCts(const CAmplifyChain& chain, int cycles)
+{
+    double sum = 0.0;
+    for (int c = 0; c < kChannels; ++c) {
+        CAutoThreshold automatic;
+        for (int w = 0; w < kWells; ++w) {
+            const CBaselineFit& baseline = chain.GetBaseline(w, c);
+            automatic.AddCurve(chain.GetCurves(7).Curve(w, c).first(cycles), baseline.GetStart(),
+                               baseline.GetEnd());
+        }
+        for (int w = 0; w < kWells; ++w)
+            sum += CCtFinder::FindCt(chain.GetCurves(7).Curve(w, c).first(cycles), automatic.GetThreshold());
+    }
+    return sum;
+}
+
+void BM_FullChain(benchmark::State& state)
+{
+    const CCurveArray raw = AmplificationPlate();
+    CCurveArray meltRaw, temperatures;
+    MeltPlate(meltRaw, temperatures);
+    CAmplifyChain chain;
+    Configure(chain);
+    CMeltChain melt;
+    melt.AddMedian(5, 1);
+    for (auto _ : state) {
+        chain.Process(raw, kCycles);
+        double sum = AllCts(chain, kCycles);
+        melt.Process(meltRaw, temperatures, kMeltPoints);
+        for (int w = 0; w < kWells; ++w)
+            for (int c = 0; c < kChannels; ++c)
+                sum += CMeltChain::FindTm(melt.GetTemperatures(w), melt.GetCurves(14).Curve(w, c), 60.0, 90.0,
+                                          10.0);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FullChain)->Unit(benchmark::kMillisecond);
+
+// During a run every new cycle reprocesses the collected part of the plate.
+void BM_LiveDataPoint(benchmark::State& state)
+{
+    const CCurveArray raw = AmplificationPlate();
+    CAmplifyChain chain;
+    Configure(chain);
+    const int cycles = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        chain.Process(raw, cycles);
+        benchmark::DoNotOptimize(chain.GetCurves(5).Curve(0, 0).data());
+    }
+}
+BENCHMARK(BM_LiveDataPoint)->Arg(10)->Arg(45)->Unit(benchmark::kMillisecond);
+
+} // namespace

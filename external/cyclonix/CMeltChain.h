@@ -1,0 +1,56 @@
+#pragma once
+
+#include "external/cyclonix/CCrosstalkCorrector.h"
+#include "external/cyclonix/CCurveArray.h"
+
+#include <span>
+#include <vector>
+
+// Melt curves of a whole plate: code 5 is the melt fluorescence after the melt
+// crosstalk matrix and the median filter, code 14 the melt peak -dRn/dT with Rn in
+// percent of the curve's largest value, per degree. Temperatures are regularised to
+// the least-squares line over the point numbers (as the charts draw them), so jitter
+// of the block never divides the derivative by a tiny or negative step.
+class CMeltChain
+{
+public:
+    static constexpr int kMeltCurveCode = 5;
+    static constexpr int kMeltPeakCode = 14;
+
+    void SetCrosstalk(const CCrosstalkCorrector& corrector) { m_crosstalk = corrector; }
+    void ClearFilters() { m_medians.clear(); }
+    void AddMedian(int window, int times) { m_medians.push_back({window, times}); }
+
+    // raw: wells x channels x points; temperatures: wells x 1 x points (as measured).
+    bool Process(const CCurveArray& raw, const CCurveArray& temperatures, int points);
+
+    int GetPointCount() const { return m_nPoints; }
+    const CCurveArray& GetCurves(int code) const;
+    // The regularised temperatures of a well (NaN past the collected points).
+    std::span<const double> GetTemperatures(int well) const { return m_temperatures.Curve(well, 0); }
+
+    // Tm: the highest local maximum of the peak curve inside [minTemp, maxTemp] that is
+    // at least `threshold` high, refined by the parabola through its top three points.
+    // NaN when there is none (also for an inverted window).
+    static double FindTm(std::span<const double> temperatures, std::span<const double> peak, double minTemp,
+                         double maxTemp, double threshold);
+
+private:
+    struct Median
+    {
+        int nWindow;
+        int nTimes;
+    };
+
+    void RegulariseTemperatures(const CCurveArray& measured, int well);
+    void Differentiate(int well, int channel);
+
+    CCrosstalkCorrector m_crosstalk;
+    std::vector<Median> m_medians;
+    int m_nPoints = 0;
+    CCurveArray m_curve;
+    CCurveArray m_peak;
+    CCurveArray m_temperatures;
+    std::vector<bool> m_bEvenSteps;
+    CCurveArray m_empty;
+};

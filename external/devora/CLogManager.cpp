@@ -1,0 +1,238 @@
+#include "external/devora/CLogManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex g_instanceMutex;
+CLogManager* g_instance = nullptr;
+
+struct Stamp
+{
+    std::string day;
+    std::string time;
+};
+
+Stamp Now()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    {
+        static std::mutex timeMutex;
+        std::lock_guard<std::mutex> guard(timeMutex);
+        local = *std::localtime(&seconds);
+    }
+    std::ostringstream day;
+    day << std::put_time(&local, "%Y-%m-%d");
+    std::ostringstream time;
+    time << std::put_time(&local, "%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis;
+    return {day.str(), time.str()};
+}
+
+bool IsSecretKey(std::u16string_view text, size_t pos, size_t* keyEnd)
+{
+    static const std::u16string_view keys[] = {u"password", u"passwd", u"pwd", u"secret", u"token", u"key",
+                                               u"密码"};
+    for (std::u16string_view key : keys) {
+        if (text.size() - pos < key.size()) {
+            continue;
+        }
+        bool same = true;
+        for (size_t i = 0; i < key.size() && same; ++i) {
+            char16_t c = text[pos + i];
+            if (c >= u'A' && c <= u'Z') {
+                c = static_cast<char16_t>(c - u'A' + u'a');
+            }
+            same = c == key[i];
+        }
+        if (same) {
+            *keyEnd = pos + key.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsValueEnd(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u',' || c == u';' || c == u'&' || c == u'\r' || c == u'\n' ||
+           c == u')' || c == u'"' || c == u'\'';
+}
+
+} // namespace
+
+CLogManager* CLogManager::GetInstance()
+{
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
+    if (g_instance == nullptr) {
+        g_instance = new CLogManager();
+    }
+    return g_instance;
+}
+
+void CLogManager::DestroyInstance()
+{
+    std::lock_guard<std::mutex> guard(g_instanceMutex);
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+BOOL CLogManager::Initialize(const CString& programFolder)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (programFolder.IsEmpty()) {
+        return FALSE;
+    }
+    const fs::path folder = fs::path(programFolder.ToUtf8()) / "Log";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) {
+        return FALSE;
+    }
+    m_file.close();
+    m_openDay.clear();
+    m_folder = folder.string();
+    PruneOldFiles();
+    return TRUE;
+}
+
+BOOL CLogManager::IsInitialized()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_folder.empty() ? FALSE : TRUE;
+}
+
+CString CLogManager::GetLogFolder()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return CString::FromUtf8(m_folder);
+}
+
+void CLogManager::SetMaxFileBytes(int64_t bytes)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nMaxBytes = std::max<int64_t>(bytes, 1024);
+}
+
+BOOL CLogManager::WriteLog(const char* utf8)
+{
+    return WriteLog(CString::FromUtf8(utf8 != nullptr ? utf8 : ""));
+}
+
+BOOL CLogManager::WriteLog(const CString& text)
+{
+    const std::string line = MaskSecrets(text).ToUtf8();
+    const Stamp stamp = Now();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_folder.empty()) {
+        return FALSE;
+    }
+    RollIfFull(stamp.day);
+    if (!OpenForToday(stamp.day)) {
+        return FALSE;
+    }
+    m_file << stamp.day << ' ' << stamp.time << ' ' << line << '\n';
+    m_file.flush();
+    return m_file.good() ? TRUE : FALSE;
+}
+
+bool CLogManager::OpenForToday(const std::string& day)
+{
+    if (m_file.is_open() && m_openDay == day) {
+        return true;
+    }
+    m_file.close();
+    m_file.clear();
+    m_file.open(fs::path(m_folder) / (day + ".log"), std::ios::binary | std::ios::app);
+    m_openDay = m_file.is_open() ? day : std::string();
+    if (m_openDay != day) {
+        return false;
+    }
+    PruneOldFiles();
+    return true;
+}
+
+void CLogManager::RollIfFull(const std::string& day)
+{
+    const fs::path current = fs::path(m_folder) / (day + ".log");
+    std::error_code error;
+    const auto size = fs::file_size(current, error);
+    if (error || static_cast<int64_t>(size) < m_nMaxBytes) {
+        return;
+    }
+    m_file.close();
+    m_openDay.clear();
+    fs::rename(current, fs::path(m_folder) / (day + ".1.log"), error);
+    if (error) {
+        fs::remove(current, error);
+    }
+}
+
+void CLogManager::PruneOldFiles()
+{
+    std::error_code error;
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(m_folder, error)) {
+        if (entry.is_regular_file(error) && entry.path().extension() == ".log") {
+            logs.push_back(entry.path());
+        }
+    }
+    if (static_cast<int>(logs.size()) <= kMaxLogFiles) {
+        return;
+    }
+    // Names begin with the date, so name order is age order.
+    std::sort(logs.begin(), logs.end());
+    for (size_t i = 0; i + kMaxLogFiles < logs.size(); ++i) {
+        fs::remove(logs[i], error);
+    }
+}
+
+CString CLogManager::MaskSecrets(const CString& text)
+{
+    std::u16string out = text.Str();
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t keyEnd = 0;
+        if (!IsSecretKey(out, pos, &keyEnd)) {
+            ++pos;
+            continue;
+        }
+        size_t cursor = keyEnd;
+        while (cursor < out.size() && (out[cursor] == u' ' || out[cursor] == u'\t')) {
+            ++cursor;
+        }
+        if (cursor >= out.size() || (out[cursor] != u'=' && out[cursor] != u':' && out[cursor] != u'：')) {
+            pos = keyEnd;
+            continue;
+        }
+        ++cursor;
+        while (cursor < out.size() && (out[cursor] == u' ' || out[cursor] == u'\t')) {
+            ++cursor;
+        }
+        if (cursor < out.size() && (out[cursor] == u'"' || out[cursor] == u'\'')) {
+            ++cursor; // a quoted value: mask what is inside the quotes
+        }
+        size_t valueEnd = cursor;
+        while (valueEnd < out.size() && !IsValueEnd(out[valueEnd])) {
+            ++valueEnd;
+        }
+        if (valueEnd > cursor) {
+            out.replace(cursor, valueEnd - cursor, u"***");
+            valueEnd = cursor + 3;
+        }
+        pos = valueEnd;
+    }
+    return CString(out);
+}

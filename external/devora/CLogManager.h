@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+// The program's log: one file per day, `<program folder>/Log/YYYY-MM-DD.log`, UTF-8,
+// one time-stamped line per entry. Appends from any thread. A day's file that reaches
+// its size limit is renamed to `YYYY-MM-DD.1.log` (replacing an older one) and begun
+// anew, and only the newest kMaxLogFiles files are kept. Anything that looks like a
+// password or key value is masked before it is written.
+class CLogManager
+{
+public:
+    static constexpr int64_t kDefaultMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxLogFiles = 30;
+
+    static CLogManager* GetInstance();
+    static void DestroyInstance();
+
+    BOOL Initialize(const CString& programFolder);
+    BOOL IsInitialized();
+    CString GetLogFolder();
+    // Nonzero when the line was written.
+    BOOL WriteLog(const CString& text);
+    BOOL WriteLog(const char* utf8);
+    void SetMaxFileBytes(int64_t bytes);
+
+    // "password=abc" -> "password=***"; also pwd, passwd, secret, token, key and 密码.
+    static CString MaskSecrets(const CString& text);
+
+private:
+    CLogManager() = default;
+    bool OpenForToday(const std::string& day);
+    void RollIfFull(const std::string& day);
+    void PruneOldFiles();
+
+    std::mutex m_mutex;
+    std::string m_folder;
+    std::string m_openDay;
+    std::ofstream m_file;
+    int64_t m_nMaxBytes = kDefaultMaxFileBytes;
+};

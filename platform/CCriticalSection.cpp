@@ -1,0 +1,18 @@
+#include "platform/CCriticalSection.h"
+
+#include <chrono>
+
+BOOL CCriticalSection::Lock(DWORD timeoutMs)
+{
+    if (timeoutMs == INFINITE) {
+        m_mutex.lock();
+        return TRUE;
+    }
+    return m_mutex.try_lock_for(std::chrono::milliseconds(timeoutMs));
+}
+
+BOOL CCriticalSection::Unlock()
+{
+    m_mutex.unlock();
+    return TRUE;
+}

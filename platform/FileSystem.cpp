@@ -1,0 +1,218 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <glob.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex programFolderMutex;
+CString programFolderOverride;
+
+CString withTrailingSlash(CString folder)
+{
+    folder.Replace(u'\\', u'/');
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/')
+        folder += u'/';
+    return folder;
+}
+
+std::string executablePath()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+void setErrorFromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return SetLastError(ERROR_FILE_NOT_FOUND);
+    case ENOTDIR:
+        return SetLastError(ERROR_PATH_NOT_FOUND);
+    case EEXIST:
+        return SetLastError(ERROR_ALREADY_EXISTS);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SetLastError(ERROR_ACCESS_DENIED);
+    default:
+        return SetLastError(static_cast<DWORD>(error));
+    }
+}
+
+BOOL fail(int error)
+{
+    setErrorFromErrno(error);
+    return FALSE;
+}
+
+} // namespace
+
+CString GetProgramFolder()
+{
+    {
+        std::lock_guard<std::mutex> guard(programFolderMutex);
+        if (!programFolderOverride.IsEmpty())
+            return programFolderOverride;
+    }
+    static const CString folder =
+        withTrailingSlash(CString::FromUtf8(fs::path(executablePath()).parent_path().string()));
+    return folder;
+}
+
+void SetProgramFolderForTesting(const CString& folder)
+{
+    std::lock_guard<std::mutex> guard(programFolderMutex);
+    programFolderOverride = folder.IsEmpty() ? CString() : withTrailingSlash(folder);
+}
+
+DWORD GetModuleFileName(HMODULE, LPTSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const CString path =
+        GetProgramFolder() + CString::FromUtf8(fs::path(executablePath()).filename().string());
+    const DWORD length = std::min<DWORD>(static_cast<DWORD>(path.GetLength()), size - 1);
+    std::char_traits<char16_t>::copy(buffer, path.GetString(), length);
+    buffer[length] = 0;
+    return length;
+}
+
+CString ToProgramPath(LPCTSTR path)
+{
+    CString result(path);
+    result.Replace(u'\\', u'/');
+    if (result.IsEmpty() || result[0] == u'/')
+        return result;
+    while (result.Left(2) == u"./")
+        result = result.Mid(2);
+    return GetProgramFolder() + result;
+}
+
+std::string ToSystemPath(LPCTSTR path)
+{
+    return ToProgramPath(path).ToUtf8();
+}
+
+BOOL FileExists(LPCTSTR pattern)
+{
+    std::string path = ToSystemPath(pattern);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.find_first_of("*?[") == std::string::npos) {
+        struct stat info
+        {
+        };
+        return stat(path.c_str(), &info) == 0;
+    }
+    glob_t matches{};
+    const int result = glob(path.c_str(), GLOB_NOSORT, nullptr, &matches);
+    const bool found = result == 0 && matches.gl_pathc > 0;
+    globfree(&matches);
+    return found;
+}
+
+BOOL PathFileExists(LPCTSTR path)
+{
+    struct stat info
+    {
+    };
+    return stat(ToSystemPath(path).c_str(), &info) == 0;
+}
+
+BOOL PathIsDirectory(LPCTSTR path)
+{
+    struct stat info
+    {
+    };
+    return stat(ToSystemPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+BOOL CreateDirectory(LPCTSTR path, void*)
+{
+    if (mkdir(ToSystemPath(path).c_str(), 0777) != 0)
+        return fail(errno);
+    return TRUE;
+}
+
+BOOL CreateFolderTree(LPCTSTR path)
+{
+    std::error_code error;
+    const fs::path folder = ToSystemPath(path);
+    fs::create_directories(folder, error);
+    if (fs::is_directory(folder, error))
+        return TRUE;
+    return fail(error ? error.value() : ENOTDIR);
+}
+
+BOOL RemoveDirectory(LPCTSTR path)
+{
+    if (rmdir(ToSystemPath(path).c_str()) != 0)
+        return fail(errno);
+    return TRUE;
+}
+
+BOOL DeleteFile(LPCTSTR path)
+{
+    if (unlink(ToSystemPath(path).c_str()) != 0)
+        return fail(errno);
+    return TRUE;
+}
+
+BOOL CopyFile(LPCTSTR source, LPCTSTR target, BOOL failIfExists)
+{
+    std::error_code error;
+    const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+    if (!fs::copy_file(ToSystemPath(source), ToSystemPath(target), options, error))
+        return fail(error ? error.value() : EEXIST);
+    return TRUE;
+}
+
+BOOL MoveFile(LPCTSTR source, LPCTSTR target)
+{
+    if (rename(ToSystemPath(source).c_str(), ToSystemPath(target).c_str()) != 0)
+        return fail(errno);
+    return TRUE;
+}
+
+DWORD GetFileAttributes(LPCTSTR path)
+{
+    struct stat info
+    {
+    };
+    if (stat(ToSystemPath(path).c_str(), &info) != 0) {
+        setErrorFromErrno(errno);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attributes = 0;
+    if (S_ISDIR(info.st_mode))
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
+{
+    const std::string systemPath = ToSystemPath(path);
+    struct stat info
+    {
+    };
+    if (stat(systemPath.c_str(), &info) != 0)
+        return fail(errno);
+    mode_t mode = info.st_mode & 07777;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        mode |= S_IWUSR;
+    if (chmod(systemPath.c_str(), mode) != 0)
+        return fail(errno);
+    return TRUE;
+}

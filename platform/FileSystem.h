@@ -1,0 +1,46 @@
+#pragma once
+
+// Files and folders by the program's paths. Every path argument may be written the program's
+// way: '\' separators, and relative paths (".\BkPic\x.png", "Template\", "System\LisSet.ini")
+// resolve against the program folder, not the working directory. Absolute paths ('/') are used
+// as they are apart from the separators.
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+
+// The executable's folder with a trailing '/'.
+CString GetProgramFolder();
+// Tests point the program folder at a private temporary folder; an empty text restores the
+// executable's folder.
+void SetProgramFolderForTesting(const CString& folder);
+// The program's own file (program folder + executable name); the module argument is ignored.
+DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size);
+
+// Converts a path of the program's form to the system's: separators to '/', relative to the
+// program folder. ToSystemPath gives the UTF-8 bytes to hand to the OS.
+CString ToProgramPath(LPCTSTR path);
+std::string ToSystemPath(LPCTSTR path);
+
+// True when a file or folder matches; the last element may hold '*' and '?' wildcards.
+BOOL FileExists(LPCTSTR pattern);
+BOOL PathFileExists(LPCTSTR path);
+BOOL PathIsDirectory(LPCTSTR path);
+// One folder; fails with ERROR_ALREADY_EXISTS or ERROR_PATH_NOT_FOUND as the program checks.
+BOOL CreateDirectory(LPCTSTR path, void* security = nullptr);
+// The folder and every missing parent; TRUE also when it already existed.
+BOOL CreateFolderTree(LPCTSTR path);
+BOOL RemoveDirectory(LPCTSTR path);
+BOOL DeleteFile(LPCTSTR path);
+BOOL CopyFile(LPCTSTR source, LPCTSTR target, BOOL failIfExists);
+// Replaces an existing target atomically (rename).
+BOOL MoveFile(LPCTSTR source, LPCTSTR target);
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+// Read-only means no write permission for anyone; clearing it gives the owner write access.
+DWORD GetFileAttributes(LPCTSTR path);
+BOOL SetFileAttributes(LPCTSTR path, DWORD attributes);

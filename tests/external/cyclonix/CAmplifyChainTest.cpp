@@ -1,0 +1,217 @@
+#include "external/cyclonix/CAmplifyChain.h"
+#include "external/cyclonix/CCtFinder.h"
+
+#include "SyntheticCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr int kCycles = 45;
+const int kAllCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+
+CCurveArray Plate(const std::vector<std::vector<double>>& wells, int channels = 1, int points = kCycles)
+{
+    CCurveArray raw(static_cast<int>(wells.size()), channels, points, 0.0);
+    for (std::size_t w = 0; w < wells.size(); ++w)
+        for (int c = 0; c < channels; ++c) {
+            auto curve = raw.Curve(static_cast<int>(w), c);
+            std::copy_n(wells[w].begin(), std::min<std::size_t>(wells[w].size(), curve.size()),
+                        curve.begin());
+        }
+    return raw;
+}
+
+// The application's default filter list: median 5 once, smoothing 1 forward / 3 back, three times.
+void DefaultFilters(CAmplifyChain& chain)
+{
+    chain.AddMedian(5, 1);
+    chain.AddSmoothing(1, 3, 3);
+}
+
+double Slope(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const double mx = std::accumulate(x.begin(), x.end(), 0.0) / x.size();
+    const double my = std::accumulate(y.begin(), y.end(), 0.0) / y.size();
+    double sxy = 0.0, sxx = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+    }
+    return sxy / sxx;
+}
+
+} // namespace
+
+TEST(CAmplifyChainTest, DriftIsRemovedAndBackgroundKept)
+{
+    const synthetic::Amplification a{.dBackground = 5000.0, .dDrift = 15.0, .dMidpoint = 28.0, .dNoise = 5.0};
+    CAmplifyChain chain;
+    DefaultFilters(chain);
+    chain.SetBaselineWindow(0, 0, {.bAuto = false, .nStart = 3, .nEnd = 15});
+    ASSERT_TRUE(chain.Process(Plate({synthetic::Curve(a, kCycles)}), kCycles));
+    const auto adjusted = chain.GetCurves(3).Curve(0, 0);
+    const auto deltaRn = chain.GetCurves(7).Curve(0, 0);
+    const auto normalized = chain.GetCurves(6).Curve(0, 0);
+    for (int k = 1; k <= 15; ++k) {
+        EXPECT_NEAR(adjusted[k - 1], 5000.0 + 15.0 * 9, 25.0) << "cycle " << k;
+        EXPECT_NEAR(deltaRn[k - 1], 0.0, 25.0) << "cycle " << k;
+    }
+    EXPECT_NEAR(deltaRn[kCycles - 1], 10000.0, 60.0);
+    EXPECT_NEAR(normalized[kCycles - 1], 10000.0 / 5135.0, 0.02);
+}
+
+TEST(CAmplifyChainTest, TurbidityRiseIsSubtractedOnlyWhenSwitchedOn)
+{
+    // Channel 1 is the turbidity channel: it steps up from cycle 20 and 0.8 of it leaks into channel 0.
+    const synthetic::Amplification dye{.dBackground = 2000.0};
+    std::vector<double> cloud(kCycles), reading = synthetic::Curve(dye, kCycles);
+    for (int k = 1; k <= kCycles; ++k) {
+        cloud[k - 1] = 1000.0 + (k >= 20 ? 3000.0 : 0.0);
+        reading[k - 1] += 0.8 * (cloud[k - 1] - 1000.0);
+    }
+    CCurveArray raw(1, 2, kCycles);
+    std::copy(reading.begin(), reading.end(), raw.Curve(0, 0).begin());
+    std::copy(cloud.begin(), cloud.end(), raw.Curve(0, 1).begin());
+    struct Case
+    {
+        const char* name;
+        bool bUse;
+        double dJudge;
+        bool bCorrected;
+    };
+    CAmplifyChain cleanChain;
+    ASSERT_TRUE(cleanChain.Process(Plate({synthetic::Curve(dye, kCycles)}, 2), kCycles));
+    const auto clean = cleanChain.GetCurves(3).Curve(0, 0);
+    for (const Case& c :
+         {Case{"on", true, 0.0, true}, Case{"off", false, 0.0, false},
+          Case{"rise below the judge value", true, 5.0, false}, Case{"rise above it", true, 2.0, true}}) {
+        CAmplifyChain chain;
+        chain.SetTurbidityChannel(1, c.dJudge);
+        chain.SetTurbidityCorrection(0, {.bUse = c.bUse, .nAheadCycle = 5, .dRatio = 0.8});
+        ASSERT_TRUE(chain.Process(raw, kCycles));
+        const auto corrected = chain.GetCurves(4).Curve(0, 0);
+        EXPECT_EQ(std::fabs(corrected[30] - chain.GetCurves(3).Curve(0, 0)[30]) > 1.0, c.bCorrected)
+            << c.name;
+        if (c.bCorrected) {
+            for (int k = 0; k < kCycles; ++k)
+                ASSERT_NEAR(corrected[k], clean[k], 1e-6) << c.name << " cycle " << k + 1;
+        }
+        EXPECT_TRUE(std::equal(chain.GetCurves(4).Curve(0, 1).begin(), chain.GetCurves(4).Curve(0, 1).end(),
+                               chain.GetCurves(3).Curve(0, 1).begin()))
+            << "the turbidity channel itself stays as it is";
+    }
+}
+
+TEST(CAmplifyChainTest, NegativeWellsStayFarBelowTheDefaultThresholds)
+{
+    std::vector<std::vector<double>> wells;
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        wells.push_back(
+            synthetic::Curve({.dDrift = 8.0, .dAmplitude = 0.0, .dNoise = 30.0, .nSeed = seed}, kCycles));
+    wells.push_back(synthetic::Curve({.dBackground = 0.5, .dAmplitude = 0.0}, kCycles)); // dark well
+    CAmplifyChain chain;
+    DefaultFilters(chain);
+    ASSERT_TRUE(chain.Process(Plate(wells), kCycles));
+    for (int w = 0; w < static_cast<int>(wells.size()); ++w) {
+        EXPECT_EQ(CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), 1000.0), 0.0) << "well " << w;
+        EXPECT_EQ(CCtFinder::FindCt(chain.GetCurves(6).Curve(w, 0), 0.1), 0.0) << "well " << w;
+    }
+}
+
+// Filters and baseline must keep the spacing of a dilution series: the standard curve's
+// slope is what the user's quantities rest on.
+TEST(CAmplifyChainTest, DilutionSeriesKeepsItsStandardCurveSlope)
+{
+    const double scale = 1.0 / std::log(1.9); // 90 % efficiency
+    const double expected = -scale * std::log(10.0);
+    std::vector<std::vector<double>> wells;
+    std::vector<double> logQuantity;
+    for (int step = 0; step < 6; ++step)
+        for (unsigned replicate = 0; replicate < 3; ++replicate) {
+            const synthetic::Amplification a{.dBackground = 4000.0 + 300.0 * replicate,
+                                             .dDrift = 5.0,
+                                             .dAmplitude = 9000.0,
+                                             .dMidpoint = 18.0 + step * scale * std::log(10.0),
+                                             .dSlope = scale,
+                                             .dNoise = 15.0,
+                                             .nSeed = 10u * step + replicate};
+            wells.push_back(synthetic::Curve(a, kCycles));
+            logQuantity.push_back(7.0 - step);
+        }
+    CAmplifyChain chain;
+    DefaultFilters(chain);
+    ASSERT_TRUE(chain.Process(Plate(wells), kCycles));
+    struct Case
+    {
+        int nCode;
+        double dThreshold;
+    };
+    for (const Case& c : {Case{7, 1000.0}, Case{6, 0.1}, Case{11, 3.0}, Case{10, -1.0}}) {
+        std::vector<double> cts;
+        for (int w = 0; w < static_cast<int>(wells.size()); ++w)
+            cts.push_back(CCtFinder::FindCt(chain.GetCurves(c.nCode).Curve(w, 0), c.dThreshold));
+        EXPECT_NEAR(Slope(logQuantity, cts), expected, 0.05) << "code " << c.nCode;
+    }
+}
+
+TEST(CAmplifyChainTest, PartlyCollectedRunsGiveFiniteOrUndefinedValues)
+{
+    const CCurveArray raw = Plate({synthetic::Curve({.dNoise = 10.0}, kCycles)}, 3);
+    CCrosstalkCorrector crosstalk(2);
+    crosstalk.SetFraction(0, 1, 0.1);
+    crosstalk.Prepare();
+    for (int cycles : {1, 2, 3, 4, 10}) {
+        CAmplifyChain chain;
+        DefaultFilters(chain);
+        chain.SetCrosstalk(crosstalk);
+        chain.SetTurbidityChannel(2, 0.1);
+        chain.SetTurbidityCorrection(0, {.bUse = true, .nAheadCycle = 10, .dRatio = 0.5});
+        ASSERT_TRUE(chain.Process(raw, cycles));
+        for (int code : kAllCodes)
+            for (int c = 0; c < 3; ++c) {
+                const auto curve = chain.GetCurves(code).Curve(0, c);
+                ASSERT_EQ(curve.size(), static_cast<std::size_t>(kCycles));
+                for (int k = 0; k < kCycles; ++k) {
+                    EXPECT_FALSE(std::isinf(curve[k])) << "code " << code << " cycles " << cycles;
+                    if (k >= cycles) {
+                        EXPECT_TRUE(std::isnan(curve[k])) << "code " << code << " past the collected cycles";
+                    }
+                }
+            }
+    }
+    CAmplifyChain chain;
+    EXPECT_FALSE(chain.Process(raw, 0));
+    EXPECT_FALSE(chain.Process(CCurveArray(), 10));
+    EXPECT_EQ(chain.GetCurves(8).GetPointCount(), 0);
+}
+
+TEST(CAmplifyChainTest, HostileReadingsNeverProduceInfinities)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> holes = synthetic::Curve({}, kCycles);
+    holes[4] = nan;
+    holes[20] = inf;
+    holes[30] = -inf;
+    std::vector<double> saturated = synthetic::Curve({}, kCycles);
+    for (double& v : saturated)
+        v = std::min(v, 8000.0);
+    const CCurveArray raw =
+        Plate({std::vector<double>(kCycles, 0.0), std::vector<double>(kCycles, 65535.0), holes, saturated,
+               std::vector<double>(kCycles, -1e300), std::vector<double>(kCycles, 1e300)});
+    CAmplifyChain chain;
+    DefaultFilters(chain);
+    ASSERT_TRUE(chain.Process(raw, kCycles));
+    for (int code : kAllCodes)
+        for (int w = 0; w < raw.GetWellCount(); ++w)
+            for (double v : chain.GetCurves(code).Curve(w, 0))
+                EXPECT_FALSE(std::isinf(v)) << "code " << code << " well " << w;
+    // A flat well has no background to normalise by only when it is dark.
+    EXPECT_TRUE(std::isnan(chain.GetCurves(6).Curve(0, 0)[10]));
+    EXPECT_NEAR(chain.GetCurves(6).Curve(1, 0)[10], 0.0, 1e-9);
+}

@@ -1,0 +1,57 @@
+#include "external/cyclonix/CBaselineFit.h"
+
+#include "SyntheticCurves.h"
+
+#include <gtest/gtest.h>
+
+TEST(CBaselineFitTest, FitsTheDriftOfTheWindow)
+{
+    const std::vector<double> curve = synthetic::Curve({.dDrift = 12.0, .dMidpoint = 30.0}, 45);
+    const CBaselineFit fit = CBaselineFit::FitWindow(curve, 3, 15);
+    ASSERT_TRUE(fit.IsValid());
+    EXPECT_NEAR(fit.GetSlope(), 12.0, 0.05);
+    EXPECT_NEAR(fit.At(9), 5000.0 + 12.0 * 9, 1.0);
+}
+
+TEST(CBaselineFitTest, TypedWindowsAreClampedAndSwapped)
+{
+    const std::vector<double> curve = synthetic::Curve({.dDrift = 1.0, .dAmplitude = 0.0}, 20);
+    struct Case
+    {
+        int nStart, nEnd, nFitStart, nFitEnd;
+    };
+    for (const Case& c : {Case{15, 3, 3, 15}, Case{-4, 200, 1, 20}, Case{0, 0, 1, 1}, Case{50, 60, 20, 20}}) {
+        const CBaselineFit fit = CBaselineFit::FitWindow(curve, c.nStart, c.nEnd);
+        EXPECT_TRUE(fit.IsValid());
+        EXPECT_EQ(fit.GetStart(), c.nFitStart);
+        EXPECT_EQ(fit.GetEnd(), c.nFitEnd);
+        EXPECT_NEAR(fit.At(c.nFitStart), curve[c.nFitStart - 1], 1e-6) << c.nStart << ".." << c.nEnd;
+    }
+}
+
+// The automatic window must end before the curve rises, whatever the Ct.
+TEST(CBaselineFitTest, AutomaticWindowEndsBeforeTheRise)
+{
+    for (double midpoint : {22.0, 25.0, 35.0}) {
+        const synthetic::Amplification a{.dDrift = 4.0, .dMidpoint = midpoint, .dNoise = 5.0};
+        const std::vector<double> curve = synthetic::Curve(a, 45);
+        const CBaselineFit fit = CBaselineFit::FitAuto(curve, 3);
+        const int rise = static_cast<int>(synthetic::ExactCrossing(a, 20.0));
+        EXPECT_LT(fit.GetEnd(), rise) << "midpoint " << midpoint;
+        EXPECT_GE(fit.GetEnd(), 5);
+        EXPECT_NEAR(fit.GetSlope(), 4.0, 1.5) << "midpoint " << midpoint;
+    }
+    const std::vector<double> flat = synthetic::Curve({.dAmplitude = 0.0, .dNoise = 5.0}, 40);
+    EXPECT_EQ(CBaselineFit::FitAuto(flat, 3).GetEnd(), 40);
+}
+
+TEST(CBaselineFitTest, ShortAndEmptyCurves)
+{
+    EXPECT_FALSE(CBaselineFit::FitWindow({}, 3, 15).IsValid());
+    EXPECT_FALSE(CBaselineFit::FitAuto({}, 3).IsValid());
+    const std::vector<double> one{42.0};
+    const CBaselineFit fit = CBaselineFit::FitAuto(one, 3);
+    EXPECT_TRUE(fit.IsValid());
+    EXPECT_DOUBLE_EQ(fit.GetSlope(), 0.0);
+    EXPECT_DOUBLE_EQ(fit.At(1), 42.0);
+}

@@ -1,0 +1,135 @@
+#include "external/devora/CLogManager.h"
+
+#include "DevoraTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> LogFiles(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder / "Log")) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+// Digits where the pattern has '9', the same character elsewhere.
+bool Matches(const std::string& text, const std::string& pattern)
+{
+    if (text.size() != pattern.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool ok = pattern[i] == '9' ? (text[i] >= '0' && text[i] <= '9') : text[i] == pattern[i];
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> Lines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class CLogManagerTest : public testing::Test
+{
+protected:
+    void TearDown() override { CLogManager::DestroyInstance(); }
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(CLogManagerTest, RefusesToWriteBeforeInitialize)
+{
+    EXPECT_FALSE(CLogManager::GetInstance()->WriteLog("early"));
+    EXPECT_FALSE(CLogManager::GetInstance()->Initialize(CString()));
+}
+
+// Lines from many threads all arrive whole, in one dated file under Log/.
+TEST_F(CLogManagerTest, ConcurrentAppendsLandWholeInTheDatedFile)
+{
+    CLogManager* log = CLogManager::GetInstance();
+    ASSERT_TRUE(log->Initialize(CString::FromUtf8(folder.Path().string())));
+    constexpr int kThreads = 6;
+    constexpr int kLines = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([log, t] {
+            for (int i = 0; i < kLines; ++i) {
+                log->WriteLog(("thread " + std::to_string(t) + " line " + std::to_string(i) + " 孔板").c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const std::vector<fs::path> files = LogFiles(folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(Matches(files[0].filename().string(), "9999-99-99.log")) << files[0];
+    const std::vector<std::string> lines = Lines(files[0]);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
+    std::set<std::string> seen;
+    const std::string stamp = "9999-99-99 99:99:99.999 ";
+    const std::string suffix = " 孔板";
+    for (const std::string& line : lines) {
+        ASSERT_GT(line.size(), stamp.size() + suffix.size()) << line;
+        EXPECT_TRUE(Matches(line.substr(0, stamp.size()), stamp)) << line;
+        ASSERT_EQ(line.substr(line.size() - suffix.size()), suffix) << line;
+        seen.insert(line.substr(stamp.size(), line.size() - stamp.size() - suffix.size()));
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kLines));
+}
+
+TEST_F(CLogManagerTest, FullFileIsRolledOverSoTheLogStaysBounded)
+{
+    CLogManager* log = CLogManager::GetInstance();
+    ASSERT_TRUE(log->Initialize(CString::FromUtf8(folder.Path().string())));
+    log->SetMaxFileBytes(2048);
+    const std::string line(100, 'x');
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(log->WriteLog(line.c_str()));
+    }
+    const std::vector<fs::path> files = LogFiles(folder.Path());
+    ASSERT_EQ(files.size(), 2u);
+    for (const fs::path& file : files) {
+        EXPECT_LT(fs::file_size(file), 2048u + 200u) << file;
+    }
+}
+
+TEST(CLogManagerMaskTest, SecretValuesAreMasked)
+{
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"login user=admin password=580739 ok", "login user=admin password=*** ok"},
+        {"Password: hunter2", "Password: ***"},
+        {"pwd=abc;next=1", "pwd=***;next=1"},
+        {"token = 'tok'", "token = '***'"},
+        {"用户 admin 密码：123456", "用户 admin 密码：***"},
+        {"passwords differ", "passwords differ"},
+        {"password changed", "password changed"},
+        {"lid temperature 105.0", "lid temperature 105.0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CLogManager::MaskSecrets(CString::FromUtf8(c.in)).ToUtf8(), c.out) << c.in;
+    }
+}

@@ -1,0 +1,91 @@
+#include "LanguageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == '\t') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::string Unescape(const std::string& field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 1 < field.size()) {
+            const char next = field[++i];
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+std::map<int, TableRow> ReadSourceTable()
+{
+    std::map<int, TableRow> table;
+    std::ifstream in(fs::path(AMPLORA_SOURCE_DIR) / "external/language/texts.tsv");
+    EXPECT_TRUE(in.good());
+    std::string line;
+    bool headerSeen = false;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        if (!headerSeen) {
+            headerSeen = true;
+            continue;
+        }
+        const std::vector<std::string> fields = SplitTabs(line);
+        EXPECT_EQ(fields.size(), 3u) << line;
+        if (fields.size() == 3) {
+            table[std::stoi(fields[0])] = TableRow{Unescape(fields[1]), Unescape(fields[2])};
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+const std::map<int, TableRow>& SourceTable()
+{
+    static const std::map<int, TableRow> table = ReadSourceTable();
+    return table;
+}
+
+fs::path BuiltWorkbook()
+{
+    return fs::path(AMPLORA_PROGRAM_DIR) / "language" / "language.xlsx";
+}
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "amplora-language-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    m_path = made != nullptr ? fs::path(made) : fs::path();
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    if (!m_path.empty()) {
+        fs::remove_all(m_path, ignored);
+    }
+}
