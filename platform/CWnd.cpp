@@ -92,6 +92,7 @@ BOOL CWnd::CreateOnUiThread(DWORD dwExStyle, LPCTSTR lpszWindowName, DWORD dwSty
         state.host->setWindowTitle(ToQString(state.text));
     }
     state.host->setGeometry(ToQRect(rect));
+    PreSubclassWindow();
     CREATESTRUCT cs;
     cs.hwndParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
     cs.x = rect.left;
@@ -164,6 +165,7 @@ BOOL CWnd::DestroyWindow()
 }
 
 void CWnd::PostNcDestroy() {}
+void CWnd::PreSubclassWindow() {}
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
@@ -621,6 +623,53 @@ CWnd* CWnd::SetActiveWindow()
         m_state->host->activateWindow();
     }
     return nullptr;
+}
+
+void CWnd::CreateSolidCaret(int nWidth, int nHeight)
+{
+    auto& caret = WindowRouter::TheCaret();
+    WindowRouter::CaretChanged();
+    caret.owner = this;
+    caret.rect = QRect(0, 0, std::max(nWidth, 1), std::max(nHeight, 1));
+    caret.hideCount = 1;
+}
+
+void CWnd::ShowCaret()
+{
+    auto& caret = WindowRouter::TheCaret();
+    if (caret.owner == this && caret.hideCount > 0) {
+        --caret.hideCount;
+        WindowRouter::CaretChanged();
+    }
+}
+
+void CWnd::HideCaret()
+{
+    auto& caret = WindowRouter::TheCaret();
+    if (caret.owner == this) {
+        ++caret.hideCount;
+        WindowRouter::CaretChanged();
+    }
+}
+
+void CWnd::SetCaretPos(POINT point)
+{
+    WindowRouter::TheCaret().rect.moveTo(point.x, point.y);
+    WindowRouter::CaretChanged();
+}
+
+CPoint CWnd::GetCaretPos()
+{
+    const QPoint at = WindowRouter::TheCaret().rect.topLeft();
+    return CPoint(at.x(), at.y());
+}
+
+BOOL DestroyCaret()
+{
+    WindowRouter::CaretChanged();
+    const bool had = WindowRouter::TheCaret().owner != nullptr;
+    WindowRouter::TheCaret() = WindowRouter::Caret();
+    return had ? TRUE : FALSE;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)

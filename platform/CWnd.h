@@ -96,6 +96,13 @@ public:
     static CWnd* GetCapture();
     CWnd* SetActiveWindow();
 
+    // The caret (one for the whole program, shown in the window that created it).
+    void CreateSolidCaret(int nWidth, int nHeight);
+    void ShowCaret();
+    void HideCaret();
+    static void SetCaretPos(POINT point);
+    static CPoint GetCaretPos();
+
     // Messages and timers.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -116,6 +123,8 @@ public:
     WindowState& State() const { return *m_state; }
 
 protected:
+    // Called once the window exists, before WM_CREATE: where control classes adjust their style.
+    virtual void PreSubclassWindow();
     virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
     virtual void OnDestroy();
     virtual void PostNcDestroy();
@@ -180,5 +189,6 @@ HCURSOR SetCursor(HCURSOR hCursor);
 BOOL GetCursorPos(LPPOINT lpPoint);
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int nVirtKey);
+BOOL DestroyCaret();
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK);
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);

@@ -89,6 +89,12 @@ void QtWindowHost::paintEvent(QPaintEvent*)
     const QImage& image = m_wnd->State().backing;
     if (!image.isNull())
         painter.drawImage(0, 0, image);
+    // The caret inverts what lies under it and is not part of the window's image.
+    const auto& caret = WindowRouter::TheCaret();
+    if (caret.owner == m_wnd && caret.hideCount <= 0) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(caret.rect, Qt::white);
+    }
 }
 
 void QtWindowHost::mousePressEvent(QMouseEvent* event)

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QThread>
 
 #include <cstdio>
@@ -32,6 +34,7 @@ struct Script
     std::vector<std::string> problems;
     std::vector<CString> messageBoxTexts;
     std::vector<CString> fileFilters;
+    std::vector<CString> documents;
 };
 
 Script& TheScript()
@@ -255,6 +258,17 @@ CImage UiTestKit::Render(CWnd* wnd)
     image.Create(grabbed.width(), grabbed.height(), 32);
     image.Bitmap().Data().image = grabbed;
     return image;
+}
+
+bool UiTestKit::SaveScreen(const CString& path)
+{
+    // Give the display server time to show what was just drawn.
+    for (int i = 0; i < 20; ++i) {
+        Pump();
+        QThread::msleep(10);
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(ToQString(path), "PNG");
 }
 
 void UiTestKit::AnswerDialog(std::function<void(CDialog&)> answer)

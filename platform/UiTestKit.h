@@ -52,6 +52,9 @@ public:
 
     // What the window shows now, its children included.
     static CImage Render(CWnd* wnd);
+    // The primary screen as the windowing system shows it (on a real or virtual X display this
+    // checks the path to the screen, not just our images); saved as PNG.
+    static bool SaveScreen(const CString& path);
 
     // Scripted answers, each used once, in order.
     static void AnswerDialog(std::function<void(CDialog&)> answer);
@@ -65,10 +68,13 @@ public:
     static std::vector<CString> MessageBoxTexts();
     // Filters the file dialogs were opened with, in order.
     static std::vector<CString> FileDialogFilters();
+    // Documents the program asked the desktop to open (nothing is launched in scripted tests).
+    static std::vector<CString> OpenedDocuments();
 
     // Called by the platform when something modal starts.
     static void ModalStarted(CDialog* dialog);
     static bool NextMessageBoxAnswer(const CString& text, UINT type, int& result);
     static bool NextFileDialogAnswer(const CString& filter, CString& path, bool& accepted);
     static bool NextMenuAnswer(UINT& commandId);
+    static bool DocumentOpened(const CString& path);
 };

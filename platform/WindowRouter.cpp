@@ -280,8 +280,22 @@ void WindowRouter::HoverElapsed(HWND hwnd)
     wnd->PostMessage(WM_MOUSEHOVER, KeyFlags() | buttonsDown, PackPoint(client));
 }
 
+WindowRouter::Caret& WindowRouter::TheCaret()
+{
+    static Caret caret;
+    return caret;
+}
+
+void WindowRouter::CaretChanged()
+{
+    if (CWnd* owner = TheCaret().owner; owner && owner->State().host)
+        owner->State().host->update();
+}
+
 void WindowRouter::Forget(CWnd* wnd)
 {
+    if (TheCaret().owner == wnd)
+        TheCaret() = Caret();
     if (focusWnd == wnd)
         focusWnd = nullptr;
     if (captureWnd == wnd)

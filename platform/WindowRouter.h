@@ -39,6 +39,15 @@ public:
     static QPoint LastCursor();
     static UINT KeyFlags();
 
+    struct Caret
+    {
+        CWnd* owner = nullptr;
+        QRect rect;
+        int hideCount = 1;
+    };
+    static Caret& TheCaret();
+    static void CaretChanged();
+
     static void PaintWindow(CWnd* wnd);
     static void EnsureBacking(CWnd* wnd);
     static QImage Beneath(CWnd* wnd, QRect screenRect);
