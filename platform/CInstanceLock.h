@@ -33,3 +33,7 @@ private:
 // ERROR_ALREADY_EXISTS when another copy holds the name. CloseHandle releases it. Unnamed
 // mutexes are not offered (nothing needs them).
 HANDLE CreateMutex(void* security, BOOL initialOwner, LPCTSTR name);
+inline HANDLE CreateMutexW(void* security, BOOL initialOwner, LPCWSTR name)
+{
+    return CreateMutex(security, initialOwner, name);
+}

@@ -44,3 +44,41 @@ BOOL MoveFile(LPCTSTR source, LPCTSTR target);
 // Read-only means no write permission for anyone; clearing it gives the owner write access.
 DWORD GetFileAttributes(LPCTSTR path);
 BOOL SetFileAttributes(LPCTSTR path, DWORD attributes);
+
+// The explicitly wide names of the same calls.
+inline BOOL PathFileExistsW(LPCWSTR path)
+{
+    return PathFileExists(path);
+}
+inline BOOL PathIsDirectoryW(LPCWSTR path)
+{
+    return PathIsDirectory(path);
+}
+inline BOOL CreateDirectoryW(LPCWSTR path, void* security = nullptr)
+{
+    return CreateDirectory(path, security);
+}
+inline BOOL DeleteFileW(LPCWSTR path)
+{
+    return DeleteFile(path);
+}
+inline BOOL CopyFileW(LPCWSTR source, LPCWSTR target, BOOL failIfExists)
+{
+    return CopyFile(source, target, failIfExists);
+}
+inline BOOL MoveFileW(LPCWSTR source, LPCWSTR target)
+{
+    return MoveFile(source, target);
+}
+inline DWORD GetFileAttributesW(LPCWSTR path)
+{
+    return GetFileAttributes(path);
+}
+inline BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes)
+{
+    return SetFileAttributes(path, attributes);
+}
+inline DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)
+{
+    return GetModuleFileName(module, buffer, size);
+}

@@ -19,8 +19,10 @@ std::optional<std::u16string> readText(LPCTSTR fileName)
     std::ifstream stream(ToSystemPath(fileName), std::ios::binary);
     if (!stream)
         return std::nullopt;
-    std::string bytes;
-    bytes.resize(kMaxFileSize);
+    stream.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(stream.tellg(), 0));
+    stream.seekg(0, std::ios::beg);
+    std::string bytes(std::min(size, kMaxFileSize), '\0');
     stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(stream.gcount()));
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&

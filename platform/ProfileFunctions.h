@@ -13,3 +13,13 @@ DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue
                               LPCTSTR fileName);
 // The leading decimal number of the value; the default when missing or not a number.
 UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName);
+
+inline DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
+                                      DWORD size, LPCWSTR fileName)
+{
+    return GetPrivateProfileString(section, key, defaultValue, buffer, size, fileName);
+}
+inline UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName)
+{
+    return GetPrivateProfileInt(section, key, defaultValue, fileName);
+}

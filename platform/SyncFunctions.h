@@ -56,3 +56,8 @@ inline LONG InterlockedCompareExchange(volatile LONG* target, LONG exchange, LON
     __atomic_compare_exchange_n(target, &comparand, exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return comparand;
 }
+
+inline HANDLE CreateEventW(void* security, BOOL manualReset, BOOL initialState, LPCWSTR name)
+{
+    return CreateEvent(security, manualReset, initialState, name);
+}

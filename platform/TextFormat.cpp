@@ -121,27 +121,30 @@ private:
         return pos;
     }
 
+    // Width or precision taken from the arguments; kept within the bounds a format may ask for.
     bool takeStar(std::int64_t& value)
     {
         if (m_next >= m_count)
             return false;
         const CFormatArgument& arg = m_args[m_next++];
+        value = 0;
         switch (arg.GetKind()) {
         case Kind::SignedInt:
-        case Kind::UnsignedInt:
         case Kind::Character:
-            value = arg.GetKind() == Kind::UnsignedInt && arg.GetUnsigned() > kMaxWidth ? kMaxWidth
-                                                                                        : arg.GetSigned();
-            return true;
+            value = std::clamp<std::int64_t>(arg.GetSigned(), -kMaxWidth, kMaxWidth);
+            break;
+        case Kind::UnsignedInt:
+            value = static_cast<std::int64_t>(std::min<std::uint64_t>(arg.GetUnsigned(), kMaxWidth));
+            break;
         case Kind::Real:
-            value = std::isfinite(arg.GetReal())
-                        ? static_cast<std::int64_t>(std::clamp(arg.GetReal(), -1e6, 1e6))
-                        : 0;
-            return true;
+            if (std::isfinite(arg.GetReal()))
+                value = static_cast<std::int64_t>(
+                    std::clamp(arg.GetReal(), double{-kMaxWidth}, double{kMaxWidth}));
+            break;
         default:
-            value = 0;
-            return true;
+            break;
         }
+        return true;
     }
 
     static int readNumber(std::u16string_view format, std::size_t& pos, int limit)

@@ -1010,6 +1010,20 @@ int CExperimentData::AddMeltFluOriginalData(const unsigned int* values, int coun
     return 0;
 }
 
+int CExperimentData::AddAmplifyFluOriginalData(const CUIntArray* values, int channelNo)
+{
+    return values == nullptr
+               ? -2
+               : AddAmplifyFluOriginalData(values->GetData(), static_cast<int>(values->GetSize()), channelNo);
+}
+
+int CExperimentData::AddMeltFluOriginalData(const CUIntArray* values, int channelNo, double temperature)
+{
+    return values == nullptr ? -2
+                             : AddMeltFluOriginalData(values->GetData(), static_cast<int>(values->GetSize()),
+                                                      channelNo, temperature);
+}
+
 int CExperimentData::AddAmplifyCycleX(const std::vector<double>& xPerWell)
 {
     auto lock = LockData();

@@ -12,6 +12,7 @@
 #include "external/cyclonix/CTemperatureData.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/cyclonix/CyclonixTypes.h"
+#include "platform/CUIntArray.h"
 
 #include <atomic>
 #include <cstdint>
@@ -324,20 +325,8 @@ public:
     // 0 done, -1 bad channel, -2 no values.
     int AddAmplifyFluOriginalData(const unsigned int* values, int count, int channelNo);
     int AddMeltFluOriginalData(const unsigned int* values, int count, int channelNo, double temperature);
-    template <class UIntArray> int AddAmplifyFluOriginalData(const UIntArray* values, int channelNo)
-    {
-        return values == nullptr ? -2
-                                 : AddAmplifyFluOriginalData(values->GetData(),
-                                                             static_cast<int>(values->GetSize()), channelNo);
-    }
-    template <class UIntArray>
-    int AddMeltFluOriginalData(const UIntArray* values, int channelNo, double temperature)
-    {
-        return values == nullptr
-                   ? -2
-                   : AddMeltFluOriginalData(values->GetData(), static_cast<int>(values->GetSize()), channelNo,
-                                            temperature);
-    }
+    int AddAmplifyFluOriginalData(const CUIntArray* values, int channelNo);
+    int AddMeltFluOriginalData(const CUIntArray* values, int channelNo, double temperature);
     // One x value per well for the cycle just collected.
     int AddAmplifyCycleX(const std::vector<double>& xPerWell);
     // Cycles collected on every channel that has data.

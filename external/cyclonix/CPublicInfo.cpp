@@ -1,5 +1,7 @@
 #include "external/cyclonix/CPublicInfo.h"
 
+#include "platform/FileSystem.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -126,7 +128,13 @@ bool CPublicInfo::IsInitialized() const
 CString CPublicInfo::GetStartupPath() const
 {
     std::lock_guard lock(m_mutex);
-    return m_strStartupPath;
+    return StartupPathLocked();
+}
+
+CString CPublicInfo::StartupPathLocked() const
+{
+    // Before Initialize (a start-up that ended early) the executable's folder stands in.
+    return m_strStartupPath.IsEmpty() ? WithTrailingSlash(GetProgramFolder()) : m_strStartupPath;
 }
 
 CString CPublicInfo::UserPathLocked() const
@@ -187,9 +195,7 @@ CString CPublicInfo::GetIniFilePath(int type, int inUserFolder) const
     const CString userPath = UserPathLocked();
     if (inUserFolder != 0 && !userPath.IsEmpty())
         return userPath + file;
-    if (m_strStartupPath.IsEmpty())
-        return CString();
-    return m_strStartupPath + u"System/" + file;
+    return StartupPathLocked() + u"System/" + file;
 }
 
 CString CPublicInfo::GetReportTemplateFilePath() const

@@ -62,6 +62,7 @@ public:
 private:
     CPublicInfo() = default;
     CString UserPathLocked() const;
+    CString StartupPathLocked() const;
 
     mutable std::recursive_mutex m_mutex;
     CString m_strStartupPath;

@@ -1,32 +1,20 @@
 #include "external/cyclonix/CSampleInfo.h"
 
-#include <mutex>
+#include "external/language/CLanguageInfo.h"
 
 namespace {
 
-std::mutex g_sexTextMutex;
-CString g_strMale;
-CString g_strFemale;
+constexpr int kTextMale = 182;
+constexpr int kTextFemale = 183;
 
 } // namespace
 
-void CSampleInfo::SetSexualityTexts(const CString& male, const CString& female)
-{
-    std::lock_guard lock(g_sexTextMutex);
-    g_strMale = male;
-    g_strFemale = female;
-}
-
 CString CSampleInfo::GetSexualityString() const
 {
-    std::lock_guard lock(g_sexTextMutex);
-    if (m_nSex == 1) {
-        return g_strMale;
+    if (m_nSex != 1 && m_nSex != 2) {
+        return CString();
     }
-    if (m_nSex == 2) {
-        return g_strFemale;
-    }
-    return CString();
+    return CLanguageInfo::GetInstance()->GetText(m_nSex == 1 ? kTextMale : kTextFemale);
 }
 
 CString CSampleInfo::GetAgeString() const

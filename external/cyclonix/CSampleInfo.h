@@ -54,8 +54,4 @@ public:
 
     // Clears the patient part.
     void ResetSampleInfo();
-
-    // Texts of sex codes 1 and 2 in the current language; the program sets them
-    // from its language table at start-up and on a language change.
-    static void SetSexualityTexts(const CString& male, const CString& female);
 };

@@ -32,25 +32,82 @@ BOOL CInstancePCR::CanRunExp()
 }
 
 // A bare instance has no device behind it: every command fails.
-BOOL CInstancePCR::Reinitialize() { return FALSE; }
-BOOL CInstancePCR::IsLinked() { return FALSE; }
-BOOL CInstancePCR::OpenInstrument() { return FALSE; }
-BOOL CInstancePCR::ReadBoxState(int*) { return FALSE; }
-BOOL CInstancePCR::CloseBox() { return FALSE; }
-BOOL CInstancePCR::Scan(const std::atomic<int>*) { return FALSE; }
-BOOL CInstancePCR::SetRunMode(int) { return FALSE; }
-BOOL CInstancePCR::SetDetectorGain(int) { return FALSE; }
-BOOL CInstancePCR::SetThermalControlMode(int) { return FALSE; }
-BOOL CInstancePCR::SetLidTemperature(float) { return FALSE; }
-BOOL CInstancePCR::SetBlockTemperature(float, float, float, float, int, void*) { return FALSE; }
-BOOL CInstancePCR::SetHeaterPwm(float, float, float, int, int, int) { return FALSE; }
-BOOL CInstancePCR::PrepareRun(int, int) { return FALSE; }
-BOOL CInstancePCR::ReadBlockTemperature(float*, int*) { return FALSE; }
-BOOL CInstancePCR::ReadZoneTemperatures(int, float*, int*) { return FALSE; }
-BOOL CInstancePCR::ReadAllWells(CUIntArray*, int) { return FALSE; }
-BOOL CInstancePCR::IsDemo() { return FALSE; }
-int CInstancePCR::QueryState(int*) { return -1; }
-BOOL CInstancePCR::ReadLidTemperature(float*) { return FALSE; }
+BOOL CInstancePCR::Reinitialize()
+{
+    return FALSE;
+}
+BOOL CInstancePCR::IsLinked()
+{
+    return FALSE;
+}
+BOOL CInstancePCR::OpenInstrument()
+{
+    return FALSE;
+}
+BOOL CInstancePCR::ReadBoxState(int*)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::CloseBox()
+{
+    return FALSE;
+}
+BOOL CInstancePCR::Scan(const std::atomic<int>*)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::SetRunMode(int)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::SetDetectorGain(int)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::SetThermalControlMode(int)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::SetLidTemperature(float)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::SetBlockTemperature(float, float, float, float, int, void*)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::SetHeaterPwm(float, float, float, int, int, int)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::PrepareRun(int, int)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::ReadBlockTemperature(float*, int*)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::ReadZoneTemperatures(int, float*, int*)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::ReadAllWells(CUIntArray*, int)
+{
+    return FALSE;
+}
+BOOL CInstancePCR::IsDemo()
+{
+    return FALSE;
+}
+int CInstancePCR::QueryState(int*)
+{
+    return -1;
+}
+BOOL CInstancePCR::ReadLidTemperature(float*)
+{
+    return FALSE;
+}
 
 float CInstancePCR::GetLidTem() const
 {
@@ -68,9 +125,15 @@ void CInstancePCR::GetPlateInfo(int* first, int* step, int* start, int* columns,
     }
 }
 
-float CInstancePCR::GetSysTemp(int) const { return m_const.fSysTemp; }
+float CInstancePCR::GetSysTemp(int) const
+{
+    return m_const.fSysTemp;
+}
 
-int CInstancePCR::GetScanOnceTime(int) const { return m_const.nScanOnceTimeSec; }
+int CInstancePCR::GetScanOnceTime(int) const
+{
+    return m_const.nScanOnceTimeSec;
+}
 
 BOOL CInstancePCR::GetLidTempParam(float* temperature)
 {
@@ -127,7 +190,8 @@ int CInstancePCR::CalcRunSeconds(const std::vector<tagRunTimeSegment>& protocol,
                 if (step.nCollectMode == 3) {
                     if (target > block) {
                         const double increment = step.fMeltIncrement > 0.0f ? step.fMeltIncrement : 0.0;
-                        const int scans = increment > 0.0 ? static_cast<int>((target - block) / increment) + 1 : 6;
+                        const int scans =
+                            increment > 0.0 ? static_cast<int>((target - block) / increment) + 1 : 6;
                         total += RampSeconds(block, target, step.fRampRate) + scans * scan;
                         block = target;
                     }
@@ -157,6 +221,12 @@ BOOL CInstancePCR::GetName(CString* name)
     return TRUE;
 }
 
-int CInstancePCR::GetLidHeatTimeoutSec() { return m_const.nLidHeatTimeoutSec; }
+int CInstancePCR::GetLidHeatTimeoutSec()
+{
+    return m_const.nLidHeatTimeoutSec;
+}
 
-int CInstancePCR::GetLidPreheatSec() { return m_const.nLidPreheatSec; }
+int CInstancePCR::GetLidPreheatSec()
+{
+    return m_const.nLidPreheatSec;
+}

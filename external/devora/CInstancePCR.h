@@ -78,7 +78,8 @@ public:
     virtual BOOL SetDetectorGain(int gain);
     virtual BOOL SetThermalControlMode(int mode);
     virtual BOOL SetLidTemperature(float temperature);
-    virtual BOOL SetBlockTemperature(float t1, float t2, float t3, float rate, int mode, void* reserved = nullptr);
+    virtual BOOL SetBlockTemperature(float t1, float t2, float t3, float rate, int mode,
+                                     void* reserved = nullptr);
     virtual BOOL SetHeaterPwm(float t1, float t2, float t3, int duty1, int duty2, int duty3);
     virtual BOOL PrepareRun(int kind, int wells);
     virtual BOOL ReadBlockTemperature(float* temperature, int* reached);

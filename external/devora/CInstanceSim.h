@@ -58,7 +58,8 @@ public:
     BOOL SetDetectorGain(int gain) override;
     BOOL SetThermalControlMode(int mode) override;
     BOOL SetLidTemperature(float temperature) override;
-    BOOL SetBlockTemperature(float t1, float t2, float t3, float rate, int mode, void* reserved = nullptr) override;
+    BOOL SetBlockTemperature(float t1, float t2, float t3, float rate, int mode,
+                             void* reserved = nullptr) override;
     BOOL SetHeaterPwm(float t1, float t2, float t3, int duty1, int duty2, int duty3) override;
     BOOL PrepareRun(int kind, int wells) override;
     BOOL ReadBlockTemperature(float* temperature, int* reached) override;

@@ -60,20 +60,23 @@ void CInstrumentPCR::Search()
 {
     const std::string path = m_strFolder.ToUtf8() + "/" + kDevoraSettingsFile;
     const tagDevoraSettings settings = ReadDevoraSettings(path);
-    const CString name(settings.strName);
-    const CString sn(settings.strSN);
-    CInstancePCR* known = FindOwned(name, sn);
-    if (!settings.bSimulator) {
-        // Gone from the settings: off the list, but alive for whoever still holds it.
-        if (known != nullptr && known->GetInstanceStatus() != eInstanceRunning) {
-            m_listed.erase(std::remove(m_listed.begin(), m_listed.end(), known), m_listed.end());
+    CInstancePCR* wanted = nullptr;
+    if (settings.bSimulator) {
+        wanted = FindOwned(CString(settings.strName), CString(settings.strSN));
+        if (wanted == nullptr) {
+            wanted = AddInstance(CreateSimulatedInstance(settings));
+            m_fromSettings.push_back(wanted);
         }
-        return;
     }
-    if (known == nullptr) {
-        AddInstance(CreateSimulatedInstance(settings));
-    } else if (!IsListed(known)) {
-        m_listed.push_back(known);
+    // Instruments gone from the settings leave the list unless a run uses them, but stay
+    // alive for whoever still holds them.
+    for (CInstancePCR* instance : m_fromSettings) {
+        if (instance != wanted && instance->GetInstanceStatus() != eInstanceRunning) {
+            m_listed.erase(std::remove(m_listed.begin(), m_listed.end(), instance), m_listed.end());
+        }
+    }
+    if (wanted != nullptr && !IsListed(wanted)) {
+        m_listed.push_back(wanted);
     }
 }
 

@@ -54,4 +54,5 @@ private:
     bool m_bInitialized = false;
     std::vector<std::unique_ptr<CInstancePCR>> m_owned;
     std::vector<CInstancePCR*> m_listed;
+    std::vector<CInstancePCR*> m_fromSettings;
 };

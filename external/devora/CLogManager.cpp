@@ -43,8 +43,8 @@ Stamp Now()
 
 bool IsSecretKey(std::u16string_view text, size_t pos, size_t* keyEnd)
 {
-    static const std::u16string_view keys[] = {u"password", u"passwd", u"pwd", u"secret", u"token", u"key",
-                                               u"密码"};
+    static const std::u16string_view keys[] = {u"password", u"passwd", u"pwd", u"secret",
+                                               u"token",    u"key",    u"密码"};
     for (std::u16string_view key : keys) {
         if (text.size() - pos < key.size()) {
             continue;

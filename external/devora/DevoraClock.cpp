@@ -1,15 +1,13 @@
 #include "external/devora/DevoraClock.h"
 
-#include <chrono>
-#include <thread>
+#include "platform/CClock.h"
 
 int64_t DevoraNowMs()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<int64_t>(CClock::Current().NowMs());
 }
 
 void DevoraSleepMs(int milliseconds)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0));
+    CClock::Current().SleepMs(static_cast<DWORD>(milliseconds > 0 ? milliseconds : 0));
 }

@@ -14,7 +14,7 @@ tagInstanceConstants tagInstanceConstants::Defaults(const CString& name, const C
         int excitation;
         int emission;
     } table[] = {
-        {u"FAM", 470, 520}, {u"Cy5", 630, 670}, {u"VIC", 525, 560},
+        {u"FAM", 470, 520},   {u"Cy5", 630, 670}, {u"VIC", 525, 560},
         {u"Cy5.5", 680, 710}, {u"ROX", 575, 610}, {u"MOT", 470, 470},
     };
     int channel = 1;

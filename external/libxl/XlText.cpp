@@ -123,6 +123,25 @@ std::u16string FromUtf8(std::string_view text)
     return out;
 }
 
+namespace {
+
+// The value of an _xHHHH_ escape starting at i, or -1.
+int EscapeAt(std::u16string_view text, size_t i)
+{
+    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return -1;
+    int value = 0;
+    for (size_t k = 2; k < 6; ++k) {
+        const int digit = HexValue(text[i + k]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
 std::u16string DecodeXmlEscapes(std::u16string_view text)
 {
     if (text.find(u"_x") == std::u16string_view::npos)
@@ -131,21 +150,27 @@ std::u16string DecodeXmlEscapes(std::u16string_view text)
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        if (i + 7 <= text.size() && text[i] == u'_' && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            int value = 0;
-            bool hex = true;
-            for (size_t k = 2; k < 6 && hex; ++k) {
-                const int digit = HexValue(text[i + k]);
-                hex = digit >= 0;
-                value = value * 16 + digit;
-            }
-            if (hex) {
-                out += static_cast<char16_t>(value);
-                i += 7;
-                continue;
-            }
+        const int value = EscapeAt(text, i);
+        if (value >= 0) {
+            out += static_cast<char16_t>(value);
+            i += 7;
+        } else {
+            out += text[i++];
         }
-        out += text[i++];
+    }
+    return out;
+}
+
+std::u16string ProtectLiteralEscapes(std::u16string_view text)
+{
+    if (text.find(u"_x") == std::u16string_view::npos)
+        return std::u16string(text);
+    std::u16string out;
+    out.reserve(text.size() + 7);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (EscapeAt(text, i) >= 0)
+            out += u"_x005F";
+        out += text[i];
     }
     return out;
 }

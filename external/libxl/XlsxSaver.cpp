@@ -85,6 +85,9 @@ bool XlsxSaver::save(const std::string& path, std::string& error)
         fs::remove(temp, ec);
         return false;
     }
+    // The new file takes the place of the old one, so it keeps the old one's permissions.
+    if (fs::exists(status))
+        fs::permissions(temp, status.permissions(), ec);
     fs::rename(temp, target, ec);
     if (ec) {
         error = "cannot replace the target: " + ec.message();
@@ -156,7 +159,7 @@ bool XlsxSaver::writeSheet(const Sheet& sheet, lxw_worksheet* worksheet)
                 break;
             case CELLTYPE_STRING:
                 if (!cell.text.empty()) {
-                    utf8 = ToUtf8(cell.text);
+                    utf8 = ToUtf8(ProtectLiteralEscapes(cell.text));
                     result = worksheet_write_string(worksheet, row, col, utf8.c_str(), style);
                     break;
                 }

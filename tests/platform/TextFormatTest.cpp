@@ -96,6 +96,8 @@ TEST(TextFormat, MismatchedSpecsGiveReadableText)
         {formatted(u"%q %d", 5), "%q 5"},
         {formatted(u"ends with %", 5), "ends with %"},
         {formatted(u"%.*f", 1.5), "%.*f"},
+        {std::to_string(formatted(u"[%*d]", std::numeric_limits<long long>::min(), 1).size()),
+         "4098"}, // left-aligned, bounded
         {formatted(u"%99999999d", 1).size() <= 4096 ? std::string("bounded") : std::string("huge"),
          "bounded"},
     };

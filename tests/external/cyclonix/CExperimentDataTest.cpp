@@ -108,7 +108,12 @@ TEST(CExperimentDataTest, ACycleCountsOnceEveryChannelHasIt)
     EXPECT_EQ(doc.AddAmplifyFluOriginalData(scan.data(), 96, 2), 0);
     EXPECT_EQ(doc.AddAmplifyFluOriginalData(scan.data(), 96, 1), 0);
     EXPECT_EQ(doc.GetAmplifyDataNum(), 1);
-    EXPECT_EQ(doc.AddAmplifyFluOriginalData(scan.data(), 96, 2), 0);
+    // The run thread hands over the instrument's arrays as they are.
+    CUIntArray wells;
+    for (unsigned int value : scan) {
+        wells.Add(value);
+    }
+    EXPECT_EQ(doc.AddAmplifyFluOriginalData(&wells, 2), 0);
     EXPECT_EQ(doc.GetAmplifyDataNum(), 2);
     EXPECT_EQ(doc.GetAmplifyRawData(5, 1), (std::vector<double>{1005, 1005}));
     // A short scan fills the wells it has.

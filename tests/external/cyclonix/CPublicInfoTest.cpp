@@ -1,6 +1,7 @@
 #include "external/cyclonix/CPublicInfo.h"
 
 #include "TempFolder.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,10 @@ TEST_F(PublicInfoTest, BeforeInitializeEverythingAnswersWithoutAUser)
     EXPECT_TRUE(info->GetUserNameW().IsEmpty());
     EXPECT_TRUE(info->GetReportTemplateFilePath().IsEmpty());
     EXPECT_EQ(info->GetReportTemplateData()->SaveFile(), 0);
-    EXPECT_EQ(info->GetIniFilePath(0, 0), info->GetIniFilePath(0, 1)) << "no user folder to prefer";
+    // The shut-down after a failed start-up still gets a usable settings path.
+    EXPECT_EQ(info->GetStartupPath(), GetProgramFolder());
+    EXPECT_EQ(info->GetIniFilePath(0, 0), GetProgramFolder() + u"System/InstrumentPara.ini");
+    EXPECT_EQ(info->GetIniFilePath(0, 1), info->GetIniFilePath(0, 0)) << "no user folder to prefer";
 }
 
 TEST_F(PublicInfoTest, InitializeCreatesTheUserFolders)

@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 std::vector<fs::path> LogFiles(const fs::path& folder)
@@ -73,7 +71,8 @@ TEST_F(CLogManagerTest, ConcurrentAppendsLandWholeInTheDatedFile)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([log, t] {
             for (int i = 0; i < kLines; ++i) {
-                log->WriteLog(("thread " + std::to_string(t) + " line " + std::to_string(i) + " 孔板").c_str());
+                log->WriteLog(
+                    ("thread " + std::to_string(t) + " line " + std::to_string(i) + " 孔板").c_str());
             }
         });
     }

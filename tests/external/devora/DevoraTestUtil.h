@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 // A private folder per test, removed afterwards.
 class TempFolder
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -25,7 +26,33 @@ bool IsIdentifierChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-// Ids passed literally as the first argument of the text calls, or through the TextId marker.
+void SkipSpaces(const std::string& code, size_t& k)
+{
+    while (k < code.size() && std::isspace(static_cast<unsigned char>(code[k]))) {
+        ++k;
+    }
+}
+
+// A second argument makes GetText the language form only when it names a language: a number, or
+// an expression that mentions the language. List controls have a GetText(index, text) of their own.
+bool IsLanguageArgument(const std::string& code, size_t k)
+{
+    const size_t end = code.find(')', k);
+    const std::string argument = code.substr(k, end == std::string::npos ? std::string::npos : end - k);
+    if (!argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) || std::isspace(static_cast<unsigned char>(c));
+        })) {
+        return true;
+    }
+    for (const char* hint : {"ang", "English", "Chinese"}) {
+        if (argument.find(hint) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Ids passed literally to the text calls, or through the TextId marker.
 std::set<int> IdsUsedIn(const std::string& code)
 {
     static const char* const names[] = {"GetText", "GetTextWithColon", "GetCapitalText",
@@ -39,22 +66,25 @@ std::set<int> IdsUsedIn(const std::string& code)
                 (k < code.size() && IsIdentifierChar(code[k]))) {
                 continue;
             }
-            while (k < code.size() && std::isspace(static_cast<unsigned char>(code[k]))) {
-                ++k;
-            }
+            SkipSpaces(code, k);
             if (k >= code.size() || code[k] != '(') {
                 continue;
             }
             ++k;
-            while (k < code.size() && std::isspace(static_cast<unsigned char>(code[k]))) {
-                ++k;
-            }
+            SkipSpaces(code, k);
             const size_t digits = k;
             while (k < code.size() && std::isdigit(static_cast<unsigned char>(code[k]))) {
                 ++k;
             }
-            if (k > digits && k - digits < 9 && (k == code.size() || !IsIdentifierChar(code[k]))) {
-                ids.insert(std::stoi(code.substr(digits, k - digits)));
+            const size_t length = k - digits;
+            SkipSpaces(code, k);
+            if (length == 0 || length > 8 || k >= code.size()) {
+                continue;
+            }
+            const bool alone = code[k] == ')';
+            const bool withLanguage = code[k] == ',' && word == "GetText" && IsLanguageArgument(code, k + 1);
+            if (alone || withLanguage) {
+                ids.insert(std::stoi(code.substr(digits, length)));
             }
         }
     }
@@ -212,8 +242,10 @@ TEST(LanguageTable, IdScannerFindsEveryFormOfUse)
         "a = lang->GetText(147);\n"
         "b = GetTextWithColon( 504 ) + GetCapitalText(398) + GetCapitalTextWithColon(66);\n"
         "c = GetText(57, 1); const int titles[] = {TextId(111), TextId(447)};\n"
-        "d = GetText(id); e = MyGetText(5); f = GetTextCount();\n";
-    EXPECT_EQ(IdsUsedIn(code), (std::set<int>{57, 66, 111, 147, 398, 447, 504}));
+        "d = GetText(id); e = MyGetText(5); f = GetTextCount(); g = GetText(12 + 3);\n"
+        "h = lang->GetText(238, m_nLanguage) + GetText(341, IsEnglish() ? 0 : 1);\n"
+        "m_list.GetText(0, strItem); m_combo.GetText(3, out);\n";
+    EXPECT_EQ(IdsUsedIn(code), (std::set<int>{57, 66, 111, 147, 238, 341, 398, 447, 504}));
 }
 
 TEST(LanguageTable, EveryIdTheProgramUsesHasTexts)

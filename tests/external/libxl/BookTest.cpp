@@ -74,6 +74,8 @@ void WriteDataSheet(Book& book, int rows)
     ASSERT_NE(sheet, nullptr);
     sheet->writeStr(0, 0, u"QPCR Fluoresence");
     sheet->writeStr(1, 0, u""); // an empty text, as the fluorescence blocks write
+    sheet->writeStr(0, 5, u" lead\ttab\nline trail ");
+    sheet->writeStr(1, 5, u"literal _x0041_ and \x01 control");
     for (int r = 2; r < rows; ++r) {
         ASSERT_TRUE(sheet->writeNum(r, 1, r - 1));
         ASSERT_TRUE(sheet->writeNum(r, 3, 1000.0 + r * 0.125));
@@ -193,9 +195,11 @@ TEST(BookTest, SavedWorkbookLoadsBackWithValuesAndFormats)
 
     EXPECT_EQ(Text(data->readStr(0, 0)), u"QPCR Fluoresence");
     EXPECT_EQ(data->cellType(1, 0), CELLTYPE_EMPTY); // the file format cannot hold an empty text
+    EXPECT_EQ(Text(data->readStr(0, 5)), u" lead\ttab\nline trail ");
+    EXPECT_EQ(Text(data->readStr(1, 5)), u"literal _x0041_ and \x01 control");
     EXPECT_DOUBLE_EQ(data->readNum(11, 3), 1000.0 + 11 * 0.125);
     EXPECT_EQ(data->lastRow(), 12);
-    EXPECT_EQ(data->lastCol(), 4);
+    EXPECT_EQ(data->lastCol(), 6);
 }
 
 TEST(BookTest, SavingAgainAfterMoreRowsReplacesTheFile)
