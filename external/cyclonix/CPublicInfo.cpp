@@ -53,6 +53,21 @@ std::uint64_t Fnv1a(const std::string& bytes)
     return hash;
 }
 
+void MoveAsideIfPresent(const CString& file)
+{
+    std::error_code error;
+    const std::filesystem::path from(file.ToUtf8());
+    if (!std::filesystem::exists(from, error))
+        return;
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path to(file.ToUtf8() + ".unreadable-" + std::to_string(n));
+        if (!std::filesystem::exists(to, error)) {
+            std::filesystem::rename(from, to, error);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 CPublicInfo* CPublicInfo::GetInstance()
@@ -110,10 +125,13 @@ int CPublicInfo::Initialize(const CString& folder, const CString& userName)
     if (!CreateFolder(UserPathLocked()) || !CreateFolder(GetUserDataSavePath()))
         return PI_CREATE_FAILED;
     m_reportTemplateData.SetDefaultFilePath(GetReportTemplateFilePath());
-    // A user without a template file yet starts with none.
-    if (!m_reportTemplateData.OpenFile(GetReportTemplateFilePath())) {
+    // A user without a template file yet starts with none; an unreadable one is
+    // kept aside rather than overwritten by the next save.
+    const CString templates = GetReportTemplateFilePath();
+    if (!m_reportTemplateData.OpenFile(templates)) {
         CReportTemplateData empty;
         m_reportTemplateData.CopyFrom(&empty);
+        MoveAsideIfPresent(templates);
     }
     m_reportTemplateData.m_bModified = 0;
     return PI_OK;

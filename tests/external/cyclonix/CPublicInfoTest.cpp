@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -117,6 +118,15 @@ TEST_F(PublicInfoTest, ReportTemplatesOfTheUserAreLoadedAtInitialize)
               CString(u"Hospital A"));
     ASSERT_EQ(info->Initialize(Folder(), u"other"), CPublicInfo::PI_OK);
     EXPECT_EQ(info->GetReportTemplateData()->GetTemplateCount(), 0) << "another user has own templates";
+
+    // A damaged set is kept aside, so saving the new set does not destroy it.
+    const std::string damaged = (m_folder.Path() / "User/user/ReportTemplates.qstr").string();
+    {
+        std::ofstream(damaged) << "damaged: not a template file at all, only some text here\n";
+    }
+    ASSERT_EQ(info->Initialize(Folder(), u"user"), CPublicInfo::PI_OK);
+    EXPECT_EQ(info->GetReportTemplateData()->GetTemplateCount(), 0);
+    EXPECT_TRUE(fs::exists(damaged + ".unreadable-1"));
 }
 
 } // namespace
