@@ -69,7 +69,7 @@ TEST(HelperFunctionsTest, TimeStampsShowTheLocalClock)
     full.Format(u"%s %02d:%02d:%02d", date, t.tm_hour, t.tm_min, t.tm_sec);
     EXPECT_EQ(FormatDateTimeSep(u"/", u":", u" "), full);
     // Longer separators are kept whole rather than cut at a fixed buffer.
-    EXPECT_EQ(FormatDateTimeSep(u"--", u"::", u"  ").GetLength(), 25);
+    EXPECT_EQ(FormatDateTimeSep(u"--", u"::", u"  ").GetLength(), 24);
 }
 
 TEST(HelperFunctionsTest, FitLineAgainstAHandComputedLine)

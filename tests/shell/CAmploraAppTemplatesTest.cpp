@@ -17,7 +17,7 @@ protected:
         }
     }
 
-    std::vector<CString> Titles(const CLinkList<tagTemplateFile>& list) const
+    static std::vector<CString> TitlesOf(const CLinkList<tagTemplateFile>& list)
     {
         std::vector<CString> titles;
         for (auto* node = list.head; node != nullptr; node = node->next) {
@@ -42,7 +42,7 @@ using Titles = std::vector<CString>;
 TEST_F(TemplatesTest, FolderAloneGivesItsTemplatesInNameOrder)
 {
     ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
-    EXPECT_EQ(Titles(app.m_templateCatalogue), (Titles{u"A", u"B"}));
+    EXPECT_EQ(TitlesOf(app.m_templateCatalogue), (Titles{u"A", u"B"}));
     const tagTemplateFile& first = *app.m_scannedTemplates.GetAt(0);
     EXPECT_EQ(first.strFileName, CString(u"A.qsts"));
     EXPECT_EQ(CString::FromUtf8(std::filesystem::canonical(first.strPath.ToUtf8()).string()),
@@ -57,7 +57,7 @@ TEST_F(TemplatesTest, CatalogueFollowsTheOrderFileThenUserThenScanned)
     // Order: B, an unknown title, B again.
     WriteOrder(Hex("03 00 00 00 01 00 00 00 42 00 01 00 00 00 5A 00 01 00 00 00 42 00"));
     ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
-    EXPECT_EQ(Titles(app.m_templateCatalogue), (Titles{u"B", u"B", u"C", u"A"}));
+    EXPECT_EQ(TitlesOf(app.m_templateCatalogue), (Titles{u"B", u"B", u"C", u"A"}));
     EXPECT_EQ(*app.m_userTemplates.GetAt(0), Entry(u"C"));
 
     int index = -1;
@@ -111,20 +111,20 @@ TEST_F(TemplatesTest, DeletingRemovesFromTheListTheTemplateCameFrom)
     // The scan appends, so a second load lists the folder twice; start from a fresh object.
     CAmploraApp fresh;
     ASSERT_EQ(fresh.LoadTemplateCatalogue(), 0);
-    ASSERT_EQ(Titles(fresh.m_templateCatalogue), (Titles{u"B", u"C", u"A"}));
+    ASSERT_EQ(TitlesOf(fresh.m_templateCatalogue), (Titles{u"B", u"C", u"A"}));
 
     EXPECT_EQ(fresh.DeleteTemplateAt(-1), -1);
     EXPECT_EQ(fresh.DeleteTemplateAt(3), -2);
     ASSERT_EQ(fresh.DeleteTemplateAt(0), 0);
-    EXPECT_EQ(Titles(fresh.m_templateCatalogue), (Titles{u"C", u"A"}));
-    EXPECT_EQ(Titles(fresh.m_scannedTemplates), (Titles{u"A"}));
-    EXPECT_EQ(Titles(fresh.m_userTemplates), (Titles{u"C"}));
+    EXPECT_EQ(TitlesOf(fresh.m_templateCatalogue), (Titles{u"C", u"A"}));
+    EXPECT_EQ(TitlesOf(fresh.m_scannedTemplates), (Titles{u"A"}));
+    EXPECT_EQ(TitlesOf(fresh.m_userTemplates), (Titles{u"C"}));
     const Bytes scanned = ReadBytes(folder.File("Template/templateDefault.tl"));
     EXPECT_EQ(Slice(scanned, 0, 8), Hex("7A 56 34 12 01 00 00 00"));
 
     CAmploraApp reread;
     EXPECT_EQ(reread.LoadUserTemplates(), 0);
-    EXPECT_EQ(Titles(reread.m_userTemplates), (Titles{u"C"}));
+    EXPECT_EQ(TitlesOf(reread.m_userTemplates), (Titles{u"C"}));
 }
 
 TEST_F(TemplatesTest, TemplateExtensionIsExactlyQsts)
