@@ -47,15 +47,18 @@ BOOL StartLanguageAndLock(CAmploraApp& app, const CString& folder)
     app.m_wUiLanguage = GetUserDefaultUILanguage();
     app.m_pLanguage = CLanguageInfo::GetInstance();
     // Here the language library is only usable with its workbook, so that is what is checked.
-    if (app.m_pLanguage == nullptr || app.m_pLanguage->InitLanguageText(folder + u"language/language.xlsx") != 0) {
-        ShowStartupMessage(app.m_wUiLanguage == kChineseSimplified ? CString(u"LanguageInfo.dll初始化失败！")
-                                                                   : CString(u"Failed to initialize LanguageInfo.dll!"));
+    if (app.m_pLanguage == nullptr ||
+        app.m_pLanguage->InitLanguageText(folder + u"language/language.xlsx") != 0) {
+        ShowStartupMessage(app.m_wUiLanguage == kChineseSimplified
+                               ? CString(u"LanguageInfo.dll初始化失败！")
+                               : CString(u"Failed to initialize LanguageInfo.dll!"));
         return FALSE;
     }
     app.LoadLanguage();
     app.m_hInstanceMutex = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
     if (app.m_hInstanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-        ShowStartupMessage(app.IsEnglish() == 1 ? CString(u"The software has been opened!") : CString(u"软件已经打开！"));
+        ShowStartupMessage(app.IsEnglish() == 1 ? CString(u"The software has been opened!")
+                                                : CString(u"软件已经打开！"));
         // The handle holds nothing, but it is ours to close.
         CloseHandle(app.m_hInstanceMutex);
         app.m_hInstanceMutex = nullptr;

@@ -116,7 +116,8 @@ BOOL CUserLoginDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 CRect CUserLoginDlg::FieldRect(int field) const
 {
     const int top = field == FIELD_NAME ? 440 : 530;
-    return CRect(Scaled(422, g_dScaleX), Scaled(top, g_dScaleY), Scaled(842, g_dScaleX), Scaled(top + 56, g_dScaleY));
+    return CRect(Scaled(422, g_dScaleX), Scaled(top, g_dScaleY), Scaled(842, g_dScaleX),
+                 Scaled(top + 56, g_dScaleY));
 }
 
 BOOL CUserLoginDlg::OnEraseBkgnd(CDC*)

@@ -3,8 +3,8 @@
 #include "platform/CFont.h"
 #include "platform/CRect.h"
 #include "platform/CWnd.h"
-#include "platform/GdiDefs.h"
 #include "platform/DesktopFunctions.h"
+#include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 
@@ -24,7 +24,8 @@ void PaintMainWindow(CWnd& window, CDC& dc, const CString& title)
     CRect header(client.left, client.top, client.right, client.top + headerHeight);
     dc.FillSolidRect(&header, RGB(6, 145, 157));
     CFont font;
-    font.CreateFont(-static_cast<int>(20 * g_dScaleMean), 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, g_strUiFontFace);
+    font.CreateFont(-static_cast<int>(20 * g_dScaleMean), 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0,
+                    g_strUiFontFace);
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(255, 255, 255));

@@ -168,7 +168,7 @@ TEST_F(StartupTest, TypedLoginWithAWrongPasswordWarnsAndTheRightOneGetsIn)
     EXPECT_EQ(app.m_user.GetName(), CString(u"admin"));
     const auto texts = UiTestKit::MessageBoxTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], CLanguageInfo::GetInstance()->GetText(146));
+    EXPECT_EQ(texts[0], CString(u"Incorrect password.")); // language.set missing: English
 }
 
 TEST_F(StartupTest, CancelledLoginStillRunsTheFullShutDown)
