@@ -82,6 +82,7 @@ void PrepareSettingsAndTables(CAmploraApp& app, const CString& folder)
     app.LoadTargetNames();
     g_strUiFontFace = app.m_pLanguage->GetBeEnglish() ? u"Arial" : u"黑体";
     app.m_powerOffStore.SetFolder(folder);
+    app.LoadTemplateCatalogue();
     app.InitChannelIndexMap();
     app.LoadIvdSettings();
     app.LoadHarlenSettings();
