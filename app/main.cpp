@@ -1,4 +1,9 @@
+#include "platform/UiLoop.h"
+#include "shell/CAmploraApp.h"
+
 int main()
 {
-    return 0;
+    UiInitialize();
+    theApp.InitInstance();
+    return theApp.ExitInstance();
 }

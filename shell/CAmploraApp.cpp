@@ -1,0 +1,286 @@
+#include "shell/CAmploraApp.h"
+
+#include "external/cyclonix/CConfigureDB.h"
+#include "external/cyclonix/CPublicInfo.h"
+#include "external/cyclonix/CReagentItemManager.h"
+#include "external/devora/CInstrumentPCR.h"
+#include "external/devora/CLogManager.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/CInstanceLock.h"
+#include "platform/CWnd.h"
+#include "platform/DesktopFunctions.h"
+#include "platform/FileSystem.h"
+#include "platform/GdiplusTypes.h"
+#include "platform/SyncFunctions.h"
+#include "platform/SystemInfo.h"
+#include "shell/CAmploraDlg.h"
+#include "shell/CStartPageDlg.h"
+#include "shell/CUserLoginDlg.h"
+#include "simple/CVexaIvdDlg.h"
+
+#include <memory>
+
+CAmploraApp theApp;
+
+namespace {
+constexpr WORD kChineseSimplified = 2052;
+constexpr int kSimplifiedWorkflowLevel = 6;
+
+void ShowStartupMessage(const CString& text)
+{
+    MessageBox(nullptr, text, u"Amplora", MB_OK | MB_ICONINFORMATION);
+}
+
+void LogLine(const char* text)
+{
+    CLogManager* log = CLogManager::GetInstance();
+    if (log != nullptr && log->IsInitialized()) {
+        log->WriteLog(text);
+    }
+}
+} // namespace
+
+namespace {
+// Steps up to the single-instance check; FALSE ends start-up with only the language released.
+BOOL StartLanguageAndLock(CAmploraApp& app, const CString& folder)
+{
+    app.m_wUiLanguage = GetUserDefaultUILanguage();
+    app.m_pLanguage = CLanguageInfo::GetInstance();
+    // Here the language library is only usable with its workbook, so that is what is checked.
+    if (app.m_pLanguage == nullptr ||
+        app.m_pLanguage->InitLanguageText(folder + u"language/language.xlsx") != 0) {
+        ShowStartupMessage(app.m_wUiLanguage == kChineseSimplified
+                               ? CString(u"LanguageInfo.dll初始化失败！")
+                               : CString(u"Failed to initialize LanguageInfo.dll!"));
+        return FALSE;
+    }
+    app.LoadLanguage();
+    app.m_hInstanceMutex = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
+    if (app.m_hInstanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+        ShowStartupMessage(app.IsEnglish() == 1 ? CString(u"The software has been opened!")
+                                                : CString(u"软件已经打开！"));
+        // The handle holds nothing, but it is ours to close.
+        CloseHandle(app.m_hInstanceMutex);
+        app.m_hInstanceMutex = nullptr;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void PrepareSettingsAndTables(CAmploraApp& app, const CString& folder)
+{
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    Gdiplus::GdiplusStartup(&app.m_gdiplusToken, &gdiplusInput, nullptr);
+    SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED);
+    app.InitScreenMetrics();
+    app.LoadTemporarySettings();
+    app.InitChannelTables();
+    app.InitChannelDyeNames();
+    app.InitFilterDefaults();
+    app.InitCrosstalkDefaults();
+    app.LoadSystemSettings();
+    app.LoadTargetNames();
+    g_strUiFontFace = app.m_pLanguage->GetBeEnglish() ? u"Arial" : u"黑体";
+    app.m_powerOffStore.SetFolder(folder);
+    app.LoadTemplateCatalogue();
+    app.InitChannelIndexMap();
+    app.LoadIvdSettings();
+    app.LoadHarlenSettings();
+}
+
+BOOL ReadUserDyes(CAmploraApp& app)
+{
+    CConfigureDB* database = CConfigureDB::GetInstance();
+    if (database->SearchDye(app.m_dyeList, app.m_user.GetName(), CString()) == 0) {
+        return FALSE;
+    }
+    if (app.m_dyeList.empty() &&
+        database->SearchDye(app.m_dyeList, CConfigureDB::SystemUserName(), CString()) == 0) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// FALSE ends start-up; the full shut-down still runs.
+BOOL OpenDatabaseAndLogIn(CAmploraApp& app, const CString& folder)
+{
+    CConfigureDB* database = CConfigureDB::GetInstance();
+    database->Open(folder);
+    if (database->IsOpen() == 0) {
+        ShowStartupMessage(u"打开数据库失败!");
+        return FALSE;
+    }
+    if (app.Login(folder) == 0) {
+        return FALSE;
+    }
+    CPublicInfo* publicInfo = CPublicInfo::GetInstance();
+    publicInfo->Initialize(folder, app.m_user.GetName());
+    publicInfo->m_nUserLevel = app.m_user.m_nLevel;
+    if (!ReadUserDyes(app)) {
+        ShowStartupMessage(u"读取染料数据库信息失败!");
+        return FALSE;
+    }
+    CLogManager::GetInstance()->Initialize(folder);
+    CReagentItemManager::GetInstance()->Initialize(publicInfo->GetUserPath(), folder);
+    return TRUE;
+}
+
+void RunWindows(const CAmploraApp& app, const CString& folder)
+{
+    auto startPage = std::make_unique<CStartPageDlg>();
+    startPage->m_strProgramFolder = folder;
+    startPage->DoModal();
+
+    std::unique_ptr<CDialog> mainWindow;
+    if (app.m_user.m_nLevel == kSimplifiedWorkflowLevel) {
+        mainWindow = std::make_unique<CVexaIvdDlg>();
+    } else {
+        mainWindow = std::make_unique<CAmploraDlg>();
+    }
+    AfxSetMainWnd(mainWindow.get());
+    LogLine("Main window opened");
+    mainWindow->DoModal();
+    AfxSetMainWnd(nullptr);
+    mainWindow->DestroyWindow();
+    mainWindow.reset();
+    startPage.reset();
+}
+
+void ReleaseStartedServices(CAmploraApp& app)
+{
+    SetThreadExecutionState(ES_CONTINUOUS);
+    // Without a logged-in user this is the program's own System folder, so a start-up that
+    // stopped before the user folders existed still saves into a folder that is there.
+    const CString instrumentIni = CPublicInfo::GetInstance()->GetIniFilePath(0, 0);
+    const int slash = instrumentIni.ReverseFind(u'/');
+    if (slash > 0) {
+        CreateFolderTree(instrumentIni.Left(slash));
+    }
+    CInstrumentPCR::GetInstance()->SaveInstanceParaForDemo(instrumentIni);
+    LogLine("Shut-down: instrument parameters saved");
+    CConfigureDB::DestroyInstance();
+    LogLine("Shut-down: configuration database closed");
+    CLogManager::DestroyInstance();
+    CInstrumentPCR::CleanUp();
+    CPublicInfo::CleanUp();
+    CReagentItemManager::DestroyInstance();
+    app.FreeDyeList();
+    app.FreeChannelTables();
+    if (app.m_hInstanceMutex != nullptr) {
+        CloseHandle(app.m_hInstanceMutex);
+        app.m_hInstanceMutex = nullptr;
+    }
+    Gdiplus::GdiplusShutdown(app.m_gdiplusToken);
+    app.m_gdiplusToken = 0;
+    app.SaveHarlenSettings();
+}
+} // namespace
+
+BOOL CAmploraApp::InitInstance()
+{
+    const CString folder = GetProgramFolder();
+    if (!StartLanguageAndLock(*this, folder)) {
+        m_bStarted = 0;
+        return FALSE;
+    }
+    PrepareSettingsAndTables(*this, folder);
+    if (OpenDatabaseAndLogIn(*this, folder)) {
+        RunWindows(*this, folder);
+    }
+    return FALSE;
+}
+
+int CAmploraApp::ExitInstance()
+{
+    if (m_pLanguage == nullptr) {
+        m_pLanguage = CLanguageInfo::GetInstance();
+    }
+    m_pLanguage->CleanUp();
+    if (m_bStarted) {
+        ReleaseStartedServices(*this);
+    }
+    return 0;
+}
+
+int CAmploraApp::Login(CString programFolder)
+{
+    (void)programFolder;
+    std::vector<CDBUserInfo*> users;
+    if (CConfigureDB* database = CConfigureDB::GetInstance(); database != nullptr) {
+        database->SearchUser(users);
+    }
+    CUserLoginDlg dialog;
+    dialog.m_pUsers = &users;
+    const INT_PTR answer = dialog.DoModal();
+    if (answer == IDOK) {
+        m_user = dialog.m_user;
+    }
+    for (CDBUserInfo* user : users) {
+        delete user;
+    }
+    return answer == IDOK ? 1 : 0;
+}
+
+int CAmploraApp::IsEnglish()
+{
+    if (m_pLanguage == nullptr) {
+        m_pLanguage = CLanguageInfo::GetInstance();
+    }
+    if (m_pLanguage == nullptr) {
+        return 0;
+    }
+    return CLanguageInfo::IsEnglishNumber(m_pLanguage->GetLanguage()) ? 1 : 0;
+}
+
+BOOL CAmploraApp::AddExperimentName(CString name)
+{
+    for (int i = 0; i < m_usedExperimentNames.GetSize(); ++i) {
+        if (m_usedExperimentNames.GetAt(i) == name) {
+            return TRUE;
+        }
+    }
+    m_usedExperimentNames.Add(name);
+    return FALSE;
+}
+
+int CAmploraApp::AddRunningDataFile(CString file)
+{
+    for (int i = 0; i < m_runningDataFiles.GetSize(); ++i) {
+        if (m_runningDataFiles.GetAt(i) == file) {
+            return 1;
+        }
+    }
+    m_runningDataFiles.Add(file);
+    return 0;
+}
+
+void CAmploraApp::RemoveRunningDataFile(CString file)
+{
+    for (int i = 0; i < m_runningDataFiles.GetSize(); ++i) {
+        if (m_runningDataFiles.GetAt(i) == file) {
+            m_runningDataFiles.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+BOOL CAmploraApp::FileExists(CString path)
+{
+    return ::FileExists(path);
+}
+
+void CAmploraApp::InitScreenMetrics()
+{
+    g_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    g_nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &m_rcWorkArea, 0);
+    g_dScaleX = g_nScreenWidth / 1920.0;
+    g_dScaleY = (m_rcWorkArea.bottom - m_rcWorkArea.top) / 1030.0;
+    g_dScaleMean = 0.5 * g_dScaleX + 0.5 * g_dScaleY;
+}
+
+void CAmploraApp::InitChannelIndexMap()
+{
+    // Sample type -> position in the sample-type drop-down; mixed has none.
+    m_sampleTypeComboIndex = {{1, 0}, {2, 1}, {5, 2}, {4, 3}, {3, 4}, {0, 5}, {10, -1}};
+}
