@@ -2,6 +2,7 @@
 #include "external/cyclonix/CAmplifyChain.h"
 #include "external/cyclonix/CAutoThreshold.h"
 #include "external/cyclonix/CCtFinder.h"
+#include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CMeltChain.h"
 
 #include <benchmark/benchmark.h>
@@ -116,5 +117,59 @@ void BM_LiveDataPoint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LiveDataPoint)->Arg(10)->Arg(45)->Unit(benchmark::kMillisecond);
+
+// The same plate through the document, as the analysis page and the run monitor call it.
+class DocumentPlate
+{
+public:
+    DocumentPlate()
+    {
+        m_doc.InitDyeChannelInfo({u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"}, {});
+        m_doc.m_ppAmpCrosstalk[0][2] = 0.14f;
+        m_doc.m_ppAmpCrosstalk[1][3] = 0.15f;
+        m_doc.m_ppAmpCrosstalk[2][4] = 0.03f;
+        const CCurveArray raw = AmplificationPlate();
+        CCurveArray meltRaw, temperatures;
+        MeltPlate(meltRaw, temperatures);
+        for (int w = 0; w < kWells; ++w) {
+            m_doc.GetTubeInfoAt(w)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
+            const auto temps = temperatures.Curve(w, 0);
+            for (int c = 0; c < kChannels; ++c) {
+                const auto curve = raw.Curve(w, c);
+                m_doc.SetAmplifyRawData(w, c, {curve.begin(), curve.end()});
+                const auto melt = meltRaw.Curve(w, c);
+                m_doc.SetMeltRawData(w, c, {melt.begin(), melt.end()}, {temps.begin(), temps.end()});
+            }
+        }
+    }
+    CExperimentData& Document() { return m_doc; }
+
+private:
+    CExperimentData m_doc;
+};
+
+void BM_DocumentFullChain(benchmark::State& state)
+{
+    DocumentPlate plate;
+    CExperimentData& doc = plate.Document();
+    for (auto _ : state) {
+        doc.ProcessAmplifyFluData(5);
+        doc.ProcessMeltFluData();
+        doc.GenerateCt(1, 1, 7);
+    }
+}
+BENCHMARK(BM_DocumentFullChain)->Unit(benchmark::kMillisecond);
+
+// The run monitor's per-data-point call on the collected cycles.
+void BM_DocumentLiveDataPoint(benchmark::State& state)
+{
+    DocumentPlate plate;
+    CExperimentData& doc = plate.Document();
+    for (auto _ : state) {
+        doc.ProcessAmplifyFluData(5);
+        benchmark::DoNotOptimize(doc.GetAmplifyChannelCycleFluY(1, 5, 0, kCycles - 1));
+    }
+}
+BENCHMARK(BM_DocumentLiveDataPoint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -79,6 +79,9 @@ private:
             setUtf16(view.data(), view.size());
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             setNarrow(std::string_view(value));
+        } else if constexpr (std::is_convertible_v<const T&, std::u8string_view>) {
+            const std::u8string_view view = value;
+            setNarrow(std::string_view(reinterpret_cast<const char*>(view.data()), view.size()));
         } else if constexpr (std::is_convertible_v<const T&, std::wstring_view>) {
             setWide(std::wstring_view(value));
         } else if constexpr (std::is_array_v<D>) {
@@ -99,6 +102,10 @@ private:
             if (value == nullptr)
                 return setNullText();
             setNarrow(std::string_view(value));
+        } else if constexpr (std::is_same_v<Pointee, char8_t>) {
+            if (value == nullptr)
+                return setNullText();
+            setNarrow(std::string_view(reinterpret_cast<const char*>(value)));
         } else if constexpr (std::is_same_v<Pointee, wchar_t>) {
             if (value == nullptr)
                 return setNullText();

@@ -1,7 +1,10 @@
 #include "external/cyclonix/CExperimentData.h"
 
+#include "external/cyclonix/CDBDyeInfo.h"
+#include "external/cyclonix/CExperimentCurves.h"
 #include "external/cyclonix/CExperimentFile.h"
 #include "external/cyclonix/CRawDataWorkbook.h"
+#include "external/cyclonix/CReagentItem.h"
 #include "external/cyclonix/CSampleSetWorkbook.h"
 #include "external/cyclonix/CyclonixFormat.h"
 
@@ -14,7 +17,7 @@ CExperimentData::PathChooser CExperimentData::s_pathChooser = nullptr;
 
 CExperimentData::CExperimentData()
     : m_pAnalysisPara(new CDataAnalysisPara), m_pExpInfo(new CExperimentInfo),
-      m_arrFilter(DefaultFilterList())
+      m_pReagentItem(new CReagentItem), m_arrFilter(DefaultFilterList())
 {
     AllocCrosstalk();
     ResizeWells(m_nRows * m_nCols);
@@ -27,6 +30,7 @@ CExperimentData::~CExperimentData()
     delete m_pTurbidityCalib;
     delete m_pAnalysisPara;
     delete m_pExpInfo;
+    delete m_pReagentItem;
 }
 
 void CExperimentData::DeleteExperimentData(CExperimentData*& document)
@@ -1289,7 +1293,7 @@ void CExperimentData::TakeContentFrom(CExperimentData& other)
     swap(m_strUserName, other.m_strUserName);
     swap(m_strTester, other.m_strTester);
     swap(m_strReviewer, other.m_strReviewer);
-    swap(m_strProjectName, other.m_strProjectName);
+    swap(m_pReagentItem, other.m_pReagentItem);
     swap(m_strTemplateName, other.m_strTemplateName);
     swap(m_nReactionVolume, other.m_nReactionVolume);
     swap(m_arrHR, other.m_arrHR);
@@ -1323,4 +1327,170 @@ void CExperimentData::TakeContentFrom(CExperimentData& other)
     swap(m_temperature, other.m_temperature);
     swap(m_nTempIntervalMs, other.m_nTempIntervalMs);
     m_arrTempTarget[0] = m_arrTempTarget[1] = m_arrTempTarget[2] = 0.0f;
+}
+
+CString CExperimentData::GetProjectName() const
+{
+    return m_pReagentItem != nullptr ? m_pReagentItem->GetName() : CString();
+}
+
+void CExperimentData::SetProjectName(const CString& name)
+{
+    if (m_pReagentItem == nullptr) {
+        m_pReagentItem = new CReagentItem;
+    }
+    m_pReagentItem->SetName(name);
+}
+
+void CExperimentData::PasteReagentItemInfo(const CReagentItem* item)
+{
+    if (item == nullptr || item == m_pReagentItem) {
+        return;
+    }
+    if (m_pReagentItem == nullptr) {
+        m_pReagentItem = new CReagentItem;
+    }
+    m_pReagentItem->CopyFrom(item);
+}
+
+void CExperimentData::PasteReagentItemInfo(const CExperimentData* other)
+{
+    if (other != nullptr) {
+        PasteReagentItemInfo(other->m_pReagentItem);
+    }
+}
+
+void CExperimentData::InitDyeChannelInfo(const std::vector<CDBDyeInfo*>& dyes)
+{
+    int count = 0;
+    for (const CDBDyeInfo* dye : dyes) {
+        if (dye != nullptr && dye->GetChannel() >= 1 && dye->GetChannel() <= kMaxChannelCount) {
+            count = std::max(count, dye->GetChannel());
+        }
+    }
+    std::vector<CString> names(static_cast<size_t>(count));
+    std::vector<COLORREF> colors(static_cast<size_t>(count), 0);
+    for (const CDBDyeInfo* dye : dyes) {
+        if (dye != nullptr && dye->GetChannel() >= 1 && dye->GetChannel() <= count) {
+            names[dye->GetChannel() - 1] = dye->GetDyeName();
+            colors[dye->GetChannel() - 1] = dye->GetColor();
+        }
+    }
+    InitDyeChannelInfo(names, colors);
+}
+
+int CExperimentData::CreateAmplifyParaFromTubeTargets()
+{
+    if (m_pAnalysisPara == nullptr) {
+        m_pAnalysisPara = new CDataAnalysisPara;
+    }
+    if (m_pAnalysisPara->GetAmplifyParaCount() > 0) {
+        return m_pAnalysisPara->GetAmplifyParaCount();
+    }
+    std::vector<std::vector<CString>> targets(static_cast<size_t>(m_nChannelCount));
+    for (const auto& well : m_arrTube) {
+        for (int channel = 0; channel < m_nChannelCount; ++channel) {
+            const CString name = well->GetTargetName(channel);
+            auto& list = targets[channel];
+            if (!name.IsEmpty() && std::find(list.begin(), list.end(), name) == list.end()) {
+                list.push_back(name);
+            }
+        }
+    }
+    auto addRow = [&](int channel, const CString& target) {
+        auto* row = new tagAnaAmplifyPara;
+        row->nChannelNo = channel + 1;
+        row->strDye = GetOneChannelDyeName(channel);
+        row->strTarget = target;
+        m_pAnalysisPara->AddAmplifyPara(row);
+    };
+    // Rows 0..n-1 stay the channel rows in channel order; the page indexes them by channel.
+    for (int channel = 0; channel < m_nChannelCount; ++channel) {
+        addRow(channel, targets[channel].empty() ? CString() : targets[channel][0]);
+    }
+    for (int channel = 0; channel < m_nChannelCount; ++channel) {
+        for (size_t i = 1; i < targets[channel].size(); ++i) {
+            addRow(channel, targets[channel][i]);
+        }
+    }
+    return m_pAnalysisPara->GetAmplifyParaCount();
+}
+
+// ---- Curve processing: forwarded to CExperimentCurves ----
+
+namespace {
+
+const std::vector<double>* StoredCurve(const CExperimentData::CurveSet* set, int well1, int channel)
+{
+    if (set == nullptr || channel < 0 || channel >= static_cast<int>(set->size()) || well1 < 1 ||
+        well1 > static_cast<int>((*set)[channel].size()))
+        return nullptr;
+    return &(*set)[channel][well1 - 1];
+}
+
+int CopyCurve(const CExperimentData::CurveSet* set, int well1, int channel, int n, double* out)
+{
+    if (out == nullptr || n < 0)
+        return -1;
+    const std::vector<double>* curve = StoredCurve(set, well1, channel);
+    for (int k = 0; k < n; ++k)
+        out[k] = curve != nullptr && k < static_cast<int>(curve->size()) ? (*curve)[k] : std::nan("");
+    return 0;
+}
+
+} // namespace
+
+int CExperimentData::ProcessAmplifyFluData(int /*stage*/)
+{
+    return CExperimentCurves::ProcessAmplify(*this);
+}
+
+int CExperimentData::ProcessMeltFluData()
+{
+    return CExperimentCurves::ProcessMelt(*this, -1);
+}
+
+int CExperimentData::MonitorProcessMeltFluData(int n)
+{
+    return CExperimentCurves::ProcessMelt(*this, n);
+}
+
+int CExperimentData::GenerateCt(int /*method*/, int /*flag*/, int code)
+{
+    return CExperimentCurves::GenerateCt(*this, code, -1);
+}
+
+int CExperimentData::GenerateOneChannelCt(int /*method*/, int code, int channelNo)
+{
+    if (channelNo < 1 || channelNo > m_nChannelCount)
+        return 0;
+    return CExperimentCurves::GenerateCt(*this, code, channelNo - 1);
+}
+
+int CExperimentData::AutoTransformThresholdValue(int kind)
+{
+    return CExperimentCurves::TransformThresholds(*this, kind);
+}
+
+double CExperimentData::GetAmplifyChannelCycleFluY(int well1, int code, int channel, int k) const
+{
+    auto lock = LockData();
+    const std::vector<double>* curve = StoredCurve(FindAmplifyCurves(code), well1, channel);
+    return curve != nullptr && k >= 0 && k < static_cast<int>(curve->size()) ? (*curve)[k] : std::nan("");
+}
+
+int CExperimentData::GetAmplifyChannelFluY(int well1, int code, int channel, int n, double* out) const
+{
+    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount)
+        return -1;
+    auto lock = LockData();
+    return CopyCurve(FindAmplifyCurves(code), well1, channel, n, out);
+}
+
+int CExperimentData::GetMeltChannelFluY(int well1, int code, int channel, int n, double* out) const
+{
+    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount)
+        return -1;
+    auto lock = LockData();
+    return CopyCurve(FindMeltCurves(code), well1, channel, n, out);
 }

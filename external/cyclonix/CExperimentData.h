@@ -21,7 +21,9 @@
 #include <mutex>
 #include <vector>
 
+class CDBDyeInfo;
 class CInstancePCR;
+class CReagentItem;
 
 // The experiment document: plate wells with their samples and targets, dye channels,
 // protocol, run information, raw and processed fluorescence, temperatures, analysis
@@ -75,6 +77,7 @@ public:
     CCalibrateParaTurbidity* m_pTurbidityCalib = nullptr; // owned; null when not calibrated
     CDataAnalysisPara* m_pAnalysisPara = nullptr;         // owned; the program may replace it with new
     CExperimentInfo* m_pExpInfo = nullptr;                // owned, never null
+    CReagentItem* m_pReagentItem = nullptr;               // the project record; owned, never null
     int m_nDataStatus = DATA_STATUS_NEW;                  // eDataStatus
     // Run state written by the run controller.
     std::atomic<int> m_bRunning{0};
@@ -161,8 +164,12 @@ public:
     CString GetRunLog() const;
     CString GetAbnormalLog() const;
 
-    CString GetProjectName() const { return m_strProjectName; }
-    void SetProjectName(const CString& name) { m_strProjectName = name; }
+    // The project record's name.
+    CString GetProjectName() const;
+    void SetProjectName(const CString& name);
+    // The project record becomes a copy of `item` (of another document's record).
+    void PasteReagentItemInfo(const CReagentItem* item);
+    void PasteReagentItemInfo(const CExperimentData* other);
     CString GetTempateName() const { return m_strTemplateName; }
     void SetTemplateNane(const CString& name) { m_strTemplateName = name; }
     int GetReactionVolume() const { return m_nReactionVolume; }
@@ -267,6 +274,8 @@ public:
     // Channels with dye names and colours: sets the count, names and colours, and gives every
     // well one target record per channel carrying the dye name and colour.
     void InitDyeChannelInfo(const std::vector<CString>& dyes, const std::vector<COLORREF>& colors);
+    // The same from a user's dye table: dye i sits on its channel number (from 1).
+    void InitDyeChannelInfo(const std::vector<CDBDyeInfo*>& dyes);
 
     void SetCalibrateMethod(int method) { m_nCalibrateMethod = method; }
     int GetCalibrateMethod() const { return m_nCalibrateMethod; }
@@ -290,6 +299,9 @@ public:
     tagAnaMeltCurvePara* GetMeltAnaParamAt(int channel) const;
     // Square n x n row-major matrix (n <= kMaxChannelCount); the rest of the matrix is cleared.
     void SetChannelCrossTalkParam(const double* matrix, int n);
+    // With no amplification rows yet: one row per channel (its dye, the first target a well
+    // names there), then one row for each further target of a channel. Returns the row count.
+    int CreateAmplifyParaFromTubeTargets();
     void SetMeltCrossTalkParam(const double* matrix, int n);
     int GetFilterCount() const { return static_cast<int>(m_arrFilter.size()); }
     tagFilterItem* GetFilterBy(int index);
@@ -363,6 +375,27 @@ public:
     // The data lock; recursive, so a holder may call the document's own locked operations.
     std::unique_lock<std::recursive_mutex> LockData() const { return std::unique_lock(m_dataMutex); }
 
+    // ---- Curve processing (CExperimentCurves) ----
+    // Recomputes every curve code from the raw data; each stage value does the same, so no
+    // stale stage can remain. Nonzero on success, 0 without data.
+    int ProcessAmplifyFluData(int stage);
+    int ProcessMeltFluData();
+    // The melt curves of the first n points, while a run is still collecting them.
+    int MonitorProcessMeltFluData(int n);
+    // Ct and negative flag of the wells' targets on curve code 6, 7, 10 or 11; rows in
+    // automatic mode get their threshold written back. Method and flag are accepted for the
+    // callers' shape (there is one method). Nonzero on success.
+    int GenerateCt(int method = 1, int flag = 1, int code = DATA_DELTA_RN);
+    int GenerateOneChannelCt(int method, int code, int channelNo);
+    // kind 0 normalized, 1 delta Rn: the rows' thresholds follow that kind's log state.
+    int AutoTransformThresholdValue(int kind);
+    // One curve value: well counted from 1, channel and cycle from 0; NaN when undefined.
+    double GetAmplifyChannelCycleFluY(int well1, int code, int channel, int k) const;
+    // The first n values of a curve into out (NaN past the data); 0 done, -1 bad arguments.
+    int GetAmplifyChannelFluY(int well1, int code, int channel, int n, double* out) const;
+    // Melt codes: 0 raw, 5 melt curve, 14 melt peak.
+    int GetMeltChannelFluY(int well1, int code, int channel, int n, double* out) const;
+
     // Temperature record: one sample per call, in ms of run time; 0 block, 1 lid.
     void AddTemperatureData(double timeMs, const std::vector<double>& temps);
     CTemperatureData* GetTemperatureData() { return &m_temperature; }
@@ -407,7 +440,6 @@ private:
     CString m_strUserName;
     CString m_strTester;
     CString m_strReviewer;
-    CString m_strProjectName;
     CString m_strTemplateName;
     int m_nReactionVolume = 0;
     CString m_arrHR[7];

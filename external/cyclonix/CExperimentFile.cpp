@@ -1,9 +1,11 @@
 #include "external/cyclonix/CExperimentFile.h"
 
 #include "external/cyclonix/CExperimentData.h"
+#include "external/cyclonix/CReagentItem.h"
 #include "external/cyclonix/CSqliteDb.h"
 #include "external/cyclonix/CSqliteStatement.h"
 #include "external/cyclonix/CSqliteTransaction.h"
+#include "external/cyclonix/ProjectFile.h"
 
 #include <atomic>
 #include <bit>
@@ -21,6 +23,8 @@ constexpr std::int32_t kApplicationId = CExperimentFile::kApplicationId;
 // Limits a hostile file cannot push us past.
 constexpr int kMaxRows = 100000;
 constexpr std::size_t kMaxBlobValues = 1u << 22;
+// The document's project record is stored with the project tables under this key.
+constexpr std::int64_t kProjectKey = 0;
 
 using Result = CExperimentData::eFileResult;
 
@@ -322,7 +326,6 @@ struct CExperimentFile::Io
         text("user_name", doc.GetUserName());
         text("tester", doc.GetTester());
         text("reviewer", doc.GetReviewer());
-        text("project_name", doc.GetProjectName());
         text("template_name", doc.GetTempateName());
         number("reaction_volume", doc.GetReactionVolume());
         text("ivd_folder", doc.m_strIvdFolder);
@@ -541,7 +544,6 @@ struct CExperimentFile::Io
         doc.SetUserName(info.Text("user_name"));
         doc.SetTester(info.Text("tester"));
         doc.SetReviewer(info.Text("reviewer"));
-        doc.SetProjectName(info.Text("project_name"));
         doc.SetTemplateNane(info.Text("template_name"));
         doc.SetReactionVolume(info.Int("reaction_volume"));
         doc.SetIVDFileRstSaveFolder(info.Text("ivd_folder"));
@@ -864,7 +866,8 @@ int CExperimentFile::Save(const CExperimentData& document, const CString& path, 
     std::error_code error;
     {
         CSqliteDb db;
-        if (db.Open(tempUtf8, kApplicationId, kSchemaVersion, CSqliteDb::CREATE_REPLACE, kSchema) !=
+        const std::string schema = std::string(kSchema) + ProjectTablesSchema();
+        if (db.Open(tempUtf8, kApplicationId, kSchemaVersion, CSqliteDb::CREATE_REPLACE, schema) !=
             CSqliteDb::OPEN_CREATED) {
             std::filesystem::remove(temp, error);
             return CExperimentData::FILE_CANNOT_WRITE;
@@ -881,6 +884,9 @@ int CExperimentFile::Save(const CExperimentData& document, const CString& path, 
         Io::WriteAnalysis(out, document);
         if (withRunData) {
             Io::WriteRunData(out, document);
+        }
+        if (out.ok && document.m_pReagentItem != nullptr) {
+            out.ok = WriteProjectTables(db, kProjectKey, *document.m_pReagentItem);
         }
         if (g_interruptHook != nullptr) {
             g_interruptHook();
@@ -943,7 +949,7 @@ int CExperimentFile::Load(CExperimentData& document, const CString& path)
     Io::ReadProtocol(in, staged);
     Io::ReadAnalysis(in, staged);
     Io::ReadRunData(in, staged);
-    if (!in.ok) {
+    if (!in.ok || !ReadProjectTables(db, kProjectKey, *staged.m_pReagentItem)) {
         return CExperimentData::FILE_DAMAGED;
     }
     document.TakeContentFrom(staged);

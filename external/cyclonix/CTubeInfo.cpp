@@ -1,6 +1,7 @@
 #include "external/cyclonix/CTubeInfo.h"
 
 #include "external/cyclonix/CyclonixFormat.h"
+#include "external/cyclonix/InternalControlNames.h"
 
 CString CTubeInfo::GetTubeLabel(int columns) const
 {
@@ -161,4 +162,66 @@ void CTubeInfo::ResetInfo2(int /*flag*/)
     m_strSampleName.Empty();
     m_strComments.Empty();
     ResetSampleInfo();
+}
+
+// ---- Judgement ----
+
+int CTubeInfo::IsInternalControl(const CString& target) const
+{
+    return IsInternalControlName(target);
+}
+
+int CTubeInfo::IsExistInternalControl(int& amplified) const
+{
+    amplified = 0;
+    int found = 0;
+    for (const CDyeTargetInfo& target : m_arrTarget) {
+        if (target.GetBeSelected() == 0 || IsInternalControl(target.GetTargetName()) == 0) {
+            continue;
+        }
+        found = 1;
+        if (target.m_bNegative == 0) {
+            amplified = 1;
+        }
+    }
+    return found;
+}
+
+int CTubeInfo::IsExistPositiveExceptICGene() const
+{
+    for (const CDyeTargetInfo& target : m_arrTarget) {
+        if (target.GetBeSelected() != 0 && target.m_bNegative == 0 && IsInternalControl(target.GetTargetName()) == 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+int AllSelectedHaveFlag(const std::vector<CDyeTargetInfo>& targets, int negative)
+{
+    int selected = 0;
+    for (const CDyeTargetInfo& target : targets) {
+        if (target.GetBeSelected() == 0) {
+            continue;
+        }
+        ++selected;
+        if ((target.m_bNegative != 0 ? 1 : 0) != negative) {
+            return 0;
+        }
+    }
+    return selected > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int CTubeInfo::IsAllSelectedChannelPositive() const
+{
+    return AllSelectedHaveFlag(m_arrTarget, 0);
+}
+
+int CTubeInfo::IsAllSelectedChannelNegative() const
+{
+    return AllSelectedHaveFlag(m_arrTarget, 1);
 }

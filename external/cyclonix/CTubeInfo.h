@@ -65,6 +65,16 @@ public:
     COLORREF GetSampleDyeTargetColor(int channel) const;
     void SetChannelSelectState(int channel, int state);
 
+    // Judgement of the analysis results; internal controls are recognised by target name
+    // (InternalControlNames.h). A well counts as amplified by its internal control when any
+    // selected internal-control target is positive.
+    int IsInternalControl(const CString& target) const;
+    int IsExistInternalControl(int& amplified) const;
+    int IsExistPositiveExceptICGene() const;
+    // Every selected target positive (negative); 0 when no target is selected.
+    int IsAllSelectedChannelPositive() const;
+    int IsAllSelectedChannelNegative() const;
+
     // Quantities as text: known (set up) and calculated (analysis).
     CString GetDensityString(int channel, int digits) const;
     CString GetCalculatedDensityString(int channel, int digits) const;

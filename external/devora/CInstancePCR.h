@@ -48,6 +48,15 @@ public:
     int GetScanChannelCount() const { return static_cast<int>(m_const.channels.size()); }
     int GetScanStartPos() const { return m_const.nScanStartPos; }
     void GetScanChannelInfo(std::vector<tagScanChannelInfo>& channels) const { channels = m_const.channels; }
+    // The same into the program's list type (anything with RemoveAll and AddTail), which
+    // lives above this library.
+    template <class List> void GetScanChannelInfo(List& list) const
+    {
+        list.RemoveAll();
+        for (const tagScanChannelInfo& channel : m_const.channels) {
+            list.AddTail(channel);
+        }
+    }
     int GetCalibrateChannel() const { return m_const.nCalibrateChannel; }
     int GetTempMode() const { return m_const.nTempMode; }
     float GetTempLegalGap() const { return m_const.fTempLegalGap; }

@@ -1,11 +1,10 @@
 #include "external/devora/CLogManager.h"
 
+#include "platform/TimeFunctions.h"
+
 #include <algorithm>
-#include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
-#include <iomanip>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -22,23 +21,17 @@ struct Stamp
     std::string time;
 };
 
+// Local time from the platform clock, so stamps follow a test's manual clock too.
 Stamp Now()
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm local{};
-    {
-        static std::mutex timeMutex;
-        std::lock_guard<std::mutex> guard(timeMutex);
-        local = *std::localtime(&seconds);
-    }
-    std::ostringstream day;
-    day << std::put_time(&local, "%Y-%m-%d");
-    std::ostringstream time;
-    time << std::put_time(&local, "%H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis;
-    return {day.str(), time.str()};
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    char day[32];
+    char time[32];
+    std::snprintf(day, sizeof(day), "%04u-%02u-%02u", local.wYear, local.wMonth, local.wDay);
+    std::snprintf(time, sizeof(time), "%02u:%02u:%02u.%03u", local.wHour, local.wMinute, local.wSecond,
+                  local.wMilliseconds);
+    return {day, time};
 }
 
 bool IsSecretKey(std::u16string_view text, size_t pos, size_t* keyEnd)

@@ -7,6 +7,8 @@
 #include "external/libxl/XlsxLoader.h"
 #include "external/libxl/XlsxSaver.h"
 #include "external/libxl/libxl.h"
+#include "platform/CAtomicFile.h"
+#include "platform/FileSystem.h"
 
 #include <new>
 
@@ -100,13 +102,13 @@ void Book::takeContentOf(Book& other)
 
 bool Book::load(const char16_t* filename)
 {
-    if (!filename)
+    if (!filename || !*filename)
         return fail("no file name");
     Book* staging = CreateBook();
     if (!staging)
         return fail("out of memory");
     std::string error;
-    const bool loaded = XlsxLoader(*staging).load(ToUtf8(filename), error);
+    const bool loaded = XlsxLoader(*staging).load(ToSystemPath(filename), error);
     if (loaded)
         takeContentOf(*staging);
     staging->release();
@@ -120,9 +122,21 @@ bool Book::save(const char16_t* filename, bool /*useTempFile*/)
 {
     if (!filename || !*filename)
         return fail("no file name");
+    const DWORD attributes = GetFileAttributes(filename);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail("the target is a folder");
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return fail("the target file is read-only");
+    std::string bytes;
     std::string error;
-    if (!XlsxSaver(*this).save(ToUtf8(filename), error))
-        return fail(error);
+    try {
+        if (!XlsxSaver(*this).write(bytes, error))
+            return fail(error);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    }
+    if (!ReplaceFileAtomically(filename, bytes.data(), bytes.size()))
+        return fail("cannot write the file");
     m_error = "ok";
     return true;
 }

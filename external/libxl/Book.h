@@ -27,11 +27,11 @@ public:
     Format* addFormat(Format* initFormat = nullptr);
     Font* addFont(Font* initFont = nullptr);
 
+    // Paths are the program's (platform/FileSystem.h): '\' separators and relative paths work.
     // Replaces the book's content with the file's; on failure the book is left as it was.
     bool load(const char16_t* filename);
-    // The file is written beside the target and renamed over it, so a failed save leaves the last
-    // saved file in place. A read-only target is refused. Writing always goes through that
-    // neighbouring file, whatever useTempFile says.
+    // The target is replaced atomically, so a failed save leaves the last saved file in place. A
+    // read-only target is refused. useTempFile changes nothing: the file is always made aside.
     bool save(const char16_t* filename, bool useTempFile = false);
 
     // What the last load, save or addSheet ran into; "ok" when it succeeded.

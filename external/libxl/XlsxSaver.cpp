@@ -5,10 +5,14 @@
 #include "external/libxl/Format.h"
 #include "external/libxl/Sheet.h"
 #include "external/libxl/XlText.h"
+#include "platform/CClassicNumbersScope.h"
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 namespace libxl {
@@ -17,19 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsReadOnly(fs::perms perms)
-{
-    const auto writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    return (perms & writable) == fs::perms::none;
-}
-
-fs::path NeighbourTempPath(const fs::path& target)
+// libxlsxwriter can only write to a file; it goes to a private one in the temporary folder.
+fs::path ScratchPath()
 {
     std::random_device device;
     const unsigned long long tag = (static_cast<unsigned long long>(device()) << 32) ^ device();
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", tag);
-    return target.parent_path() / ("." + target.filename().string() + suffix);
+    char name[48];
+    std::snprintf(name, sizeof name, "amplora-workbook-%016llx.xlsx", tag);
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return (ec ? fs::path("/tmp") : folder) / name;
 }
 
 uint8_t AlignHOf(AlignH align)
@@ -67,34 +68,25 @@ uint8_t BorderOf(BorderStyle style)
 
 } // namespace
 
-bool XlsxSaver::save(const std::string& path, std::string& error)
+bool XlsxSaver::write(std::string& bytes, std::string& error)
 {
-    const fs::path target(path);
     std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::is_directory(status)) {
-        error = "the target is a folder";
-        return false;
+    const fs::path scratch = ScratchPath();
+    bool written = false;
+    {
+        // libxlsxwriter prints numbers with printf: a decimal comma would make the file unreadable.
+        CClassicNumbersScope classicNumbers;
+        written = writeFile(scratch.string(), error);
     }
-    if (fs::exists(status) && IsReadOnly(status.permissions())) {
-        error = "the target file is read-only";
-        return false;
+    if (written) {
+        std::ifstream in(scratch, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        written = in.good() || in.eof();
+        if (!written)
+            error = "cannot read the written workbook back";
     }
-    const fs::path temp = NeighbourTempPath(target);
-    if (!writeFile(temp.string(), error)) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    // The new file takes the place of the old one, so it keeps the old one's permissions.
-    if (fs::exists(status))
-        fs::permissions(temp, status.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot replace the target: " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    fs::remove(scratch, ec);
+    return written;
 }
 
 bool XlsxSaver::writeFile(const std::string& path, std::string& error)

@@ -15,13 +15,12 @@ class Book;
 class Format;
 class Sheet;
 
-// Writes a Book to an .xlsx file through libxlsxwriter, replacing the target only once the new file
-// is complete.
+// Turns a Book into the bytes of an .xlsx file through libxlsxwriter.
 class XlsxSaver
 {
 public:
     explicit XlsxSaver(const Book& book) : m_book(book) {}
-    bool save(const std::string& path, std::string& error);
+    bool write(std::string& bytes, std::string& error);
 
 private:
     // Everything that tells two formats apart in the file; equal keys share one style record.

@@ -39,7 +39,7 @@ TEST(TextFormat, RendersTheSpecsTheProgramUses)
         {formatted(u"%I64d", std::int64_t{1} << 40), "1099511627776"},
         {formatted(u"%.3d", 7), "007"},
         {formatted(u"%s", name), "Tube"},
-        {formatted(u"%s_%s", u"A", "B"), "A_B"},
+        {formatted(u"%s_%s_%s_%hs", u"A", "B", u8"℃", std::string("D")), "A_B_℃_D"},
         {formatted(u"Tube%c%d", u'A', 12), "TubeA12"},
         {formatted(u"%c%d", 'H', 1), "H1"},
         {formatted(u"[%6s][%-6s][%.2s]", u"ab", u"ab", u"abc"), "[    ab][ab    ][ab]"},

@@ -1,4 +1,5 @@
 #include "external/cyclonix/CExperimentData.h"
+#include "external/cyclonix/CDBDyeInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,31 @@ TEST(CExperimentDataTest, ChannelsGiveEveryWellATargetPerDye)
     EXPECT_EQ(doc.GetDataAnaChannelBtSelectState(), (std::vector<int>{1, 1, 0, 1}));
     doc.ResetDataAnaChannelBtSelectState();
     EXPECT_TRUE(doc.GetDataAnaChannelBtSelectState().empty());
+}
+
+TEST(CExperimentDataTest, RowsMadeFromTheWellsKeepTheChannelRowsFirst)
+{
+    CDBDyeInfo fam(u"SYSTEM", 1, u"FAM", RGB(0, 0, 255));
+    CDBDyeInfo vic(u"SYSTEM", 2, u"VIC", RGB(0, 255, 0));
+    CExperimentData doc;
+    doc.InitDyeChannelInfo(std::vector<CDBDyeInfo*>{&vic, &fam});
+    EXPECT_EQ(doc.GetChannelDyeName(), (std::vector<CString>{u"FAM", u"VIC"}));
+    EXPECT_EQ(doc.GetChannelColor(1), RGB(0, 255, 0));
+
+    doc.GetTubeInfoAt(0)->GetTargetInfo(0)->SetTargetName(u"N");
+    doc.GetTubeInfoAt(1)->GetTargetInfo(0)->SetTargetName(u"ORF1ab");
+    doc.GetTubeInfoAt(2)->GetTargetInfo(0)->SetTargetName(u"N");
+    doc.m_pAnalysisPara->RemoveAllAmplifyPara();
+    EXPECT_EQ(doc.CreateAmplifyParaFromTubeTargets(), 3);
+    const CDataAnalysisPara& para = *doc.m_pAnalysisPara;
+    EXPECT_EQ(para.GetAmplifyParaBy(0)->strDye, CString(u"FAM"));
+    EXPECT_EQ(para.GetAmplifyParaBy(0)->strTarget, CString(u"N"));
+    EXPECT_EQ(para.GetAmplifyParaBy(1)->strDye, CString(u"VIC"));
+    EXPECT_TRUE(para.GetAmplifyParaBy(1)->strTarget.IsEmpty());
+    EXPECT_EQ(para.GetAmplifyParaBy(2)->strTarget, CString(u"ORF1ab"));
+    EXPECT_EQ(para.GetAmplifyParaBy(2)->nChannelNo, 1);
+    // Rows already present are kept as they are.
+    EXPECT_EQ(doc.CreateAmplifyParaFromTubeTargets(), 3);
 }
 
 TEST(CExperimentDataTest, ACycleCountsOnceEveryChannelHasIt)

@@ -2,6 +2,7 @@
 
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CExperimentFile.h"
+#include "external/cyclonix/CReagentItem.h"
 #include "external/cyclonix/CSqliteDb.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,11 @@ void Populate(CExperimentData& doc)
     doc.SetReviewer(u"审核");
     doc.SetProjectName(u"新冠 N/ORF1ab");
     doc.SetTemplateNane(u"模板");
+    doc.m_pReagentItem->m_nType = 2;
+    doc.m_pReagentItem->m_nReactionVolume = 25;
+    doc.m_pReagentItem->SetUnit(u"copies/µL");
+    const double projectCross[4] = {0, 0.1, 0.2, 0};
+    doc.m_pReagentItem->SetCrossTalk(projectCross, 2);
     doc.SetReactionVolume(25);
     doc.SetIVDFileRstSaveFolder(u"/data/报告");
     doc.SetIVDFileRstSaveName(u"run-7");
@@ -284,6 +290,7 @@ void ExpectSameSetup(CExperimentData& a, CExperimentData& b)
     EXPECT_EQ(a.GetTester(), b.GetTester());
     EXPECT_EQ(a.GetReviewer(), b.GetReviewer());
     EXPECT_EQ(a.GetProjectName(), b.GetProjectName());
+    EXPECT_TRUE(*a.m_pReagentItem == *b.m_pReagentItem);
     EXPECT_EQ(a.GetTempateName(), b.GetTempateName());
     EXPECT_EQ(a.GetReactionVolume(), b.GetReactionVolume());
     EXPECT_EQ(a.GetIVDResultFileSavePath(), b.GetIVDResultFileSavePath());

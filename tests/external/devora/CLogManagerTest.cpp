@@ -1,9 +1,11 @@
 #include "external/devora/CLogManager.h"
 
 #include "DevoraTestUtil.h"
+#include "platform/CManualClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -110,6 +112,22 @@ TEST_F(CLogManagerTest, FullFileIsRolledOverSoTheLogStaysBounded)
     for (const fs::path& file : files) {
         EXPECT_LT(fs::file_size(file), 2048u + 200u) << file;
     }
+}
+
+TEST_F(CLogManagerTest, ANewDayStartsANewFile)
+{
+    CManualClock clock;
+    CClockOverride useClock(clock);
+    CLogManager* log = CLogManager::GetInstance();
+    ASSERT_TRUE(log->Initialize(CString::FromUtf8(folder.Path().string())));
+    ASSERT_TRUE(log->WriteLog("first day"));
+    clock.Advance(24ull * 3600ull * 1000ull);
+    ASSERT_TRUE(log->WriteLog("second day"));
+    std::vector<fs::path> files = LogFiles(folder.Path());
+    ASSERT_EQ(files.size(), 2u);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(Lines(files[0]).size(), 1u);
+    EXPECT_NE(Lines(files[1]).at(0).find("second day"), std::string::npos);
 }
 
 TEST(CLogManagerMaskTest, SecretValuesAreMasked)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -205,9 +206,9 @@ TEST(BookTest, SavedWorkbookLoadsBackWithValuesAndFormats)
 TEST(BookTest, SavingAgainAfterMoreRowsReplacesTheFile)
 {
     TempFolder folder;
-    // Folder names in the users' own language are common.
-    const std::u16string name = U16(folder.root()) + u"/数据 Data2/backup.xlsx";
-    const std::filesystem::path path(name);
+    // Paths come the program's way, with '\' separators, and folder names in the users' language.
+    const std::u16string name = U16(folder.root()) + u"\\数据 Data2\\backup.xlsx";
+    const std::filesystem::path path = folder.root() / std::filesystem::path(u"数据 Data2") / "backup.xlsx";
     std::filesystem::create_directories(path.parent_path());
     BookPtr book = NewBook();
     Sheet* sheet = book->addSheet(u"1");
@@ -265,4 +266,33 @@ TEST(BookTest, FailedLoadKeepsTheBook)
     EXPECT_STRNE(book->errorMessage(), "ok");
     ASSERT_EQ(book->sheetCount(), 1);
     EXPECT_EQ(Text(book->getSheet(0)->readStr(0, 0)), u"kept");
+}
+
+TEST(BookTest, NumbersSurviveALocaleWithADecimalComma)
+{
+    TempFolder folder;
+    const std::string locales = folder.path("locales").string();
+    std::filesystem::create_directories(locales);
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' > /dev/null 2>&1";
+    if (std::system(build.c_str()) != 0)
+        GTEST_SKIP() << "no de_DE locale source on this machine";
+    setenv("LOCPATH", locales.c_str(), 1);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE locale did not load";
+
+    const auto path = folder.path("numbers.xlsx");
+    BookPtr book = NewBook();
+    Sheet* sheet = book->addSheet(u"Temperature");
+    sheet->writeNum(1, 1, 95.25);
+    sheet->setCol(0, 3, 15.17);
+    sheet->setRow(1, 22.5);
+    const bool saved = book->save(U16(path).c_str());
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(saved) << book->errorMessage();
+
+    BookPtr reread = NewBook();
+    ASSERT_TRUE(reread->load(U16(path).c_str())) << reread->errorMessage();
+    EXPECT_DOUBLE_EQ(reread->getSheet(0)->readNum(1, 1), 95.25);
+    EXPECT_NEAR(reread->getSheet(0)->colWidth(2), 15.17, 0.1);
+    EXPECT_DOUBLE_EQ(reread->getSheet(0)->rowHeight(1), 22.5);
 }

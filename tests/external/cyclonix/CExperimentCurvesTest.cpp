@@ -1,0 +1,263 @@
+#include "external/cyclonix/CExperimentCurves.h"
+#include "external/cyclonix/CExperimentData.h"
+
+#include "InstrumentData.h"
+#include "SyntheticCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCycles = 40;
+
+tagAnaAmplifyPara* Row(int channelNo, const char16_t* dye, const char16_t* target = u"")
+{
+    auto* row = new tagAnaAmplifyPara;
+    row->nChannelNo = channelNo;
+    row->strDye = dye;
+    row->strTarget = target;
+    return row;
+}
+constexpr int kWells = kPlateWellCount;
+
+// Well w's FAM curve: wells 0-11 amplify (mid-points 20..31), the rest stay flat.
+synthetic::Amplification FamWell(int well)
+{
+    synthetic::Amplification a{.dBackground = 3000.0 + 10.0 * well, .dDrift = 3.0, .dNoise = 8.0};
+    a.nSeed = static_cast<unsigned>(well + 1);
+    if (well < 12)
+        a.dMidpoint = 20.0 + well;
+    else
+        a.dAmplitude = 0.0;
+    return a;
+}
+
+// A document filled the way a run fills it: one acquisition per cycle and channel.
+class DocumentCurvesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_doc.InitDyeChannelInfo({u"FAM", u"VIC"}, {RGB(0, 0, 255), RGB(0, 255, 0)});
+        for (int w = 0; w < kWells; ++w) {
+            m_doc.GetTubeInfoAt(w)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
+            m_curves.push_back(synthetic::Curve(FamWell(w), kCycles));
+        }
+        for (int channelNo = 1; channelNo <= 2; ++channelNo)
+            m_doc.GetAnalysisPara()->AddAmplifyPara(Row(channelNo, channelNo == 1 ? u"FAM" : u"VIC"));
+    }
+
+    void Collect(int cycles)
+    {
+        for (int k = m_doc.GetAmplifyDataNum(); k < cycles; ++k) {
+            std::vector<unsigned int> fam(kWells), vic(kWells, 1500u);
+            for (int w = 0; w < kWells; ++w)
+                fam[w] = static_cast<unsigned int>(std::lround(m_curves[w][k]));
+            m_doc.AddAmplifyFluOriginalData(fam.data(), kWells, 1);
+            m_doc.AddAmplifyFluOriginalData(vic.data(), kWells, 2);
+        }
+    }
+
+    CDyeTargetInfo& Target(int well, int channel)
+    {
+        return *m_doc.GetTubeInfoAt(well)->GetTargetInfo(channel);
+    }
+
+    CExperimentData m_doc;
+    std::vector<std::vector<double>> m_curves;
+};
+
+} // namespace
+
+TEST_F(DocumentCurvesTest, RunDataGetsEveryCodeAndCt)
+{
+    Collect(kCycles);
+    ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
+    ASSERT_NE(m_doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+    for (int w = 0; w < 12; ++w) {
+        const double expected = synthetic::ExactCrossing(FamWell(w), 1000.0);
+        EXPECT_NEAR(Target(w, 0).m_dCt, expected, 0.25) << "well " << w;
+        EXPECT_EQ(Target(w, 0).m_bNegative, 0) << "well " << w;
+    }
+    for (int w : {12, 50, 95}) {
+        EXPECT_EQ(Target(w, 0).m_dCt, 0.0);
+        EXPECT_EQ(Target(w, 0).m_bNegative, 1);
+    }
+    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
+        std::vector<double> values(kCycles + 2);
+        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, code, 0, kCycles + 2, values.data()), 0);
+        EXPECT_TRUE(std::isfinite(values[kCycles - 1])) << "code " << code;
+        EXPECT_TRUE(std::isnan(values[kCycles])) << "code " << code << " past the run";
+        EXPECT_EQ(m_doc.GetAmplifyChannelCycleFluY(1, code, 0, kCycles - 1), values[kCycles - 1]);
+    }
+    EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(1, DATA_DELTA_RN, 0, kCycles - 1), 10000.0, 200.0);
+    EXPECT_TRUE(std::isnan(m_doc.GetAmplifyChannelCycleFluY(0, DATA_DELTA_RN, 0, 1)));
+    EXPECT_TRUE(std::isnan(m_doc.GetAmplifyChannelCycleFluY(1, 8, 0, 1)));
+    EXPECT_TRUE(std::isnan(m_doc.GetAmplifyChannelCycleFluY(1, DATA_DELTA_RN, 2, 1)));
+    double out[2];
+    EXPECT_EQ(m_doc.GetAmplifyChannelFluY(97, DATA_DELTA_RN, 0, 2, out), -1);
+    EXPECT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_DELTA_RN, 0, 2, nullptr), -1);
+}
+
+TEST_F(DocumentCurvesTest, ThresholdComesFromTheWellsRow)
+{
+    Collect(kCycles);
+    // Well 3's target has its own row with a higher threshold and a cut-off.
+    Target(3, 0).SetTargetName(u"GeneX");
+    tagAnaAmplifyPara* own = Row(1, u"FAM", u"GeneX");
+    own->dDeltaRnThreshold = 5000.0;
+    own->dCutOff = 22.0;
+    m_doc.GetAnalysisPara()->AddAmplifyPara(own);
+    m_doc.ProcessAmplifyFluData(5);
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    EXPECT_NEAR(Target(3, 0).m_dCt, synthetic::ExactCrossing(FamWell(3), 5000.0), 0.25);
+    EXPECT_EQ(Target(3, 0).m_bNegative, 1) << "Ct beyond the row's cut-off";
+    EXPECT_NEAR(Target(4, 0).m_dCt, synthetic::ExactCrossing(FamWell(4), 1000.0), 0.25);
+
+    // Normalized: dF/F0 over each well's own background.
+    m_doc.GenerateCt(1, 1, DATA_NORMALIZED);
+    const double background = 3000.0 + 10.0 * 4 + 3.0 * 9; // about the middle of the automatic window
+    EXPECT_NEAR(Target(4, 0).m_dCt, synthetic::ExactCrossing(FamWell(4), 0.1 * background), 0.4);
+}
+
+TEST_F(DocumentCurvesTest, AutomaticThresholdIsWrittenBackInTheViewsUnits)
+{
+    Collect(kCycles);
+    tagAnaAmplifyPara* fam = m_doc.GetAmplifyParaBy(0);
+    fam->nThresholdMode = 0;
+    m_doc.ProcessAmplifyFluData(5);
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    // Ten times the scatter of the smoothed baselines (noise 8 before smoothing).
+    EXPECT_GT(fam->dDeltaRnThreshold, 20.0);
+    EXPECT_LT(fam->dDeltaRnThreshold, 80.0);
+    const double linear = fam->dDeltaRnThreshold;
+    EXPECT_GT(Target(0, 0).m_dCt, 1.0);
+    EXPECT_EQ(m_doc.GetAmplifyParaBy(1)->dDeltaRnThreshold, 1000.0) << "manual rows keep theirs";
+
+    m_doc.SetDeltaRnSelectLogState(1);
+    EXPECT_EQ(m_doc.AutoTransformThresholdValue(1), 0);
+    EXPECT_NEAR(m_doc.GetAmplifyParaBy(1)->dDeltaRnThreshold, 3.0, 1e-12);
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN_LOG);
+    EXPECT_NEAR(fam->dDeltaRnThreshold, std::log10(linear), 1e-9);
+    m_doc.SetDeltaRnSelectLogState(0);
+    m_doc.AutoTransformThresholdValue(1);
+    EXPECT_NEAR(m_doc.GetAmplifyParaBy(1)->dDeltaRnThreshold, 1000.0, 1e-9);
+}
+
+TEST_F(DocumentCurvesTest, OneChannelCtLeavesTheOthers)
+{
+    Collect(kCycles);
+    m_doc.ProcessAmplifyFluData(5);
+    Target(0, 1).m_dCt = 33.0;
+    EXPECT_NE(m_doc.GenerateOneChannelCt(1, DATA_DELTA_RN, 1), 0);
+    EXPECT_GT(Target(0, 0).m_dCt, 1.0);
+    EXPECT_EQ(Target(0, 1).m_dCt, 33.0);
+    EXPECT_EQ(m_doc.GenerateOneChannelCt(1, DATA_DELTA_RN, 3), 0);
+    EXPECT_EQ(m_doc.GenerateCt(1, 1, 5), 0) << "no Ct on the filtered curve";
+}
+
+TEST_F(DocumentCurvesTest, SettingsOfTheDocumentAreApplied)
+{
+    Collect(kCycles);
+    // FAM spills 10 % into VIC; with the matrix set, VIC of an amplifying well stays flat.
+    m_doc.m_ppAmpCrosstalk[0][1] = 0.1f;
+    for (int w = 0; w < 12; ++w) {
+        std::vector<double> vic(kCycles);
+        for (int k = 0; k < kCycles; ++k)
+            vic[k] = 1500.0 + 0.1 * m_curves[w][k];
+        m_doc.SetAmplifyRawData(w, 1, vic);
+    }
+    for (int i = 0; i < m_doc.GetFilterCount(); ++i)
+        m_doc.GetFilterBy(i)->bEnable = 0;
+    m_doc.ProcessAmplifyFluData(5);
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    for (int w = 0; w < 12; ++w) {
+        EXPECT_EQ(Target(w, 1).m_dCt, 0.0) << "well " << w;
+        // The run stored FAM rounded to whole counts.
+        EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(w + 1, DATA_CROSSTALK, 1, kCycles - 1), 1500.0, 0.06);
+    }
+    for (int k = 0; k < kCycles; ++k)
+        EXPECT_EQ(m_doc.GetAmplifyChannelCycleFluY(1, DATA_FILTERED, 0, k),
+                  m_doc.GetAmplifyChannelCycleFluY(1, DATA_TURBIDITY, 0, k))
+            << "filters switched off";
+}
+
+TEST_F(DocumentCurvesTest, LiveProcessingOfAPartlyCollectedRun)
+{
+    for (int cycles = 1; cycles <= 5; ++cycles) {
+        Collect(cycles);
+        ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
+        std::vector<double> values(kCycles);
+        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_FILTERED, 0, kCycles, values.data()), 0);
+        for (int k = 0; k < kCycles; ++k)
+            EXPECT_EQ(std::isfinite(values[k]), k < cycles) << "cycle " << k + 1 << " of " << cycles;
+        m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    }
+    CExperimentData empty;
+    EXPECT_EQ(empty.ProcessAmplifyFluData(5), 0);
+    EXPECT_EQ(empty.ProcessMeltFluData(), 0);
+    EXPECT_EQ(empty.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+}
+
+TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
+{
+    const std::vector<double> temps = synthetic::Temperatures(60.0, 0.2, 151);
+    m_doc.GetAnalysisPara()->SetMeltCurveParaCount(2);
+    std::vector<std::vector<double>> melts;
+    for (int w = 0; w < kWells; ++w)
+        melts.push_back(
+            synthetic::MeltCurve({.dTm = 80.0 + 0.1 * (w % 12), .dProduct = w < 12 ? 7000.0 : 0.0}, temps));
+    for (std::size_t i = 0; i < temps.size(); ++i) {
+        std::vector<unsigned int> fam(kWells), vic(kWells, 2000u);
+        for (int w = 0; w < kWells; ++w)
+            fam[w] = static_cast<unsigned int>(std::lround(melts[w][i]));
+        m_doc.AddMeltFluOriginalData(fam.data(), kWells, 1, temps[i]);
+        m_doc.AddMeltFluOriginalData(vic.data(), kWells, 2, temps[i]);
+        if (i == 10) {
+            EXPECT_NE(m_doc.MonitorProcessMeltFluData(11), 0);
+        }
+    }
+    ASSERT_NE(m_doc.ProcessMeltFluData(), 0);
+    for (int w = 0; w < 12; ++w)
+        EXPECT_NEAR(Target(w, 0).m_dTm1, 80.0 + 0.1 * w, 0.1) << "well " << w;
+    EXPECT_EQ(Target(20, 0).m_dTm1, 0.0);
+    EXPECT_TRUE(Target(20, 0).GetTm1String().IsEmpty());
+    EXPECT_EQ(Target(0, 1).m_dTm1, 0.0);
+    std::vector<double> peak(151);
+    ASSERT_EQ(m_doc.GetMeltChannelFluY(1, DATA_MELT_PEAK, 0, 151, peak.data()), 0);
+    EXPECT_GT(*std::max_element(peak.begin(), peak.end()), 10.0);
+
+    m_doc.GetMeltAnaParamAt(0)->dMaxTemp = 75.0; // the product melts outside the row's window
+    m_doc.ProcessMeltFluData();
+    EXPECT_EQ(Target(0, 0).m_dTm1, 0.0);
+}
+
+// An imported run (one value list per well) gives the instrument's own Cq.
+TEST(DocumentImportTest, ImportedStandardsGiveTheInstrumentsCq)
+{
+    const std::vector<instrument::Reaction> reactions = instrument::ReadAmplification(
+        std::string(AMPLORA_TEST_DATA_DIR) + "/standards_two_fold_amplification.csv");
+    ASSERT_EQ(reactions.size(), 24u);
+    std::vector<std::vector<double>> lists;
+    for (const instrument::Reaction& r : reactions)
+        lists.push_back(r.values);
+    CExperimentData doc;
+    ASSERT_EQ(doc.SetTubeData(lists.data(), 12, 2), 0);
+    doc.SetTubeInfoToBeAllProcessed();
+    tagAnaAmplifyPara* row = Row(1, u"");
+    row->dDeltaRnThreshold = 0.25;
+    doc.GetAnalysisPara()->AddAmplifyPara(row);
+    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
+    ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+    for (int w = 0; w < 24; ++w) {
+        const CDyeTargetInfo* target = doc.GetTubeInfoAt(w)->GetTargetInfo(0);
+        ASSERT_NE(target, nullptr);
+        if (reactions[w].dInstrumentCq < 40.0) {
+            EXPECT_NEAR(target->m_dCt, reactions[w].dInstrumentCq, 0.15) << reactions[w].strPosition;
+        } else {
+            EXPECT_EQ(target->m_bNegative, 1) << reactions[w].strPosition;
+        }
+    }
+}
