@@ -1,0 +1,30 @@
+#include "external/cyclonix/CExpDeviceStatusThread.h"
+
+#include "external/cyclonix/CExpRunPara.h"
+#include "external/devora/CInstancePCR.h"
+#include "platform/TimeFunctions.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kSliceMs = 100;
+} // namespace
+
+int CExpDeviceStatusThread::Run()
+{
+    if (m_pInstance == nullptr || m_pRunPara == nullptr) {
+        return 0;
+    }
+    while (m_bRun) {
+        m_pRunPara->LockInstance();
+        const BOOL linked = m_pInstance->IsLinked();
+        m_pRunPara->UnlockInstance();
+        if (!linked) {
+            m_pRunPara->SetCommunicationState(0);
+        }
+        for (int left = std::max(m_nIntervalMs, 1); left > 0 && m_bRun; left -= kSliceMs) {
+            Sleep(static_cast<DWORD>(std::min(left, kSliceMs)));
+        }
+    }
+    return 0;
+}

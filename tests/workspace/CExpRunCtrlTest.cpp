@@ -1,0 +1,470 @@
+#include "workspace/CExpRunCtrl.h"
+
+#include "external/cyclonix/CExpRunPara.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/devora/CInstanceSim.h"
+#include "external/devora/DevoraSettings.h"
+#include "platform/CManualClock.h"
+#include "workspace/CCommReconnect.h"
+#include "workspace/CRunMessageTarget.h"
+#include "workspace/RunMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct tagRecorded
+{
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Stands in for the experiment window: records every run message, answers the run's
+// questions and lets a test act when a message arrives.
+class CRecordingWindow : public CRunMessageTarget
+{
+public:
+    void PostRunMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        Record(message, wParam, lParam);
+    }
+    LRESULT SendRunMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        Record(message, wParam, lParam);
+        if (m_onSend) {
+            m_onSend(message, wParam, lParam);
+        }
+        if (message == WM_RUN_FINISHED) {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_bFinished = true;
+        }
+        return 0;
+    }
+    int AskRunQuestion(const CString& text) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_questions.push_back(text);
+        return m_nAnswer;
+    }
+    void ShowRunNotice(const CString& text) override
+    {
+        if (m_onNotice) {
+            m_onNotice(text);
+        }
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_notices.push_back(text);
+    }
+    int ShowCommInterrupt(CCommReconnect& reconnect) override
+    {
+        if (m_onCommDialog) {
+            m_onCommDialog(reconnect);
+        }
+        return reconnect.Run();
+    }
+
+    bool Finished()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_bFinished;
+    }
+    std::vector<tagRecorded> Messages()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_messages;
+    }
+    std::vector<tagRecorded> Messages(UINT message)
+    {
+        std::vector<tagRecorded> found;
+        for (const tagRecorded& m : Messages()) {
+            if (m.message == message) {
+                found.push_back(m);
+            }
+        }
+        return found;
+    }
+    int EndType()
+    {
+        const auto ends = Messages(WM_RUN_FINISHED);
+        return ends.size() == 1 ? static_cast<int>(ends[0].wParam) : -1;
+    }
+
+    std::function<void(UINT, WPARAM, LPARAM)> m_onSend;
+    std::function<void(const CString&)> m_onNotice;
+    std::function<void(CCommReconnect&)> m_onCommDialog;
+    int m_nAnswer = IDYES;
+    std::vector<CString> m_questions;
+    std::vector<CString> m_notices;
+
+private:
+    void Record(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_RUN_TEMP_SAMPLE) {
+            return;
+        }
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_messages.push_back({message, wParam, lParam});
+    }
+
+    std::mutex m_mutex;
+    std::vector<tagRecorded> m_messages;
+    bool m_bFinished = false;
+};
+
+// The simulated instrument that also tells whether a scan is under way.
+class CWatchedSim : public CInstanceSim
+{
+public:
+    using CInstanceSim::CInstanceSim;
+    BOOL Scan(const std::atomic<int>* stopFlag) override
+    {
+        m_bScanning = 1;
+        const BOOL result = CInstanceSim::Scan(stopFlag);
+        m_bScanning = 0;
+        return result;
+    }
+    std::atomic<int> m_bScanning{0};
+};
+
+CStepItemInfo MakeStep(float temperature, int hold, int mode, float increment = 0.5f)
+{
+    CStepItemInfo step;
+    step.m_fTemperature = temperature;
+    step.m_nHoldSec = hold;
+    step.m_nCollectMode = mode;
+    step.m_fTempIncrement = increment;
+    return step;
+}
+
+CSegItemInfo MakeSegment(int cycles, std::initializer_list<CStepItemInfo> steps)
+{
+    CSegItemInfo segment;
+    segment.m_nCycleNum = cycles;
+    for (const CStepItemInfo& step : steps) {
+        segment.m_lnkStep.AddTail(step);
+    }
+    return segment;
+}
+
+constexpr int kChannels = 6;
+constexpr int kCycles = 40;
+
+class CExpRunCtrlTest : public testing::Test
+{
+protected:
+    CManualClock clock;
+    CClockOverride useClock{clock};
+    std::unique_ptr<CWatchedSim> sim;
+    CExperimentData document;
+    CRecordingWindow window;
+    std::unique_ptr<CExpRunCtrl> controller;
+
+    void SetUp() override
+    {
+        tagInstanceConstants constants = tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001");
+        sim = std::make_unique<CWatchedSim>(constants, 1);
+        sim->LoadDefaultPlate();
+        document.SetPlateInfo(0, 1, 0, 12, 8);
+        document.SetChannelCount(kChannels);
+        document.GetExpInfo()->m_nThermalCtrl = 1;
+        document.GetExpInfo()->m_nLidHeater = 1;
+        document.GetExpInfo()->m_fLidTemp = 105.0f;
+        document.GetExpInfo()->SetRemainSec(3600);
+        controller = std::make_unique<CExpRunCtrl>(sim.get(), &window);
+    }
+
+    void UseAmplifyMeltProtocol()
+    {
+        CLinkList<CSegItemInfo> protocol;
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 5, CStepItemInfo::COLLECT_NONE)}));
+        protocol.AddTail(MakeSegment(kCycles, {MakeStep(95.0f, 2, CStepItemInfo::COLLECT_NONE),
+                                               MakeStep(60.0f, 3, CStepItemInfo::COLLECT_ONCE)}));
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 2, CStepItemInfo::COLLECT_NONE),
+                                         MakeStep(60.0f, 2, CStepItemInfo::COLLECT_NONE),
+                                         MakeStep(95.0f, 1, CStepItemInfo::COLLECT_ALL, 1.0f)}));
+        document.SetSegment(protocol);
+    }
+
+    // Starts the run and moves the manual clock until the window hears the end.
+    // `onTick` runs between clock moves, as a user acting while the run goes on.
+    void RunToEnd(const std::function<void()>& onTick = nullptr)
+    {
+        ASSERT_NE(controller->Start(&document, new CExpRunPara), 0);
+        // Bounded: far more run time than any of these protocols needs.
+        for (int tick = 0; tick < 400000 && !window.Finished(); ++tick) {
+            clock.WaitForSleepers(3, 2);
+            if (onTick) {
+                onTick();
+            }
+            clock.Advance(100);
+        }
+        ASSERT_TRUE(window.Finished()) << "the run never ended";
+        controller->WaitRunThread();
+    }
+
+    std::vector<int> AmplifyDataPoints()
+    {
+        std::vector<int> cycles;
+        for (const tagRecorded& m : window.Messages(WM_RUN_DATA_POINT)) {
+            if (m.lParam == 0) {
+                cycles.push_back(static_cast<int>(m.wParam));
+            }
+        }
+        return cycles;
+    }
+
+    static std::vector<int> OneToN(int n)
+    {
+        std::vector<int> values(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            values[static_cast<size_t>(i)] = i + 1;
+        }
+        return values;
+    }
+
+    bool ProgramEndPosted() { return !window.Messages(WM_RUN_PROGRAM_END).empty(); }
+};
+
+TEST_F(CExpRunCtrlTest, WholeRunWithMeltFinishesWithOneDataPointPerCycleAndChannel)
+{
+    UseAmplifyMeltProtocol();
+    RunToEnd();
+
+    const auto messages = window.Messages();
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_EQ(messages.front().message, WM_RUN_STARTED);
+    EXPECT_EQ(messages.back().message, WM_RUN_FINISHED);
+    EXPECT_EQ(window.EndType(), RUN_STATE_FINISHED);
+    // One step message per step run: 1 + 40 x 2 + 3.
+    EXPECT_EQ(window.Messages(WM_RUN_STEP_CHANGED).size(), 1u + kCycles * 2u + 3u);
+    EXPECT_EQ(AmplifyDataPoints(), OneToN(kCycles));
+    EXPECT_EQ(document.GetAmplifyDataNum(), kCycles);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        EXPECT_EQ(document.GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kCycles)) << channel;
+    }
+
+    // Melt scans: numbered from 0, each followed by its temperature, all before the program end.
+    std::vector<int> meltIndexes;
+    size_t lastMelt = 0;
+    size_t programEnd = 0;
+    int meltTemps = 0;
+    for (size_t i = 0; i < messages.size(); ++i) {
+        if (messages[i].message == WM_RUN_DATA_POINT && messages[i].lParam == 1) {
+            meltIndexes.push_back(static_cast<int>(messages[i].wParam));
+            lastMelt = i;
+        } else if (messages[i].message == WM_RUN_MELT_TEMP) {
+            EXPECT_GE(messages[i].wParam, 6000u);
+            // The walk stops on the measured temperature, so the last nominal one may pass the end by an
+            // increment.
+            EXPECT_LE(messages[i].wParam, 9600u);
+            ++meltTemps;
+        } else if (messages[i].message == WM_RUN_PROGRAM_END) {
+            programEnd = i;
+        }
+    }
+    ASSERT_FALSE(meltIndexes.empty());
+    std::vector<int> expected(meltIndexes.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        expected[i] = static_cast<int>(i);
+    }
+    EXPECT_EQ(meltIndexes, expected);
+    EXPECT_EQ(meltTemps, static_cast<int>(meltIndexes.size()));
+    EXPECT_EQ(document.GetMeltDataNum(), static_cast<int>(meltIndexes.size()));
+    EXPECT_GT(programEnd, lastMelt);
+
+    EXPECT_GT(document.GetTemperatureData()->GetDataCount(), 0);
+    EXPECT_EQ(document.m_bRunning, 0);
+    EXPECT_EQ(sim->GetInstanceStatus(), 0);
+    EXPECT_GT(sim->GetCommandCount("SetLidTemperature"), 1) << "the lid was heated and switched off";
+}
+
+struct tagStopCase
+{
+    const char* name;
+    bool (*stopNow)(CWatchedSim& sim, size_t dataPoints);
+};
+
+class CExpRunCtrlStopTest : public CExpRunCtrlTest, public testing::WithParamInterface<tagStopCase>
+{
+};
+
+TEST_P(CExpRunCtrlStopTest, EndsAsStoppedWithoutTheProgramEnd)
+{
+    UseAmplifyMeltProtocol();
+    RunToEnd([&] {
+        if (controller->GetStopFlag() == 0 && GetParam().stopNow(*sim, AmplifyDataPoints().size())) {
+            controller->StopRun();
+        }
+    });
+    EXPECT_EQ(window.EndType(), RUN_STATE_STOPPED);
+    EXPECT_FALSE(ProgramEndPosted()) << "a stopped run does not reach the program end";
+    EXPECT_LT(AmplifyDataPoints().size(), static_cast<size_t>(kCycles));
+    EXPECT_EQ(document.GetAmplifyDataNum(), static_cast<int>(AmplifyDataPoints().size()))
+        << "no data point for a scan cut short";
+    EXPECT_EQ(sim->GetInstanceStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, CExpRunCtrlStopTest,
+                         testing::Values(tagStopCase{"MidHold",
+                                                     [](CWatchedSim& sim, size_t points) {
+                                                         return points >= 3 &&
+                                                                sim.GetBlockTemperatureNow() > 94.0 &&
+                                                                sim.m_bScanning == 0;
+                                                     }},
+                                         tagStopCase{"MidScan",
+                                                     [](CWatchedSim& sim, size_t points) {
+                                                         return points >= 3 && sim.m_bScanning != 0;
+                                                     }}),
+                         [](const testing::TestParamInfo<tagStopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Loses the link when the collecting step of the fifth cycle is about to run.
+void LoseLinkAtFifthCollect(CInstanceSim& sim, CRecordingWindow& window, int milliseconds)
+{
+    auto steps = std::make_shared<int>(0);
+    window.m_onSend = [&sim, steps, milliseconds](UINT message, WPARAM, LPARAM) {
+        // Step messages: 1 for the first segment, then two per cycle.
+        if (message == WM_RUN_STEP_CHANGED && ++*steps == 1 + 4 * 2 + 2) {
+            sim.LoseLink(milliseconds);
+        }
+    };
+}
+
+TEST_F(CExpRunCtrlTest, LostLinkRestoredRepeatsTheInterruptedCycleAndFinishes)
+{
+    UseAmplifyMeltProtocol();
+    LoseLinkAtFifthCollect(*sim, window, 9000);
+    RunToEnd();
+
+    EXPECT_EQ(window.EndType(), RUN_STATE_FINISHED);
+    const auto comm = window.Messages(WM_RUN_COMM_STATE);
+    ASSERT_EQ(comm.size(), 2u);
+    EXPECT_EQ(comm[0].wParam, 0u);
+    EXPECT_EQ(comm[1].wParam, 1u);
+    EXPECT_EQ(document.m_nCommLostCount, 1);
+    EXPECT_EQ(document.m_nCommState, 1);
+    EXPECT_EQ(AmplifyDataPoints(), OneToN(kCycles)) << "the interrupted cycle ran again, nothing lost";
+    EXPECT_TRUE(ProgramEndPosted());
+}
+
+TEST_F(CExpRunCtrlTest, LostLinkGivenUpOrStoppedInTheDialogFailsTheRun)
+{
+    struct tagCase
+    {
+        const char* name;
+        int remainSec;
+        bool pressStop;
+        int commState;
+    };
+    for (const tagCase& c : {tagCase{"time ran out", 6, false, 2}, tagCase{"stop pressed", 3600, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        CRecordingWindow local;
+        CExperimentData data;
+        data.SetPlateInfo(0, 1, 0, 12, 8);
+        data.SetChannelCount(kChannels);
+        data.GetExpInfo()->m_nThermalCtrl = 1;
+        data.GetExpInfo()->m_nLidHeater = 0;
+        data.GetExpInfo()->SetRemainSec(c.remainSec);
+        CLinkList<CSegItemInfo> protocol;
+        protocol.AddTail(MakeSegment(kCycles, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE),
+                                               MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE)}));
+        data.SetSegment(protocol);
+        CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 2);
+        auto steps = std::make_shared<int>(0);
+        local.m_onSend = [&instrument, steps](UINT message, WPARAM, LPARAM) {
+            if (message == WM_RUN_STEP_CHANGED && ++*steps == 6) {
+                instrument.LoseLink(-1);
+            }
+        };
+        if (c.pressStop) {
+            local.m_onCommDialog = [](CCommReconnect& reconnect) { reconnect.RequestStop(); };
+        }
+        CExpRunCtrl run(&instrument, &local);
+        ASSERT_NE(run.Start(&data, new CExpRunPara), 0);
+        for (int tick = 0; tick < 100000 && !local.Finished(); ++tick) {
+            clock.WaitForSleepers(3, 2);
+            clock.Advance(100);
+        }
+        ASSERT_TRUE(local.Finished());
+        run.WaitRunThread();
+        EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
+        EXPECT_TRUE(local.Messages(WM_RUN_PROGRAM_END).empty()) << "the power-off record stays";
+        ASSERT_EQ(local.Messages(WM_RUN_COMM_STATE).size(), 1u);
+        EXPECT_EQ(data.m_nCommState, c.commState);
+    }
+}
+
+TEST_F(CExpRunCtrlTest, FailedCommandEndsAsFailedAndKeepsThePowerOffRecord)
+{
+    struct tagCase
+    {
+        const char* command;
+        bool meltOnly;
+    };
+    for (const tagCase& c :
+         {tagCase{"OpenInstrument", false}, tagCase{"PrepareRun", false}, tagCase{"Scan", true}}) {
+        SCOPED_TRACE(c.command);
+        CRecordingWindow local;
+        CExperimentData data;
+        data.SetPlateInfo(0, 1, 0, 12, 8);
+        data.SetChannelCount(kChannels);
+        data.GetExpInfo()->m_nThermalCtrl = 1;
+        data.GetExpInfo()->m_nLidHeater = 0;
+        CLinkList<CSegItemInfo> protocol;
+        if (c.meltOnly) {
+            protocol.AddTail(MakeSegment(1, {MakeStep(60.0f, 1, CStepItemInfo::COLLECT_NONE),
+                                             MakeStep(70.0f, 1, CStepItemInfo::COLLECT_ALL, 1.0f)}));
+        } else {
+            protocol.AddTail(MakeSegment(3, {MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE)}));
+        }
+        data.SetSegment(protocol);
+        CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 3);
+        instrument.FailCommandOnce(c.command);
+        CExpRunCtrl run(&instrument, &local);
+        ASSERT_NE(run.Start(&data, new CExpRunPara), 0);
+        for (int tick = 0; tick < 100000 && !local.Finished(); ++tick) {
+            clock.WaitForSleepers(3, 2);
+            clock.Advance(100);
+        }
+        ASSERT_TRUE(local.Finished());
+        run.WaitRunThread();
+        EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
+        EXPECT_TRUE(local.Messages(WM_RUN_PROGRAM_END).empty()) << "the power-off record stays";
+        EXPECT_TRUE(local.Messages(WM_RUN_COMM_STATE).empty());
+        EXPECT_EQ(instrument.GetInstanceStatus(), 0);
+    }
+}
+
+TEST_F(CExpRunCtrlTest, DoorOpenedMidRunPausesUntilTheUserConfirms)
+{
+    UseAmplifyMeltProtocol();
+    auto steps = std::make_shared<int>(0);
+    window.m_onSend = [this, steps](UINT message, WPARAM, LPARAM) {
+        if (message == WM_RUN_STEP_CHANGED && ++*steps == 10) {
+            sim->SetDoorOpen(TRUE);
+        }
+    };
+    int modeWhileAsked = -1;
+    window.m_onNotice = [&](const CString&) {
+        modeWhileAsked = sim->GetRunMode();
+        sim->SetDoorOpen(FALSE);
+    };
+    RunToEnd();
+
+    ASSERT_EQ(window.m_notices.size(), 1u);
+    EXPECT_EQ(window.m_notices[0], CString(u"Please do not open the door during running !"));
+    EXPECT_EQ(modeWhileAsked, 5) << "paused while the message is up";
+    EXPECT_EQ(window.EndType(), RUN_STATE_FINISHED);
+    EXPECT_EQ(AmplifyDataPoints(), OneToN(kCycles));
+}
+
+} // namespace

@@ -1,0 +1,936 @@
+#include "workspace/CExpRunCtrl.h"
+
+#include "external/cyclonix/CExpDeviceStatusThread.h"
+#include "external/cyclonix/CExpRunPara.h"
+#include "external/cyclonix/CExpTempDataThread.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/devora/CInstancePCR.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/CUIntArray.h"
+#include "platform/CWinThread.h"
+#include "platform/TimeFunctions.h"
+#include "workspace/CCommReconnect.h"
+#include "workspace/CRunMessageTarget.h"
+#include "workspace/RunMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+constexpr float kOff = 655.35f;
+constexpr int kTextCycle = 238;
+constexpr int kTextChannel = 51;
+constexpr int kTextDeviation = 478;
+constexpr int kTextResumedAt = 484;
+constexpr int kTextSegment = 57;
+constexpr int kTextStep = 58;
+constexpr int kTextLidTimeout = 246;
+constexpr int kTextBoxOpen = 260;
+
+// Float to the unsigned 16-bit duty the heater takes; out-of-range values wrap as
+// the instrument's register does instead of being undefined.
+int ToDuty(double value)
+{
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    const double clamped = std::clamp(value, -1.0e15, 1.0e15);
+    return static_cast<uint16_t>(static_cast<int64_t>(clamped));
+}
+} // namespace
+
+CExpRunCtrl::CExpRunCtrl(CInstancePCR* instance, CRunMessageTarget* window)
+    : m_pInstance(instance), m_pWnd(window)
+{
+}
+
+CExpRunCtrl::~CExpRunCtrl()
+{
+    m_bStop = 1;
+    WaitRunThread();
+    DeleteDataThreads();
+    delete m_pRunPara;
+}
+
+void CExpRunCtrl::WaitRunThread()
+{
+    if (m_pRunThread != nullptr) {
+        m_pRunThread->Join();
+        delete m_pRunThread;
+        m_pRunThread = nullptr;
+    }
+}
+
+void CExpRunCtrl::ResumeRun(int segment, int step, int cycle)
+{
+    m_bResume = 1;
+    m_nResumeSegment = segment;
+    m_nResumeStep = step;
+    m_nResumeCycle = cycle;
+}
+
+CLanguageInfo* CExpRunCtrl::Language() const
+{
+    return m_pLanguage != nullptr ? m_pLanguage : CLanguageInfo::GetInstance();
+}
+
+CString CExpRunCtrl::GetWarningText() const
+{
+    std::lock_guard<std::mutex> guard(m_warningMutex);
+    if (m_bLogOnce == 0 && m_arrWarning.GetSize() > 0) {
+        return m_arrWarning.GetAt(0);
+    }
+    return CString();
+}
+
+int CExpRunCtrl::Start(CExperimentData* data, CExpRunPara* para)
+{
+    // The previous run has reported its end; its thread is at most returning.
+    WaitRunThread();
+    DeleteDataThreads();
+    m_pExpData = data;
+    if (para != m_pRunPara) {
+        delete m_pRunPara;
+        m_pRunPara = para;
+    }
+    m_pRunPara->SetMeltStepRunningState(0);
+    // Cleared here rather than on the run thread, so that a stop pressed right after
+    // the start is not lost.
+    m_bStop = 0;
+    m_nRunState = RUN_STATE_RUNNING;
+    m_pWnd->PostRunMessage(WM_RUN_STARTED, 0, 0);
+    const int result = StartThreads();
+    if (result == 0) {
+        return 0;
+    }
+    m_pRunThread = AfxBeginThread(RunThreadProc, this, THREAD_PRIORITY_ABOVE_NORMAL, 0, CREATE_SUSPENDED);
+    if (m_pRunThread == nullptr) {
+        FailRun(RUN_STATE_FAILED);
+        return 0;
+    }
+    m_pRunThread->m_bAutoDelete = FALSE;
+    m_pRunThread->ResumeThread();
+    return result;
+}
+
+UINT CExpRunCtrl::RunThreadProc(LPVOID controller)
+{
+    static_cast<CExpRunCtrl*>(controller)->Run();
+    return 0;
+}
+
+int CExpRunCtrl::StartThreads()
+{
+    DeleteDataThreads();
+    {
+        std::lock_guard<std::mutex> guard(m_warningMutex);
+        m_arrWarning.RemoveAll();
+    }
+    m_bLogOnce = 1;
+    m_pTempThread = AfxBeginThread<CExpTempDataThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    m_pStatusThread = AfxBeginThread<CExpDeviceStatusThread>(THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (m_pTempThread == nullptr || m_pStatusThread == nullptr) {
+        return FailRun(RUN_STATE_FAILED);
+    }
+    m_pTempThread->m_bAutoDelete = FALSE;
+    m_pTempThread->SetInstance(m_pInstance);
+    m_pTempThread->SetExperimentData(m_pExpData);
+    CRunMessageTarget* window = m_pWnd;
+    m_pTempThread->SetNotifyWindow([window](UINT message, WPARAM wParam, LPARAM lParam) {
+        window->PostRunMessage(message, wParam, lParam);
+    });
+    m_pTempThread->SetRunPara(m_pRunPara);
+    m_pTempThread->SetCollectInterval(m_pExpData->GetTempCollectInterval());
+    m_pStatusThread->m_bAutoDelete = FALSE;
+    m_pStatusThread->SetInstance(m_pInstance);
+    m_pStatusThread->SetRunPara(m_pRunPara);
+    return 1;
+}
+
+void CExpRunCtrl::StopDataThreads()
+{
+    if (m_pTempThread != nullptr) {
+        m_pTempThread->StopRun();
+    }
+    if (m_pStatusThread != nullptr) {
+        m_pStatusThread->StopRun();
+    }
+}
+
+void CExpRunCtrl::DeleteDataThreads()
+{
+    StopDataThreads();
+    // A thread that was never resumed has nothing to join.
+    for (CWinThread* thread :
+         {static_cast<CWinThread*>(m_pTempThread), static_cast<CWinThread*>(m_pStatusThread)}) {
+        if (thread != nullptr) {
+            thread->Join();
+            delete thread;
+        }
+    }
+    m_pTempThread = nullptr;
+    m_pStatusThread = nullptr;
+}
+
+int CExpRunCtrl::FailRun(int state)
+{
+    m_nRunState = state;
+    OnRunEnd();
+    return 0;
+}
+
+void CExpRunCtrl::OnRunEnd()
+{
+    // The data threads end before the window hears of it, so nothing samples a finished run.
+    DeleteDataThreads();
+    const __time64_t now = _time64(nullptr);
+    m_pExpData->SetEndTime(now);
+    m_pExpData->SaveFile(0);
+    const int state = m_nRunState;
+    if ((state == RUN_STATE_FINISHED || state == RUN_STATE_STOPPED) &&
+        m_pExpData->GetExpInfo()->m_nLidHeater != 0) {
+        m_pInstance->SetRunMode(1);
+    }
+    m_pInstance->SetInstanceStatus(0);
+    m_pWnd->SendRunMessage(WM_RUN_FINISHED, static_cast<WPARAM>(state), 0);
+}
+
+void CExpRunCtrl::PostRunStatus()
+{
+    m_pWnd->PostRunMessage(WM_RUN_STATUS, 0, 0);
+}
+
+int CExpRunCtrl::PreRunCheck()
+{
+    const int result = m_pInstance->PrepareRun(2, 255);
+    if (!result) {
+        return FailRun(RUN_STATE_FAILED);
+    }
+    return result;
+}
+
+int CExpRunCtrl::PrepareInstrument()
+{
+    if (m_pInstance->HasBox()) {
+        int state = 0;
+        if (!m_pInstance->ReadBoxState(&state)) {
+            return FailRun(RUN_STATE_FAILED);
+        }
+        if (state == 1) {
+            if (m_pWnd->AskRunQuestion(Language()->GetText(kTextBoxOpen)) != IDYES) {
+                return FailRun(RUN_STATE_STOPPED);
+            }
+            if (!m_pInstance->CloseBox()) {
+                return FailRun(RUN_STATE_FAILED);
+            }
+        }
+    }
+    const int result = CCommReconnect::RestoreRunSettings(m_pInstance, m_pExpData);
+    if (!result) {
+        return FailRun(RUN_STATE_FAILED);
+    }
+    return result;
+}
+
+int CExpRunCtrl::WaitLidHeat()
+{
+    const CExperimentInfo* info = m_pExpData->GetExpInfo();
+    if (info->m_nLidHeater == 0 || info->m_nThermalCtrl == 0) {
+        return 1;
+    }
+    m_pRunPara->m_nLidWait = 0;
+    const float hold = m_pInstance->GetSysTemp(4);
+    if (!m_pInstance->SetLidTemperature(info->m_fLidTemp) || !SetBlockTemp(hold, hold, hold, 0.0f, 0)) {
+        return FailRun(RUN_STATE_FAILED);
+    }
+    const int limit = m_pInstance->GetLidHeatTimeoutSec();
+    int count = 0;
+    int result = 1;
+    if (info->m_fLidTemp > 5.0f) {
+        for (;;) {
+            if (Stopped() || m_pInstance->GetInstanceStatus() == 2) {
+                break;
+            }
+            const float lid = m_pRunPara->m_fLidTemp;
+            ++count;
+            if (count >= limit || m_pRunPara->GetCommunicationState() == 0) {
+                result = 0;
+                break;
+            }
+            Sleep(1000);
+            if (lid + 5.0f >= info->m_fLidTemp) {
+                break;
+            }
+        }
+    }
+    if (count >= limit && !Stopped()) {
+        m_pExpData->m_nLidHeatTimeout = 0;
+        result = m_pWnd->AskRunQuestion(Language()->GetText(kTextLidTimeout)) == IDYES ? 1 : 0;
+    }
+    if (result == 0) {
+        if (Stopped()) {
+            // The run still ends, as stopped, through the normal end of the walk.
+            return 1;
+        }
+        return FailRun(RUN_STATE_FAILED);
+    }
+    return result;
+}
+
+void CExpRunCtrl::CheckDoorLid()
+{
+    if (m_pInstance->m_byDoorOpen == 1) {
+        m_pInstance->SetRunMode(5);
+        m_pWnd->ShowRunNotice(u"Please do not open the door during running !");
+        m_pInstance->SetRunMode(2);
+    }
+    if (m_pInstance->m_byLidOpen == 1) {
+        m_pInstance->SetRunMode(5);
+        m_pWnd->ShowRunNotice(u"Please do not open the lid during running !");
+        if (m_pExpData->GetExpInfo()->m_nLidHeater != 0) {
+            m_pInstance->SetRunMode(2);
+        }
+    }
+}
+
+void CExpRunCtrl::Run()
+{
+    m_nRunState = RUN_STATE_RUNNING;
+    m_pRunPara->ExpRun();
+    m_pExpData->SetLidHeater(m_pExpData->GetExpInfo()->m_nLidHeater);
+    m_pInstance->SetInstanceStatus(1);
+    m_pTempThread->ResumeThread();
+    m_pStatusThread->ResumeThread();
+    if (!PrepareInstrument() || !WaitLidHeat()) {
+        return;
+    }
+    FinishRun(WalkProtocol());
+}
+
+void CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
+{
+    segment = m_nResumeSegment;
+    step = m_nResumeStep;
+    cycle = m_nResumeCycle;
+    LogResumePosition(segment + 1, step + 1, cycle + 1);
+    const CLinkList<CSegItemInfo>& segments = m_pExpData->GetSegment();
+    const CSegItemInfo* melt = segments.GetAt(segment);
+    if (melt != nullptr && melt->GetBeMeltSeg() && melt->GetStepNum() > 0) {
+        step = 0;
+        cycle = 0;
+        if (melt->GetStepAt(0)->GetBeCollectAll()) {
+            m_bMeltResume = 1;
+            const CSegItemInfo* before = segments.GetAt(segment - 1);
+            const CStepItemInfo* last =
+                before != nullptr ? before->GetStepAt(before->GetStepNum() - 1) : nullptr;
+            m_fPreMeltTemp = last != nullptr ? last->m_fTemperature : 60.0f;
+        }
+    }
+    m_bResume = 0;
+    m_nResumeSegment = m_nResumeStep = m_nResumeCycle = -1;
+}
+
+// Returns the walk result (0 a failed step) or -1 when a stop ended it early.
+int CExpRunCtrl::WalkProtocol()
+{
+    tagRunPosition position = m_pRunPara->GetCurPosition();
+    int segmentIndex = position.nSegment;
+    int step = position.nStep;
+    int cycle = position.nCycle;
+    float previousTemp = m_pRunPara->m_fBlockTemp;
+    if (Stopped()) {
+        return -1;
+    }
+    if (m_bResume) {
+        ApplyResumePosition(segmentIndex, step, cycle);
+    }
+    if (!PreRunCheck() || !CanRunLoop()) {
+        return -2;
+    }
+    m_pExpData->m_bRunning = 1;
+    const int count = m_pExpData->GetSegmentCount();
+    for (; segmentIndex < count; ++segmentIndex) {
+        // A copy: the window may change the protocol (added cycles) while this runs.
+        const CSegItemInfo segment = *m_pExpData->GetSegment().GetAt(segmentIndex);
+        m_pRunPara->SetCurSegment(segmentIndex);
+        const int result = segment.GetBeMeltSeg()
+                               ? WalkMeltSegment(segmentIndex, segment, step, previousTemp)
+                               : WalkCycleSegment(segmentIndex, segment, cycle, step, previousTemp);
+        if (result <= 0) {
+            return result;
+        }
+        step = 0;
+        cycle = 0;
+    }
+    m_pWnd->PostRunMessage(WM_RUN_PROGRAM_END, static_cast<WPARAM>(m_nRunState.load()), 0);
+    return 1;
+}
+
+int CExpRunCtrl::WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, int firstStep,
+                                 float& previousTemp)
+{
+    m_pRunPara->SetCurCycle(0);
+    for (int index = std::max(firstStep, 0); index < segment.GetStepNum(); ++index) {
+        CheckDoorLid();
+        const CStepItemInfo step = *segment.GetStepAt(index);
+        m_pRunPara->SetCurStep(index);
+        m_pWnd->SendRunMessage(WM_RUN_STEP_CHANGED, 0, 0);
+        int result = 1;
+        if (step.GetBeNoneCollect()) {
+            result = HoldStep(step);
+        } else if (step.GetBeCollectAll()) {
+            result = MeltStep(step, previousTemp, m_pExpData->GetPreStepDelay(segmentIndex, index));
+        }
+        if (result == 0) {
+            return 0;
+        }
+        if (Stopped()) {
+            return -1;
+        }
+        if (!Running()) {
+            return 1;
+        }
+        previousTemp = step.m_fTemperature;
+    }
+    return 1;
+}
+
+int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment, int firstCycle,
+                                  int firstStep, float& previousTemp)
+{
+    (void)segmentIndex;
+    m_bSettlePending = 1;
+    int stepStart = std::max(firstStep, 0);
+    for (int cycle = std::max(firstCycle, 0); cycle < segment.m_nCycleNum; ++cycle) {
+        m_pRunPara->SetCurCycle(cycle);
+        for (int index = stepStart; index < segment.GetStepNum(); ++index) {
+            CheckDoorLid();
+            const CStepItemInfo step = *segment.GetStepAt(index);
+            m_pRunPara->SetCurStep(index);
+            m_pWnd->SendRunMessage(WM_RUN_STEP_CHANGED, 0, 0);
+            int result = 1;
+            if (step.GetBeNoneCollect()) {
+                result = HoldStep(step);
+            } else if (step.GetBeCollect()) {
+                m_bFirstCycle = cycle == 0 ? 1 : 0;
+                result = CollectStep(step, cycle);
+            }
+            if (result == 0) {
+                if (OnCommInterrupt() == 0) {
+                    return 0;
+                }
+                // Restored: the rest of this pass runs, then the interrupted cycle again.
+                --cycle;
+            }
+            if (Stopped()) {
+                return -1;
+            }
+            if (!Running()) {
+                return 1;
+            }
+            previousTemp = step.m_fTemperature;
+        }
+        stepStart = 0;
+    }
+    return 1;
+}
+
+void CExpRunCtrl::FinishRun(int walkResult)
+{
+    if (walkResult == -2) {
+        // PreRunCheck has reported the end already.
+        return;
+    }
+    m_pExpData->m_bRunning = 0;
+    const CExperimentInfo* info = m_pExpData->GetExpInfo();
+    bool ok = walkResult != 0;
+    if (ok && info->m_nLidHeater != 0) {
+        ok = m_pInstance->SetLidTemperature(kOff) != 0;
+    }
+    if (ok && !m_pExpData->GetBeVEXAExperFile()) {
+        ok = EndCooling() != 0;
+    }
+    StopDataThreads();
+    if (ok && SetBlockTemp(kOff, kOff, kOff, 0.0f, 0)) {
+        m_nRunState = Stopped() ? RUN_STATE_STOPPED : RUN_STATE_FINISHED;
+    } else {
+        m_nRunState = RUN_STATE_FAILED;
+    }
+    OnRunEnd();
+}
+
+int CExpRunCtrl::SetBlockTemp(float t1, float t2, float t3, float rate, int mode)
+{
+    if (m_pExpData->GetExpInfo()->m_nThermalCtrl == 0) {
+        return 1;
+    }
+    if (!m_pInstance->SetBlockTemperature(t1, t2, t3, rate, mode, nullptr)) {
+        return 0;
+    }
+    m_pExpData->SetTempTarget(t1, t2, t3);
+    return 1;
+}
+
+int CExpRunCtrl::HoldStep(const CStepItemInfo& step)
+{
+    const float t = step.m_fTemperature;
+    if (!SetBlockTemp(t, t, t, step.m_fRampRate, 0)) {
+        return 0;
+    }
+    if (!Stopped()) {
+        WaitTempSettle(step);
+    }
+    if (!Stopped()) {
+        HoldSeconds(m_pExpData->GetStepVolumeDelaySec(t) + step.m_nHoldSec);
+    }
+    return 1;
+}
+
+void CExpRunCtrl::WaitTempSettle(const CStepItemInfo& step)
+{
+    if (m_pExpData->GetExpInfo()->m_nThermalCtrl == 0) {
+        return;
+    }
+    const int tempMode = m_pInstance->GetTempMode();
+    float tolerance = m_pInstance->GetTempLegalGap();
+    if (tempMode == 1) {
+        if (m_bSettlePending == 0) {
+            return;
+        }
+        if (m_bFirstCycle && step.GetBeCollect()) {
+            tolerance = 0.5f;
+        }
+    }
+    const __time64_t deadline = _time64(nullptr) + m_pInstance->GetMaxTempCtrlSecond();
+    const float target = step.m_fTemperature;
+    if (std::fabs(m_pRunPara->m_fBlockTemp - target) > tolerance) {
+        for (;;) {
+            if (Stopped()) {
+                break;
+            }
+            Sleep(50);
+            if (_time64(nullptr) > deadline || !Running() || m_pRunPara->m_nTargetReached != 0 ||
+                std::fabs(m_pRunPara->m_fBlockTemp - target) <= tolerance) {
+                break;
+            }
+        }
+    }
+    if (tempMode == 1) {
+        m_bSettlePending = 0;
+    }
+}
+
+void CExpRunCtrl::WaitTempReach(float temperature)
+{
+    if (m_pExpData->GetExpInfo()->m_nThermalCtrl == 0 || temperature <= 0.0f) {
+        return;
+    }
+    const float tolerance = m_pInstance->GetTempLegalGap();
+    const __time64_t deadline = _time64(nullptr) + m_pInstance->GetMaxTempCtrlSecond();
+    while (!(std::fabs(m_pRunPara->m_fBlockTemp - temperature) <= tolerance &&
+             m_pRunPara->m_nTargetReached != 0)) {
+        if (Stopped()) {
+            return;
+        }
+        Sleep(50);
+        if (_time64(nullptr) > deadline || !Running()) {
+            return;
+        }
+    }
+}
+
+void CExpRunCtrl::HoldSeconds(int seconds)
+{
+    for (int pass = 0; pass < seconds; ++pass) {
+        if (Stopped() || m_pRunPara->GetCommunicationState() == 0 || !Running()) {
+            return;
+        }
+        Sleep(1000);
+    }
+}
+
+int CExpRunCtrl::CollectStep(const CStepItemInfo& step, int cycle)
+{
+    const float t = step.m_fTemperature;
+    if (m_pExpData->GetExpInfo()->m_nThermalCtrl != 0) {
+        int ok = 0;
+        if (step.m_bGradient) {
+            float columns[CStepItemInfo::kGradientColumns];
+            float lower = 0.0f;
+            float upper = 0.0f;
+            float columnStep = 0.0f;
+            step.GetStepGradientInfo(columns, &lower, &upper, &columnStep);
+            const float span = upper - lower;
+            ok = SetBlockTemp(lower, (2.0f * lower + span) * 0.5f, lower + span, 0.0f, 2);
+        } else {
+            ok = SetBlockTemp(t, t, t, step.m_fRampRate, 0);
+        }
+        if (!ok) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+        WaitTempSettle(step);
+    }
+    if (Stopped()) {
+        return 1;
+    }
+    int hold = 0;
+    if (m_pInstance->GetTempMode() == 1) {
+        int scanSec = m_pRunPara->GetScanDataSecond();
+        if (scanSec <= 0) {
+            scanSec = m_pInstance->GetScanOnceTime(1);
+        }
+        hold = step.m_nHoldSec - scanSec;
+    } else {
+        hold = m_pExpData->GetStepVolumeDelaySec(t) + step.m_nHoldSec;
+    }
+    HoldSeconds(hold);
+    if (Stopped()) {
+        return 1;
+    }
+    const LONGLONG started = GetSteadyClockMs();
+    m_pRunPara->LockInstance();
+    int result = 1;
+    if (step.GetBeCollect()) {
+        CheckTempDeviation(cycle, step);
+        const DWORD firstTick = static_cast<DWORD>(GetTickCount64());
+        if (!m_pInstance->Scan(&m_bStop)) {
+            m_nRunState = RUN_STATE_FAILED;
+            result = 0;
+        } else if (!Stopped()) {
+            const DWORD lastTick = static_cast<DWORD>(GetTickCount64());
+            AddCycleX(firstTick, lastTick, cycle);
+            if (!ReadFluorescence(0)) {
+                m_nRunState = RUN_STATE_FAILED;
+                result = 0;
+            } else {
+                m_pWnd->SendRunMessage(WM_RUN_DATA_POINT, static_cast<WPARAM>(cycle + 1), 0);
+            }
+        }
+    }
+    m_pRunPara->UnlockInstance();
+    if (result != 0 && !Stopped()) {
+        m_pRunPara->SetScanGetDataMs(static_cast<int>(GetSteadyClockMs() - started));
+    }
+    return result;
+}
+
+void CExpRunCtrl::CheckTempDeviation(int cycle, const CStepItemInfo& step)
+{
+    const float target = step.m_fTemperature;
+    if (std::fabs(m_pRunPara->m_fBlockTemp - target) <= 1.0f) {
+        return;
+    }
+    float zones[6] = {0, 0, 0, 0, 0, 0};
+    int flag = 0;
+    if (!m_pInstance->ReadZoneTemperatures(6, zones, &flag)) {
+        return;
+    }
+    CString list;
+    int deviated = 0;
+    for (int zone = 0; zone < 6; ++zone) {
+        if (std::fabs(zones[zone] - target) > 3.0f) {
+            if (deviated++ > 0) {
+                list += u", ";
+            }
+            list.AppendFormat(u"%d", zone + 1);
+        }
+    }
+    if (deviated == 0 || m_bLogOnce == 0) {
+        return;
+    }
+    CLanguageInfo* language = Language();
+    const bool english = language->GetBeEnglish() != FALSE;
+    CString message = language->GetText(kTextCycle);
+    message.AppendFormat(u" %d", cycle + 1);
+    if (english) {
+        message += u" ";
+    }
+    message += language->GetText(kTextChannel) + list;
+    if (english) {
+        message += u" ";
+    }
+    message += language->GetText(kTextDeviation);
+    m_pExpData->AddLog(message);
+    std::lock_guard<std::mutex> guard(m_warningMutex);
+    if (deviated >= 3) {
+        m_arrWarning.Add(message);
+    }
+    m_bLogOnce = 0;
+}
+
+int CExpRunCtrl::ReadFluorescence(int kind)
+{
+    const int channels = m_pExpData->GetChannelCount();
+    if (channels <= 0) {
+        return 0;
+    }
+    std::vector<CUIntArray> arrays(static_cast<size_t>(channels));
+    if (!m_pInstance->ReadAllWells(arrays.data(), channels)) {
+        return 0;
+    }
+    for (int channel = 1; channel <= channels; ++channel) {
+        const CUIntArray* values = &arrays[static_cast<size_t>(channel - 1)];
+        if (kind == 0) {
+            m_pExpData->AddAmplifyFluOriginalData(values, channel);
+        } else {
+            m_pExpData->AddMeltFluOriginalData(values, channel, (m_dMeltStartTemp + m_dMeltEndTemp) * 0.5);
+        }
+    }
+    return 1;
+}
+
+void CExpRunCtrl::AddCycleX(DWORD firstTick, DWORD lastTick, int cycle)
+{
+    const int wells = m_pExpData->GetTubeCount();
+    if (wells <= 0) {
+        return;
+    }
+    std::vector<double> values(static_cast<size_t>(wells));
+    if (m_pInstance->GetTempMode() == 0) {
+        std::fill(values.begin(), values.end(), static_cast<double>(cycle + 1));
+    } else {
+        // Unsigned arithmetic: the low 32 bits of the tick count may wrap during a scan.
+        const DWORD spread = wells > 1 ? (lastTick - firstTick) / static_cast<DWORD>(wells - 1) : 0;
+        for (int well = 0; well < wells; ++well) {
+            values[static_cast<size_t>(well)] =
+                static_cast<double>(firstTick + spread * static_cast<DWORD>(well));
+        }
+    }
+    m_pExpData->AddAmplifyCycleX(values);
+}
+
+bool CExpRunCtrl::SleepSlices(int slices)
+{
+    for (int slice = 0; slice < slices; ++slice) {
+        if (Stopped()) {
+            return false;
+        }
+        Sleep(100);
+    }
+    return !Stopped();
+}
+
+int CExpRunCtrl::MeltStep(const CStepItemInfo& step, float startTemp, int preDelaySec)
+{
+    const CExperimentInfo* info = m_pExpData->GetExpInfo();
+    float start = startTemp;
+    const float end = step.m_fTemperature;
+    const float increment = step.m_fTempIncrement;
+    const float rate = step.m_fRampRate;
+    if (m_bMeltResume) {
+        const float pre = m_fPreMeltTemp;
+        if (!SetBlockTemp(pre, pre, pre, rate, 0)) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+        float value = 0.0f;
+        int reached = 0;
+        for (int pass = 0; pass < 60 && !reached; ++pass) {
+            Sleep(1000);
+            if (!m_pInstance->ReadBlockTemperature(&value, &reached)) {
+                m_nRunState = RUN_STATE_FAILED;
+                return 0;
+            }
+        }
+        start = reached ? pre : value;
+        preDelaySec = 0;
+    } else if (end <= start) {
+        return 1;
+    }
+    const int minDelay = m_pInstance->GetPreMeltMinSleepSec();
+    if (preDelaySec < minDelay && !SleepSlices((minDelay - preDelaySec) * 10)) {
+        return 1;
+    }
+    m_pRunPara->SetMeltStepRunningState(1);
+    m_dMeltStartTemp = 0.0;
+    m_dMeltEndTemp = 0.0;
+
+    const bool openLoop = m_pInstance->GetBe96SiteQPCR() != FALSE;
+    const float k[3] = {m_pInstance->GetPwmK1(), m_pInstance->GetPwmK2(), m_pInstance->GetPwmK3()};
+    const float b[3] = {m_pInstance->GetPwmB1(), m_pInstance->GetPwmB2(), m_pInstance->GetPwmB3()};
+    double base[3] = {0.0, 0.0, 0.0};
+    float current = 0.0f;
+    const int initSlices = m_pInstance->GetPWMInitWaitMs() / 100;
+    if (openLoop) {
+        start = std::max(start, 50.0f);
+        if (!m_pInstance->SetHeaterPwm(start, start, start, ToDuty(k[0] * start + b[0]),
+                                       ToDuty(k[1] * start + b[1]), ToDuty(k[2] * start + b[2]))) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+        if (!SleepSlices(initSlices)) {
+            return 1;
+        }
+        float measured = 0.0f;
+        int reached = 0;
+        if (!m_pInstance->ReadBlockTemperature(&measured, &reached)) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+        const float c = increment >= 0.5f ? increment : 2.0f * increment;
+        const float t0 = start - (measured - start) - c;
+        for (int zone = 0; zone < 3; ++zone) {
+            base[zone] = static_cast<double>(k[zone]) * t0 + b[zone];
+        }
+        if (!m_pInstance->SetHeaterPwm(t0, t0, t0, ToDuty(base[0]), ToDuty(base[1]), ToDuty(base[2]))) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+        if (!SleepSlices(initSlices)) {
+            return 1;
+        }
+        current = t0;
+    } else {
+        start = std::max(start, 30.0f);
+        if (info->m_nThermalCtrl != 0) {
+            if (!m_pInstance->SetBlockTemperature(start, start, start, rate, 0, nullptr)) {
+                m_nRunState = RUN_STATE_FAILED;
+                return 0;
+            }
+            m_pExpData->SetTempTarget(start, start, start);
+        }
+        current = start;
+    }
+
+    const int limit = increment == 0.0f ? 6 : static_cast<int>((end - start) / increment) + 20;
+    for (int scan = 0; (m_dMeltStartTemp + m_dMeltEndTemp) / 2.0 <= end && scan < limit;) {
+        BOOL commanded = TRUE;
+        if (openLoop) {
+            commanded = m_pInstance->SetHeaterPwm(
+                current, current, current, ToDuty(base[0] + scan * (increment * k[0])),
+                ToDuty(base[1] + scan * (increment * k[1])), ToDuty(base[2] + scan * (increment * k[2])));
+        } else if (info->m_nThermalCtrl != 0) {
+            commanded = m_pInstance->SetBlockTemperature(current, current, current, rate, 0, nullptr);
+            if (commanded) {
+                m_pExpData->SetTempTarget(current, current, current);
+            }
+        }
+        if (!commanded) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+        if (Stopped()) {
+            return 1;
+        }
+        if (openLoop) {
+            if (!SleepSlices(60)) {
+                return 1;
+            }
+        } else {
+            WaitTempReach(current);
+        }
+        if (Stopped()) {
+            return 1;
+        }
+        const LONGLONG started = GetSteadyClockMs();
+        m_pRunPara->LockInstance();
+        if (step.GetBeCollectAll()) {
+            float before = 0.0f;
+            float after = 0.0f;
+            int reached = 0;
+            const BOOL ok = m_pInstance->ReadBlockTemperature(&before, &reached) &&
+                            m_pInstance->Scan(&m_bStop) &&
+                            m_pInstance->ReadBlockTemperature(&after, &reached);
+            if (!ok) {
+                m_pRunPara->UnlockInstance();
+                m_nRunState = RUN_STATE_FAILED;
+                return 0;
+            }
+            m_dMeltStartTemp = before;
+            m_dMeltEndTemp = after;
+            if (Stopped()) {
+                m_pRunPara->UnlockInstance();
+                return 1;
+            }
+            if (!ReadFluorescence(1)) {
+                m_pRunPara->UnlockInstance();
+                m_nRunState = RUN_STATE_FAILED;
+                return 0;
+            }
+            m_pWnd->SendRunMessage(WM_RUN_DATA_POINT, static_cast<WPARAM>(scan), 1);
+            m_pWnd->PostRunMessage(WM_RUN_MELT_TEMP,
+                                   static_cast<WPARAM>(static_cast<int64_t>(current * 100.0f)), 0);
+            ++scan;
+        }
+        m_pRunPara->UnlockInstance();
+        m_pRunPara->SetScanGetDataMs(static_cast<int>(GetSteadyClockMs() - started));
+        current += increment;
+    }
+    m_pWnd->PostRunMessage(WM_RUN_PROGRAM_END, static_cast<WPARAM>(m_nRunState.load()), 0);
+    HoldSeconds(step.m_nHoldSec);
+    m_pRunPara->SetMeltStepRunningState(0);
+    return 1;
+}
+
+int CExpRunCtrl::EndCooling()
+{
+    float block = 0.0f;
+    int reached = 0;
+    if (!m_pInstance->ReadBlockTemperature(&block, &reached)) {
+        m_nRunState = RUN_STATE_FAILED;
+        return 0;
+    }
+    const float end = m_pInstance->GetEndCoolTemperature();
+    if (block <= end) {
+        return 1;
+    }
+    if (!SetBlockTemp(end, end, end, 4.0f, 0)) {
+        m_nRunState = RUN_STATE_FAILED;
+        return 0;
+    }
+    while (block - end > 2.0f) {
+        Sleep(200);
+        if (Stopped()) {
+            Sleep(1200);
+            return 1;
+        }
+        if (!m_pInstance->ReadBlockTemperature(&block, &reached)) {
+            m_nRunState = RUN_STATE_FAILED;
+            return 0;
+        }
+    }
+    if (!SleepSlices(m_pInstance->GetSleepMsAfterCool() / 100)) {
+        Sleep(200);
+    }
+    return 1;
+}
+
+int CExpRunCtrl::OnCommInterrupt()
+{
+    if (Stopped()) {
+        return 1;
+    }
+    m_pWnd->SendRunMessage(WM_RUN_COMM_STATE, 0, 0);
+    m_pInstance->SetInstanceStatus(2);
+    ++m_pExpData->m_nCommLostCount;
+    CCommReconnect reconnect(m_pInstance, m_pExpData, m_pExpData->GetExpInfo()->GetRemainSec());
+    const int result = m_pWnd->ShowCommInterrupt(reconnect);
+    if (result == CCommReconnect::RESULT_RESTORED) {
+        m_pExpData->m_nCommState = 1;
+        m_pRunPara->SetCommunicationState(1);
+        m_nRunState = RUN_STATE_RUNNING;
+        m_pWnd->SendRunMessage(WM_RUN_COMM_STATE, 1, 0);
+        return 1;
+    }
+    if (result == CCommReconnect::RESULT_TIMED_OUT) {
+        m_pExpData->m_nCommState = 2;
+        return 0;
+    }
+    m_bStop = 1;
+    return 0;
+}
+
+void CExpRunCtrl::LogResumePosition(int segment, int step, int cycle)
+{
+    if (step == 1 && cycle == 1) {
+        return;
+    }
+    CLanguageInfo* language = Language();
+    CString position;
+    position.Format(u"%s:%d, %s:%d, %s:%d", language->GetText(kTextSegment), segment,
+                    language->GetText(kTextStep), step, language->GetText(kTextCycle), cycle);
+    m_pExpData->AddLog(language->GetText(kTextResumedAt) + u" " + position);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/CStringArray.h"
+#include "platform/WinTypes.h"
+
+#include <atomic>
+#include <mutex>
+
+class CExpDeviceStatusThread;
+class CExpRunPara;
+class CExpTempDataThread;
+class CExperimentData;
+class CInstancePCR;
+class CLanguageInfo;
+class CRunMessageTarget;
+class CSegItemInfo;
+class CStepItemInfo;
+class CWinThread;
+
+// Runs one experiment's thermal protocol on one instrument, on its own thread: it
+// prepares the instrument, starts the two data threads, heats the lid, walks the
+// segments, cycles and steps (holds, scans, melt ramps), cools the block at the end
+// and reports everything to the window that owns it with the run messages
+// (workspace/RunMessages.h). The window creates it once, starts it for every run and
+// deletes it when it closes; the destructor stops and joins every thread.
+class CExpRunCtrl
+{
+public:
+    CExpRunCtrl(CInstancePCR* instance, CRunMessageTarget* window);
+    virtual ~CExpRunCtrl();
+    CExpRunCtrl(const CExpRunCtrl&) = delete;
+    CExpRunCtrl& operator=(const CExpRunCtrl&) = delete;
+
+    // Takes ownership of para. Posts the start message, creates the data threads and
+    // starts the run thread. Returns the StartThreads result (0: the run ended failed).
+    int Start(CExperimentData* data, CExpRunPara* para);
+    static UINT RunThreadProc(LPVOID controller);
+
+    // Asks the run to stop; the run ends as stopped at its next check.
+    void StopRun() { m_bStop = 1; }
+    // Position to resume from at the next Start (0-based indexes).
+    void ResumeRun(int segment, int step, int cycle);
+    void SetLanguage(CLanguageInfo* language) { m_pLanguage = language; }
+
+    // The first warning of the run, once the deviation message has been logged.
+    CString GetWarningText() const;
+    int GetRunState() const { return m_nRunState; }
+    int GetStopFlag() const { return m_bStop; }
+    CExpRunPara* GetRunPara() const { return m_pRunPara; }
+    // Waits for the run thread to end (after the finished message); the window calls it
+    // before it starts another run or deletes the controller.
+    void WaitRunThread();
+
+    virtual int StartThreads();
+    virtual void OnRunEnd();
+    virtual int PrepareInstrument();
+    virtual void PostRunStatus();
+    virtual int WaitLidHeat();
+    virtual int PreRunCheck();
+    virtual int CanRunLoop() { return 1; }
+    virtual void CheckDoorLid();
+
+protected:
+    void Run();
+    int WalkProtocol();
+    int WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, int firstStep, float& previousTemp);
+    int WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment, int firstCycle, int firstStep,
+                         float& previousTemp);
+    void FinishRun(int walkResult);
+    void ApplyResumePosition(int& segment, int& step, int& cycle);
+    int HoldStep(const CStepItemInfo& step);
+    int CollectStep(const CStepItemInfo& step, int cycle);
+    int MeltStep(const CStepItemInfo& step, float startTemp, int preDelaySec);
+    void WaitTempSettle(const CStepItemInfo& step);
+    void WaitTempReach(float temperature);
+    void HoldSeconds(int seconds);
+    int SetBlockTemp(float t1, float t2, float t3, float rate, int mode);
+    void CheckTempDeviation(int cycle, const CStepItemInfo& step);
+    int ReadFluorescence(int kind);
+    void AddCycleX(DWORD firstTick, DWORD lastTick, int cycle);
+    int EndCooling();
+    int OnCommInterrupt();
+    void LogResumePosition(int segment, int step, int cycle);
+    // Waits n slices of 100 ms; false when a stop came first.
+    bool SleepSlices(int slices);
+    void StopDataThreads();
+    void DeleteDataThreads();
+    int FailRun(int state);
+    CLanguageInfo* Language() const;
+    bool Stopped() const { return m_bStop != 0; }
+    bool Running() const { return m_nRunState == 1; }
+
+    CInstancePCR* m_pInstance;
+    CExperimentData* m_pExpData = nullptr;
+    CExpRunPara* m_pRunPara = nullptr;
+    CRunMessageTarget* m_pWnd;
+    CWinThread* m_pRunThread = nullptr;
+    CExpTempDataThread* m_pTempThread = nullptr;
+    CExpDeviceStatusThread* m_pStatusThread = nullptr;
+    std::atomic<int> m_nRunState{0};
+    std::atomic<int> m_bStop{0};
+    int m_bFirstCycle = 0;
+    double m_dMeltStartTemp = 0.0;
+    double m_dMeltEndTemp = 0.0;
+    int m_bResume = 0;
+    int m_nResumeSegment = -1;
+    int m_nResumeStep = -1;
+    int m_nResumeCycle = -1;
+    CStringArray m_arrWarning;
+    int m_bSettlePending = 0;
+    std::atomic<int> m_bLogOnce{1};
+    CLanguageInfo* m_pLanguage = nullptr;
+    int m_bMeltResume = 0;
+    float m_fPreMeltTemp = 60.0f;
+    mutable std::mutex m_warningMutex;
+};
