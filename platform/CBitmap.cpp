@@ -1,0 +1,52 @@
+#include "platform/CBitmap.h"
+
+#include "platform/QtDeviceContext.h"
+
+#include <cstring>
+
+CBitmap::CBitmap() : m_data(std::make_unique<BitmapData>()) {}
+CBitmap::~CBitmap() = default;
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
+{
+    if (nWidth < 0 || nHeight < 0)
+        return FALSE;
+    m_data->image = QImage(std::max(nWidth, 1), std::max(nHeight, 1), QImage::Format_ARGB32_Premultiplied);
+    // A new bitmap is black, as on the desktop.
+    m_data->image.fill(QColor(0, 0, 0));
+    MarkCreated();
+    return TRUE;
+}
+
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT, UINT nBitcount, const void* lpBits)
+{
+    if (!CreateCompatibleBitmap(nullptr, nWidth, nHeight))
+        return FALSE;
+    if (lpBits && nBitcount == 32)
+        for (int y = 0; y < nHeight; ++y)
+            std::memcpy(m_data->image.scanLine(y), static_cast<const char*>(lpBits) + y * nWidth * 4,
+                        static_cast<size_t>(nWidth) * 4);
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject()
+{
+    m_data->image = QImage();
+    return CGdiObject::DeleteObject();
+}
+
+int CBitmap::GetBitmap(BITMAP* pBitMap) const
+{
+    if (!pBitMap || !m_hObject)
+        return 0;
+    *pBitMap = BITMAP{};
+    pBitMap->bmWidth = m_data->image.width();
+    pBitMap->bmHeight = m_data->image.height();
+    pBitMap->bmWidthBytes = static_cast<LONG>(m_data->image.bytesPerLine());
+    return static_cast<int>(sizeof(BITMAP));
+}
+
+CSize CBitmap::GetSize() const
+{
+    return CSize(m_data->image.width(), m_data->image.height());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// File open/save and folder dialogs. Filters are written the program's way:
+// "Picture (*.bmp)|*.bmp|All (*.*)|*.*||". A save dialog adds the default extension to a name
+// that has none. DoModal gives IDOK or IDCANCEL.
+
+#include "platform/CString.h"
+#include "platform/CWnd.h"
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+struct OPENFILENAME
+{
+    DWORD Flags = 0;
+    LPCTSTR lpstrTitle = nullptr;
+    LPCTSTR lpstrInitialDir = nullptr;
+    DWORD nFilterIndex = 1;
+};
+
+class CFileDialog
+{
+public:
+    CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+                DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
+                CWnd* pParentWnd = nullptr);
+    virtual ~CFileDialog() = default;
+    virtual INT_PTR DoModal();
+    CString GetPathName() const { return m_path; }
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+
+    OPENFILENAME m_ofn;
+
+    // "Desc|*.a;*.b|Desc2|*.c||" as the windowing toolkit's filter list "Desc (*.a *.b);;Desc2 (*.c)".
+    static CString ToNameFilters(const CString& filter);
+
+protected:
+    BOOL m_bOpenFileDialog;
+    BOOL m_bPickFolders = FALSE;
+    CString m_defExt;
+    CString m_fileName;
+    CString m_filter;
+    CWnd* m_pParentWnd;
+    CString m_path;
+};
+
+class CFolderPickerDialog : public CFileDialog
+{
+public:
+    explicit CFolderPickerDialog(LPCTSTR lpszFolder = nullptr, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+// Private to platform/: lays out DrawText's text the way the desktop does for the flags the
+// program passes: single line or word-wrapped, aligned, cut with an ellipsis, measured.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+
+class TextLayout
+{
+public:
+    TextLayout(const QString& text, const QFont& font, QRect rect, unsigned flags);
+    QSize Extent() const;
+    int ReturnedHeight() const;
+    void Draw(QPainter& painter, const QColor& textColour, const QColor& background) const;
+    const QStringList& Lines() const { return m_lines; }
+
+private:
+    QStringList Wrap(const QString& paragraph) const;
+    QString Elide(const QString& line) const;
+    int Width(const QString& text) const;
+    int FirstLineTop() const;
+
+    QFont m_font;
+    QRect m_rect;
+    unsigned m_flags;
+    int m_lineHeight = 0;
+    QStringList m_lines;
+};

@@ -1,0 +1,406 @@
+#include "platform/WindowRouter.h"
+
+#include "platform/CWnd.h"
+#include "platform/QtMessagePump.h"
+#include "platform/QtWindowHost.h"
+#include "platform/UiClock.h"
+#include "platform/WindowState.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+namespace {
+
+std::mutex registryMutex;
+std::unordered_map<HWND, CWnd*> registry;
+// Handles are never reused, so a message for a destroyed window cannot reach a newer one.
+std::uintptr_t lastHandle = 0x10000;
+
+CWnd* focusWnd = nullptr;
+CWnd* captureWnd = nullptr;
+CWnd* mouseWnd = nullptr;
+QPoint lastCursor;
+UINT buttonsDown = 0;
+std::set<UINT> keysDown;
+
+LPARAM PackPoint(QPoint point)
+{
+    return MAKELPARAM(static_cast<WORD>(point.x()), static_cast<WORD>(point.y()));
+}
+
+bool IsTopLevel(const CWnd* wnd)
+{
+    return (wnd->State().style & WS_CHILD) == 0;
+}
+
+Qt::CursorShape ShapeFor(int cursorId)
+{
+    switch (cursorId) {
+    case IDC_IBEAM:
+        return Qt::IBeamCursor;
+    case IDC_WAIT:
+        return Qt::WaitCursor;
+    case IDC_CROSS:
+        return Qt::CrossCursor;
+    case IDC_SIZEWE:
+        return Qt::SizeHorCursor;
+    case IDC_SIZENS:
+        return Qt::SizeVerCursor;
+    case IDC_SIZEALL:
+        return Qt::SizeAllCursor;
+    case IDC_HAND:
+        return Qt::PointingHandCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+void SendLeave(CWnd* wnd)
+{
+    if (!wnd || !(wnd->State().trackFlags & TME_LEAVE))
+        return;
+    wnd->State().trackFlags &= ~(TME_LEAVE | TME_HOVER);
+    QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, 0);
+    wnd->PostMessage(WM_MOUSELEAVE);
+}
+
+} // namespace
+
+HWND WindowRouter::Register(CWnd* wnd)
+{
+    std::lock_guard lock(registryMutex);
+    lastHandle += 0x10;
+    HWND hwnd = reinterpret_cast<HWND>(lastHandle);
+    registry[hwnd] = wnd;
+    return hwnd;
+}
+
+void WindowRouter::Unregister(CWnd* wnd)
+{
+    std::lock_guard lock(registryMutex);
+    registry.erase(wnd->m_hWnd);
+}
+
+CWnd* WindowRouter::Lookup(HWND hwnd)
+{
+    if (!hwnd)
+        return nullptr;
+    std::lock_guard lock(registryMutex);
+    auto found = registry.find(hwnd);
+    return found == registry.end() ? nullptr : found->second;
+}
+
+int WindowRouter::Depth(const CWnd* wnd)
+{
+    int depth = 0;
+    for (const CWnd* w = wnd; w; w = w->State().parent ? w->State().parent : w->State().owner)
+        ++depth;
+    return depth;
+}
+
+bool WindowRouter::RouteQueued(MSG& msg)
+{
+    CWnd* target = Lookup(msg.hwnd);
+    if (!target)
+        return true;
+    std::vector<HWND> chain;
+    for (CWnd* w = target; w; w = w->GetParent()) {
+        chain.push_back(w->m_hWnd);
+        if (IsTopLevel(w))
+            break;
+    }
+    for (HWND hwnd : chain) {
+        CWnd* w = Lookup(hwnd);
+        if (w && w->PreTranslateMessage(&msg))
+            return false;
+    }
+    if (Lookup(msg.hwnd) == target)
+        target->SendMessage(msg.message, msg.wParam, msg.lParam);
+    return true;
+}
+
+bool WindowRouter::IsInputEnabled(const CWnd* wnd)
+{
+    if (!wnd || !wnd->IsWindowVisible())
+        return false;
+    for (const CWnd* w = wnd; w; w = w->State().parent)
+        if (!w->State().enabled)
+            return false;
+    return true;
+}
+
+void WindowRouter::RouteMouse(CWnd* hit, QPoint screen, UINT message, UINT keyFlags, short wheelDelta)
+{
+    if (!hit) {
+        if (!captureWnd) {
+            SendLeave(mouseWnd);
+            mouseWnd = nullptr;
+        }
+        return;
+    }
+    lastCursor = screen;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+        buttonsDown |= MK_LBUTTON;
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK)
+        buttonsDown |= MK_RBUTTON;
+    if (message == WM_LBUTTONUP)
+        buttonsDown &= ~MK_LBUTTON;
+    if (message == WM_RBUTTONUP)
+        buttonsDown &= ~MK_RBUTTON;
+    if (hit != mouseWnd) {
+        SendLeave(mouseWnd);
+        mouseWnd = hit;
+    }
+    CWnd* target = captureWnd ? captureWnd : hit;
+    if (!captureWnd && !IsInputEnabled(target))
+        return;
+    auto& state = target->State();
+    if (message == WM_MOUSEMOVE && (state.trackFlags & TME_HOVER))
+        QtMessagePump::Instance().ScheduleHover(target->m_hWnd, UiNowMs() + state.hoverTime);
+    MSG msg;
+    msg.hwnd = target->m_hWnd;
+    msg.message = message;
+    if (message == WM_MOUSEWHEEL) {
+        msg.wParam = MAKEWPARAM(keyFlags | buttonsDown, static_cast<WORD>(wheelDelta));
+        msg.lParam = PackPoint(screen);
+    } else {
+        msg.wParam = keyFlags | buttonsDown;
+        msg.lParam = PackPoint(state.host ? state.host->mapFromGlobal(screen) : screen);
+    }
+    msg.pt = POINT{screen.x(), screen.y()};
+    RouteQueued(msg);
+}
+
+void WindowRouter::RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text)
+{
+    if (message == WM_KEYDOWN)
+        keysDown.insert(virtualKey);
+    else
+        keysDown.erase(virtualKey);
+    CWnd* target = focusWnd && IsInputEnabled(focusWnd) ? focusWnd : receiver;
+    if (!target || !IsInputEnabled(target))
+        return;
+    MSG msg;
+    msg.hwnd = target->m_hWnd;
+    msg.message = message;
+    msg.wParam = virtualKey;
+    msg.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001u);
+    // Characters follow a key-down only when no window consumed the key first.
+    if (!RouteQueued(msg) || message != WM_KEYDOWN)
+        return;
+    for (char16_t ch : text) {
+        MSG chr = msg;
+        chr.message = WM_CHAR;
+        chr.wParam = ch;
+        if (!Lookup(chr.hwnd))
+            return;
+        RouteQueued(chr);
+    }
+}
+
+UINT WindowRouter::KeyFlags()
+{
+    UINT flags = 0;
+    if (keysDown.count(VK_CONTROL))
+        flags |= MK_CONTROL;
+    if (keysDown.count(VK_SHIFT))
+        flags |= MK_SHIFT;
+    return flags;
+}
+
+CWnd* WindowRouter::Focus()
+{
+    return focusWnd;
+}
+
+CWnd* WindowRouter::ChangeFocus(CWnd* wnd)
+{
+    CWnd* old = focusWnd;
+    if (old == wnd)
+        return old;
+    focusWnd = wnd;
+    if (old)
+        old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd ? wnd->m_hWnd : nullptr));
+    if (wnd && focusWnd == wnd) {
+        wnd->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->m_hWnd : nullptr));
+        if (wnd->State().host)
+            wnd->State().host->setFocus(Qt::OtherFocusReason);
+    }
+    return old;
+}
+
+CWnd* WindowRouter::Capture()
+{
+    return captureWnd;
+}
+
+CWnd* WindowRouter::ChangeCapture(CWnd* wnd)
+{
+    CWnd* old = captureWnd;
+    captureWnd = wnd;
+    if (old && old != wnd)
+        old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(wnd ? wnd->m_hWnd : nullptr));
+    return old;
+}
+
+void WindowRouter::TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverTime)
+{
+    auto& state = wnd->State();
+    const DWORD kinds = flags & (TME_HOVER | TME_LEAVE);
+    if (flags & TME_CANCEL) {
+        state.trackFlags &= ~kinds;
+        if (kinds & TME_HOVER)
+            QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, 0);
+        return;
+    }
+    state.trackFlags |= kinds;
+    if (kinds & TME_HOVER) {
+        state.hoverTime = hoverTime == HOVER_DEFAULT ? 400 : hoverTime;
+        QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, UiNowMs() + state.hoverTime);
+    }
+    // Asking for a leave while the pointer is elsewhere gets the leave at once.
+    if ((kinds & TME_LEAVE) && mouseWnd != wnd)
+        SendLeave(wnd);
+}
+
+void WindowRouter::HoverElapsed(HWND hwnd)
+{
+    CWnd* wnd = Lookup(hwnd);
+    if (!wnd || !(wnd->State().trackFlags & TME_HOVER))
+        return;
+    wnd->State().trackFlags &= ~TME_HOVER;
+    const QPoint client = wnd->State().host ? wnd->State().host->mapFromGlobal(lastCursor) : lastCursor;
+    wnd->PostMessage(WM_MOUSEHOVER, KeyFlags() | buttonsDown, PackPoint(client));
+}
+
+WindowRouter::Caret& WindowRouter::TheCaret()
+{
+    static Caret caret;
+    return caret;
+}
+
+void WindowRouter::CaretChanged()
+{
+    if (CWnd* owner = TheCaret().owner; owner && owner->State().host)
+        owner->State().host->update();
+}
+
+void WindowRouter::Forget(CWnd* wnd)
+{
+    if (TheCaret().owner == wnd)
+        TheCaret() = Caret();
+    if (focusWnd == wnd)
+        focusWnd = nullptr;
+    if (captureWnd == wnd)
+        captureWnd = nullptr;
+    if (mouseWnd == wnd)
+        mouseWnd = nullptr;
+}
+
+void WindowRouter::SetCursorShape(int cursorId)
+{
+    CWnd* wnd = captureWnd ? captureWnd : mouseWnd;
+    if (wnd && wnd->State().host)
+        wnd->State().host->setCursor(ShapeFor(cursorId));
+}
+
+QPoint WindowRouter::LastCursor()
+{
+    return lastCursor;
+}
+
+void WindowRouter::EnsureBacking(CWnd* wnd)
+{
+    auto& state = wnd->State();
+    if (!state.host)
+        return;
+    const QSize size = state.host->size().expandedTo(QSize(1, 1));
+    if (state.backing.size() == size && !state.backingNeedsBeneath)
+        return;
+    const QRect screenRect(state.host->mapToGlobal(QPoint(0, 0)), size);
+    state.backing = Beneath(wnd, screenRect);
+    state.backingNeedsBeneath = false;
+}
+
+QImage WindowRouter::Beneath(CWnd* wnd, QRect screenRect)
+{
+    QImage image(screenRect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(255, 255, 255));
+    CWnd* parent = wnd->State().parent;
+    if (parent && parent->State().host) {
+        // A child starts from its parent's pixels: what "transparent" controls draw over.
+        const QImage& below = parent->State().backing;
+        if (!below.isNull()) {
+            const QPoint origin = parent->State().host->mapFromGlobal(screenRect.topLeft());
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPoint(0, 0), below, QRect(origin, screenRect.size()));
+        }
+        return image;
+    }
+    QImage screen = ScreenImage(wnd);
+    QPainter painter(&image);
+    painter.drawImage(QPoint(0, 0), screen, screenRect);
+    return image;
+}
+
+QImage WindowRouter::ScreenImage(const CWnd* exclude)
+{
+    QRect area(0, 0, 1920, 1080);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->geometry();
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0, 0, 0));
+    // Grabbing a window can make Qt deliver pending resizes, which may ask for this again.
+    static bool composing = false;
+    if (composing)
+        return image;
+    composing = true;
+    QPainter painter(&image);
+    std::vector<CWnd*> windows;
+    {
+        std::lock_guard lock(registryMutex);
+        for (auto& [hwnd, wnd] : registry)
+            if (wnd != exclude && IsTopLevel(wnd) && wnd->State().host && wnd->State().host->isVisible())
+                windows.push_back(wnd);
+    }
+    // Creation order stands in for z-order: owners were made before what they own.
+    std::sort(windows.begin(), windows.end(), [](CWnd* a, CWnd* b) { return a->m_hWnd < b->m_hWnd; });
+    for (CWnd* wnd : windows) {
+        QtWindowHost* host = wnd->State().host;
+        painter.drawPixmap(host->mapToGlobal(QPoint(0, 0)) - area.topLeft(), host->grab());
+    }
+    composing = false;
+    return image;
+}
+
+void WindowRouter::PaintWindow(CWnd* wnd)
+{
+    auto& state = wnd->State();
+    if (!state.host || !state.dirty || !wnd->IsWindowVisible())
+        return;
+    EnsureBacking(wnd);
+    state.paintBegun = false;
+    wnd->SendMessage(WM_PAINT);
+    if (Lookup(wnd->m_hWnd) != wnd)
+        return;
+    // A handler that never began painting still validates, as the default processing would.
+    if (!state.paintBegun) {
+        state.dirty = false;
+        state.erase = false;
+    }
+    BackingChanged(wnd);
+}
+
+void WindowRouter::BackingChanged(CWnd* wnd)
+{
+    if (wnd->State().host)
+        wnd->State().host->update();
+}

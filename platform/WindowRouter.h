@@ -1,0 +1,56 @@
+#pragma once
+
+// Private to platform/: which window gets input (focus, capture, hover and leave tracking, the
+// pre-translate chain), the registry of live windows by handle, and painting a window.
+
+#include "platform/WinTypes.h"
+#include "platform/WindowDefs.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+
+class CWnd;
+
+class WindowRouter
+{
+public:
+    static HWND Register(CWnd* wnd);
+    static void Unregister(CWnd* wnd);
+    static CWnd* Lookup(HWND hwnd);
+    static int Depth(const CWnd* wnd);
+
+    // Runs the pre-translate chain, then dispatches; false when a window consumed it first.
+    static bool RouteQueued(MSG& msg);
+    static void RouteMouse(CWnd* hit, QPoint screen, UINT message, UINT keyFlags, short wheelDelta);
+    static void RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text);
+    static bool IsInputEnabled(const CWnd* wnd);
+
+    static CWnd* Focus();
+    static CWnd* ChangeFocus(CWnd* wnd);
+    static CWnd* Capture();
+    static CWnd* ChangeCapture(CWnd* wnd);
+    static void TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverTime);
+    static void HoverElapsed(HWND hwnd);
+    static void Forget(CWnd* wnd);
+    static void SetCursorShape(int cursorId);
+    static QPoint LastCursor();
+    static UINT KeyFlags();
+
+    struct Caret
+    {
+        CWnd* owner = nullptr;
+        QRect rect;
+        int hideCount = 1;
+    };
+    static Caret& TheCaret();
+    static void CaretChanged();
+
+    static void PaintWindow(CWnd* wnd);
+    static void EnsureBacking(CWnd* wnd);
+    static QImage Beneath(CWnd* wnd, QRect screenRect);
+    static QImage ScreenImage(const CWnd* exclude);
+    static void BackingChanged(CWnd* wnd);
+};

@@ -1,0 +1,257 @@
+#include "platform/CDC.h"
+#include "platform/CClientDC.h"
+#include "platform/CPaintDC.h"
+#include "platform/CWnd.h"
+#include "platform/UiTestKit.h"
+
+#include <gtest/gtest.h>
+
+void PrintTo(const CRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << ")";
+}
+
+namespace {
+
+constexpr COLORREF white = RGB(255, 255, 255);
+constexpr COLORREF black = RGB(0, 0, 0);
+constexpr COLORREF red = RGB(255, 0, 0);
+constexpr COLORREF blue = RGB(0, 0, 255);
+
+// A memory context on a white bitmap.
+class Canvas
+{
+public:
+    Canvas(int width, int height)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, width, height);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, white);
+        this->width = width;
+        this->height = height;
+    }
+    // The box around every pixel that is not white.
+    CRect Ink() const
+    {
+        CRect box(width, height, 0, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (dc.GetPixel(x, y) != white) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return box;
+    }
+    CDC dc;
+    CBitmap bitmap;
+    int width;
+    int height;
+};
+
+CFont& TestFont(LPCTSTR face = u"Arial", int height = 16)
+{
+    static CFont font;
+    LOGFONTW logFont;
+    logFont.lfHeight = height;
+    logFont.lfWeight = FW_NORMAL;
+    std::char_traits<char16_t>::copy(logFont.lfFaceName, face, std::char_traits<char16_t>::length(face) + 1);
+    font.DeleteObject();
+    font.CreateFontIndirect(&logFont);
+    return font;
+}
+
+class CDCTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { UiTestKit::Start(); }
+};
+
+} // namespace
+
+TEST_F(CDCTest, FillsAndFramesLeaveOutTheRightAndBottomEdges)
+{
+    Canvas canvas(20, 20);
+    canvas.dc.FillSolidRect(CRect(2, 3, 6, 8), red);
+    EXPECT_EQ(canvas.Ink(), CRect(2, 3, 6, 8));
+    EXPECT_EQ(canvas.dc.GetBkColor(), red) << "filling sets the background colour, as the desktop does";
+
+    Canvas frame(20, 20);
+    CBrush brush(blue);
+    frame.dc.FrameRect(CRect(1, 1, 11, 6), &brush);
+    EXPECT_EQ(frame.Ink(), CRect(1, 1, 11, 6));
+    EXPECT_EQ(frame.dc.GetPixel(5, 3), white) << "only the border is drawn";
+    EXPECT_EQ(frame.dc.GetPixel(10, 5), blue);
+
+    Canvas line(20, 20);
+    CPen pen(PS_SOLID, 1, black);
+    line.dc.SelectObject(&pen);
+    line.dc.MoveTo(2, 4);
+    line.dc.LineTo(12, 4);
+    EXPECT_EQ(line.Ink(), CRect(2, 4, 12, 5)) << "the end point is not drawn";
+}
+
+TEST_F(CDCTest, DrawTextPlacesAndMeasuresTextByItsFlags)
+{
+    const CString text(u"Well A1");
+    Canvas probe(10, 10);
+    probe.dc.SelectObject(&TestFont());
+    const CSize extent = probe.dc.GetTextExtent(text);
+    ASSERT_GT(extent.cx, 20);
+
+    struct Case
+    {
+        const char* name;
+        UINT flags;
+        bool inkRight;   // ink ends near the right edge
+        bool inkCentred; // ink centred horizontally
+        bool inkMiddle;  // ink centred vertically
+    };
+    const Case cases[] = {
+        {"left top", DT_SINGLELINE, false, false, false},
+        {"right", DT_SINGLELINE | DT_RIGHT, true, false, false},
+        {"centre", DT_SINGLELINE | DT_CENTER | DT_VCENTER, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(200, 60);
+        canvas.dc.SelectObject(&TestFont());
+        canvas.dc.SetBkMode(TRANSPARENT);
+        CRect rect(0, 0, 200, 60);
+        canvas.dc.DrawText(text, &rect, c.flags);
+        const CRect ink = canvas.Ink();
+        ASSERT_FALSE(ink.IsRectEmpty()) << c.name;
+        EXPECT_EQ(ink.left < 5, !c.inkRight && !c.inkCentred) << c.name;
+        EXPECT_EQ(ink.right > 194, c.inkRight) << c.name;
+        EXPECT_EQ(std::abs((ink.left + ink.right) / 2 - 100) <= 3, c.inkCentred) << c.name;
+        EXPECT_EQ(std::abs((ink.top + ink.bottom) / 2 - 30) <= 4, c.inkMiddle) << c.name;
+    }
+
+    Canvas canvas(200, 60);
+    canvas.dc.SelectObject(&TestFont());
+    CRect calc(10, 10, 10, 10);
+    EXPECT_EQ(canvas.dc.DrawText(text, &calc, DT_SINGLELINE | DT_CALCRECT), extent.cy);
+    EXPECT_EQ(calc, CRect(10, 10, 10 + extent.cx, 10 + extent.cy));
+    EXPECT_EQ(canvas.Ink(), CRect(200, 60, 0, 0)) << "DT_CALCRECT draws nothing";
+
+    CRect wrapped(0, 0, extent.cx + 5, 0);
+    canvas.dc.DrawText(CString(u"Well A1 Well A2 Well A3"), &wrapped, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(wrapped.Height(), 3 * extent.cy) << "one line per word pair";
+
+    // A long single line is cut to fit and ends in dots.
+    Canvas cut(60, 30);
+    cut.dc.SelectObject(&TestFont());
+    cut.dc.SetBkMode(TRANSPARENT);
+    CRect box(0, 0, 60, 30);
+    cut.dc.DrawText(CString(u"Amplification plot"), &box, DT_SINGLELINE | DT_END_ELLIPSIS);
+    const CRect ink = cut.Ink();
+    EXPECT_LE(ink.right, 60);
+    EXPECT_GT(ink.right, 40);
+    for (int x = ink.right - 8; x < ink.right; ++x)
+        for (int y = ink.top; y < ink.top + ink.Height() / 2; ++y)
+            ASSERT_EQ(cut.dc.GetPixel(x, y), white) << "only dots at the end, nothing tall";
+}
+
+TEST_F(CDCTest, OpaqueTextFillsItsBackgroundAndTransparentTextDoesNot)
+{
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        Canvas canvas(100, 30);
+        canvas.dc.SelectObject(&TestFont());
+        canvas.dc.SetBkColor(blue);
+        canvas.dc.SetBkMode(mode);
+        canvas.dc.TextOut(0, 0, CString(u"i"));
+        EXPECT_EQ(canvas.dc.GetPixel(0, 0) == blue, mode == OPAQUE);
+    }
+}
+
+TEST_F(CDCTest, CjkTextDrawsGlyphsWithTheMappedFaces)
+{
+    for (LPCTSTR face : {u"微软雅黑", u"黑体"}) {
+        Canvas canvas(120, 40);
+        canvas.dc.SelectObject(&TestFont(face, 20));
+        canvas.dc.SetBkMode(TRANSPARENT);
+        CRect rect(0, 0, 120, 40);
+        canvas.dc.DrawText(CString(u"荧光定量"), &rect, DT_SINGLELINE | DT_VCENTER);
+        const CRect ink = canvas.Ink();
+        EXPECT_GT(ink.Width(), 60) << "four glyphs, not empty boxes or nothing";
+        int dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x)
+                dark += GetRValue(canvas.dc.GetPixel(x, y)) < 128;
+        EXPECT_GT(dark, 80);
+        // Each glyph is a full-width character: about the font height wide.
+        const CSize one = canvas.dc.GetTextExtent(CString(u"荧"));
+        EXPECT_NEAR(one.cx, 20, 4);
+    }
+}
+
+TEST_F(CDCTest, CopiesBlendAndSkipTheKeyColour)
+{
+    Canvas source(10, 10);
+    source.dc.FillSolidRect(0, 0, 5, 10, red);
+    source.dc.FillSolidRect(5, 0, 5, 10, blue);
+
+    Canvas copy(20, 20);
+    copy.dc.BitBlt(10, 10, 6, 4, &source.dc, 2, 3, SRCCOPY);
+    EXPECT_EQ(copy.Ink(), CRect(10, 10, 16, 14));
+    EXPECT_EQ(copy.dc.GetPixel(10, 10), red);
+    EXPECT_EQ(copy.dc.GetPixel(13, 10), blue);
+
+    // Black at constant alpha 32 over white: 255 * (1 - 32/255) = 223.
+    Canvas black10(10, 10);
+    black10.dc.FillSolidRect(0, 0, 10, 10, black);
+    Canvas dimmed(10, 10);
+    BLENDFUNCTION blend;
+    blend.SourceConstantAlpha = 32;
+    dimmed.dc.AlphaBlend(0, 0, 10, 10, &black10.dc, 0, 0, 10, 10, blend);
+    EXPECT_NEAR(GetRValue(dimmed.dc.GetPixel(5, 5)), 223, 1);
+    EXPECT_EQ(GetRValue(dimmed.dc.GetPixel(5, 5)), GetBValue(dimmed.dc.GetPixel(5, 5)));
+
+    Canvas keyed(10, 10);
+    keyed.dc.FillSolidRect(0, 0, 10, 10, RGB(0, 255, 0));
+    keyed.dc.TransparentBlt(0, 0, 10, 10, &source.dc, 0, 0, 10, 10, red);
+    EXPECT_EQ(keyed.dc.GetPixel(1, 1), RGB(0, 255, 0)) << "key-coloured pixels leave the target alone";
+    EXPECT_EQ(keyed.dc.GetPixel(8, 1), blue);
+
+    Canvas stretched(20, 10);
+    stretched.dc.StretchBlt(0, 0, 20, 10, &source.dc, 0, 0, 10, 10, SRCCOPY);
+    EXPECT_EQ(stretched.dc.GetPixel(9, 5), red);
+    EXPECT_EQ(stretched.dc.GetPixel(10, 5), blue);
+}
+
+TEST_F(CDCTest, AChildStartsFromItsParentsPixels)
+{
+    class Painted : public CWnd
+    {
+    protected:
+        BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+        void OnPaint() override
+        {
+            CPaintDC dc(this);
+            dc.FillSolidRect(CRect(0, 0, 100, 100), RGB(10, 20, 30));
+        }
+    };
+    class Transparent : public CWnd
+    {
+    public:
+        COLORREF seen = 0;
+
+    protected:
+        BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+        void OnPaint() override
+        {
+            CPaintDC dc(this);
+            seen = dc.GetPixel(2, 2);
+        }
+    };
+    Painted parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    Transparent child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 30, 30), &parent, 1));
+    UiTestKit::Pump();
+    EXPECT_EQ(child.seen, RGB(10, 20, 30));
+    const CImage shown = UiTestKit::Render(&parent);
+    EXPECT_EQ(shown.GetPixel(15, 15), RGB(10, 20, 30));
+}

@@ -1,0 +1,183 @@
+#include "platform/CDC.h"
+#include "platform/Gdiplus.h"
+#include "platform/UiTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr COLORREF white = RGB(255, 255, 255);
+
+class Canvas
+{
+public:
+    Canvas(int width, int height)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, width, height);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, white);
+    }
+    CDC dc;
+    CBitmap bitmap;
+};
+
+// The rounded rectangle the program's drawing helpers build: four arcs joined by lines.
+void AddRoundRect(GraphicsPath& path, REAL x, REAL y, REAL w, REAL h, REAL r)
+{
+    path.AddArc(x, y, 2 * r, 2 * r, 180, 90);
+    path.AddLine(x + r, y, x + w - r, y);
+    path.AddArc(x + w - 2 * r, y, 2 * r, 2 * r, 270, 90);
+    path.AddLine(x + w, y + r, x + w, y + h - r);
+    path.AddArc(x + w - 2 * r, y + h - 2 * r, 2 * r, 2 * r, 0, 90);
+    path.AddLine(x + w - r, y + h, x + r, y + h);
+    path.AddArc(x, y + h - 2 * r, 2 * r, 2 * r, 90, 90);
+    path.CloseFigure();
+}
+
+int CountGreys(const CDC& dc, int width, int height)
+{
+    int greys = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int red = GetRValue(dc.GetPixel(x, y));
+            greys += red > 10 && red < 245;
+        }
+    return greys;
+}
+
+const std::string dataDir = AMPLORA_TEST_DATA_DIR;
+
+std::u16string Path(const char* name)
+{
+    return CString::FromUtf8(dataDir + "/" + name).View().data();
+}
+
+class GraphicsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { UiTestKit::Start(); }
+};
+
+} // namespace
+
+TEST_F(GraphicsTest, RoundedPathsAreAntiAliasedOnlyWhenAsked)
+{
+    for (SmoothingMode mode : {SmoothingModeAntiAlias, SmoothingModeNone}) {
+        Canvas canvas(40, 40);
+        Graphics graphics(canvas.dc.GetSafeHdc());
+        graphics.SetSmoothingMode(mode);
+        GraphicsPath path;
+        AddRoundRect(path, 5, 5, 30, 30, 10);
+        SolidBrush black(Color(255, 0, 0, 0));
+        EXPECT_EQ(graphics.FillPath(&black, &path), Ok);
+        EXPECT_EQ(canvas.dc.GetPixel(20, 20), RGB(0, 0, 0)) << "inside is filled";
+        EXPECT_EQ(canvas.dc.GetPixel(6, 6), white) << "the corner is cut round";
+        EXPECT_EQ(canvas.dc.GetPixel(2, 20), white);
+        const int greys = CountGreys(canvas.dc, 40, 40);
+        if (mode == SmoothingModeAntiAlias)
+            EXPECT_GT(greys, 20) << "edge pixels are blended";
+        else
+            EXPECT_EQ(greys, 0);
+    }
+}
+
+TEST_F(GraphicsTest, CardinalCurvesPassThroughTheirPointsAndBendBetweenThem)
+{
+    Canvas canvas(100, 60);
+    Graphics graphics(canvas.dc.GetSafeHdc());
+    Pen pen(Color(255, 0, 0, 0), 2.0f);
+    const PointF points[] = {{5, 50}, {50, 10}, {95, 50}};
+    EXPECT_EQ(graphics.DrawCurve(&pen, points, 3), Ok);
+    for (const PointF& p : points)
+        EXPECT_LT(GetRValue(canvas.dc.GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y))), 128);
+    // The straight chord at x = 27 is at y = 30; the curve lies above it.
+    int top = -1;
+    for (int y = 0; y < 60 && top < 0; ++y)
+        if (GetRValue(canvas.dc.GetPixel(27, y)) < 128)
+            top = y;
+    EXPECT_GE(top, 15);
+    EXPECT_LT(top, 28);
+    // Tension 0 gives straight segments: the chord itself.
+    Canvas straight(100, 60);
+    Graphics flat(straight.dc.GetSafeHdc());
+    flat.DrawCurve(&pen, points, 3, 0.0f);
+    EXPECT_LT(GetRValue(straight.dc.GetPixel(27, 30)), 128);
+}
+
+TEST_F(GraphicsTest, LinearGradientsRunFromTheFirstColourToTheSecond)
+{
+    Canvas canvas(10, 100);
+    Graphics graphics(canvas.dc.GetSafeHdc());
+    LinearGradientBrush brush(Rect(0, 0, 10, 100), Color(255, 255, 0, 0), Color(255, 0, 0, 255),
+                              LinearGradientModeVertical);
+    graphics.FillRectangle(&brush, 0, 0, 10, 100);
+    const COLORREF top = canvas.dc.GetPixel(5, 2);
+    const COLORREF middle = canvas.dc.GetPixel(5, 50);
+    const COLORREF bottom = canvas.dc.GetPixel(5, 97);
+    EXPECT_GT(GetRValue(top), 240);
+    EXPECT_GT(GetBValue(bottom), 240);
+    EXPECT_NEAR(GetRValue(middle), 128, 12);
+    EXPECT_NEAR(GetBValue(middle), 128, 12);
+}
+
+TEST_F(GraphicsTest, ImageStripsAreDrawnFrameByFrameFromASourceRectangle)
+{
+    Image strip(Path("strip3.png").c_str());
+    ASSERT_EQ(strip.GetLastStatus(), Ok);
+    EXPECT_EQ(strip.GetWidth(), 30u);
+    const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int frame = 0; frame < 3; ++frame) {
+        Canvas canvas(40, 40);
+        Graphics graphics(canvas.dc.GetSafeHdc());
+        graphics.SetInterpolationMode(InterpolationModeBicubic);
+        ImageAttributes attributes;
+        attributes.SetWrapMode(WrapModeTileFlipXY);
+        // One 10 x 10 frame stretched over 20 x 20 at (10, 10).
+        graphics.DrawImage(&strip, Rect(10, 10, 20, 20), frame * 10, 0, 10, 10, UnitPixel, &attributes);
+        EXPECT_EQ(canvas.dc.GetPixel(11, 11), expected[frame]) << frame;
+        EXPECT_EQ(canvas.dc.GetPixel(28, 28), expected[frame]) << frame;
+        EXPECT_EQ(canvas.dc.GetPixel(9, 9), white);
+        EXPECT_EQ(canvas.dc.GetPixel(30, 30), white);
+    }
+    Image missing(u"/nonexistent/none.png");
+    EXPECT_NE(missing.GetLastStatus(), Ok);
+    EXPECT_EQ(missing.GetWidth(), 0u);
+}
+
+TEST_F(GraphicsTest, AnimatedGifsGiveTheirFramesAndDelays)
+{
+    Image gif(Path("loading.gif").c_str());
+    ASSERT_EQ(gif.GetLastStatus(), Ok);
+    ASSERT_EQ(gif.GetFrameDimensionsCount(), 1u);
+    GUID dimension;
+    gif.GetFrameDimensionsList(&dimension, 1);
+    ASSERT_EQ(gif.GetFrameCount(&dimension), 3u);
+
+    const UINT size = gif.GetPropertyItemSize(PropertyTagFrameDelay);
+    ASSERT_GT(size, sizeof(PropertyItem));
+    std::vector<char> buffer(size);
+    auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
+    ASSERT_EQ(gif.GetPropertyItem(PropertyTagFrameDelay, size, item), Ok);
+    ASSERT_EQ(item->length, 3 * sizeof(LONG));
+    const LONG* delays = static_cast<const LONG*>(item->value);
+    EXPECT_EQ(std::vector<LONG>(delays, delays + 3), (std::vector<LONG>{10, 25, 4}))
+        << "hundredths of a second";
+
+    const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0)};
+    for (UINT frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(gif.SelectActiveFrame(&FrameDimensionTime, frame), Ok);
+        Canvas canvas(8, 6);
+        Graphics(canvas.dc.GetSafeHdc()).DrawImage(&gif, 0, 0);
+        EXPECT_EQ(canvas.dc.GetPixel(4, 3), expected[frame]) << frame;
+    }
+    EXPECT_EQ(gif.SelectActiveFrame(&FrameDimensionTime, 3), InvalidParameter);
+
+    Image still(Path("strip3.png").c_str());
+    EXPECT_EQ(still.GetPropertyItemSize(PropertyTagFrameDelay), 0u) << "a still image has no delays";
+}
