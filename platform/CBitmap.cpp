@@ -2,7 +2,10 @@
 
 #include "platform/QtDeviceContext.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <QColor>
 
 CBitmap::CBitmap() : m_data(std::make_unique<BitmapData>()) {}
 CBitmap::~CBitmap() = default;
@@ -49,4 +52,30 @@ int CBitmap::GetBitmap(BITMAP* pBitMap) const
 CSize CBitmap::GetSize() const
 {
     return CSize(m_data->image.width(), m_data->image.height());
+}
+
+int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi, UINT)
+{
+    CBitmap* bitmap = CBitmap::FromHandle(hbm);
+    if (!bitmap || !lpbmi || bitmap->Data().image.isNull())
+        return 0;
+    const QImage image = bitmap->Data().image.convertToFormat(QImage::Format_RGB32);
+    auto& header = lpbmi->bmiHeader;
+    if (!lpvBits) {
+        header.biWidth = image.width();
+        header.biHeight = image.height();
+        header.biBitCount = 32;
+        header.biSizeImage = static_cast<DWORD>(image.width() * image.height() * 4);
+        return image.height();
+    }
+    const bool bottomUp = header.biHeight > 0;
+    const int rows = std::min<int>(static_cast<int>(cLines), image.height() - static_cast<int>(start));
+    for (int i = 0; i < rows; ++i) {
+        // Row i of the output counts from the bottom for bottom-up bitmaps.
+        const int output = static_cast<int>(start) + i;
+        const int source = bottomUp ? image.height() - 1 - output : output;
+        std::memcpy(static_cast<char*>(lpvBits) + static_cast<size_t>(i) * image.width() * 4,
+                    image.constScanLine(source), static_cast<size_t>(image.width()) * 4);
+    }
+    return std::max(rows, 0);
 }

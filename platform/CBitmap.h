@@ -29,3 +29,8 @@ public:
 private:
     std::unique_ptr<BitmapData> m_data;
 };
+
+// Copies a bitmap's pixels out as 32-bit BGRA rows: bottom row first when biHeight is positive,
+// top row first when it is negative. With bits null only the header's sizes are filled in.
+// Returns the number of rows copied.
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi, UINT usage);

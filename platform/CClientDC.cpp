@@ -5,7 +5,10 @@
 
 CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
-    AttachWindow(pWnd);
+    if (pWnd)
+        AttachWindow(pWnd);
+    else
+        AttachScreen();
 }
 
 CClientDC::~CClientDC()

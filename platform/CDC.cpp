@@ -155,6 +155,14 @@ void CDC::AttachWindow(CWnd* pWnd)
     m_hDC = m_handle.get();
 }
 
+void CDC::AttachScreen()
+{
+    m_handle->owned = WindowRouter::ScreenImage(WindowRouter::PaintingTopLevel());
+    m_handle->target = &m_handle->owned;
+    m_handle->window = nullptr;
+    m_hDC = m_handle.get();
+}
+
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
     CBitmap* old = m_bitmap;

@@ -93,6 +93,7 @@ public:
 
 protected:
     void AttachWindow(CWnd* pWnd);
+    void AttachScreen();
 
 private:
     std::unique_ptr<HDC__> m_handle;

@@ -664,6 +664,23 @@ CPoint CWnd::GetCaretPos()
     return CPoint(at.x(), at.y());
 }
 
+HDC GetDC(HWND hWnd)
+{
+    CWnd* wnd = WindowRouter::Lookup(hWnd);
+    if (hWnd && !wnd)
+        return nullptr;
+    return (new CClientDC(wnd))->GetSafeHdc();
+}
+
+int ReleaseDC(HWND, HDC hDC)
+{
+    CDC* dc = CDC::FromHandle(hDC);
+    if (!dc)
+        return 0;
+    delete dc;
+    return 1;
+}
+
 BOOL DestroyCaret()
 {
     WindowRouter::CaretChanged();

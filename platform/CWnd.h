@@ -190,5 +190,8 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int nVirtKey);
 BOOL DestroyCaret();
+// GetDC(nullptr) is the screen; release what it returns with ReleaseDC.
+HDC GetDC(HWND hWnd);
+int ReleaseDC(HWND hWnd, HDC hDC);
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK);
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);

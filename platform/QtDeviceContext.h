@@ -18,4 +18,6 @@ struct HDC__
     CDC* owner = nullptr;
     QImage* target = nullptr;
     CWnd* window = nullptr;
+    // The screen context's own copy of what the screen shows.
+    QImage owned;
 };

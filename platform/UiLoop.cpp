@@ -13,11 +13,11 @@ char* argv[] = {programName, nullptr};
 
 } // namespace
 
-// The font library keeps a few allocations for the life of the process; the leak checker of
-// the test build is told so here, where every program with windows links.
+// The font and message-bus libraries keep a few allocations for the life of the process; the
+// leak checker of the test build is told so here, where every program with windows links.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\nleak:libdbus\n";
 }
 
 void UiInitialize()

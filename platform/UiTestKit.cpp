@@ -310,6 +310,18 @@ std::vector<CString> UiTestKit::FileDialogFilters()
 {
     return TheScript().fileFilters;
 }
+std::vector<CString> UiTestKit::OpenedDocuments()
+{
+    return TheScript().documents;
+}
+
+bool UiTestKit::DocumentOpened(const CString& path)
+{
+    if (!TheScript().active)
+        return false;
+    TheScript().documents.push_back(path);
+    return true;
+}
 
 void UiTestKit::ModalStarted(CDialog* dialog)
 {

@@ -24,6 +24,7 @@ std::unordered_map<HWND, CWnd*> registry;
 std::uintptr_t lastHandle = 0x10000;
 
 CWnd* focusWnd = nullptr;
+CWnd* paintingTopLevel = nullptr;
 CWnd* captureWnd = nullptr;
 CWnd* mouseWnd = nullptr;
 QPoint lastCursor;
@@ -388,7 +389,10 @@ void WindowRouter::PaintWindow(CWnd* wnd)
         return;
     EnsureBacking(wnd);
     state.paintBegun = false;
+    CWnd* const outerPainting = paintingTopLevel;
+    paintingTopLevel = wnd->GetTopLevelParent();
     wnd->SendMessage(WM_PAINT);
+    paintingTopLevel = outerPainting;
     if (Lookup(wnd->m_hWnd) != wnd)
         return;
     // A handler that never began painting still validates, as the default processing would.
@@ -397,6 +401,11 @@ void WindowRouter::PaintWindow(CWnd* wnd)
         state.erase = false;
     }
     BackingChanged(wnd);
+}
+
+CWnd* WindowRouter::PaintingTopLevel()
+{
+    return paintingTopLevel;
 }
 
 void WindowRouter::BackingChanged(CWnd* wnd)

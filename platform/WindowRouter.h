@@ -49,6 +49,8 @@ public:
     static void CaretChanged();
 
     static void PaintWindow(CWnd* wnd);
+    // The top-level window whose paint is running, if any.
+    static CWnd* PaintingTopLevel();
     static void EnsureBacking(CWnd* wnd);
     static QImage Beneath(CWnd* wnd, QRect screenRect);
     static QImage ScreenImage(const CWnd* exclude);

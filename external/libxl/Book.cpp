@@ -129,8 +129,12 @@ bool Book::save(const char16_t* filename, bool /*useTempFile*/)
         return fail("the target file is read-only");
     std::string bytes;
     std::string error;
-    if (!XlsxSaver(*this).write(bytes, error))
-        return fail(error);
+    try {
+        if (!XlsxSaver(*this).write(bytes, error))
+            return fail(error);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    }
     if (!ReplaceFileAtomically(filename, bytes.data(), bytes.size()))
         return fail("cannot write the file");
     m_error = "ok";

@@ -28,7 +28,9 @@ fs::path ScratchPath()
     const unsigned long long tag = (static_cast<unsigned long long>(device()) << 32) ^ device();
     char name[48];
     std::snprintf(name, sizeof name, "amplora-workbook-%016llx.xlsx", tag);
-    return fs::temp_directory_path() / name;
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return (ec ? fs::path("/tmp") : folder) / name;
 }
 
 uint8_t AlignHOf(AlignH align)

@@ -255,3 +255,38 @@ TEST_F(CDCTest, AChildStartsFromItsParentsPixels)
     const CImage shown = UiTestKit::Render(&parent);
     EXPECT_EQ(shown.GetPixel(15, 15), RGB(10, 20, 30));
 }
+
+TEST_F(CDCTest, TheScreenContextShowsWhatLiesBeneathAPopupButNotThePopupItself)
+{
+    class Solid : public CWnd
+    {
+    public:
+        COLORREF colour = RGB(10, 20, 30);
+        COLORREF seenBeneath = 0;
+
+    protected:
+        BOOL OnEraseBkgnd(CDC* pDC) override
+        {
+            CRect window;
+            GetWindowRect(&window);
+            CClientDC screen(nullptr);
+            seenBeneath = screen.GetPixel(window.left + 5, window.top + 5);
+            CRect client;
+            GetClientRect(&client);
+            pDC->FillSolidRect(&client, colour);
+            return TRUE;
+        }
+    };
+    Solid below;
+    ASSERT_TRUE(
+        below.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    UiTestKit::Pump();
+    Solid popup;
+    popup.colour = RGB(200, 0, 0);
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(20, 20, 60, 60), &below, 0));
+    UiTestKit::Pump();
+    EXPECT_EQ(popup.seenBeneath, RGB(10, 20, 30));
+    popup.Invalidate();
+    UiTestKit::Pump();
+    EXPECT_EQ(popup.seenBeneath, RGB(10, 20, 30)) << "a repaint does not see its own last image";
+}

@@ -1,0 +1,398 @@
+// The settings files of the program folder. Every file is written whole through a temporary
+// file and a rename; every reader checks each field against what is left of the file.
+
+#include "controls/CBinaryReader.h"
+#include "controls/CBinaryWriter.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/FileSystem.h"
+#include "platform/ProfileFunctions.h"
+#include "shell/CAmploraApp.h"
+
+#include <algorithm>
+
+namespace {
+const char16_t* const kTemporaryFile = u"temporary.set";
+const char16_t* const kLanguageFile = u"language.set";
+const char16_t* const kHarlenFile = u"Harlen.set";
+const char16_t* const kIvdFile = u"ivd.set";
+const char16_t* const kSystemFile = u"a.s";
+const char16_t* const kTargetNamesFile = u"dg.n";
+const char16_t* const kLisFile = u"System/LisSet.ini";
+constexpr int kProfileBufferUnits = 1024;
+
+// Smallest encodings, used to bound counts by what is left of a file.
+constexpr std::size_t kFilterRowBytes = 5 * 4;
+constexpr std::size_t kTextBytes = 4;
+
+CString ReadLisValue(LPCTSTR key, LPCTSTR defaultValue)
+{
+    char16_t buffer[kProfileBufferUnits] = {};
+    const CString path = GetProgramFolder() + kLisFile;
+    GetPrivateProfileString(u"LIS", key, defaultValue, buffer, kProfileBufferUnits, path);
+    return CString(buffer);
+}
+
+// A text read into a field only when it carries units.
+bool ReadTextInto(CBinaryReader& reader, CString& field)
+{
+    CString text;
+    bool present = false;
+    if (!reader.ReadText(text, present)) {
+        return false;
+    }
+    if (present) {
+        field = text;
+    }
+    return true;
+}
+
+bool ReadMatrix(CBinaryReader& reader, int size, std::vector<float>& values)
+{
+    values.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0f);
+    for (float& value : values) {
+        if (!reader.ReadFloat(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Only the rows and columns the matrix was allocated with are filled.
+void PutMatrix(float** matrix, int allocated, int size, const std::vector<float>& values)
+{
+    const int fill = std::min(allocated, size);
+    for (int row = 0; row < fill; ++row) {
+        for (int col = 0; col < fill; ++col) {
+            matrix[row][col] = values[static_cast<std::size_t>(row * size + col)];
+        }
+    }
+}
+
+bool ReadAmplifyRow(CBinaryReader& reader, tagAnaAmplifyPara& row)
+{
+    return ReadTextInto(reader, row.strTarget) && ReadTextInto(reader, row.strName2) &&
+           reader.ReadInt32(row.nChannelNo) && ReadTextInto(reader, row.strDye) &&
+           reader.ReadInt32(row.nPara1) && reader.ReadInt32(row.bAutoBaseline) &&
+           reader.ReadInt32(row.nBaselineStart) && reader.ReadInt32(row.nBaselineEnd) &&
+           reader.ReadInt32(row.nPara2) && reader.ReadInt32(row.nPara3) &&
+           reader.ReadInt32(row.nThresholdMode) && reader.ReadDouble(row.dNormThreshold) &&
+           reader.ReadDouble(row.dDeltaRnThreshold) && reader.ReadDouble(row.dManualPara1) &&
+           reader.ReadDouble(row.dManualPara2) && reader.ReadInt32(row.nPara4);
+}
+
+void WriteAmplifyRow(CBinaryWriter& writer, const tagAnaAmplifyPara& row)
+{
+    writer.WriteText(row.strTarget);
+    writer.WriteText(row.strName2);
+    writer.WriteInt32(row.nChannelNo);
+    writer.WriteText(row.strDye);
+    for (int value : {row.nPara1, row.bAutoBaseline, row.nBaselineStart, row.nBaselineEnd, row.nPara2,
+                      row.nPara3, row.nThresholdMode}) {
+        writer.WriteInt32(value);
+    }
+    for (double value : {row.dNormThreshold, row.dDeltaRnThreshold, row.dManualPara1, row.dManualPara2}) {
+        writer.WriteDouble(value);
+    }
+    writer.WriteInt32(row.nPara4);
+}
+
+bool ReadMeltRow(CBinaryReader& reader, tagAnaMeltCurvePara& row)
+{
+    return ReadTextInto(reader, row.strChannelName) && ReadTextInto(reader, row.strName2) &&
+           reader.ReadInt32(row.nChannelNo) && ReadTextInto(reader, row.strDye) &&
+           reader.ReadDouble(row.dMinTemp) && reader.ReadDouble(row.dMaxTemp) &&
+           reader.ReadDouble(row.dPeakThreshold);
+}
+
+void WriteMeltRow(CBinaryWriter& writer, const tagAnaMeltCurvePara& row)
+{
+    writer.WriteText(row.strChannelName);
+    writer.WriteText(row.strName2);
+    writer.WriteInt32(row.nChannelNo);
+    writer.WriteText(row.strDye);
+    writer.WriteDouble(row.dMinTemp);
+    writer.WriteDouble(row.dMaxTemp);
+    writer.WriteDouble(row.dPeakThreshold);
+}
+
+int SaveSingleValue(LPCTSTR path, int value)
+{
+    CBinaryWriter writer;
+    writer.WriteInt32(value);
+    return writer.Commit(path) ? 0 : -1;
+}
+} // namespace
+
+int CAmploraApp::LoadTemporarySettings()
+{
+    CBinaryReader reader;
+    if (!reader.Open(kTemporaryFile)) {
+        return -1;
+    }
+    int orientation = 0;
+    if (reader.ReadInt32(orientation)) {
+        m_nExportOrientation = orientation;
+    }
+    m_lisSetting.strServerIp = ReadLisValue(u"IpAddr", u"127.0.0.1");
+    m_lisSetting.strServerPort = ReadLisValue(u"Port", u"21110");
+    return 0;
+}
+
+int CAmploraApp::SaveTemporarySettings()
+{
+    return SaveSingleValue(kTemporaryFile, m_nExportOrientation);
+}
+
+int CAmploraApp::LoadLanguage()
+{
+    if (m_pLanguage == nullptr) {
+        m_pLanguage = CLanguageInfo::GetInstance();
+    }
+    CBinaryReader reader;
+    if (!reader.Open(kLanguageFile)) {
+        if (m_pLanguage != nullptr) {
+            m_pLanguage->SetLanguage(CLanguageInfo::kEnglish);
+            SaveLanguage();
+        }
+        return 1;
+    }
+    int language = 0;
+    if (!reader.ReadInt32(language)) {
+        language = 0;
+    }
+    if (m_pLanguage != nullptr) {
+        m_pLanguage->SetLanguage(language);
+    }
+    return 0;
+}
+
+int CAmploraApp::SaveLanguage()
+{
+    if (m_pLanguage == nullptr) {
+        m_pLanguage = CLanguageInfo::GetInstance();
+    }
+    if (m_pLanguage == nullptr) {
+        return -1;
+    }
+    return SaveSingleValue(kLanguageFile, m_pLanguage->GetLanguage());
+}
+
+int CAmploraApp::LoadHarlenSettings()
+{
+    CBinaryReader reader;
+    if (!reader.Open(kHarlenFile)) {
+        return -1;
+    }
+    int magic = 0;
+    if (!reader.ReadInt32(magic)) {
+        return kHarlenDamaged;
+    }
+    if (magic != kHarlenMagic) {
+        return -2;
+    }
+    if (!ReadTextInto(reader, m_strHarlenText1) || !ReadTextInto(reader, m_strHarlenText2)) {
+        return kHarlenDamaged;
+    }
+    return 0;
+}
+
+int CAmploraApp::SaveHarlenSettings()
+{
+    CBinaryWriter writer;
+    writer.WriteInt32(kHarlenMagic);
+    writer.WriteText(m_strHarlenText1);
+    writer.WriteText(m_strHarlenText2);
+    return writer.Commit(kHarlenFile) ? 0 : -1;
+}
+
+int CAmploraApp::LoadIvdSettings()
+{
+    CBinaryReader reader;
+    if (!reader.Open(kIvdFile)) {
+        return -1;
+    }
+    int version = 0;
+    int order = 0;
+    if (!reader.ReadInt32(version) || !reader.ReadInt32(order)) {
+        return kIvdDamaged;
+    }
+    m_nSampleIdOrder = order;
+    if (!ReadTextInto(reader, m_strIvdText)) {
+        return kIvdDamaged;
+    }
+    return 0;
+}
+
+int CAmploraApp::SaveIvdSettings()
+{
+    CBinaryWriter writer;
+    writer.WriteInt32(1);
+    writer.WriteInt32(m_nSampleIdOrder);
+    writer.WriteText(m_strIvdText);
+    return writer.Commit(kIvdFile) ? 0 : -1;
+}
+
+// Codes in the order they are checked: -3 no amplification matrix, -4 no melt matrix, -1 cannot
+// open, -2 wrong magic, -5 amplification size differs from the channel count (nothing changed),
+// -6 melt size differs (the amplification matrix is already replaced), then the filter list is
+// replaced, -7 amplification row count differs, -8 melt row count differs, 2 read.
+// A damaged section changes nothing of its own; the sections before it stay applied.
+int CAmploraApp::LoadSystemSettings()
+{
+    if (m_ampCrosstalk == nullptr) {
+        return -3;
+    }
+    if (m_meltCrosstalk == nullptr) {
+        return -4;
+    }
+    CBinaryReader reader;
+    if (!reader.Open(kSystemFile)) {
+        return -1;
+    }
+    int magic = 0;
+    int version = 0;
+    if (!reader.ReadInt32(magic)) {
+        return kSystemSettingsDamaged;
+    }
+    if (magic != kSystemSettingsMagic) {
+        return -2;
+    }
+    int size = 0;
+    std::vector<float> values;
+    if (!reader.ReadInt32(version) || !reader.ReadInt32(size)) {
+        return kSystemSettingsDamaged;
+    }
+    if (size != m_nChannelCount) {
+        return -5;
+    }
+    if (!ReadMatrix(reader, size, values)) {
+        return kSystemSettingsDamaged;
+    }
+    PutMatrix(m_ampCrosstalk, m_nMatrixSize, size, values);
+    if (!reader.ReadInt32(size)) {
+        return kSystemSettingsDamaged;
+    }
+    if (size != m_nChannelCount) {
+        return -6;
+    }
+    if (!ReadMatrix(reader, size, values)) {
+        return kSystemSettingsDamaged;
+    }
+    PutMatrix(m_meltCrosstalk, m_nMatrixSize, size, values);
+
+    int count = 0;
+    if (!reader.ReadCount(count, kFilterRowBytes)) {
+        return kSystemSettingsDamaged;
+    }
+    std::vector<tagFilterItem> filters(static_cast<std::size_t>(count));
+    for (tagFilterItem& filter : filters) {
+        if (!reader.ReadInt32(filter.bEnable) || !reader.ReadInt32(filter.nType) ||
+            !reader.ReadInt32(filter.nTimes) || !reader.ReadInt32(filter.nParam1) ||
+            !reader.ReadInt32(filter.nParam2)) {
+            return kSystemSettingsDamaged;
+        }
+    }
+    m_filters = std::move(filters);
+
+    if (!reader.ReadInt32(count)) {
+        return kSystemSettingsDamaged;
+    }
+    if (count != m_nChannelCount) {
+        return -7;
+    }
+    std::vector<tagAnaAmplifyPara> ampRows = m_ampParams;
+    ampRows.resize(static_cast<std::size_t>(count));
+    for (tagAnaAmplifyPara& row : ampRows) {
+        if (!ReadAmplifyRow(reader, row)) {
+            return kSystemSettingsDamaged;
+        }
+    }
+    m_ampParams = std::move(ampRows);
+
+    if (!reader.ReadInt32(count)) {
+        return kSystemSettingsDamaged;
+    }
+    if (count != m_nChannelCount) {
+        return -8;
+    }
+    std::vector<tagAnaMeltCurvePara> meltRows = m_meltParams;
+    meltRows.resize(static_cast<std::size_t>(count));
+    for (tagAnaMeltCurvePara& row : meltRows) {
+        if (!ReadMeltRow(reader, row)) {
+            return kSystemSettingsDamaged;
+        }
+    }
+    m_meltParams = std::move(meltRows);
+    return 2;
+}
+
+int CAmploraApp::SaveSystemSettings()
+{
+    CBinaryWriter writer;
+    writer.WriteInt32(kSystemSettingsMagic);
+    writer.WriteInt32(1);
+    const int channels = std::min(m_nChannelCount, m_nMatrixSize);
+    for (float** matrix : {m_ampCrosstalk, m_meltCrosstalk}) {
+        const int size = matrix != nullptr ? channels : 0;
+        writer.WriteInt32(size);
+        for (int row = 0; row < size; ++row) {
+            for (int col = 0; col < size; ++col) {
+                writer.WriteFloat(matrix[row][col]);
+            }
+        }
+    }
+    writer.WriteInt32(static_cast<int>(m_filters.size()));
+    for (const tagFilterItem& filter : m_filters) {
+        for (int value : {filter.bEnable, filter.nType, filter.nTimes, filter.nParam1, filter.nParam2}) {
+            writer.WriteInt32(value);
+        }
+    }
+    writer.WriteInt32(static_cast<int>(m_ampParams.size()));
+    for (const tagAnaAmplifyPara& row : m_ampParams) {
+        WriteAmplifyRow(writer, row);
+    }
+    writer.WriteInt32(static_cast<int>(m_meltParams.size()));
+    for (const tagAnaMeltCurvePara& row : m_meltParams) {
+        WriteMeltRow(writer, row);
+    }
+    return writer.Commit(kSystemFile) ? 0 : -1;
+}
+
+int CAmploraApp::LoadTargetNames()
+{
+    m_targetNames.RemoveAll();
+    CBinaryReader reader;
+    if (!reader.Open(kTargetNamesFile)) {
+        return -1;
+    }
+    int magic = 0;
+    if (!reader.ReadInt32(magic)) {
+        return kTargetNamesDamaged;
+    }
+    if (magic != kTargetNamesMagic) {
+        return -2;
+    }
+    int count = 0;
+    if (!reader.ReadCount(count, kTextBytes)) {
+        return kTargetNamesDamaged;
+    }
+    for (int i = 0; i < count; ++i) {
+        CString name;
+        if (!ReadTextInto(reader, name)) {
+            return kTargetNamesDamaged;
+        }
+        m_targetNames.AddTail(name);
+    }
+    return 0;
+}
+
+int CAmploraApp::SaveTargetNames()
+{
+    CBinaryWriter writer;
+    writer.WriteInt32(kTargetNamesMagic);
+    writer.WriteInt32(m_targetNames.GetCount());
+    for (CLinkNode<CString>* node = m_targetNames.head; node != nullptr; node = node->next) {
+        writer.WriteText(node->value);
+    }
+    return writer.Commit(kTargetNamesFile) ? 0 : -1;
+}

@@ -1,0 +1,42 @@
+#include "platform/CFileDialog.h"
+#include "platform/UiTestKit.h"
+
+#include <gtest/gtest.h>
+
+TEST(CFileDialog, FiltersAreTranslatedForTheToolkit)
+{
+    const struct
+    {
+        const char16_t* program;
+        const char16_t* toolkit;
+    } cases[] = {
+        {u"Picture (*.bmp)|*.bmp||", u"Picture (*.bmp)"},
+        {u"Experiment|*.qstd;*.qsts|All files (*.*)|*.*||", u"Experiment (*.qstd *.qsts);;All files (*.*)"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFileDialog::ToNameFilters(CString(c.program)), CString(c.toolkit))
+            << CString(c.program).ToUtf8();
+}
+
+TEST(CFileDialog, ScriptedAnswersGiveThePathWithTheDefaultExtension)
+{
+    UiTestKit::Start();
+    UiTestKit::Reset();
+    UiTestKit::AnswerFileDialog(CString(u"/tmp/out/plot"));
+    UiTestKit::AnswerFileDialog(CString(u"/tmp/out/plot.png"));
+    UiTestKit::CancelFileDialog();
+    for (const char16_t* expected : {u"/tmp/out/plot.bmp", u"/tmp/out/plot.png"}) {
+        CFileDialog save(FALSE, u".bmp", u"plot", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                         u"Picture (*.bmp)|*.bmp||");
+        ASSERT_EQ(save.DoModal(), IDOK);
+        EXPECT_EQ(save.GetPathName(), CString(expected));
+    }
+    CFileDialog open(TRUE, nullptr, nullptr, 0, u"Experiment|*.qstd||");
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(UiTestKit::FileDialogFilters().back(), CString(u"Experiment|*.qstd||"));
+
+    CFileDialog unanswered(TRUE);
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+    EXPECT_EQ(UiTestKit::TakeProblems().size(), 1u);
+}
