@@ -256,11 +256,13 @@ void CMyButton::DrawStateRect(CDC& dc, const CRect& item)
     const auto w = static_cast<float>(item.Width() - 1);
     const auto h = static_cast<float>(item.Height() - 1);
     if (gradient)
-        DrawRoundRectGradient(&dc, 0, 0, w, h, 4, 4, 4, 4, borderColours[i], 1, fillColours[i], bottomColours[i]);
+        DrawRoundRectGradient(&dc, 0, 0, w, h, 4, 4, 4, 4, borderColours[i], 1, fillColours[i],
+                              bottomColours[i]);
     else
         DrawRoundRect(&dc, 0, 0, w, h, 4, 4, 4, 4, TRUE, borderColours[i], 1, TRUE, fillColours[i]);
     if (!imageMode)
-        DrawKitText(dc, GetWindowTextString(), item, font, textColours[i], DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawKitText(dc, GetWindowTextString(), item, font, textColours[i],
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CMyButton::DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item)
@@ -271,8 +273,8 @@ void CMyButton::DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item)
     const int w = item.Width();
     const int h = item.Height();
     if (state >= 2)
-        DrawRoundRect(&dc, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 4, 4, 4, 4, FALSE, 0, 1,
-                      TRUE, fillColours[i]);
+        DrawRoundRect(&dc, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 4, 4, 4, 4, FALSE, 0,
+                      1, TRUE, fillColours[i]);
     const int sx = ScaleX(12);
     const int sy = ScaleY(12);
     Graphics graphics(dc.GetSafeHdc());

@@ -102,7 +102,8 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
     } else if (circleMode) {
         dc.FillSolidRect(&item, circleBack);
         if (checked)
-            DrawEllipseFilled(&dc, ColorRefToArgb(checkedColour), 1, ColorRefToArgb(checkedColour), 0, 0, w, h);
+            DrawEllipseFilled(&dc, ColorRefToArgb(checkedColour), 1, ColorRefToArgb(checkedColour), 0, 0, w,
+                              h);
         else
             DrawEllipseFilled(&dc, 0xFFD8D8D8, 1, ColorRefToArgb(uncheckedColour), 0, 0, w, h);
     } else {

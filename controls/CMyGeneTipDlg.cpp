@@ -169,10 +169,11 @@ BOOL CMyGeneTipDlg::OnEraseBkgnd(CDC* pDC)
     const CRect card = CardRect();
     const auto r = static_cast<float>(cornerRadius);
     DrawRoundRect(&dc, static_cast<float>(card.left), static_cast<float>(card.top + titleHeight),
-                  static_cast<float>(cardWidth), static_cast<float>(cardHeight - titleHeight), 0, 0, r, r, FALSE, 0,
-                  1, TRUE, 0xFFFFFFFF);
-    DrawRoundRect(&dc, static_cast<float>(card.left), static_cast<float>(card.top), static_cast<float>(cardWidth),
-                  static_cast<float>(titleHeight), r, r, 0, 0, FALSE, 0, 1, TRUE, 0xFF06919D);
+                  static_cast<float>(cardWidth), static_cast<float>(cardHeight - titleHeight), 0, 0, r, r,
+                  FALSE, 0, 1, TRUE, 0xFFFFFFFF);
+    DrawRoundRect(&dc, static_cast<float>(card.left), static_cast<float>(card.top),
+                  static_cast<float>(cardWidth), static_cast<float>(titleHeight), r, r, 0, 0, FALSE, 0, 1,
+                  TRUE, 0xFF06919D);
     CRect title(card.left, card.top, card.right, card.top + titleHeight);
     title.DeflateRect(10, 5);
     DrawKitText(dc, Text(147), title, font, CFontSet::textColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

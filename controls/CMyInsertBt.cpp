@@ -99,8 +99,8 @@ void CMyInsertBt::DrawDefaultLook(CDC& dc, const CRect& item)
     dc.FillSolidRect(&item, ArgbToColorRef(backColour));
     if (rounded) {
         const auto r = static_cast<float>(cornerRadius);
-        DrawRoundRect(&dc, 0, 0, static_cast<float>(item.Width() - 1), static_cast<float>(item.Height() - 1), r, r,
-                      r, r, state == 4, borderColours[i], 1, TRUE, fillColours[i]);
+        DrawRoundRect(&dc, 0, 0, static_cast<float>(item.Width() - 1), static_cast<float>(item.Height() - 1),
+                      r, r, r, r, state == 4, borderColours[i], 1, TRUE, fillColours[i]);
     }
     glyph.Layout(splitX, item.top, item.right, item.bottom);
     {
@@ -132,8 +132,8 @@ void CMyInsertBt::DrawImageLook(CDC& dc, const CRect& item, bool selected)
 {
     const int i = StateIndex();
     if (rounded)
-        DrawRoundRectSimple(&dc, 1, 1, static_cast<float>(item.Width() - 2), static_cast<float>(item.Height() - 2),
-                            10, backColour, 1, backColour);
+        DrawRoundRectSimple(&dc, 1, 1, static_cast<float>(item.Width() - 2),
+                            static_cast<float>(item.Height() - 2), 10, backColour, 1, backColour);
     const int frame = ButtonStripFrame(frameCount, state, true);
     auto image = LoadStrip(CString(imagePath));
     if (image && frame != 0) {

@@ -3,8 +3,6 @@
 #include "controls/ScreenScale.h"
 #include "platform/WindowDefs.h"
 
-#include <atomic>
-
 using namespace Gdiplus;
 
 int CMyPageSwitchBt::lastSerialNumber = 0;
@@ -173,7 +171,8 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
             DrawStripFrame(dc, *image, 1, frameCount, dest);
         }
     }
-    closeRect = RECT{w - closeWidth - closeMargin, (h - closeHeight) / 2, w - closeMargin, closeHeight / 2 + h / 2};
+    closeRect =
+        RECT{w - closeWidth - closeMargin, (h - closeHeight) / 2, w - closeMargin, closeHeight / 2 + h / 2};
     {
         Graphics graphics(dc.GetSafeHdc());
         graphics.SetSmoothingMode(SmoothingModeAntiAlias);

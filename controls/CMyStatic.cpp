@@ -6,15 +6,10 @@
 
 CMyStatic::CMyStatic(BOOL isTransparent) : transparent(isTransparent) {}
 
-BOOL CMyStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
-{
-    return CWnd::Create(nullptr, text, style | WS_CHILD, rect, parent, id);
-}
-
 void CMyStatic::PreSubclassWindow()
 {
     ModifyStyle(0, SS_OWNERDRAW);
-    CWnd::PreSubclassWindow();
+    CStatic::PreSubclassWindow();
 }
 
 void CMyStatic::SetImage(CString path, int width, int x, int gap, BOOL redraw, int frames)
@@ -41,7 +36,7 @@ void CMyStatic::OnTimer(UINT_PTR nIDEvent)
         blinkOn = !blinkOn;
         Invalidate(FALSE);
     }
-    CWnd::OnTimer(nIDEvent);
+    CStatic::OnTimer(nIDEvent);
 }
 
 void CMyStatic::OnPaint()
@@ -54,8 +49,8 @@ void CMyStatic::OnPaint()
     if (roundedBack) {
         dc.FillSolidRect(&rect, roundedCorner);
         const auto r = static_cast<float>(roundedRadius);
-        DrawRoundRect(&dc, 0, 0, static_cast<float>(rect.Width() - 1), static_cast<float>(rect.Height() - 1), r, r, r,
-                      r, FALSE, 0, 1, TRUE, roundedFill);
+        DrawRoundRect(&dc, 0, 0, static_cast<float>(rect.Width() - 1), static_cast<float>(rect.Height() - 1),
+                      r, r, r, r, FALSE, 0, 1, TRUE, roundedFill);
     }
     if (transparent) {
         if (firstPaint) {

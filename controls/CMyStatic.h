@@ -2,20 +2,19 @@
 
 #include "controls/CFontSet.h"
 #include "controls/KitPainting.h"
-#include "platform/CWnd.h"
+#include "platform/CStatic.h"
 
 // Owner-drawn label: text, image, image strip used as a status lamp (timer 3 blinks it), optional
 // rounded background. It takes the mouse rather than letting it through to the window below.
-class CMyStatic : public CWnd, public CFontSet
+class CMyStatic : public CStatic, public CFontSet
 {
 public:
-    using CWnd::SetFont;
     using CFontSet::SetFont;
+    using CStatic::SetFont;
 
     explicit CMyStatic(BOOL transparent = FALSE);
     ~CMyStatic() override = default;
 
-    BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetImage(CString path, int width, int x, int gap, BOOL redraw, int frames);
 
     COLORREF backColour = 0xF0FAFF;

@@ -70,9 +70,8 @@ void DrawRoundRectSimple(CDC* dc, float x, float y, float width, float height, f
     graphics.FillPath(&brush, &path);
 }
 
-void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height, float r1, float r2,
-                           float r3, float r4, ARGB outlineColour, float penWidth, ARGB topColour,
-                           ARGB bottomColour)
+void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height, float r1, float r2, float r3,
+                           float r4, ARGB outlineColour, float penWidth, ARGB topColour, ARGB bottomColour)
 {
     if (!Usable(dc))
         return;
@@ -81,8 +80,7 @@ void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height,
     GraphicsPath path;
     AddRoundRect(path, x, y, width, height, r1, r2, r3, r4);
     LinearGradientBrush brush(RectF(0, 0, width, height), Color(FillOrOutline(topColour, outlineColour)),
-                              Color(FillOrOutline(bottomColour, outlineColour)),
-                              LinearGradientModeVertical);
+                              Color(FillOrOutline(bottomColour, outlineColour)), LinearGradientModeVertical);
     graphics.FillPath(&brush, &path);
     Pen pen(Color(outlineColour), penWidth);
     graphics.DrawPath(&pen, &path);

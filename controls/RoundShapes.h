@@ -14,9 +14,8 @@ void DrawRoundRect(CDC* dc, float x, float y, float width, float height, float r
 void DrawRoundRectSimple(CDC* dc, float x, float y, float width, float height, float radius,
                          ARGB outlineColour, float penWidth, ARGB fillColour);
 // Vertical gradient fill, then the outline. The gradient runs over (0, 0, width, height).
-void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height, float r1, float r2,
-                           float r3, float r4, ARGB outlineColour, float penWidth, ARGB topColour,
-                           ARGB bottomColour);
+void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height, float r1, float r2, float r3,
+                           float r4, ARGB outlineColour, float penWidth, ARGB topColour, ARGB bottomColour);
 // An ellipse at (left, top) sized right - left - 1 by bottom - top - 1: filled, then outlined.
 void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillColour, int left, int top,
                        int right, int bottom);

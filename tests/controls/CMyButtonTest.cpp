@@ -105,7 +105,7 @@ TEST_F(CMyButtonTest, TheSharedPopUpLookFillsTheFirstButtonTeal)
     const COLORREF pressed = PixelOf(button, 50, 3);
     EXPECT_NEAR(GetGValue(pressed), 0x91, 4);
     EXPECT_NEAR(GetBValue(pressed), 0x9D, 4);
-    const COLORREF grey = PixelOf(second, 50, 20); // the second keeps the grey default gradient
+    const COLORREF grey = PixelOf(second, 5, 20); // the second keeps the grey default gradient
     EXPECT_EQ(GetRValue(grey), GetGValue(grey));
     EXPECT_EQ(GetGValue(grey), GetBValue(grey));
     EXPECT_GT(GetRValue(grey), 0xC0);

@@ -16,7 +16,8 @@ protected:
     {
         KitTest::SetUp();
         SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo::GetInstance()->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
+        CLanguageInfo::GetInstance()->InitLanguageText(
+            CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
     }
     void TearDown() override
     {

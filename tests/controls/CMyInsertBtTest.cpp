@@ -22,7 +22,9 @@ TEST_F(CMyInsertBtTest, EachStateHasItsFillAndTheDropPartItsTriangle)
         int state;
         COLORREF fill;
     };
-    const Case cases[] = {{1, RGB(0x06, 0x91, 0x9D)}, {2, RGB(0x0A, 0xB6, 0xC5)}, {3, RGB(0x00, 0x57, 0x5F)},
+    const Case cases[] = {{1, RGB(0x06, 0x91, 0x9D)},
+                          {2, RGB(0x0A, 0xB6, 0xC5)},
+                          {3, RGB(0x00, 0x57, 0x5F)},
                           {4, RGB(0x6B, 0xAF, 0xB6)}};
     for (const Case& c : cases) {
         split.state = c.state;

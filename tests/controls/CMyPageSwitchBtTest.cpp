@@ -15,7 +15,8 @@ protected:
     }
     CPoint CloseBox() const
     {
-        return CPoint((tab.closeRect.left + tab.closeRect.right) / 2, (tab.closeRect.top + tab.closeRect.bottom) / 2);
+        return CPoint((tab.closeRect.left + tab.closeRect.right) / 2,
+                      (tab.closeRect.top + tab.closeRect.bottom) / 2);
     }
     CMyPageSwitchBt tab;
 };

@@ -3,6 +3,7 @@
 
 #include "controls/CMyButton.h"
 #include "controls/CMyCheckButton.h"
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/CMyInsertBt.h"
 #include "controls/CMyPageSwitchBt.h"
 #include "controls/CMyStatic.h"
@@ -35,7 +36,8 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
     UiTestKit::Start();
     const CString pic = CString::FromUtf8(AMPLORA_PROGRAM_DIR "/BkPic/");
     GalleryPage page;
-    ASSERT_TRUE(page.CreateEx(0, nullptr, u"gallery", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 420), nullptr, 0));
+    ASSERT_TRUE(
+        page.CreateEx(0, nullptr, u"gallery", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 420), nullptr, 0));
     std::vector<std::unique_ptr<CWnd>> controls;
     UINT id = 100;
     for (int state = 1; state <= 4; ++state) {
@@ -117,9 +119,9 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
         roundedLabel->textColour = 0xFFFFFF;
         roundedLabel->drawFlags = DT_CENTER | DT_VCENTER;
 
-        for (CWnd* w : std::initializer_list<CWnd*>{plain.get(), teal.get(), grey.get(), icon.get(), rounded.get(),
-                                                    caption.get(), split.get(), tab.get(), running.get(), lamp.get(),
-                                                    roundedLabel.get()})
+        for (CWnd* w : std::initializer_list<CWnd*>{plain.get(), teal.get(), grey.get(), icon.get(),
+                                                    rounded.get(), caption.get(), split.get(), tab.get(),
+                                                    running.get(), lamp.get(), roundedLabel.get()})
             w->Invalidate();
         controls.push_back(std::move(plain));
         controls.push_back(std::move(teal));
@@ -134,8 +136,16 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
         controls.push_back(std::move(roundedLabel));
     }
     UiTestKit::Pump();
-    EXPECT_TRUE(UiTestKit::Render(&page).Save(CString::FromUtf8(std::string(target) + ".render.png")) == S_OK);
+    EXPECT_TRUE(UiTestKit::Render(&page).Save(CString::FromUtf8(std::string(target) + ".render.png")) ==
+                S_OK);
     EXPECT_TRUE(UiTestKit::SaveScreen(CString::FromUtf8(target)));
+    // The message box over the same page.
+    UiTestKit::AnswerDialog([target](CDialog& box) {
+        UiTestKit::Pump();
+        EXPECT_TRUE(UiTestKit::SaveScreen(CString::FromUtf8(std::string(target) + ".box.png")));
+        box.EndDialog(IDCANCEL);
+    });
+    ShowQuery(u"The run was interrupted by a power failure. Resume it from where it stopped?");
     for (auto& c : controls)
         c->DestroyWindow();
     page.DestroyWindow();

@@ -25,8 +25,8 @@ public:
         WPARAM wParam;
         LPARAM lParam;
     };
-    std::vector<UINT> clicks;  // control ids of BN_CLICKED
-    std::vector<Note> custom;  // messages from WM_USER up
+    std::vector<UINT> clicks; // control ids of BN_CLICKED
+    std::vector<Note> custom; // messages from WM_USER up
 
     BOOL CreateTop(CRect rect)
     {
@@ -53,8 +53,8 @@ protected:
 };
 
 // Frame colours of generated strips: frame k (1-based) is kStripColours[k - 1].
-inline constexpr COLORREF kStripColours[5] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255), RGB(200, 200, 0),
-                                              RGB(0, 200, 200)};
+inline constexpr COLORREF kStripColours[5] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255),
+                                              RGB(200, 200, 0), RGB(0, 200, 200)};
 
 class KitTest : public ::testing::Test
 {
