@@ -1,23 +1,36 @@
 #pragma once
 
+// The font mixin of every kit control and dialog: one or two fonts with the logical
+// descriptions they were made from. The default is 16 pixels, normal weight, "微软雅黑"; a new
+// object reports fontHeight 17 until SetFont sets the real height.
+// No virtual functions: never delete through a pointer to this class.
+
 #include "platform/CFont.h"
 #include "platform/CString.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
-#include "platform/WinTypes.h"
 
-// Font mixin of every kit control and dialog: one font (two for the check box) together with
-// the description it was made from. No virtual functions: never delete through this base.
 class CFontSet
 {
 public:
     explicit CFontSet(BOOL useSecondFont = FALSE);
-    ~CFontSet() = default;
+    ~CFontSet();
+    CFontSet(const CFontSet&) = delete;
+    CFontSet& operator=(const CFontSet&) = delete;
 
+    // The face into logFont and the font made again; fontHeight is unchanged.
     void SetFaceName(CString face);
-    // unit 2: size in points (96 / 72 per point, truncated); any other unit: pixels.
+    // unit 2: size in points (size * 96 / 72, truncated); any other unit: pixels.
     void SetFont(CString face, int size, int weight, int unit);
+    // The same for the second font; only for objects constructed with the second font.
     void SetFont2(CString face, int size, int weight, int unit);
+
+    // The default description of the kit's fonts.
+    static LOGFONTW DefaultLogFont();
+    // Height in pixels of size in the given unit.
+    static int HeightOf(int size, int unit);
+    // Copies a face into a description, cut to what the description holds.
+    static void PutFaceName(LOGFONTW& logFont, const CString& face);
 
     CFont font;
     LOGFONTW logFont;
@@ -29,8 +42,3 @@ public:
     int fontHeight2 = 0;
     BOOL useFont2 = FALSE;
 };
-
-// The default description every kit font starts from.
-LOGFONTW KitDefaultLogFont();
-// Copies at most 31 units of face into the description, always terminated.
-void CopyFaceName(LOGFONTW& logFont, const CString& face);

@@ -1,94 +1,109 @@
 #include "controls/CRectManage.h"
 
 namespace {
-
-bool Empty(const RECT& r)
+void Append(CLinkList<RECT>* out, LONG left, LONG top, LONG right, LONG bottom)
 {
-    return r.right <= r.left || r.bottom <= r.top;
+    out->AddTail(RECT{left, top, right, bottom});
 }
 
-bool Equal(const RECT& a, const RECT& b)
+bool Contains(const RECT& outer, const RECT& inner)
 {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
-
-bool Overlap(const RECT& a, const RECT& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool Covers(const RECT& outer, const RECT& inner)
-{
-    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-           outer.bottom >= inner.bottom;
-}
-
 } // namespace
 
 int CRectManage::SubtractRects(RECT piece, RECT child, CLinkList<RECT>* out)
 {
-    out->RemoveAll();
-    if (Empty(piece))
+    if (out == nullptr) {
         return -1;
-    if (Empty(child)) {
+    }
+    out->RemoveAll();
+    if (IsRectEmpty(&piece)) {
+        return -1;
+    }
+    if (IsRectEmpty(&child)) {
         out->AddTail(piece);
         return -2;
     }
-    if (Equal(piece, child))
+    if (EqualRect(&piece, &child)) {
         return 2;
-    if (!Overlap(piece, child)) {
+    }
+    RECT overlap{};
+    if (!IntersectRect(&overlap, &piece, &child)) {
         out->AddTail(piece);
         return -3;
     }
-    if (Covers(child, piece))
+    if (Contains(child, piece)) {
         return -4;
-
+    }
     const LONG L = piece.left, T = piece.top, R = piece.right, B = piece.bottom;
     const LONG l = child.left, t = child.top, r = child.right, b = child.bottom;
     const bool left = L < l, right = r < R, top = T < t, bottom = b < B;
     const LONG bandTop = top ? t : T, bandBottom = bottom ? b : B;
     const LONG bandLeft = left ? l : L, bandRight = right ? r : R;
+    // Corners go with the side bands, so the top and bottom bands need none of their own.
     if (left) {
-        if (top)
-            out->AddTail(RECT{L, T, l, t});
-        if (bottom)
-            out->AddTail(RECT{L, b, l, B});
-        out->AddTail(RECT{L, bandTop, l, bandBottom});
+        if (top) {
+            Append(out, L, T, l, t);
+        }
+        if (bottom) {
+            Append(out, L, b, l, B);
+        }
+        Append(out, L, bandTop, l, bandBottom);
     }
     if (right) {
-        if (top)
-            out->AddTail(RECT{r, T, R, t});
-        if (bottom)
-            out->AddTail(RECT{r, b, R, B});
-        out->AddTail(RECT{r, bandTop, R, bandBottom});
+        if (top) {
+            Append(out, r, T, R, t);
+        }
+        if (bottom) {
+            Append(out, r, b, R, B);
+        }
+        Append(out, r, bandTop, R, bandBottom);
     }
-    if (top)
-        out->AddTail(RECT{bandLeft, T, bandRight, t});
-    if (bottom)
-        out->AddTail(RECT{bandLeft, b, bandRight, B});
+    if (top) {
+        Append(out, bandLeft, T, bandRight, t);
+    }
+    if (bottom) {
+        Append(out, bandLeft, b, bandRight, B);
+    }
+    return 0;
+}
+
+int CRectManage::AppendRects(const CLinkList<RECT>* source, CLinkList<RECT>* destination)
+{
+    if (destination == nullptr) {
+        return -1;
+    }
+    if (source == nullptr || source->GetCount() == 0) {
+        return -2;
+    }
+    for (const CLinkNode<RECT>* node = source->head; node != nullptr; node = node->next) {
+        destination->AddTail(node->value);
+    }
     return 0;
 }
 
 int CRectManage::CalcPaintRects()
 {
     paintRects.RemoveAll();
-    if (Empty(clientRect))
+    if (IsRectEmpty(&clientRect)) {
         return 1;
-    if (childRects.count == 0) {
+    }
+    if (childRects.GetCount() == 0) {
         paintRects.AddTail(clientRect);
         return 2;
     }
     SubtractRects(clientRect, childRects.head->value, &paintRects);
     CLinkList<RECT> collected;
     CLinkList<RECT> pieces;
-    for (auto* child = childRects.head->next; child; child = child->next) {
+    for (const CLinkNode<RECT>* child = childRects.head->next; child != nullptr; child = child->next) {
         collected.RemoveAll();
-        for (auto* piece = paintRects.head; piece; piece = piece->next) {
+        for (const CLinkNode<RECT>* piece = paintRects.head; piece != nullptr; piece = piece->next) {
             SubtractRects(piece->value, child->value, &pieces);
             AppendRects(&pieces, &collected);
         }
-        paintRects.RemoveAll();
-        AppendRects(&collected, &paintRects);
+        paintRects.Copy(collected);
     }
     return 0;
 }
@@ -96,8 +111,9 @@ int CRectManage::CalcPaintRects()
 int CRectManage::AddChildRect(int x, int y, int width, int height)
 {
     const RECT rect{x, y, x + width, y + height};
-    if (Empty(rect))
+    if (IsRectEmpty(&rect)) {
         return -1;
+    }
     childRects.AddTail(rect);
     return 0;
 }
@@ -105,9 +121,11 @@ int CRectManage::AddChildRect(int x, int y, int width, int height)
 int CRectManage::AddPaintRect(int x, int y, int width, int height)
 {
     const RECT rect{x, y, x + width, y + height};
-    for (auto* piece = paintRects.head; piece; piece = piece->next)
-        if (Covers(piece->value, rect))
+    for (const CLinkNode<RECT>* node = paintRects.head; node != nullptr; node = node->next) {
+        if (Contains(node->value, rect)) {
             return 1;
+        }
+    }
     paintRects.AddTail(rect);
     return 0;
 }
@@ -122,16 +140,5 @@ int CRectManage::AddFrameRects(int x, int y, int width, int height)
     AddPaintRect(x + width - 1, y + 8, 1, height - 16);
     AddPaintRect(x + 8, y + height - 1, width - 16, 1);
     AddPaintRect(x, y + 8, 1, height - 16);
-    return 0;
-}
-
-int CRectManage::AppendRects(const CLinkList<RECT>* source, CLinkList<RECT>* destination)
-{
-    if (!destination)
-        return -1;
-    if (!source || source->count == 0)
-        return -2;
-    for (auto* node = source->head; node; node = node->next)
-        destination->AddTail(node->value);
     return 0;
 }

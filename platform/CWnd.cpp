@@ -186,6 +186,11 @@ BOOL CWnd::IsWindowEnabled() const
 
 BOOL CWnd::EnableWindow(BOOL bEnable)
 {
+    if (m_hWnd && !IsUiThread()) {
+        BOOL result = FALSE;
+        RunOnUiThread([&] { result = EnableWindow(bEnable); });
+        return result;
+    }
     const BOOL wasDisabled = !m_state->enabled;
     if (!m_hWnd || wasDisabled == !bEnable)
         return wasDisabled;
@@ -202,6 +207,11 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 {
     if (!m_hWnd)
         return FALSE;
+    if (!IsUiThread()) {
+        BOOL result = FALSE;
+        RunOnUiThread([&] { result = ShowWindow(nCmdShow); });
+        return result;
+    }
     const BOOL wasVisible = (m_state->style & WS_VISIBLE) != 0;
     QtWindowHost* host = m_state->host;
     const bool show = nCmdShow != SW_HIDE;
@@ -259,6 +269,11 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 {
     if (!m_hWnd)
         return FALSE;
+    if (!IsUiThread()) {
+        BOOL result = FALSE;
+        RunOnUiThread([&] { result = SetWindowPos(pWndInsertAfter, x, y, cx, cy, nFlags); });
+        return result;
+    }
     QtWindowHost* host = m_state->host;
     const QRect old = host->geometry();
     QRect wanted = old;
@@ -1141,10 +1156,7 @@ BOOL GetCursorPos(LPPOINT lpPoint)
 
 SHORT GetKeyState(int nVirtKey)
 {
-    const UINT flags = WindowRouter::KeyFlags();
-    const bool down = (nVirtKey == static_cast<int>(VK_CONTROL) && (flags & MK_CONTROL)) ||
-                      (nVirtKey == static_cast<int>(VK_SHIFT) && (flags & MK_SHIFT));
-    return down ? static_cast<SHORT>(0x8000) : 0;
+    return WindowRouter::IsKeyDown(static_cast<UINT>(nVirtKey)) ? static_cast<SHORT>(0x8000) : 0;
 }
 
 SHORT GetAsyncKeyState(int nVirtKey)

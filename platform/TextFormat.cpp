@@ -336,7 +336,7 @@ private:
             if (base == 16)
                 prefix += conversion == u'X' ? "0X" : "0x";
             else if (base == 8 && (digits.empty() || digits[0] != '0'))
-                digits.insert(0, "0");
+                digits.insert(digits.begin(), '0');
         }
         padNumber(spec, prefix, digits, spec.precision < 0);
     }
@@ -364,11 +364,11 @@ private:
         std::string digits(buffer, result.ptr);
         const bool finite = std::isfinite(value);
         if (finite && style == std::chars_format::hex)
-            digits.insert(0, "0x");
+            digits = "0x" + digits;
         if (finite && spec.alternate && digits.find('.') == std::string::npos &&
             style != std::chars_format::general) {
             const std::size_t exponent = digits.find_first_of("ep");
-            digits.insert(exponent == std::string::npos ? digits.size() : exponent, ".");
+            digits.insert(exponent == std::string::npos ? digits.size() : exponent, 1, '.');
         }
         if (upper)
             std::transform(digits.begin(), digits.end(), digits.begin(),

@@ -357,6 +357,16 @@ QImage WindowRouter::ScreenImage(const CWnd* exclude)
     QRect area(0, 0, 1920, 1080);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->geometry();
+    {
+        // Windows may lie beyond a small virtual screen (tests pretend a larger one).
+        std::lock_guard lock(registryMutex);
+        for (auto& [hwnd, wnd] : registry)
+            if (IsTopLevel(wnd) && wnd->State().host && wnd->State().host->isVisible())
+                area = area.united(
+                    QRect(wnd->State().host->mapToGlobal(QPoint(0, 0)), wnd->State().host->size()));
+    }
+    // The image is in screen coordinates: it starts at the origin.
+    area.setTopLeft(QPoint(0, 0));
     QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0, 0, 0));
     // Grabbing a window can make Qt deliver pending resizes, which may ask for this again.
@@ -412,4 +422,13 @@ void WindowRouter::BackingChanged(CWnd* wnd)
 {
     if (wnd->State().host)
         wnd->State().host->update();
+}
+
+bool WindowRouter::IsKeyDown(UINT virtualKey)
+{
+    if (virtualKey == VK_LBUTTON)
+        return (buttonsDown & MK_LBUTTON) != 0;
+    if (virtualKey == VK_RBUTTON)
+        return (buttonsDown & MK_RBUTTON) != 0;
+    return keysDown.count(virtualKey) != 0;
 }

@@ -38,6 +38,7 @@ public:
     static void SetCursorShape(int cursorId);
     static QPoint LastCursor();
     static UINT KeyFlags();
+    static bool IsKeyDown(UINT virtualKey);
 
     struct Caret
     {

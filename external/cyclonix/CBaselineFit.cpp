@@ -13,10 +13,11 @@ constexpr int kOnsetMargin = 2;
 // Scatter floor relative to the level, so a noiseless curve still has a tolerance.
 constexpr double kRelativeSdFloor = 1e-4;
 
+// Only a rise ends the background: a sagging background is still background.
 bool Departs(std::span<const double> values, const CBaselineFit& fit, int cycle, double sd)
 {
     const double value = values[cycle - 1];
-    return std::isfinite(value) && std::fabs(value - fit.At(cycle)) > kDepartureSigmas * sd;
+    return std::isfinite(value) && value - fit.At(cycle) > kDepartureSigmas * sd;
 }
 
 } // namespace

@@ -63,15 +63,19 @@ void CExperimentData::FreeCrosstalk()
 
 // ---- Files (paths; reading and writing live in CExperimentFile) ----
 
+// Saves come from the run thread and the user-interface thread at once; the data lock
+// keeps them (and the path they share) in turn.
 int CExperimentData::SaveFile(int which)
 {
+    auto lock = LockData();
     if (which == 1) {
         return m_strBackupPath.IsEmpty() ? FILE_BAD_ARGUMENT : SaveToPath(m_strBackupPath, FILE_KIND_DATA);
     }
     if (m_strFilePath.IsEmpty()) {
         return FILE_BAD_ARGUMENT;
     }
-    return SaveFile(m_strFilePath, m_bTemplateFile != 0 ? FILE_KIND_TEMPLATE : FILE_KIND_DATA);
+    const CString path = m_strFilePath;
+    return SaveFile(path, m_bTemplateFile != 0 ? FILE_KIND_TEMPLATE : FILE_KIND_DATA);
 }
 
 int CExperimentData::SaveFile(const CString& path, int kind)
@@ -79,6 +83,7 @@ int CExperimentData::SaveFile(const CString& path, int kind)
     if (path.IsEmpty() || kind < FILE_KIND_DATA || kind > FILE_KIND_PROTOCOL) {
         return FILE_BAD_ARGUMENT;
     }
+    auto lock = LockData();
     const int result = SaveToPath(path, kind);
     if (result == FILE_OK) {
         m_bNewFile = 0;

@@ -102,8 +102,16 @@ public:
     // 0: the data file at GetFilePath(); 1: the backup copy prepared by CreateBackupFilePath.
     int SaveFile(int which);
 
-    void SetFilePath(const CString& path) { m_strFilePath = path; }
-    CString GetFilePath() const { return m_strFilePath; }
+    void SetFilePath(const CString& path)
+    {
+        auto lock = LockData();
+        m_strFilePath = path;
+    }
+    CString GetFilePath() const
+    {
+        auto lock = LockData();
+        return m_strFilePath;
+    }
     void SetFileName(const CString& title) { m_strFileName = title; }
     CString GetFileName() const { return m_strFileName; }
     void SetExpFileSaveDirectory(const CString& folder) { m_pExpInfo->SetFilePath(folder); }

@@ -1,3 +1,7 @@
+#include "platform/CString.h"
+#include "platform/GdiplusImage.h"
+#include "platform/UiTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,53 +59,6 @@ uint32_t bigEndian32(const std::vector<uint8_t>& bytes, size_t at)
            bytes[at + 3];
 }
 
-struct GifSummary
-{
-    int frames = 0;
-    std::vector<int> delays;
-    bool wellFormed = false;
-};
-
-// Walks the GIF block structure: enough to count frames and read their delays.
-GifSummary summariseGif(const std::vector<uint8_t>& bytes)
-{
-    GifSummary summary;
-    if (bytes.size() < 13 || std::string(bytes.begin(), bytes.begin() + 6) != "GIF89a")
-        return summary;
-    size_t at = 13;
-    if (bytes[10] & 0x80)
-        at += 3u * (2u << (bytes[10] & 7));
-    auto skipSubBlocks = [&]() {
-        while (at < bytes.size() && bytes[at] != 0)
-            at += bytes[at] + 1u;
-        ++at;
-    };
-    while (at < bytes.size()) {
-        const uint8_t block = bytes[at++];
-        if (block == ';') {
-            summary.wellFormed = true;
-            break;
-        }
-        if (block == '!') {
-            const uint8_t label = bytes[at++];
-            if (label == 0xF9 && at + 4 < bytes.size())
-                summary.delays.push_back(bytes[at + 2] | (bytes[at + 3] << 8));
-            skipSubBlocks();
-        } else if (block == ',') {
-            ++summary.frames;
-            const uint8_t flags = bytes[at + 8];
-            at += 9;
-            if (flags & 0x80)
-                at += 3u * (2u << (flags & 7));
-            ++at; // LZW minimum code size
-            skipSubBlocks();
-        } else {
-            break;
-        }
-    }
-    return summary;
-}
-
 // Image names the program's code loads from BkPic, written either way: ".\\BkPic\\name.png" or
 // "BkPic/name.png".
 std::vector<std::string> imagesReferencedInCode()
@@ -146,12 +103,23 @@ TEST(ProgramImages, EveryStripHasItsFramesSideBySide)
 
 TEST(ProgramImages, LoadingAnimationHasSeveralTimedFrames)
 {
-    const auto summary = summariseGif(readBytes(imageFolder / "Loading.gif"));
-    ASSERT_TRUE(summary.wellFormed);
-    EXPECT_GT(summary.frames, 1);
-    ASSERT_EQ(summary.delays.size(), size_t(summary.frames));
-    for (int delay : summary.delays)
-        EXPECT_GT(delay, 0);
+    UiTestKit::Start();
+    const CString path = CString::FromUtf8((imageFolder / "Loading.gif").string());
+    Gdiplus::Image gif(path);
+    ASSERT_EQ(gif.GetLastStatus(), Gdiplus::Ok);
+    ASSERT_EQ(gif.GetFrameDimensionsCount(), 1u);
+    const UINT frames = gif.GetFrameCount(&Gdiplus::FrameDimensionTime);
+    EXPECT_GT(frames, 1u);
+
+    const UINT size = gif.GetPropertyItemSize(Gdiplus::PropertyTagFrameDelay);
+    ASSERT_GT(size, sizeof(Gdiplus::PropertyItem));
+    std::vector<char> buffer(size);
+    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+    ASSERT_EQ(gif.GetPropertyItem(Gdiplus::PropertyTagFrameDelay, size, item), Gdiplus::Ok);
+    ASSERT_EQ(item->length, frames * sizeof(LONG));
+    const LONG* delays = static_cast<const LONG*>(item->value);
+    for (UINT frame = 0; frame < frames; ++frame)
+        EXPECT_GT(delays[frame], 0) << "frame " << frame;
 }
 
 TEST(ProgramImages, EveryImageTheCodeLoadsIsInTheProgramFolder)

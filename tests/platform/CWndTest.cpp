@@ -298,3 +298,25 @@ TEST_F(CWndTest, ChildrenAreFoundByIdAndPositionedInParentCoordinates)
     child.ShowWindow(SW_HIDE);
     EXPECT_FALSE(child.IsWindowVisible());
 }
+
+TEST_F(CWndTest, WindowCallsFromAWorkerRunOnTheUserInterfaceThread)
+{
+    RecordingWnd child;
+    ASSERT_TRUE(child.CreateChild(&top, CRect(0, 0, 10, 10), 1));
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        child.ShowWindow(SW_HIDE);
+        child.MoveWindow(5, 6, 30, 40);
+        child.EnableWindow(FALSE);
+        child.SetWindowText(u"from worker");
+        done = true;
+    });
+    ASSERT_TRUE(UiTestKit::PumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_FALSE(child.IsWindowVisible());
+    EXPECT_FALSE(child.IsWindowEnabled());
+    EXPECT_EQ(child.GetWindowTextString(), CString(u"from worker"));
+    CRect rect;
+    child.GetClientRect(&rect);
+    EXPECT_EQ(rect, CRect(0, 0, 30, 40));
+}

@@ -55,3 +55,15 @@ TEST(CBaselineFitTest, ShortAndEmptyCurves)
     EXPECT_DOUBLE_EQ(fit.GetSlope(), 0.0);
     EXPECT_DOUBLE_EQ(fit.At(1), 42.0);
 }
+
+// Bleaching bends the background down; only the rise of amplification ends the window.
+TEST(CBaselineFitTest, SaggingBackgroundStaysInTheWindow)
+{
+    const synthetic::Amplification a{.dMidpoint = 32.0, .dNoise = 3.0};
+    std::vector<double> curve = synthetic::Curve(a, 45);
+    for (int k = 1; k <= 45; ++k)
+        curve[k - 1] -= 0.4 * (k - 1) * (k - 1);
+    const CBaselineFit fit = CBaselineFit::FitAuto(curve, 3);
+    EXPECT_GE(fit.GetEnd(), 18);
+    EXPECT_LE(fit.GetEnd(), static_cast<int>(synthetic::ExactCrossing(a, 20.0)));
+}

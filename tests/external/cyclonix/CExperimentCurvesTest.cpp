@@ -255,7 +255,7 @@ TEST(DocumentImportTest, ImportedStandardsGiveTheInstrumentsCq)
         const CDyeTargetInfo* target = doc.GetTubeInfoAt(w)->GetTargetInfo(0);
         ASSERT_NE(target, nullptr);
         if (reactions[w].dInstrumentCq < 40.0) {
-            EXPECT_NEAR(target->m_dCt, reactions[w].dInstrumentCq, 0.15) << reactions[w].strPosition;
+            EXPECT_NEAR(target->m_dCt, reactions[w].dInstrumentCq, 0.1) << reactions[w].strPosition;
         } else {
             EXPECT_EQ(target->m_bNegative, 1) << reactions[w].strPosition;
         }

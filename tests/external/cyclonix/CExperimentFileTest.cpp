@@ -604,6 +604,10 @@ TEST(CExperimentFileTest, SavesWhileTheRunAppendsAlwaysGiveReadableFiles)
             doc.AddAmplifyFluOriginalData(scan.data(), 96, 2);
             doc.AddTemperatureData(cycle * 100.0, {60.0, 105.0});
             doc.AddLog(u"cycle");
+            // The run thread saves at every step too, while the interface saves below.
+            if (cycle % 15 == 0) {
+                EXPECT_EQ(doc.SaveFile(0), 0);
+            }
         }
     });
     int last = 0;

@@ -75,7 +75,7 @@ TEST_F(StandardSeriesTest, CtAgreesWithTheInstrumentsCq)
             EXPECT_EQ(ct, 0.0) << r.strPosition << " has no template";
             EXPECT_EQ(CCtFinder::IsNegative(ct, m_nCycles, 50.0), 1);
         } else {
-            EXPECT_NEAR(ct, r.dInstrumentCq, 0.15) << r.strPosition;
+            EXPECT_NEAR(ct, r.dInstrumentCq, 0.1) << r.strPosition;
         }
     }
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+// The number rule of grid columns and cells; only the grid applies it, and only its minimum.
+struct tagNumLimit
+{
+    int bIntegerOnly = 0;
+    int bReal = 0;
+    int bCheckMax = 0;
+    double dMax = 0.0;
+    int nReserved1 = 0;
+    int bCheckMin = 0;
+    double dMin = 0.0;
+    int nReserved2 = 0;
+    int nReserved3 = 0;
+    int nReserved4 = 0;
+    int nReserved5 = 0;
+};
