@@ -1,0 +1,187 @@
+#include "controls/CMyPageSwitchBt.h"
+
+#include "controls/ScreenScale.h"
+#include "platform/WindowDefs.h"
+
+using namespace Gdiplus;
+
+int CMyPageSwitchBt::lastSerialNumber = 0;
+
+CMyPageSwitchBt::CMyPageSwitchBt() : serialNumber(++lastSerialNumber) {}
+
+void CMyPageSwitchBt::PreSubclassWindow()
+{
+    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+    CButton::PreSubclassWindow();
+}
+
+int CMyPageSwitchBt::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    closeWidth = ScaleX(closeWidth);
+    closeHeight = ScaleY(closeHeight);
+    closeMargin = ScaleX(closeMargin);
+    return CButton::OnCreate(lpCreateStruct);
+}
+
+void CMyPageSwitchBt::SetImage(CString path, int frames, int width, int x, int gap, BOOL redraw)
+{
+    frameCount = frames;
+    imageMode = 1;
+    imagePath = path;
+    imageWidth = width;
+    imageX = x;
+    textGap = gap;
+    if (redraw && m_hWnd)
+        Invalidate();
+}
+
+BOOL CMyPageSwitchBt::PreTranslateMessage(MSG* pMsg)
+{
+    if (IsEscapeKeyMessage(pMsg))
+        return TRUE;
+    return CButton::PreTranslateMessage(pMsg);
+}
+
+BOOL CMyPageSwitchBt::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const BOOL hot = PtInRect(&closeRect, point);
+    if (hot)
+        SetCapture();
+    else if (GetCapture() == this)
+        ReleaseCapture();
+    if (hot != closeHot) {
+        closeHot = hot;
+        Invalidate(FALSE);
+    }
+    if (state == 4)
+        return;
+    if (!tracking)
+        tracking = TrackHoverAndLeave(m_hWnd);
+    CButton::OnMouseMove(nFlags, point);
+}
+
+void CMyPageSwitchBt::OnMouseHover(UINT, CPoint)
+{
+    if (state == 4)
+        return;
+    if (state == 1) {
+        state = 2;
+        Invalidate(FALSE);
+    }
+    tracking = 0;
+}
+
+void CMyPageSwitchBt::OnMouseLeave()
+{
+    if (state == 4)
+        return;
+    if (state != 1) {
+        state = 1;
+        Invalidate(FALSE);
+    }
+    tracking = 0;
+}
+
+void CMyPageSwitchBt::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (PtInRect(&closeRect, point) && !running) {
+        if (CWnd* parent = GetParent())
+            parent->PostMessage(kCloseRequest, static_cast<WPARAM>(serialNumber), 0);
+        return;
+    }
+    if (state == 4)
+        return;
+    if (state == 2) {
+        state = 3;
+        Invalidate();
+    }
+    CButton::OnLButtonDown(nFlags, point);
+}
+
+void CMyPageSwitchBt::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (state == 4)
+        return;
+    if (state == 3) {
+        state = 2;
+        Invalidate();
+    }
+    CButton::OnLButtonUp(nFlags, point);
+}
+
+void CMyPageSwitchBt::OnCaptureChanged(CWnd* pWnd)
+{
+    if (pWnd != this)
+        Invalidate(FALSE);
+    CButton::OnCaptureChanged(pWnd);
+}
+
+void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    CDC* itemDC = CDC::FromHandle(item->hDC);
+    const CRect rect(item->rcItem);
+    KitCanvas canvas(itemDC, rect, true);
+    CDC& dc = canvas.dc();
+    const int w = rect.Width();
+    const int h = rect.Height();
+    const CRect local(0, 0, w, h);
+    if (transparent) {
+        if (firstPaint) {
+            snapshot.Take(itemDC, w, h);
+            firstPaint = 0;
+        }
+        snapshot.StretchInto(&dc, w, h);
+    }
+    const ARGB closeColour = closeHot ? 0xFF20447C : (running && state != 4 ? 0xFF00575F : 0xFF8B8E93);
+    if (state == 4) {
+        dc.FillSolidRect(&local, selectedBack);
+    } else if (running) {
+        dc.FillSolidRect(&local, 0xFFFFFF);
+        Graphics graphics(dc.GetSafeHdc());
+        const int g = ScaleX(100);
+        if (g < w) {
+            LinearGradientBrush first(Rect(0, 0, g, h), Color(0xFF06919D), Color(0x7F06919D),
+                                      LinearGradientModeHorizontal);
+            graphics.FillRectangle(&first, 0, 0, g, h);
+            LinearGradientBrush rest(Rect(g, 0, w - g, h), Color(0x7F06919D), Color(0x00FFFFFF),
+                                     LinearGradientModeHorizontal);
+            graphics.FillRectangle(&rest, g, 0, w - g, h);
+        } else {
+            LinearGradientBrush whole(Rect(0, 0, w, h), Color(0x8B06919D), Color(0x0006919D),
+                                      LinearGradientModeHorizontal);
+            graphics.FillRectangle(&whole, 0, 0, w - 6, h);
+        }
+    } else if (!transparent) {
+        dc.FillSolidRect(&local, backColour);
+    }
+    if (imageMode && frameCount > 0) {
+        if (auto image = LoadStrip(imagePath)) {
+            const int frameWidth = static_cast<int>(image->GetWidth()) / frameCount;
+            const int imageH = static_cast<int>(image->GetHeight());
+            CRect dest = local;
+            if (imageWidth)
+                dest = IconDestination(local, imageX, imageWidth, frameWidth, imageH);
+            else if (centreImage)
+                dest = CRect(CPoint((w - frameWidth) / 2, (h - imageH) / 2), CSize(frameWidth, imageH));
+            DrawStripFrame(dc, *image, 1, frameCount, dest);
+        }
+    }
+    closeRect =
+        RECT{w - closeWidth - closeMargin, (h - closeHeight) / 2, w - closeMargin, closeHeight / 2 + h / 2};
+    {
+        Graphics graphics(dc.GetSafeHdc());
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        Pen pen(Color(closeColour), static_cast<REAL>(2 * g_dScaleMean));
+        graphics.DrawLine(&pen, closeRect.left, closeRect.top, closeRect.right, closeRect.bottom);
+        graphics.DrawLine(&pen, closeRect.right, closeRect.top, closeRect.left, closeRect.bottom);
+    }
+    const CRect text(textGap + imageX + imageWidth, 0, w - (closeWidth + closeMargin), h);
+    DrawKitText(dc, GetWindowTextString(), text, font, textColours[std::clamp(state, 1, 4) - 1],
+                drawFlags | DT_END_ELLIPSIS);
+    canvas.CopyTo(itemDC);
+}

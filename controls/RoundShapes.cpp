@@ -1,0 +1,102 @@
+#include "controls/RoundShapes.h"
+
+#include "platform/Gdiplus.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+ARGB FillOrOutline(ARGB fill, ARGB outline)
+{
+    return (fill >> 24) == 0 ? outline : fill;
+}
+
+void AddRoundRect(GraphicsPath& path, float x, float y, float w, float h, float r1, float r2, float r3,
+                  float r4)
+{
+    path.AddLine(x + r1, y, x + w - r2, y);
+    if (r2 > 0)
+        path.AddArc(x + w - 2 * r2, y, 2 * r2, 2 * r2, 270.0f, 90.0f);
+    path.AddLine(x + w, y + r2, x + w, y + h - r3);
+    if (r3 > 0)
+        path.AddArc(x + w - 2 * r3, y + h - 2 * r3, 2 * r3, 2 * r3, 0.0f, 90.0f);
+    path.AddLine(x + w - r3, y + h, x + r4, y + h);
+    if (r4 > 0)
+        path.AddArc(x, y + h - 2 * r4, 2 * r4, 2 * r4, 90.0f, 90.0f);
+    path.AddLine(x, y + h - r4, x, y + r1);
+    if (r1 > 0)
+        path.AddArc(x, y, 2 * r1, 2 * r1, 180.0f, 90.0f);
+    path.CloseFigure();
+}
+
+bool Usable(CDC* dc)
+{
+    return dc && dc->GetSafeHdc();
+}
+
+} // namespace
+
+void DrawRoundRect(CDC* dc, float x, float y, float width, float height, float r1, float r2, float r3,
+                   float r4, BOOL outline, ARGB outlineColour, float penWidth, BOOL fill, ARGB fillColour)
+{
+    if (!Usable(dc))
+        return;
+    Graphics graphics(dc->GetSafeHdc());
+    graphics.SetSmoothingMode(SmoothingModeHighQuality);
+    GraphicsPath path;
+    AddRoundRect(path, x, y, width, height, r1, r2, r3, r4);
+    if (fill) {
+        SolidBrush brush(Color(FillOrOutline(fillColour, outlineColour)));
+        graphics.FillPath(&brush, &path);
+    }
+    if (outline) {
+        Pen pen(Color(outlineColour), penWidth);
+        graphics.DrawPath(&pen, &path);
+    }
+}
+
+void DrawRoundRectSimple(CDC* dc, float x, float y, float width, float height, float radius,
+                         ARGB outlineColour, float penWidth, ARGB fillColour)
+{
+    if (!Usable(dc))
+        return;
+    Graphics graphics(dc->GetSafeHdc());
+    graphics.SetSmoothingMode(SmoothingModeHighQuality);
+    GraphicsPath path;
+    AddRoundRect(path, x, y, width, height, radius, radius, radius, radius);
+    Pen pen(Color(outlineColour), penWidth);
+    graphics.DrawPath(&pen, &path);
+    SolidBrush brush(Color(FillOrOutline(fillColour, outlineColour)));
+    graphics.FillPath(&brush, &path);
+}
+
+void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height, float r1, float r2, float r3,
+                           float r4, ARGB outlineColour, float penWidth, ARGB topColour, ARGB bottomColour)
+{
+    if (!Usable(dc))
+        return;
+    Graphics graphics(dc->GetSafeHdc());
+    graphics.SetSmoothingMode(SmoothingModeHighQuality);
+    GraphicsPath path;
+    AddRoundRect(path, x, y, width, height, r1, r2, r3, r4);
+    LinearGradientBrush brush(RectF(0, 0, width, height), Color(FillOrOutline(topColour, outlineColour)),
+                              Color(FillOrOutline(bottomColour, outlineColour)), LinearGradientModeVertical);
+    graphics.FillPath(&brush, &path);
+    Pen pen(Color(outlineColour), penWidth);
+    graphics.DrawPath(&pen, &path);
+}
+
+void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillColour, int left, int top,
+                       int right, int bottom)
+{
+    if (!Usable(dc))
+        return;
+    Graphics graphics(dc->GetSafeHdc());
+    graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    const auto w = static_cast<REAL>(right - left - 1);
+    const auto h = static_cast<REAL>(bottom - top - 1);
+    SolidBrush brush(Color(FillOrOutline(fillColour, outlineColour)));
+    graphics.FillEllipse(&brush, static_cast<REAL>(left), static_cast<REAL>(top), w, h);
+    Pen pen(Color(outlineColour), penWidth);
+    graphics.DrawEllipse(&pen, static_cast<REAL>(left), static_cast<REAL>(top), w, h);
+}

@@ -1,0 +1,129 @@
+#include "controls/CMyButton.h"
+
+#include "KitTestSupport.h"
+#include "platform/CDialog.h"
+
+namespace {
+
+class CMyButtonTest : public KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        ASSERT_TRUE(button.Create(u"Run", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 50), &page, 21));
+    }
+    CMyButton button;
+};
+
+TEST_F(CMyButtonTest, HoverPressAndReleaseWalkTheStatesAndClickOnce)
+{
+    Hover(button, CPoint(5, 5));
+    EXPECT_EQ(button.state, 2);
+    UiTestKit::LButtonDown(&page, InPage(button, CPoint(5, 5)));
+    EXPECT_EQ(button.state, 3);
+    UiTestKit::LButtonUp(&page, InPage(button, CPoint(5, 5)));
+    EXPECT_EQ(button.state, 2);
+    EXPECT_EQ(page.clicks, std::vector<UINT>{21});
+    UiTestKit::MouseMove(&page, CPoint(300, 200));
+    UiTestKit::AdvanceClock(clock, 5);
+    EXPECT_EQ(button.state, 1);
+}
+
+TEST_F(CMyButtonTest, APressBeforeTheHoverNoticeStaysNormalButStillClicks)
+{
+    UiTestKit::Click(&page, InPage(button, CPoint(5, 5)));
+    EXPECT_EQ(button.state, 1);
+    EXPECT_EQ(page.clicks, std::vector<UINT>{21});
+}
+
+TEST_F(CMyButtonTest, DraggingOffAPressedButtonReturnsItToNormalWithoutAClick)
+{
+    Hover(button, CPoint(5, 5));
+    UiTestKit::LButtonDown(&page, InPage(button, CPoint(5, 5)));
+    UiTestKit::MouseMove(&page, CPoint(300, 200));
+    UiTestKit::AdvanceClock(clock, 5);
+    UiTestKit::LButtonUp(&page, CPoint(300, 200));
+    EXPECT_EQ(button.state, 1);
+    EXPECT_TRUE(page.clicks.empty());
+}
+
+TEST_F(CMyButtonTest, ADisabledButtonIgnoresTheMouseUntilEnabledAgain)
+{
+    button.EnableButton(FALSE);
+    Hover(button, CPoint(5, 5));
+    UiTestKit::Click(&page, InPage(button, CPoint(5, 5)));
+    EXPECT_EQ(button.state, 4);
+    EXPECT_TRUE(page.clicks.empty());
+    button.EnableButton(TRUE);
+    EXPECT_EQ(button.state, 1);
+}
+
+// Each frame of the generated strips has its own colour, so the rendered centre tells which
+// frame a state chose.
+TEST_F(CMyButtonTest, ImageStripsShowTheFrameOfEachState)
+{
+    struct Case
+    {
+        int frames;
+        int expected[4]; // frame per state 1-4; 0 the whole image (its middle pixel)
+    };
+    const Case cases[] = {{2, {1, 1, 2, 2}}, {3, {1, 2, 3, 3}}, {4, {1, 2, 3, 4}}, {5, {1, 1, 4, 4}}};
+    for (const Case& c : cases) {
+        button.SetImage(MakeStrip(c.frames, 20, 40), c.frames, 0, 0, 0, TRUE);
+        button.SetWindowText(u"");
+        for (int state = 1; state <= 4; ++state) {
+            button.state = state;
+            button.Invalidate();
+            EXPECT_EQ(PixelOf(button, 50, 20), kStripColours[c.expected[state - 1] - 1])
+                << c.frames << " frames, state " << state;
+        }
+    }
+}
+
+TEST_F(CMyButtonTest, ALampWithoutAFrameForThePhaseIsSolidOrange)
+{
+    button.SetImage(MakeStrip(5, 20, 40), 5, 0, 0, 0, FALSE);
+    button.lampMode = 1;
+    button.lampFrameOn = -1;
+    button.lampFrameOff = 2;
+    button.Invalidate();
+    EXPECT_EQ(PixelOf(button, 50, 20), COLORREF(0xC75B03));
+    button.SendMessage(WM_TIMER, 6);
+    EXPECT_EQ(button.blinkPhase, 0);
+    EXPECT_EQ(PixelOf(button, 10, 20), kStripColours[1]);
+}
+
+TEST_F(CMyButtonTest, TheSharedPopUpLookFillsTheFirstButtonTeal)
+{
+    CMyButton second;
+    ASSERT_TRUE(second.Create(u"No", WS_CHILD | WS_VISIBLE, CRect(120, 10, 220, 50), &page, 22));
+    StyleOkCancelButtons(button, second, 18);
+    button.state = 3; // pressed: a flat 0xFF06919D -> 0xFF028D99 gradient
+    button.SetWindowText(u"");
+    button.Invalidate();
+    const COLORREF pressed = PixelOf(button, 50, 3);
+    EXPECT_NEAR(GetGValue(pressed), 0x91, 4);
+    EXPECT_NEAR(GetBValue(pressed), 0x9D, 4);
+    const COLORREF grey = PixelOf(second, 5, 20); // the second keeps the grey default gradient
+    EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+    EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+    EXPECT_GT(GetRValue(grey), 0xC0);
+}
+
+TEST_F(CMyButtonTest, EscOnAFocusedButtonDoesNotCloseItsDialog)
+{
+    UiTestKit::AnswerDialog([](CDialog& dialog) {
+        CMyButton inside;
+        inside.Create(u"OK", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 30), &dialog, 5);
+        inside.SetFocus();
+        UiTestKit::PressKey(VK_ESCAPE);
+        const bool stillOpen = !dialog.HasEnded();
+        inside.DestroyWindow();
+        dialog.EndDialog(stillOpen ? 77 : -1);
+    });
+    CDialogEx dialog(130);
+    EXPECT_EQ(dialog.DoModal(), 77);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "controls/CMyPageSwitchBt.h"
+
+#include "KitTestSupport.h"
+
+namespace {
+
+class CMyPageSwitchBtTest : public KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        ASSERT_TRUE(tab.Create(u"Experiment 1", WS_CHILD | WS_VISIBLE, CRect(0, 0, 160, 40), &page, 41));
+        UiTestKit::Pump(); // the first paint places the close box
+    }
+    CPoint CloseBox() const
+    {
+        return CPoint((tab.closeRect.left + tab.closeRect.right) / 2,
+                      (tab.closeRect.top + tab.closeRect.bottom) / 2);
+    }
+    CMyPageSwitchBt tab;
+};
+
+TEST_F(CMyPageSwitchBtTest, SerialNumbersFollowOneAnother)
+{
+    CMyPageSwitchBt next;
+    CMyPageSwitchBt after;
+    EXPECT_EQ(next.serialNumber, tab.serialNumber + 1);
+    EXPECT_EQ(after.serialNumber, tab.serialNumber + 2);
+    EXPECT_EQ(CMyPageSwitchBt::lastSerialNumber, after.serialNumber);
+}
+
+TEST_F(CMyPageSwitchBtTest, TheCloseBoxPostsACloseRequestInsteadOfPressing)
+{
+    EXPECT_EQ(tab.closeRect.right, 160 - 11);
+    Hover(tab, CloseBox());
+    EXPECT_EQ(tab.closeHot, 1);
+    UiTestKit::Click(&page, CloseBox());
+    UiTestKit::Pump();
+    ASSERT_EQ(page.custom.size(), 1u);
+    EXPECT_EQ(page.custom[0].message, 7032u);
+    EXPECT_EQ(page.custom[0].wParam, static_cast<WPARAM>(tab.serialNumber));
+    EXPECT_EQ(page.custom[0].lParam, 0);
+    EXPECT_TRUE(page.clicks.empty());
+}
+
+TEST_F(CMyPageSwitchBtTest, ARunningPageIsPressedByItsCloseBoxNotClosed)
+{
+    tab.running = 1;
+    Hover(tab, CloseBox());
+    UiTestKit::LButtonDown(&page, CloseBox());
+    EXPECT_EQ(tab.state, 3);
+    UiTestKit::LButtonUp(&page, CloseBox());
+    UiTestKit::Pump();
+    EXPECT_TRUE(page.custom.empty());
+    EXPECT_EQ(page.clicks, std::vector<UINT>{41});
+}
+
+TEST_F(CMyPageSwitchBtTest, TheSelectedTabIgnoresHoverPressAndRelease)
+{
+    tab.state = 4;
+    Hover(tab, CPoint(20, 20));
+    UiTestKit::Click(&page, CPoint(20, 20));
+    UiTestKit::MouseMove(&page, CPoint(300, 200));
+    UiTestKit::AdvanceClock(clock, 5);
+    EXPECT_EQ(tab.state, 4);
+    EXPECT_TRUE(page.clicks.empty());
+    tab.Invalidate();
+    EXPECT_EQ(PixelOf(tab, 5, 5), COLORREF(0xF5F4E6));
+}
+
+TEST_F(CMyPageSwitchBtTest, HoverAndPressStatesOfAnOrdinaryTab)
+{
+    Hover(tab, CPoint(20, 20));
+    EXPECT_EQ(tab.state, 2);
+    UiTestKit::LButtonDown(&page, CPoint(20, 20));
+    EXPECT_EQ(tab.state, 3);
+    UiTestKit::LButtonUp(&page, CPoint(20, 20));
+    EXPECT_EQ(tab.state, 2);
+    EXPECT_EQ(page.clicks, std::vector<UINT>{41});
+}
+
+} // namespace
