@@ -5,6 +5,7 @@
 #include "external/devora/CInstanceSim.h"
 #include "platform/CManualClock.h"
 #include "platform/CWnd.h"
+#include "platform/UiLoop.h"
 #include "platform/UiTestKit.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
