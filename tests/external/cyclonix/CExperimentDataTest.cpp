@@ -263,7 +263,9 @@ TEST(CExperimentDataTest, RunThreadsAppendWhileTheInterfaceReads)
             const int n = doc.GetAmplifyDataNum();
             EXPECT_GE(n, last);
             last = n;
-            EXPECT_GE(doc.GetAmplifyRawData(95, 1).size(), static_cast<size_t>(n));
+            // The first channel is appended first; the count covers only channels that have data,
+            // so between the two appends of a cycle the second channel may still be behind.
+            EXPECT_GE(doc.GetAmplifyRawData(95, 0).size(), static_cast<size_t>(n));
             doc.GetCurTemp(0, 0);
         }
     });
