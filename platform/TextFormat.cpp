@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    // Parses and renders the spec starting at format[start] == '%'; returns where to continue.
+    // Parses and renders the conversion starting at format[start] == '%'; returns where to continue.
     std::size_t convertOne(std::u16string_view format, std::size_t start)
     {
         std::size_t pos = start + 1;
