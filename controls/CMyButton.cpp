@@ -10,12 +10,6 @@ using namespace Gdiplus;
 
 CMyButton::CMyButton(BOOL isTransparent) : transparent(isTransparent) {}
 
-void CMyButton::PreSubclassWindow()
-{
-    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
-    CButton::PreSubclassWindow();
-}
-
 void CMyButton::SetImage(CString path, int frames, int width, int x, int gap, BOOL redraw)
 {
     frameCount = frames;
@@ -49,75 +43,6 @@ void CMyButton::SetIconPath(CString path, BOOL redraw)
     look.iconPath = path;
     if (redraw && roundedLook && m_hWnd)
         Invalidate();
-}
-
-BOOL CMyButton::PreTranslateMessage(MSG* pMsg)
-{
-    if (IsEscapeKeyMessage(pMsg))
-        return TRUE;
-    return CButton::PreTranslateMessage(pMsg);
-}
-
-BOOL CMyButton::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CMyButton::OnMouseMove(UINT nFlags, CPoint point)
-{
-    if (!tracking)
-        tracking = TrackHoverAndLeave(m_hWnd);
-    CButton::OnMouseMove(nFlags, point);
-}
-
-void CMyButton::OnMouseHover(UINT, CPoint)
-{
-    if (state == 1) {
-        state = 2;
-        Invalidate();
-    }
-    tracking = 0;
-}
-
-void CMyButton::OnMouseLeave()
-{
-    if (state != 1) {
-        state = 1;
-        Invalidate();
-    }
-    tracking = 0;
-}
-
-void CMyButton::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if (state == 2) {
-        state = 3;
-        Invalidate();
-    }
-    CButton::OnLButtonDown(nFlags, point);
-}
-
-void CMyButton::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (state == 3) {
-        state = 2;
-        Invalidate();
-    }
-    CButton::OnLButtonUp(nFlags, point);
-}
-
-void CMyButton::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == 6) {
-        blinkPhase = !blinkPhase;
-        Invalidate(FALSE);
-    }
-    CButton::OnTimer(nIDEvent);
-}
-
-int CMyButton::StateIndex() const
-{
-    return std::clamp(state, 1, 4) - 1;
 }
 
 void CMyButton::DrawItem(LPDRAWITEMSTRUCT item)
