@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,28 +45,16 @@ StockObjects& Stock()
 CGdiObject* StockObject(int index)
 {
     auto& stock = Stock();
-    switch (index) {
-    case WHITE_BRUSH:
-        return &stock.white;
-    case LTGRAY_BRUSH:
-        return &stock.lightGray;
-    case GRAY_BRUSH:
-        return &stock.gray;
-    case BLACK_BRUSH:
-        return &stock.black;
-    case NULL_BRUSH:
-        return &stock.hollow;
-    case WHITE_PEN:
-        return &stock.whitePen;
-    case BLACK_PEN:
-        return &stock.blackPen;
-    case NULL_PEN:
-        return &stock.nullPen;
-    case DEFAULT_GUI_FONT:
-        return &stock.guiFont;
-    default:
-        return nullptr;
+    const std::pair<int, CGdiObject*> byIndex[] = {
+        {WHITE_BRUSH, &stock.white},  {LTGRAY_BRUSH, &stock.lightGray}, {GRAY_BRUSH, &stock.gray},
+        {BLACK_BRUSH, &stock.black},  {NULL_BRUSH, &stock.hollow},      {WHITE_PEN, &stock.whitePen},
+        {BLACK_PEN, &stock.blackPen}, {NULL_PEN, &stock.nullPen},       {DEFAULT_GUI_FONT, &stock.guiFont},
+    };
+    for (const auto& [stockIndex, object] : byIndex) {
+        if (stockIndex == index)
+            return object;
     }
+    return nullptr;
 }
 
 QPen ToQPen(const CPen* pen)

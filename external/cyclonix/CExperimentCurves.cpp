@@ -246,12 +246,13 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
     const int channels = document.m_nChannelCount;
     if (cycles <= 0 || wells <= 0 || channels <= 0 || channel >= channels)
         return 0;
-    CCurveArray curves, linear, median;
+    CCurveArray curves, linear, median, unfiltered;
     {
         auto lock = document.LockData();
         curves = ReadCurves(document.FindAmplifyCurves(code), wells, channels, cycles);
         linear = ReadCurves(document.FindAmplifyCurves(linearCode), wells, channels, cycles);
         median = ReadCurves(document.FindAmplifyCurves(DATA_MEDIAN), wells, channels, cycles);
+        unfiltered = ReadCurves(document.FindAmplifyCurves(DATA_CROSSTALK), wells, channels, cycles);
     }
     // Wells grouped by the row that holds their threshold.
     std::map<tagAnaAmplifyPara*, std::vector<CurveRef>> groups;
@@ -275,7 +276,9 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
                     row->bAutoBaseline != 0
                         ? CBaselineFit::FitAuto(filtered, row->nBaselineStart)
                         : CBaselineFit::FitWindow(filtered, row->nBaselineStart, row->nBaselineEnd);
-                automatic.AddCurve(linear.Curve(ref.nWell, ref.nChannel), fit.GetStart(), fit.GetEnd());
+                automatic.AddBaseline(unfiltered.Curve(ref.nWell, ref.nChannel), fit.GetStart(), fit.GetEnd(),
+                                      kind == kNormalizedKind);
+                automatic.AddCurve(linear.Curve(ref.nWell, ref.nChannel));
             }
             const double value = automatic.GetThreshold();
             if (std::isfinite(value))
