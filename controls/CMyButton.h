@@ -65,3 +65,5 @@ private:
 
 // The shared look of the two buttons of a pop-up dialog (fontSize in design pixels).
 void StyleOkCancelButtons(CMyButton& first, CMyButton& second, int fontSize);
+// The look of the first of them alone, for a pop-up with one button.
+void StyleOkButton(CMyButton& button, int fontSize);
