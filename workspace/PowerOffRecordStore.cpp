@@ -74,15 +74,8 @@ int PowerOffRecordStore::SetFolder(const CString& folder)
 int PowerOffRecordStore::Load()
 {
     CBinaryReader reader;
-    if (!reader.Open(m_strPath)) {
-        return -1;
-    }
-    int magic = 0;
-    if (!reader.ReadInt32(magic)) {
-        return kDamaged;
-    }
-    if (magic != kMagic) {
-        return -2;
+    if (const int opened = reader.OpenWithMagic(m_strPath, kMagic, kDamaged); opened != 0) {
+        return opened;
     }
     if (m_bValid && !Lock()) {
         return -1;
