@@ -99,7 +99,7 @@ void BM_FullChain(benchmark::State& state)
         for (int w = 0; w < kWells; ++w)
             for (int c = 0; c < kChannels; ++c)
                 sum += CMeltChain::FindTm(melt.GetTemperatures(w), melt.GetCurves(14).Curve(w, c), 60.0, 90.0,
-                                          10.0);
+                                          10.0, melt.GetPeakNoise(w, c));
         benchmark::DoNotOptimize(sum);
     }
 }
