@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 
 #include <algorithm>
 #include <utility>
@@ -86,6 +87,14 @@ QBrush ToQBrush(const CBrush* brush)
     if (!brush || brush->m_bHollow)
         return QBrush(Qt::NoBrush);
     return QBrush(ToQColor(brush->m_crColor));
+}
+
+QPolygon ToQPolygon(const POINT* points, int count)
+{
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    return polygon;
 }
 
 } // namespace
@@ -341,9 +350,7 @@ BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 {
     if (!m_hDC || !lpPoints || nCount < 2)
         return FALSE;
-    QPolygon polygon;
-    for (int i = 0; i < nCount; ++i)
-        polygon << QPoint(lpPoints[i].x, lpPoints[i].y);
+    const QPolygon polygon = ToQPolygon(lpPoints, nCount);
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
     painter.setBrush(ToQBrush(m_brush));
@@ -355,9 +362,7 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
 {
     if (!m_hDC || !lpPoints || nCount < 2)
         return FALSE;
-    QPolygon polygon;
-    for (int i = 0; i < nCount; ++i)
-        polygon << QPoint(lpPoints[i].x, lpPoints[i].y);
+    const QPolygon polygon = ToQPolygon(lpPoints, nCount);
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
     painter.drawPolyline(polygon);
