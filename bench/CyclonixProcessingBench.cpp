@@ -73,8 +73,9 @@ double AllCts(const CAmplifyChain& chain, int cycles)
         CAutoThreshold automatic;
         for (int w = 0; w < kWells; ++w) {
             const CBaselineFit& baseline = chain.GetBaseline(w, c);
-            automatic.AddCurve(chain.GetCurves(7).Curve(w, c).first(cycles), baseline.GetStart(),
-                               baseline.GetEnd());
+            automatic.AddBaseline(chain.GetCurves(1).Curve(w, c).first(cycles), baseline.GetStart(),
+                                  baseline.GetEnd(), false);
+            automatic.AddCurve(chain.GetCurves(7).Curve(w, c).first(cycles));
         }
         for (int w = 0; w < kWells; ++w)
             sum += CCtFinder::FindCt(chain.GetCurves(7).Curve(w, c).first(cycles), automatic.GetThreshold());
@@ -98,7 +99,7 @@ void BM_FullChain(benchmark::State& state)
         for (int w = 0; w < kWells; ++w)
             for (int c = 0; c < kChannels; ++c)
                 sum += CMeltChain::FindTm(melt.GetTemperatures(w), melt.GetCurves(14).Curve(w, c), 60.0, 90.0,
-                                          10.0);
+                                          10.0, melt.GetPeakNoise(w, c));
         benchmark::DoNotOptimize(sum);
     }
 }

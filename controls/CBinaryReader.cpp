@@ -26,6 +26,18 @@ BOOL CBinaryReader::Open(LPCTSTR path)
     return TRUE;
 }
 
+int CBinaryReader::OpenWithMagic(LPCTSTR path, int magic, int damagedCode)
+{
+    if (!Open(path)) {
+        return -1;
+    }
+    int found = 0;
+    if (!ReadInt32(found)) {
+        return damagedCode;
+    }
+    return found == magic ? 0 : -2;
+}
+
 void CBinaryReader::Assign(std::vector<unsigned char> bytes)
 {
     m_bytes = std::move(bytes);

@@ -22,6 +22,10 @@ public:
     // FALSE when the file cannot be opened or read.
     BOOL Open(LPCTSTR path);
     void Assign(std::vector<unsigned char> bytes);
+    // Opens path and reads the int32 magic number every one of our files starts with: 0 when it
+    // matches, -1 the file cannot be opened, -2 another magic, damagedCode when the file is too
+    // short to hold one.
+    int OpenWithMagic(LPCTSTR path, int magic, int damagedCode);
 
     // Each returns false, and leaves the output untouched, when the field does not fit.
     bool ReadInt32(int& value);

@@ -10,12 +10,6 @@ using namespace Gdiplus;
 
 CMyButton::CMyButton(BOOL isTransparent) : transparent(isTransparent) {}
 
-void CMyButton::PreSubclassWindow()
-{
-    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
-    CButton::PreSubclassWindow();
-}
-
 void CMyButton::SetImage(CString path, int frames, int width, int x, int gap, BOOL redraw)
 {
     frameCount = frames;
@@ -49,75 +43,6 @@ void CMyButton::SetIconPath(CString path, BOOL redraw)
     look.iconPath = path;
     if (redraw && roundedLook && m_hWnd)
         Invalidate();
-}
-
-BOOL CMyButton::PreTranslateMessage(MSG* pMsg)
-{
-    if (IsEscapeKeyMessage(pMsg))
-        return TRUE;
-    return CButton::PreTranslateMessage(pMsg);
-}
-
-BOOL CMyButton::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
-void CMyButton::OnMouseMove(UINT nFlags, CPoint point)
-{
-    if (!tracking)
-        tracking = TrackHoverAndLeave(m_hWnd);
-    CButton::OnMouseMove(nFlags, point);
-}
-
-void CMyButton::OnMouseHover(UINT, CPoint)
-{
-    if (state == 1) {
-        state = 2;
-        Invalidate();
-    }
-    tracking = 0;
-}
-
-void CMyButton::OnMouseLeave()
-{
-    if (state != 1) {
-        state = 1;
-        Invalidate();
-    }
-    tracking = 0;
-}
-
-void CMyButton::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if (state == 2) {
-        state = 3;
-        Invalidate();
-    }
-    CButton::OnLButtonDown(nFlags, point);
-}
-
-void CMyButton::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (state == 3) {
-        state = 2;
-        Invalidate();
-    }
-    CButton::OnLButtonUp(nFlags, point);
-}
-
-void CMyButton::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == 6) {
-        blinkPhase = !blinkPhase;
-        Invalidate(FALSE);
-    }
-    CButton::OnTimer(nIDEvent);
-}
-
-int CMyButton::StateIndex() const
-{
-    return std::clamp(state, 1, 4) - 1;
 }
 
 void CMyButton::DrawItem(LPDRAWITEMSTRUCT item)
@@ -315,18 +240,31 @@ void CMyButton::DrawPlain(CDC& dc, const CRect& item)
     DrawKitText(dc, GetWindowTextString(), item, font, textColourNow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-void StyleOkCancelButtons(CMyButton& first, CMyButton& second, int fontSize)
+namespace {
+
+void StylePopupButton(CMyButton& button, int fontSize)
+{
+    button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
+    button.stateStyle = 1;
+    button.gradient = 1;
+    button.backColour = 0xFFFFFF;
+}
+
+} // namespace
+
+void StyleOkButton(CMyButton& button, int fontSize)
 {
     static constexpr ARGB kFills[4] = {0xFF38E0EF, 0xFF3AEFFF, 0xFF06919D, 0xFFF1F1F1};
     static constexpr ARGB kBottoms[4] = {0xFF06919D, 0xFF38E0EF, 0xFF028D99, 0xFFD8D8D8};
     static constexpr COLORREF kTexts[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xC4C4C6};
-    for (CMyButton* button : {&first, &second}) {
-        button->SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
-        button->stateStyle = 1;
-        button->gradient = 1;
-        button->backColour = 0xFFFFFF;
-    }
-    std::copy(std::begin(kFills), std::end(kFills), first.fillColours);
-    std::copy(std::begin(kBottoms), std::end(kBottoms), first.bottomColours);
-    std::copy(std::begin(kTexts), std::end(kTexts), first.textColours);
+    StylePopupButton(button, fontSize);
+    std::copy(std::begin(kFills), std::end(kFills), button.fillColours);
+    std::copy(std::begin(kBottoms), std::end(kBottoms), button.bottomColours);
+    std::copy(std::begin(kTexts), std::end(kTexts), button.textColours);
+}
+
+void StyleOkCancelButtons(CMyButton& first, CMyButton& second, int fontSize)
+{
+    StyleOkButton(first, fontSize);
+    StylePopupButton(second, fontSize);
 }

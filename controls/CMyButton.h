@@ -1,19 +1,15 @@
 #pragma once
 
-#include "controls/CFontSet.h"
+#include "controls/CKitBlinkButton.h"
 #include "controls/KitPainting.h"
 #include "controls/tagButtonLook.h"
-#include "platform/CButton.h"
 
 // The push button of every window. Owners configure it through the public fields and a few
 // setters; it tells its parent about clicks with the ordinary BN_CLICKED notification only.
 // States: 1 normal, 2 hovered, 3 pressed, 4 disabled.
-class CMyButton : public CButton, public CFontSet
+class CMyButton : public CKitBlinkButton
 {
 public:
-    using CButton::SetFont;
-    using CFontSet::SetFont;
-
     explicit CMyButton(BOOL transparent = FALSE);
     ~CMyButton() override = default;
 
@@ -22,12 +18,9 @@ public:
     void SetIconPath(CString path, BOOL redraw);
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     UINT bitmapIds[4] = {0, 0, 0, 0};
-    int state = 1;
     COLORREF textColourNow = 0;
-    BOOL tracking = 0;
     BOOL bitmapMode = 0;
     BOOL imageMode = 0;
     int frameCount = 1;
@@ -45,7 +38,6 @@ public:
     BOOL captionMode = 0;
     int captionGlyph = 3; // 1 minimise, 2 maximise, 3 close
     BOOL lampMode = 0;
-    BOOL blinkPhase = 1;
     int lampFrameOff = 1;
     int lampFrameOn = 1;
     BOOL imageBackdrop = 0;
@@ -60,16 +52,6 @@ public:
     COLORREF backColour = 0xC75B03;
     BOOL gradient = 0;
 
-protected:
-    void PreSubclassWindow() override;
-    BOOL OnEraseBkgnd(CDC* pDC) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    void OnMouseHover(UINT nFlags, CPoint point) override;
-    void OnMouseLeave() override;
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
-    void OnTimer(UINT_PTR nIDEvent) override;
-
 private:
     void DrawBitmapStyle(CDC& dc, const CRect& item, bool selected);
     void DrawLamp(CDC& dc, const CRect& item);
@@ -79,8 +61,9 @@ private:
     void DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item);
     void DrawPlain(CDC& dc, const CRect& item);
     void FillSnapshotBackground(CDC& dc, CDC* itemDC, const CRect& item);
-    int StateIndex() const;
 };
 
 // The shared look of the two buttons of a pop-up dialog (fontSize in design pixels).
 void StyleOkCancelButtons(CMyButton& first, CMyButton& second, int fontSize);
+// The look of the first of them alone, for a pop-up with one button.
+void StyleOkButton(CMyButton& button, int fontSize);

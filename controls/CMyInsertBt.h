@@ -1,28 +1,21 @@
 #pragma once
 
-#include "controls/CFontSet.h"
+#include "controls/CKitBlinkButton.h"
 #include "controls/KitPainting.h"
 #include "controls/tagArrowGlyph.h"
-#include "platform/CButton.h"
 
 #include <string>
 
 // Split button: a text part and a drop part with a triangle. The owner gets the ordinary click and
 // tells the parts apart by the pointer position. No setters: owners write the fields.
-class CMyInsertBt : public CButton, public CFontSet
+class CMyInsertBt : public CKitBlinkButton
 {
 public:
-    using CButton::SetFont;
-    using CFontSet::SetFont;
-
     CMyInsertBt() = default;
     ~CMyInsertBt() override = default;
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    int state = 1;
-    BOOL tracking = 0;
     BOOL imageMode = 0;
     int frameCount = 1;
     int imageWidth = 0;
@@ -34,7 +27,6 @@ public:
     ARGB borderColours[4] = {0xFFD8D8D8, 0xFFD8D8D8, 0xFFD8D8D8, 0xFFD8D8D8};
     std::u16string imagePath;
     BOOL centreImage = 0;
-    BOOL blinkPhase = 1;
     BOOL textAtBottom = 0;
     int splitX = 69;
     BOOL rounded = 1;
@@ -42,18 +34,7 @@ public:
     int cornerRadius = 4;
     tagArrowGlyph glyph;
 
-protected:
-    void PreSubclassWindow() override;
-    BOOL OnEraseBkgnd(CDC* pDC) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
-    void OnMouseHover(UINT nFlags, CPoint point) override;
-    void OnMouseLeave() override;
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
-    void OnTimer(UINT_PTR nIDEvent) override;
-
 private:
     void DrawDefaultLook(CDC& dc, const CRect& item);
     void DrawImageLook(CDC& dc, const CRect& item, bool selected);
-    int StateIndex() const { return std::clamp(state, 1, 4) - 1; }
 };

@@ -7,13 +7,8 @@ using namespace Gdiplus;
 
 int CMyPageSwitchBt::lastSerialNumber = 0;
 
-CMyPageSwitchBt::CMyPageSwitchBt() : serialNumber(++lastSerialNumber) {}
-
-void CMyPageSwitchBt::PreSubclassWindow()
-{
-    ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
-    CButton::PreSubclassWindow();
-}
+// Unlike the other kit buttons, the tab repaints without erasing on hover and leave.
+CMyPageSwitchBt::CMyPageSwitchBt() : CKitButton(FALSE), serialNumber(++lastSerialNumber) {}
 
 int CMyPageSwitchBt::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -35,18 +30,6 @@ void CMyPageSwitchBt::SetImage(CString path, int frames, int width, int x, int g
         Invalidate();
 }
 
-BOOL CMyPageSwitchBt::PreTranslateMessage(MSG* pMsg)
-{
-    if (IsEscapeKeyMessage(pMsg))
-        return TRUE;
-    return CButton::PreTranslateMessage(pMsg);
-}
-
-BOOL CMyPageSwitchBt::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
-}
-
 void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)
 {
     const BOOL hot = PtInRect(&closeRect, point);
@@ -58,33 +41,21 @@ void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)
         closeHot = hot;
         Invalidate(FALSE);
     }
-    if (state == 4)
-        return;
-    if (!tracking)
-        tracking = TrackHoverAndLeave(m_hWnd);
-    CButton::OnMouseMove(nFlags, point);
+    // The current page's tab (state 4) ignores the mouse.
+    if (state != 4)
+        CKitButton::OnMouseMove(nFlags, point);
 }
 
-void CMyPageSwitchBt::OnMouseHover(UINT, CPoint)
+void CMyPageSwitchBt::OnMouseHover(UINT nFlags, CPoint point)
 {
-    if (state == 4)
-        return;
-    if (state == 1) {
-        state = 2;
-        Invalidate(FALSE);
-    }
-    tracking = 0;
+    if (state != 4)
+        CKitButton::OnMouseHover(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnMouseLeave()
 {
-    if (state == 4)
-        return;
-    if (state != 1) {
-        state = 1;
-        Invalidate(FALSE);
-    }
-    tracking = 0;
+    if (state != 4)
+        CKitButton::OnMouseLeave();
 }
 
 void CMyPageSwitchBt::OnLButtonDown(UINT nFlags, CPoint point)
@@ -94,24 +65,14 @@ void CMyPageSwitchBt::OnLButtonDown(UINT nFlags, CPoint point)
             parent->PostMessage(kCloseRequest, static_cast<WPARAM>(serialNumber), 0);
         return;
     }
-    if (state == 4)
-        return;
-    if (state == 2) {
-        state = 3;
-        Invalidate();
-    }
-    CButton::OnLButtonDown(nFlags, point);
+    if (state != 4)
+        CKitButton::OnLButtonDown(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (state == 4)
-        return;
-    if (state == 3) {
-        state = 2;
-        Invalidate();
-    }
-    CButton::OnLButtonUp(nFlags, point);
+    if (state != 4)
+        CKitButton::OnLButtonUp(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnCaptureChanged(CWnd* pWnd)
@@ -181,7 +142,7 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
         graphics.DrawLine(&pen, closeRect.right, closeRect.top, closeRect.left, closeRect.bottom);
     }
     const CRect text(textGap + imageX + imageWidth, 0, w - (closeWidth + closeMargin), h);
-    DrawKitText(dc, GetWindowTextString(), text, font, textColours[std::clamp(state, 1, 4) - 1],
+    DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()],
                 drawFlags | DT_END_ELLIPSIS);
     canvas.CopyTo(itemDC);
 }

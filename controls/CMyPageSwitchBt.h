@@ -1,18 +1,14 @@
 #pragma once
 
-#include "controls/CFontSet.h"
+#include "controls/CKitButton.h"
 #include "controls/KitPainting.h"
-#include "platform/CButton.h"
 
 // Tab button of the experiment tab strip, with a close box. States: 1 normal, 2 hovered,
 // 3 pressed, 4 selected (the current page, which ignores the mouse). A press on the close box of
 // a page that is not running posts kCloseRequest (serial number, 0) to the parent.
-class CMyPageSwitchBt : public CButton, public CFontSet
+class CMyPageSwitchBt : public CKitButton
 {
 public:
-    using CButton::SetFont;
-    using CFontSet::SetFont;
-
     static constexpr UINT kCloseRequest = WM_USER + 6008; // 7032
 
     CMyPageSwitchBt();
@@ -20,10 +16,7 @@ public:
 
     void SetImage(CString path, int frames, int width, int x, int gap, BOOL redraw);
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    int state = 1;
-    BOOL tracking = 0;
     BOOL imageMode = 0;
     int frameCount = 1;
     int imageWidth = 0;
@@ -51,9 +44,7 @@ public:
     static int lastSerialNumber;
 
 protected:
-    void PreSubclassWindow() override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnMouseHover(UINT nFlags, CPoint point) override;
     void OnMouseLeave() override;

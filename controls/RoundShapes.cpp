@@ -1,5 +1,7 @@
 #include "controls/RoundShapes.h"
 
+#include "controls/tagLegend.h"
+#include "platform/CPen.h"
 #include "platform/Gdiplus.h"
 
 using namespace Gdiplus;
@@ -99,4 +101,56 @@ void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillCol
     graphics.FillEllipse(&brush, static_cast<REAL>(left), static_cast<REAL>(top), w, h);
     Pen pen(Color(outlineColour), penWidth);
     graphics.DrawEllipse(&pen, static_cast<REAL>(left), static_cast<REAL>(top), w, h);
+}
+
+namespace {
+
+constexpr int kLegendCircle = 12;
+
+// The frame's outline would show along the top; the strip reads as hanging from what is above it.
+void HideTopEdge(CDC* dc, const CRect& rect, ARGB colour)
+{
+    CPen pen(PS_SOLID, 1, ArgbToColorRef(colour));
+    CPen* previous = dc->SelectObject(&pen);
+    dc->MoveTo(rect.left, rect.top);
+    dc->LineTo(rect.right, rect.top);
+    dc->SelectObject(previous);
+}
+
+} // namespace
+
+int DrawLegend(CRect rect, CDC* dc, tagLegend* legend)
+{
+    if (!Usable(dc)) {
+        return -1;
+    }
+    if (rect.IsRectEmpty()) {
+        return -2;
+    }
+    if (legend == nullptr || legend->items.count == 0) {
+        return -3;
+    }
+    CFont* previousFont = dc->SelectObject(&legend->font);
+    dc->SetTextColor(legend->textColour);
+    dc->SetBkMode(TRANSPARENT);
+
+    DrawRoundRectGradient(dc, static_cast<float>(rect.left), static_cast<float>(rect.top),
+                          static_cast<float>(rect.Width() - 1), static_cast<float>(rect.Height() - 1), 0, 0,
+                          8, 8, legend->frameColour, 1, legend->fillTopColour, legend->fillBottomColour);
+    HideTopEdge(dc, rect, legend->fillTopColour);
+
+    int x = rect.left + legend->leftMargin;
+    const int circleTop = rect.top + (rect.bottom - kLegendCircle - rect.top) / 2;
+    for (const CLinkNode<tagLegendItem>* node = legend->items.head; node != nullptr; node = node->next) {
+        const tagLegendItem& item = node->value;
+        DrawEllipseFilled(dc, item.outlineColour, static_cast<float>(item.penWidth), item.fillColour, x,
+                          circleTop, x + kLegendCircle, circleTop + kLegendCircle);
+        x += kLegendCircle + legend->circleTextGap;
+        const int textWidth = item.text.GetLength() * legend->charWidth;
+        CRect textRect(x, rect.top, x + textWidth, rect.bottom);
+        dc->DrawText(item.text, &textRect, DT_SINGLELINE | DT_VCENTER);
+        x += textWidth + legend->textGap;
+    }
+    dc->SelectObject(previousFont);
+    return 0;
 }

@@ -19,3 +19,11 @@ void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height,
 // An ellipse at (left, top) sized right - left - 1 by bottom - top - 1: filled, then outlined.
 void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillColour, int left, int top,
                        int right, int bottom);
+
+struct tagLegend;
+
+// The legend in rect: the frame with square top and rounded bottom corners, then each entry's
+// circle and text from left + leftMargin on one row, in the legend's font and text colour. Entries
+// that do not fit run past the right edge. -1 no device context, -2 empty rect, -3 no legend or
+// no entries, 0 drawn.
+int DrawLegend(CRect rect, CDC* dc, tagLegend* legend);

@@ -10,8 +10,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,28 +46,16 @@ StockObjects& Stock()
 CGdiObject* StockObject(int index)
 {
     auto& stock = Stock();
-    switch (index) {
-    case WHITE_BRUSH:
-        return &stock.white;
-    case LTGRAY_BRUSH:
-        return &stock.lightGray;
-    case GRAY_BRUSH:
-        return &stock.gray;
-    case BLACK_BRUSH:
-        return &stock.black;
-    case NULL_BRUSH:
-        return &stock.hollow;
-    case WHITE_PEN:
-        return &stock.whitePen;
-    case BLACK_PEN:
-        return &stock.blackPen;
-    case NULL_PEN:
-        return &stock.nullPen;
-    case DEFAULT_GUI_FONT:
-        return &stock.guiFont;
-    default:
-        return nullptr;
+    const std::pair<int, CGdiObject*> byIndex[] = {
+        {WHITE_BRUSH, &stock.white},  {LTGRAY_BRUSH, &stock.lightGray}, {GRAY_BRUSH, &stock.gray},
+        {BLACK_BRUSH, &stock.black},  {NULL_BRUSH, &stock.hollow},      {WHITE_PEN, &stock.whitePen},
+        {BLACK_PEN, &stock.blackPen}, {NULL_PEN, &stock.nullPen},       {DEFAULT_GUI_FONT, &stock.guiFont},
+    };
+    for (const auto& [stockIndex, object] : byIndex) {
+        if (stockIndex == index)
+            return object;
     }
+    return nullptr;
 }
 
 QPen ToQPen(const CPen* pen)
@@ -97,6 +87,14 @@ QBrush ToQBrush(const CBrush* brush)
     if (!brush || brush->m_bHollow)
         return QBrush(Qt::NoBrush);
     return QBrush(ToQColor(brush->m_crColor));
+}
+
+QPolygon ToQPolygon(const POINT* points, int count)
+{
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    return polygon;
 }
 
 } // namespace
@@ -352,9 +350,7 @@ BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 {
     if (!m_hDC || !lpPoints || nCount < 2)
         return FALSE;
-    QPolygon polygon;
-    for (int i = 0; i < nCount; ++i)
-        polygon << QPoint(lpPoints[i].x, lpPoints[i].y);
+    const QPolygon polygon = ToQPolygon(lpPoints, nCount);
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
     painter.setBrush(ToQBrush(m_brush));
@@ -366,9 +362,7 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
 {
     if (!m_hDC || !lpPoints || nCount < 2)
         return FALSE;
-    QPolygon polygon;
-    for (int i = 0; i < nCount; ++i)
-        polygon << QPoint(lpPoints[i].x, lpPoints[i].y);
+    const QPolygon polygon = ToQPolygon(lpPoints, nCount);
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
     painter.drawPolyline(polygon);

@@ -61,6 +61,14 @@ void RunOnUiThread(const std::function<void()>& task)
     QtMessagePump::Instance().RunBlocking(task);
 }
 
+bool PostToUiThread(std::function<void()> task)
+{
+    if (!QtMessagePump::Exists())
+        return false;
+    QtMessagePump::Instance().PostTask(std::move(task));
+    return true;
+}
+
 void PumpWaitingMessages()
 {
     if (!IsUiThread())

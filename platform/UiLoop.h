@@ -19,6 +19,9 @@ void PostQuitMessage(int nExitCode);
 // Runs the task on the user-interface thread and returns when it has finished; on that thread
 // it simply runs the task.
 void RunOnUiThread(const std::function<void()>& task);
+// Queues the task for the user-interface thread and returns at once; tasks and messages are
+// served in the order they were queued. False (nothing queued) when there is no such thread.
+bool PostToUiThread(std::function<void()> task);
 
 // Serves everything already waiting (messages, due timers, paints) without blocking.
 void PumpWaitingMessages();

@@ -180,15 +180,8 @@ int CAmploraApp::SaveLanguage()
 int CAmploraApp::LoadHarlenSettings()
 {
     CBinaryReader reader;
-    if (!reader.Open(kHarlenFile)) {
-        return -1;
-    }
-    int magic = 0;
-    if (!reader.ReadInt32(magic)) {
-        return kHarlenDamaged;
-    }
-    if (magic != kHarlenMagic) {
-        return -2;
+    if (const int opened = reader.OpenWithMagic(kHarlenFile, kHarlenMagic, kHarlenDamaged); opened != 0) {
+        return opened;
     }
     if (!ReadTextInto(reader, m_strHarlenText1) || !ReadTextInto(reader, m_strHarlenText2)) {
         return kHarlenDamaged;
@@ -246,17 +239,11 @@ int CAmploraApp::LoadSystemSettings()
         return -4;
     }
     CBinaryReader reader;
-    if (!reader.Open(kSystemFile)) {
-        return -1;
+    if (const int opened = reader.OpenWithMagic(kSystemFile, kSystemSettingsMagic, kSystemSettingsDamaged);
+        opened != 0) {
+        return opened;
     }
-    int magic = 0;
     int version = 0;
-    if (!reader.ReadInt32(magic)) {
-        return kSystemSettingsDamaged;
-    }
-    if (magic != kSystemSettingsMagic) {
-        return -2;
-    }
     int size = 0;
     std::vector<float> values;
     if (!reader.ReadInt32(version) || !reader.ReadInt32(size)) {
@@ -362,15 +349,9 @@ int CAmploraApp::LoadTargetNames()
 {
     m_targetNames.RemoveAll();
     CBinaryReader reader;
-    if (!reader.Open(kTargetNamesFile)) {
-        return -1;
-    }
-    int magic = 0;
-    if (!reader.ReadInt32(magic)) {
-        return kTargetNamesDamaged;
-    }
-    if (magic != kTargetNamesMagic) {
-        return -2;
+    if (const int opened = reader.OpenWithMagic(kTargetNamesFile, kTargetNamesMagic, kTargetNamesDamaged);
+        opened != 0) {
+        return opened;
     }
     int count = 0;
     if (!reader.ReadCount(count, kTextBytes)) {

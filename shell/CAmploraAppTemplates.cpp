@@ -111,15 +111,10 @@ int CAmploraApp::ScanTemplateFolder()
 int CAmploraApp::LoadUserTemplates()
 {
     CBinaryReader reader;
-    if (!reader.Open(kUserTemplatesFile)) {
-        return -1;
-    }
-    int magic = 0;
-    if (!reader.ReadInt32(magic)) {
-        return kUserTemplatesDamaged;
-    }
-    if (magic != kUserTemplatesMagic) {
-        return -2;
+    if (const int opened =
+            reader.OpenWithMagic(kUserTemplatesFile, kUserTemplatesMagic, kUserTemplatesDamaged);
+        opened != 0) {
+        return opened;
     }
     m_userTemplates.RemoveAll();
     int count = 0;

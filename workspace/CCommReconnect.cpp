@@ -18,7 +18,7 @@ CCommReconnect::CCommReconnect(CInstancePCR* instance, CExperimentData* document
 int CCommReconnect::Run()
 {
     for (;;) {
-        if (!WaitOneSecond()) {
+        if (!SleepUnlessStopped(1000)) {
             m_nResult = RESULT_STOPPED;
             return m_nResult;
         }
@@ -31,15 +31,16 @@ int CCommReconnect::Run()
             return m_nResult;
         }
         if (elapsed % 2 == 0 && TryReconnect()) {
-            m_nResult = RESULT_RESTORED;
+            // A stop pressed during the attempt wins: the user no longer waits for the run.
+            m_nResult = m_bStopRequested ? RESULT_STOPPED : RESULT_RESTORED;
             return m_nResult;
         }
     }
 }
 
-bool CCommReconnect::WaitOneSecond()
+bool CCommReconnect::SleepUnlessStopped(int ms)
 {
-    for (int left = 1000; left > 0; left -= kSliceMs) {
+    for (int left = ms; left > 0; left -= kSliceMs) {
         if (m_bStopRequested) {
             return false;
         }
@@ -53,7 +54,9 @@ bool CCommReconnect::TryReconnect()
     if (!m_pInstance->Reinitialize()) {
         return false;
     }
-    Sleep(kSettleAfterReconnectMs);
+    if (!SleepUnlessStopped(kSettleAfterReconnectMs)) {
+        return false;
+    }
     if (!RestoreRunSettings(m_pInstance, m_pExpData)) {
         return false;
     }

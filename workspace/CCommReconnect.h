@@ -37,7 +37,8 @@ public:
     static int RestoreRunSettings(CInstancePCR* instance, CExperimentData* document);
 
 private:
-    bool WaitOneSecond();
+    // Sleeps in short slices; false as soon as a stop is requested.
+    bool SleepUnlessStopped(int ms);
     bool TryReconnect();
 
     CInstancePCR* m_pInstance;

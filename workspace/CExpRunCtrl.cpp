@@ -373,17 +373,8 @@ int CExpRunCtrl::WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, 
 {
     m_pRunPara->SetCurCycle(0);
     for (int index = std::max(firstStep, 0); index < segment.GetStepNum(); ++index) {
-        CheckDoorLid();
-        const CStepItemInfo step = *segment.GetStepAt(index);
-        m_pRunPara->SetCurStep(index);
-        m_pWnd->SendRunMessage(WM_RUN_STEP_CHANGED, 0, 0);
-        int result = 1;
-        if (step.GetBeNoneCollect()) {
-            result = HoldStep(step);
-        } else if (step.GetBeCollectAll()) {
-            result = MeltStep(step, previousTemp, m_pExpData->GetPreStepDelay(segmentIndex, index));
-        }
-        if (result == 0) {
+        float stepTemp = 0.0f;
+        if (RunStep(segmentIndex, segment, index, 0, previousTemp, stepTemp) == 0) {
             return 0;
         }
         if (Stopped()) {
@@ -392,7 +383,7 @@ int CExpRunCtrl::WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, 
         if (!Running()) {
             return 1;
         }
-        previousTemp = step.m_fTemperature;
+        previousTemp = stepTemp;
     }
     return 1;
 }
@@ -400,24 +391,13 @@ int CExpRunCtrl::WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, 
 int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment, int firstCycle,
                                   int firstStep, float& previousTemp)
 {
-    (void)segmentIndex;
     m_bSettlePending = 1;
     int stepStart = std::max(firstStep, 0);
     for (int cycle = std::max(firstCycle, 0); cycle < segment.m_nCycleNum; ++cycle) {
         m_pRunPara->SetCurCycle(cycle);
         for (int index = stepStart; index < segment.GetStepNum(); ++index) {
-            CheckDoorLid();
-            const CStepItemInfo step = *segment.GetStepAt(index);
-            m_pRunPara->SetCurStep(index);
-            m_pWnd->SendRunMessage(WM_RUN_STEP_CHANGED, 0, 0);
-            int result = 1;
-            if (step.GetBeNoneCollect()) {
-                result = HoldStep(step);
-            } else if (step.GetBeCollect()) {
-                m_bFirstCycle = cycle == 0 ? 1 : 0;
-                result = CollectStep(step, cycle);
-            }
-            if (result == 0) {
+            float stepTemp = 0.0f;
+            if (RunStep(segmentIndex, segment, index, cycle, previousTemp, stepTemp) == 0) {
                 if (OnCommInterrupt() == 0) {
                     return 0;
                 }
@@ -430,9 +410,35 @@ int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment,
             if (!Running()) {
                 return 1;
             }
-            previousTemp = step.m_fTemperature;
+            previousTemp = stepTemp;
         }
         stepStart = 0;
+    }
+    return 1;
+}
+
+// Announces one step and runs it the way its segment runs it: holds everywhere, melt
+// ramps only in a melt segment, scans only outside one; any other step is passed over.
+// Returns 0 when the step failed; stepTemp is the step's temperature.
+int CExpRunCtrl::RunStep(int segmentIndex, const CSegItemInfo& segment, int index, int cycle,
+                         float previousTemp, float& stepTemp)
+{
+    CheckDoorLid();
+    const CStepItemInfo step = *segment.GetStepAt(index);
+    m_pRunPara->SetCurStep(index);
+    m_pWnd->SendRunMessage(WM_RUN_STEP_CHANGED, 0, 0);
+    stepTemp = step.m_fTemperature;
+    if (step.GetBeNoneCollect()) {
+        return HoldStep(step);
+    }
+    if (segment.GetBeMeltSeg()) {
+        return step.GetBeCollectAll()
+                   ? MeltStep(step, previousTemp, m_pExpData->GetPreStepDelay(segmentIndex, index))
+                   : 1;
+    }
+    if (step.GetBeCollect()) {
+        m_bFirstCycle = cycle == 0 ? 1 : 0;
+        return CollectStep(step, cycle);
     }
     return 1;
 }

@@ -67,6 +67,8 @@ protected:
     int WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, int firstStep, float& previousTemp);
     int WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment, int firstCycle, int firstStep,
                          float& previousTemp);
+    int RunStep(int segmentIndex, const CSegItemInfo& segment, int index, int cycle, float previousTemp,
+                float& stepTemp);
     void FinishRun(int walkResult);
     void ApplyResumePosition(int& segment, int& step, int& cycle);
     int HoldStep(const CStepItemInfo& step);

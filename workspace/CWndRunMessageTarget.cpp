@@ -1,6 +1,7 @@
 #include "workspace/CWndRunMessageTarget.h"
 
 #include "platform/CWnd.h"
+#include "workspace/CCommInterruptTipDlg.h"
 
 void CWndRunMessageTarget::PostRunMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -22,4 +23,9 @@ int CWndRunMessageTarget::AskRunQuestion(const CString& text)
 void CWndRunMessageTarget::ShowRunNotice(const CString& text)
 {
     AfxMessageBox(text, MB_ICONINFORMATION);
+}
+
+int CWndRunMessageTarget::ShowCommInterrupt(CCommReconnect& reconnect)
+{
+    return CCommInterruptTipDlg::ShowWhileReconnecting(reconnect, m_pWnd);
 }

@@ -6,9 +6,6 @@
 #include "platform/SyncFunctions.h"
 
 namespace {
-// Three indexes, the start time, three temperatures and two text counts.
-constexpr std::size_t kMinRecordBytes = 3 * 4 + 8 + 3 * 4 + 2 * 4;
-
 bool ReadRecord(CBinaryReader& reader, tagPowerOffRecord& record)
 {
     bool present = false;
@@ -74,15 +71,8 @@ int PowerOffRecordStore::SetFolder(const CString& folder)
 int PowerOffRecordStore::Load()
 {
     CBinaryReader reader;
-    if (!reader.Open(m_strPath)) {
-        return -1;
-    }
-    int magic = 0;
-    if (!reader.ReadInt32(magic)) {
-        return kDamaged;
-    }
-    if (magic != kMagic) {
-        return -2;
+    if (const int opened = reader.OpenWithMagic(m_strPath, kMagic, kDamaged); opened != 0) {
+        return opened;
     }
     if (m_bValid && !Lock()) {
         return -1;

@@ -1,36 +1,89 @@
 #include "external/cyclonix/CAutoThreshold.h"
 
+#include "external/cyclonix/CBaselineFit.h"
+#include "external/cyclonix/CCtFinder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
+
 constexpr double kFloor = 1e-9;
+// A background this close to zero next to the curve's size cannot carry a relative noise.
+constexpr double kMinRelativeBackground = 1e-3;
+
+double Median(std::vector<double> values)
+{
+    const std::size_t middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + middle, values.end());
+    const double upper = values[middle];
+    if (values.size() % 2 == 1)
+        return upper;
+    return 0.5 * (upper + *std::max_element(values.begin(), values.begin() + middle));
 }
 
-void CAutoThreshold::AddCurve(std::span<const double> values, int start, int end)
+double LargestFinite(std::span<const double> values)
 {
-    const int n = static_cast<int>(values.size());
-    start = std::max(start, 1);
-    end = std::min(end, n);
-    double squares = 0.0;
-    int count = 0;
-    for (int k = start; k <= end; ++k) {
-        if (!std::isfinite(values[k - 1]))
-            continue;
-        squares += values[k - 1] * values[k - 1];
-        ++count;
-    }
-    // The line took two degrees of freedom from each window.
-    if (count <= 2)
+    double largest = -std::numeric_limits<double>::infinity();
+    for (double value : values)
+        if (std::isfinite(value))
+            largest = std::max(largest, value);
+    return largest;
+}
+
+} // namespace
+
+void CAutoThreshold::AddBaseline(std::span<const double> unfiltered, int start, int end, bool relative)
+{
+    const CBaselineFit fit = CBaselineFit::FitWindow(unfiltered, start, end);
+    // The line took two degrees of freedom: three cycles are the least that show noise.
+    if (!fit.IsValid() || std::abs(fit.GetEnd() - fit.GetStart()) < 2)
         return;
-    m_dSquares += squares;
-    m_nDegrees += count - 2;
+    double sd = fit.GetResidualSd();
+    if (relative) {
+        const double background = fit.GetLevel();
+        double largest = 0.0;
+        for (double value : unfiltered)
+            if (std::isfinite(value))
+                largest = std::max(largest, std::fabs(value));
+        if (!(background > 0.0) || background < kMinRelativeBackground * largest)
+            return;
+        sd /= background;
+    }
+    if (std::isfinite(sd))
+        m_noise.push_back(sd);
+}
+
+void CAutoThreshold::AddCurve(std::span<const double> values)
+{
+    m_curves.emplace_back(values.begin(), values.end());
+}
+
+double CAutoThreshold::GetNoiseLine() const
+{
+    if (m_noise.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::max(kSdMultiple * Median(m_noise), kFloor);
 }
 
 double CAutoThreshold::GetThreshold() const
 {
-    if (m_nDegrees == 0)
-        return std::numeric_limits<double>::quiet_NaN();
-    return std::max(kSdMultiple * std::sqrt(m_dSquares / m_nDegrees), kFloor);
+    const double noise = GetNoiseLine();
+    if (!std::isfinite(noise))
+        return noise;
+    std::vector<double> plateaus;
+    for (const std::vector<double>& curve : m_curves)
+        if (CCtFinder::FindCt(curve, noise) > 0.0)
+            plateaus.push_back(LargestFinite(curve));
+    if (plateaus.empty())
+        return noise;
+    const double raised = kPlateauShare * Median(plateaus);
+    // Curves too small to reach the raised line cannot hold it back: a no-template well
+    // creeping up in its last cycles has no exponential phase to protect.
+    double lowest = raised / kExponentialShare;
+    for (double plateau : plateaus)
+        if (plateau >= raised)
+            lowest = std::min(lowest, plateau);
+    return std::max(noise, std::min(raised, kExponentialShare * lowest));
 }

@@ -61,11 +61,9 @@ bool PopulateNewDatabase(CSqliteDb& db)
     int channel = 1;
     for (const DefaultDye& entry : kSystemDyes) {
         dye.Reset();
-        dye.Bind(1, CString(CConfigureDB::SystemUserName()).ToUtf8());
-        dye.Bind(2, channel++);
-        dye.Bind(3, std::string(entry.name));
-        dye.Bind(4, static_cast<std::int64_t>(entry.colour));
-        if (!dye.Execute())
+        if (!dye.BindAll(CString(CConfigureDB::SystemUserName()).ToUtf8(), channel++, std::string(entry.name),
+                         static_cast<std::int64_t>(entry.colour)) ||
+            !dye.Execute())
             return false;
     }
 
@@ -73,9 +71,7 @@ bool PopulateNewDatabase(CSqliteDb& db)
     if (hash.empty())
         return false;
     CSqliteStatement setting = db.Prepare("INSERT INTO settings(key, value) VALUES (?, ?)");
-    setting.Bind(1, kBuiltInPasswordKey);
-    setting.Bind(2, hash);
-    return setting.Execute();
+    return setting.BindAll(kBuiltInPasswordKey, hash) && setting.Execute();
 }
 
 CConfigureDB* g_pConfigureDB = nullptr;
@@ -157,13 +153,12 @@ int CConfigureDB::SearchUser(std::vector<CDBUserInfo*>& users)
         return 0;
     CSqliteStatement query =
         m_db.Prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE built_in = 0 ORDER BY id");
-    CSqliteStatement::StepResult step;
-    while ((step = query.Step()) == CSqliteStatement::STEP_ROW) {
+    const bool read = query.ForEachRow([&users](const CSqliteStatement& row) {
         auto* user = new CDBUserInfo;
-        FillUser(query, *user, user->m_nId, user->m_strPasswordHash);
+        FillUser(row, *user, user->m_nId, user->m_strPasswordHash);
         users.push_back(user);
-    }
-    return step == CSqliteStatement::STEP_DONE ? 1 : 0;
+    });
+    return read ? 1 : 0;
 }
 
 bool CConfigureDB::ReadUser(const char* whereClause, const std::string& key, std::int64_t id,
@@ -229,12 +224,10 @@ int CConfigureDB::InsertUserRecord(const CDBUserInfo& user)
         return CDB_FAILED;
     CSqliteStatement insert = m_db.Prepare("INSERT INTO users(name, password_hash, mnemonic, create_time, "
                                            "level, built_in) VALUES (?, ?, ?, ?, ?, 0)");
-    insert.Bind(1, user.GetName().ToUtf8());
-    insert.Bind(2, hash);
-    insert.Bind(3, user.GetMnemonic().ToUtf8());
-    insert.Bind(4, user.GetCreateTime().ToUtf8());
-    insert.Bind(5, user.m_nLevel);
-    return insert.Execute() ? CDB_OK : CDB_FAILED;
+    const bool stored =
+        insert.BindAll(user.GetName(), hash, user.GetMnemonic(), user.GetCreateTime(), user.m_nLevel) &&
+        insert.Execute();
+    return stored ? CDB_OK : CDB_FAILED;
 }
 
 std::int64_t CConfigureDB::FindStoredId(const CDBUserInfo& user, CDBUserInfo& stored)
@@ -244,16 +237,24 @@ std::int64_t CConfigureDB::FindStoredId(const CDBUserInfo& user, CDBUserInfo& st
     return found ? stored.m_nId : 0;
 }
 
+int CConfigureDB::FindChangeableUser(const CDBUserInfo& user, CDBUserInfo& stored, std::int64_t& id)
+{
+    if (!m_db.IsOpen())
+        return CDB_NOT_OPEN;
+    id = FindStoredId(user, stored);
+    if (id == 0)
+        return CDB_NOT_FOUND;
+    return stored.m_nBuiltIn != 0 ? CDB_BUILT_IN : CDB_OK;
+}
+
 int CConfigureDB::UpdateUserRecord(const CDBUserInfo& user)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
-        return CDB_NOT_OPEN;
     CDBUserInfo stored;
-    const std::int64_t id = FindStoredId(user, stored);
-    if (id == 0)
-        return CDB_NOT_FOUND;
-    if (stored.m_nBuiltIn != 0 || user.m_nBuiltIn != 0)
+    std::int64_t id = 0;
+    if (const int found = FindChangeableUser(user, stored, id); found != CDB_OK)
+        return found;
+    if (user.m_nBuiltIn != 0)
         return CDB_BUILT_IN;
     if (user.m_nLevel != 0 && user.m_nLevel != 1)
         return CDB_INVALID;
@@ -270,26 +271,20 @@ int CConfigureDB::UpdateUserRecord(const CDBUserInfo& user)
     }
     CSqliteStatement update = m_db.Prepare("UPDATE users SET name = ?, password_hash = ?, mnemonic = ?, "
                                            "create_time = ?, level = ? WHERE id = ?");
-    update.Bind(1, user.GetName().ToUtf8());
-    update.Bind(2, hash);
-    update.Bind(3, user.GetMnemonic().ToUtf8());
-    update.Bind(4, user.GetCreateTime().IsEmpty() ? stored.GetCreateTime() : user.GetCreateTime());
-    update.Bind(5, user.m_nLevel);
-    update.Bind(6, id);
-    return update.Execute() && m_db.Changes() == 1 ? CDB_OK : CDB_FAILED;
+    const CString createTime = user.GetCreateTime().IsEmpty() ? stored.GetCreateTime() : user.GetCreateTime();
+    const bool updated =
+        update.BindAll(user.GetName(), hash, user.GetMnemonic(), createTime, user.m_nLevel, id) &&
+        update.Execute() && m_db.Changes() == 1;
+    return updated ? CDB_OK : CDB_FAILED;
 }
 
 int CConfigureDB::DeleteUserRecord(const CDBUserInfo& user)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
-        return CDB_NOT_OPEN;
     CDBUserInfo stored;
-    const std::int64_t id = FindStoredId(user, stored);
-    if (id == 0)
-        return CDB_NOT_FOUND;
-    if (stored.m_nBuiltIn != 0)
-        return CDB_BUILT_IN;
+    std::int64_t id = 0;
+    if (const int found = FindChangeableUser(user, stored, id); found != CDB_OK)
+        return found;
     CSqliteStatement remove = m_db.Prepare("DELETE FROM users WHERE id = ?");
     remove.Bind(1, id);
     return remove.Execute() && m_db.Changes() == 1 ? CDB_OK : CDB_FAILED;
@@ -303,15 +298,12 @@ int CConfigureDB::SearchDye(std::vector<CDBDyeInfo*>& dyes, const CString& userN
     CSqliteStatement query =
         m_db.Prepare("SELECT user_name, channel, dye_name, color FROM dyes WHERE user_name = ?1 "
                      "AND (?2 = '' OR dye_name = ?2) ORDER BY channel, id");
-    query.Bind(1, userName.ToUtf8());
-    query.Bind(2, dyeName.ToUtf8());
-    CSqliteStatement::StepResult step;
-    while ((step = query.Step()) == CSqliteStatement::STEP_ROW) {
-        dyes.push_back(new CDBDyeInfo(CString::FromUtf8(query.ColumnText(0)), query.ColumnInt(1),
-                                      CString::FromUtf8(query.ColumnText(2)),
-                                      static_cast<std::uint32_t>(query.ColumnInt64(3))));
-    }
-    return step == CSqliteStatement::STEP_DONE ? 1 : 0;
+    query.BindAll(userName, dyeName);
+    const bool read = query.ForEachRow([&dyes](const CSqliteStatement& row) {
+        dyes.push_back(new CDBDyeInfo(row.ColumnString(0), row.ColumnInt(1), row.ColumnString(2),
+                                      static_cast<std::uint32_t>(row.ColumnInt64(3))));
+    });
+    return read ? 1 : 0;
 }
 
 int CConfigureDB::CheckBuiltInPassword(const CString& typed)
@@ -337,7 +329,5 @@ int CConfigureDB::SetBuiltInPassword(const CString& password)
     if (hash.empty())
         return CDB_FAILED;
     CSqliteStatement store = m_db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES (?, ?)");
-    store.Bind(1, kBuiltInPasswordKey);
-    store.Bind(2, hash);
-    return store.Execute() ? CDB_OK : CDB_FAILED;
+    return store.BindAll(kBuiltInPasswordKey, hash) && store.Execute() ? CDB_OK : CDB_FAILED;
 }

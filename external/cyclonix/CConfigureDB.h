@@ -72,6 +72,8 @@ private:
     int CheckNewName(const CString& name, std::int64_t exceptId);
     bool ReadUser(const char* whereClause, const std::string& key, std::int64_t id, CDBUserInfo& user);
     std::int64_t FindStoredId(const CDBUserInfo& user, CDBUserInfo& stored);
+    // The stored record user names and its id, when it exists and may be changed; else why not.
+    int FindChangeableUser(const CDBUserInfo& user, CDBUserInfo& stored, std::int64_t& id);
 
     mutable std::recursive_mutex m_mutex;
     CSqliteDb m_db;

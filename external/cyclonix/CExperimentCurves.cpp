@@ -226,9 +226,9 @@ int CExperimentCurves::ProcessMelt(CExperimentData& document, int points)
             CDyeTargetInfo* target = tube != nullptr ? tube->GetTargetInfo(c) : nullptr;
             if (target == nullptr)
                 continue;
-            const double tm = CMeltChain::FindTm(chain.GetTemperatures(w),
-                                                 chain.GetCurves(CMeltChain::kMeltPeakCode).Curve(w, c),
-                                                 row.dMinTemp, row.dMaxTemp, row.dPeakThreshold);
+            const double tm = CMeltChain::FindTm(
+                chain.GetTemperatures(w), chain.GetCurves(CMeltChain::kMeltPeakCode).Curve(w, c),
+                row.dMinTemp, row.dMaxTemp, row.dPeakThreshold, chain.GetPeakNoise(w, c));
             target->m_dTm1 = std::isfinite(tm) ? tm : 0.0;
         }
     }
@@ -246,12 +246,13 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
     const int channels = document.m_nChannelCount;
     if (cycles <= 0 || wells <= 0 || channels <= 0 || channel >= channels)
         return 0;
-    CCurveArray curves, linear, median;
+    CCurveArray curves, linear, median, unfiltered;
     {
         auto lock = document.LockData();
         curves = ReadCurves(document.FindAmplifyCurves(code), wells, channels, cycles);
         linear = ReadCurves(document.FindAmplifyCurves(linearCode), wells, channels, cycles);
         median = ReadCurves(document.FindAmplifyCurves(DATA_MEDIAN), wells, channels, cycles);
+        unfiltered = ReadCurves(document.FindAmplifyCurves(DATA_CROSSTALK), wells, channels, cycles);
     }
     // Wells grouped by the row that holds their threshold.
     std::map<tagAnaAmplifyPara*, std::vector<CurveRef>> groups;
@@ -275,7 +276,9 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
                     row->bAutoBaseline != 0
                         ? CBaselineFit::FitAuto(filtered, row->nBaselineStart)
                         : CBaselineFit::FitWindow(filtered, row->nBaselineStart, row->nBaselineEnd);
-                automatic.AddCurve(linear.Curve(ref.nWell, ref.nChannel), fit.GetStart(), fit.GetEnd());
+                automatic.AddBaseline(unfiltered.Curve(ref.nWell, ref.nChannel), fit.GetStart(), fit.GetEnd(),
+                                      kind == kNormalizedKind);
+                automatic.AddCurve(linear.Curve(ref.nWell, ref.nChannel));
             }
             const double value = automatic.GetThreshold();
             if (std::isfinite(value))

@@ -16,6 +16,7 @@ constexpr double kDerivativeHalfSpan = 1.0;
 constexpr int kMaxDerivativeHalf = 5;
 constexpr double kSmoothingHalfSpan = 0.4;
 constexpr int kMaxSmoothingHalf = 2;
+constexpr double kRoundingShare = 1e-6;
 
 int HalfWidth(double span, double step, int low, int high)
 {
@@ -23,6 +24,14 @@ int HalfWidth(double span, double step, int low, int high)
         return low;
     return static_cast<int>(
         std::clamp(std::lround(span / step), static_cast<long>(low), static_cast<long>(high)));
+}
+
+// Points on each side of the slope fits: about a degree.
+int SpreadOf(std::span<const double> temps)
+{
+    const int n = static_cast<int>(temps.size());
+    const double step = n > 1 ? std::fabs(temps[n - 1] - temps[0]) / (n - 1) : 0.0;
+    return HalfWidth(kDerivativeHalfSpan, step, 1, kMaxDerivativeHalf);
 }
 
 // Least-squares line of y over the point numbers 1..n; false when it does not exist.
@@ -54,6 +63,85 @@ bool FitLine(std::span<const double> y, double& intercept, double& slope)
     return std::isfinite(slope) && std::isfinite(intercept);
 }
 
+double MedianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return kNaN;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Running sums of one window of (temperature, reading) points; readings are taken
+// relative to an offset so the squares keep their precision.
+struct WindowSums
+{
+    double dOffset = 0.0;
+    int nPoints = 0;
+    int nMissing = 0;
+    double t = 0.0, tt = 0.0, f = 0.0, ff = 0.0, tf = 0.0;
+
+    void Add(double temp, double value, int sign)
+    {
+        if (!std::isfinite(temp) || !std::isfinite(value)) {
+            nMissing += sign;
+            return;
+        }
+        value -= dOffset;
+        nPoints += sign;
+        t += sign * temp;
+        tt += sign * temp * temp;
+        f += sign * value;
+        ff += sign * value * value;
+        tf += sign * temp * value;
+    }
+};
+
+// Scatter of the readings around the straight lines the slopes are fitted to (the median
+// over the curve, so the bends of a peak do not count as noise), carried through to the
+// slope of one such line.
+double SlopeNoise(std::span<const double> temps, std::span<const double> curve, int spread)
+{
+    const int n = static_cast<int>(curve.size());
+    const int width = 2 * spread + 1;
+    if (n < width || width < 3)
+        return 0.0;
+    WindowSums sums;
+    for (double value : curve)
+        if (std::isfinite(value)) {
+            sums.dOffset = value;
+            break;
+        }
+    std::vector<double> scatter;
+    double spreadOfTemps = kNaN;
+    for (int j = 0; j < n; ++j) {
+        sums.Add(temps[j], curve[j], 1);
+        if (j >= width)
+            sums.Add(temps[j - width], curve[j - width], -1);
+        if (j + 1 < width || sums.nMissing > 0)
+            continue;
+        const double stt = sums.tt - sums.t * sums.t / width;
+        const double stf = sums.tf - sums.t * sums.f / width;
+        const double sff = sums.ff - sums.f * sums.f / width;
+        if (!(stt > 0.0) || !std::isfinite(sff))
+            continue;
+        spreadOfTemps = stt;
+        scatter.push_back(std::sqrt(std::max(sff - stf * stf / stt, 0.0) / (width - 2)));
+    }
+    const double noise = MedianOf(scatter) / std::sqrt(spreadOfTemps);
+    return std::isfinite(noise) ? noise : 0.0;
+}
+
+// The vertex of the parabola through the top point and its two neighbours.
+double RefinedTop(std::span<const double> temperatures, std::span<const double> peak, int top)
+{
+    const double left = peak[top - 1];
+    const double right = peak[top + 1];
+    const double bend = left - 2.0 * peak[top] + right;
+    const double offset = std::clamp(bend < 0.0 ? 0.5 * (left - right) / bend : 0.0, -0.5, 0.5);
+    return temperatures[top] + offset * (temperatures[top + 1] - temperatures[top - 1]) / 2.0;
+}
+
 } // namespace
 
 const CCurveArray& CMeltChain::GetCurves(int code) const
@@ -75,6 +163,7 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
     m_peak.Resize(wells, channels, size, kNaN);
     m_temperatures.Resize(wells, 1, size, kNaN);
     m_bEvenSteps.assign(wells, false);
+    m_peakNoise.assign(static_cast<std::size_t>(wells) * channels, 0.0);
     if (wells == 0 || channels == 0 || m_nPoints == 0)
         return false;
     for (int w = 0; w < wells; ++w)
@@ -85,15 +174,21 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
                 target[k] = std::isfinite(source[k]) ? source[k] : kNaN;
         }
     m_crosstalk.CorrectCurves(m_curve, m_nPoints);
+    // The noise is read before the median filter: its flat runs would pass for a quiet curve.
+    for (int w = 0; w < wells; ++w) {
+        RegulariseTemperatures(temperatures, w);
+        const auto temps = m_temperatures.Curve(w, 0).first(m_nPoints);
+        for (int c = 0; c < channels; ++c)
+            m_peakNoise[w * channels + c] =
+                SlopeNoise(temps, m_curve.Curve(w, c).first(m_nPoints), SpreadOf(temps));
+    }
     for (const Median& median : m_medians)
         for (int w = 0; w < wells; ++w)
             for (int c = 0; c < channels; ++c)
                 MedianFilter(m_curve.Curve(w, c).first(m_nPoints), median.nWindow, median.nTimes);
-    for (int w = 0; w < wells; ++w) {
-        RegulariseTemperatures(temperatures, w);
+    for (int w = 0; w < wells; ++w)
         for (int c = 0; c < channels; ++c)
             Differentiate(w, c);
-    }
     return true;
 }
 
@@ -121,29 +216,26 @@ void CMeltChain::Differentiate(int well, int channel)
     auto peak = m_peak.Curve(well, channel);
     if (n < 2)
         return;
-    double largest = -std::numeric_limits<double>::infinity();
-    for (int i = 0; i < n; ++i)
-        if (std::isfinite(curve[i]))
-            largest = std::max(largest, curve[i]);
-    if (!(largest > 0.0))
+    if (std::none_of(curve.begin(), curve.begin() + n, [](double v) { return std::isfinite(v); }))
         return;
-    const double step = std::fabs(temps[n - 1] - temps[0]) / (n - 1);
-    const int spread = HalfWidth(kDerivativeHalfSpan, step, 1, kMaxDerivativeHalf);
+    const int spread = SpreadOf(temps.first(n));
     std::vector<double> slope(n, kNaN);
     const bool evenSteps = m_bEvenSteps[well];
     for (int i = 0; i < n; ++i) {
-        // Least-squares slope over the points around i: a central difference when spread is 1.
-        const int h = std::max(std::min({spread, i, n - 1 - i}), 1);
-        const int lo = std::max(i - h, 0);
-        const int hi = std::min(i + h, n - 1);
-        if (evenSteps && hi - i == h && i - lo == h) {
+        // Least-squares slope over the points around i (a central difference when spread
+        // is 1); near the ends the same number of points, shifted inwards, so the first
+        // and last degrees are no noisier than the rest.
+        const int lo = std::clamp(i - spread, 0, std::max(n - 1 - 2 * spread, 0));
+        const int hi = std::min(lo + 2 * spread, n - 1);
+        const int h = i - lo;
+        if (evenSteps && h > 0 && hi - i == h) {
             double weighted = 0.0;
             for (int j = 1; j <= h; ++j)
                 weighted += j * (curve[i + j] - curve[i - j]);
             const double spacing = (temps[hi] - temps[lo]) / (2 * h);
             const double squares = h * (h + 1) * (2 * h + 1) / 3.0;
             if (spacing != 0.0)
-                slope[i] = -100.0 * weighted / (largest * spacing * squares);
+                slope[i] = -weighted / (spacing * squares);
             continue;
         }
         double sumT = 0.0, sumF = 0.0;
@@ -159,8 +251,9 @@ void CMeltChain::Differentiate(int well, int channel)
             stf += (temps[j] - meanT) * (curve[j] - meanF);
         }
         if (stt > 0.0 && std::isfinite(stt))
-            slope[i] = -100.0 * stf / (largest * stt);
+            slope[i] = -stf / stt;
     }
+    const double step = std::fabs(temps[n - 1] - temps[0]) / (n - 1);
     const int half = HalfWidth(kSmoothingHalfSpan, step, 0, kMaxSmoothingHalf);
     for (int i = 0; i < n; ++i) {
         const int h = std::min({half, i, n - 1 - i});
@@ -171,32 +264,42 @@ void CMeltChain::Differentiate(int well, int channel)
     }
 }
 
+double CMeltChain::GetPeakNoise(int well, int channel) const
+{
+    if (!m_peak.Contains(well, channel))
+        return 0.0;
+    return m_peakNoise[well * m_peak.GetChannelCount() + channel];
+}
+
 double CMeltChain::FindTm(std::span<const double> temperatures, std::span<const double> peak, double minTemp,
-                          double maxTemp, double threshold)
+                          double maxTemp, double threshold, double noise)
 {
     const int n = static_cast<int>(std::min(temperatures.size(), peak.size()));
     if (!(minTemp <= maxTemp))
         return kNaN;
-    int best = -1;
+    std::vector<double> inWindow;
+    for (int i = 0; i < n; ++i)
+        if (std::isfinite(peak[i]) && temperatures[i] >= minTemp && temperatures[i] <= maxTemp)
+            inWindow.push_back(peak[i]);
+    const double middle = MedianOf(inWindow);
+    // Rounding alone must not raise a peak on a noiseless straight quench.
+    const double lowest = middle + std::max(kPeakSigmas * noise, kRoundingShare * std::fabs(middle));
+    std::vector<int> candidates;
     for (int i = 1; i + 1 < n; ++i) {
         const double t = temperatures[i];
         const double p = peak[i];
-        if (!std::isfinite(p) || !std::isfinite(t) || t < minTemp || t > maxTemp || p < threshold)
+        if (!std::isfinite(p) || !std::isfinite(t) || t < minTemp || t > maxTemp || p < threshold ||
+            p < lowest)
             continue;
-        if (!(p >= peak[i - 1] && p > peak[i + 1]))
-            continue;
-        if (best < 0 || p > peak[best])
-            best = i;
+        if (p >= peak[i - 1] && p > peak[i + 1])
+            candidates.push_back(i);
     }
-    if (best < 0)
-        return kNaN;
-    const double left = peak[best - 1];
-    const double top = peak[best];
-    const double right = peak[best + 1];
-    const double bend = left - 2.0 * top + right;
-    double offset = bend < 0.0 ? 0.5 * (left - right) / bend : 0.0;
-    offset = std::clamp(offset, -0.5, 0.5);
-    const double tLeft = temperatures[best - 1];
-    const double tRight = temperatures[best + 1];
-    return temperatures[best] + offset * (tRight - tLeft) / 2.0;
+    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return peak[a] > peak[b]; });
+    for (int best : candidates) {
+        const double tm = RefinedTop(temperatures, peak, best);
+        // A top just past the window's edge belongs to a peak outside it.
+        if (std::isfinite(tm) && tm >= minTemp && tm <= maxTemp)
+            return tm;
+    }
+    return kNaN;
 }

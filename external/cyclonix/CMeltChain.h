@@ -7,15 +7,20 @@
 #include <vector>
 
 // Melt curves of a whole plate: code 5 is the melt fluorescence after the melt
-// crosstalk matrix and the median filter, code 14 the melt peak -dRn/dT with Rn in
-// percent of the curve's largest value, per degree. Temperatures are regularised to
-// the least-squares line over the point numbers (as the charts draw them), so jitter
-// of the block never divides the derivative by a tiny or negative step.
+// crosstalk matrix and the median filter; code 14 is the melt peak, -dF/dT of code 5 in
+// the instrument's own fluorescence units per degree (the units of the melt curve
+// chart), and the peak threshold (default 10) is in those units too. A scale relative to
+// the curve fails on real dsDNA-dye melts: their background is large and the product a
+// few percent of it, so product peaks stay under 1 % of the curve per degree.
+// Temperatures are regularised to the least-squares line over the point numbers (as the
+// charts draw them), so jitter of the block never divides the derivative by a tiny or
+// negative step.
 class CMeltChain
 {
 public:
     static constexpr int kMeltCurveCode = 5;
     static constexpr int kMeltPeakCode = 14;
+    static constexpr double kPeakSigmas = 4.0;
 
     void SetCrosstalk(const CCrosstalkCorrector& corrector) { m_crosstalk = corrector; }
     void ClearFilters() { m_medians.clear(); }
@@ -29,11 +34,17 @@ public:
     // The regularised temperatures of a well (NaN past the collected points).
     std::span<const double> GetTemperatures(int well) const { return m_temperatures.Curve(well, 0); }
 
+    // The noise of a peak curve's values (one standard deviation, same units), from the
+    // scatter of the melt readings around the lines its slopes are fitted to.
+    double GetPeakNoise(int well, int channel) const;
+
     // Tm: the highest local maximum of the peak curve inside [minTemp, maxTemp] that is
-    // at least `threshold` high, refined by the parabola through its top three points.
-    // NaN when there is none (also for an inverted window).
+    // at least `threshold` high and stands kPeakSigmas x `noise` above the median of the
+    // window (noise alone on a quenching background is no product), refined by the
+    // parabola through its top three points. NaN when there is none (also for an
+    // inverted window).
     static double FindTm(std::span<const double> temperatures, std::span<const double> peak, double minTemp,
-                         double maxTemp, double threshold);
+                         double maxTemp, double threshold, double noise);
 
 private:
     struct Median
@@ -52,5 +63,6 @@ private:
     CCurveArray m_peak;
     CCurveArray m_temperatures;
     std::vector<bool> m_bEvenSteps;
+    std::vector<double> m_peakNoise;
     CCurveArray m_empty;
 };

@@ -47,6 +47,12 @@ public:
         return BindBlob(index, data.data(), data.size());
     }
     bool BindNull(int index);
+    // Binds the values to the parameters from the first on, in order; false at the first that fails.
+    template <typename... Values> bool BindAll(const Values&... values)
+    {
+        int index = 1;
+        return (Bind(index++, values) && ...);
+    }
     // Index of a named parameter (":name"), 0 when the statement has none of that name.
     int ParameterIndex(const std::string& name) const;
 
@@ -55,6 +61,14 @@ public:
     bool Execute() { return Step() == STEP_DONE; }
     // Makes the statement ready to run again with new bindings.
     void Reset();
+    // Hands every row to readRow; true when the rows ran out, false when a step failed part way.
+    template <typename ReadRow> bool ForEachRow(ReadRow&& readRow)
+    {
+        StepResult step;
+        while ((step = Step()) == STEP_ROW)
+            readRow(*this);
+        return step == STEP_DONE;
+    }
 
     int ColumnCount() const;
     bool ColumnIsNull(int column) const;

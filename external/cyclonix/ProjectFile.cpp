@@ -55,9 +55,16 @@ CREATE TABLE project_melt(
 template <typename... Values> bool Run(CSqliteStatement& statement, const Values&... values)
 {
     statement.Reset();
-    int index = 1;
-    const bool bound = (statement.Bind(index++, values) && ...);
-    return bound && statement.Execute();
+    return statement.BindAll(values...) && statement.Execute();
+}
+
+// Hands every row the query gives for one project to readRow; false when reading fails part way.
+template <typename ReadRow>
+bool ForEachProjectRow(const CSqliteDb& db, const char* sql, std::int64_t key, ReadRow&& readRow)
+{
+    CSqliteStatement rows = db.Prepare(sql);
+    rows.Bind(1, key);
+    return rows.ForEachRow(readRow);
 }
 
 bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
@@ -151,44 +158,38 @@ bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 bool ReadChannels(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
 {
     std::vector<CItemChannelInfo> channels;
-    CSqliteStatement rows =
-        db.Prepare("SELECT channel, selected, excitation, emission, dye FROM project_channels "
-                   "WHERE project = ? ORDER BY channel");
-    rows.Bind(1, key);
     std::map<int, std::size_t> indexOfChannel;
-    CSqliteStatement::StepResult step;
-    while ((step = rows.Step()) == CSqliteStatement::STEP_ROW) {
-        CItemChannelInfo info;
-        info.m_bSelected = rows.ColumnInt(1);
-        info.m_nExcitation = rows.ColumnInt(2);
-        info.m_nEmission = rows.ColumnInt(3);
-        info.SetDyeName(rows.ColumnString(4));
-        indexOfChannel[rows.ColumnInt(0)] = channels.size();
-        channels.push_back(info);
-    }
-    if (step != CSqliteStatement::STEP_DONE)
+    const bool channelsRead =
+        ForEachProjectRow(db,
+                          "SELECT channel, selected, excitation, emission, dye FROM project_channels "
+                          "WHERE project = ? ORDER BY channel",
+                          key, [&](const CSqliteStatement& row) {
+                              CItemChannelInfo info;
+                              info.m_bSelected = row.ColumnInt(1);
+                              info.m_nExcitation = row.ColumnInt(2);
+                              info.m_nEmission = row.ColumnInt(3);
+                              info.SetDyeName(row.ColumnString(4));
+                              indexOfChannel[row.ColumnInt(0)] = channels.size();
+                              channels.push_back(info);
+                          });
+    if (!channelsRead)
         return false;
 
-    CSqliteStatement targets =
-        db.Prepare("SELECT channel, name FROM project_targets WHERE project = ? ORDER BY channel, position");
-    targets.Bind(1, key);
-    while ((step = targets.Step()) == CSqliteStatement::STEP_ROW) {
-        const auto found = indexOfChannel.find(targets.ColumnInt(0));
-        if (found != indexOfChannel.end())
-            channels[found->second].AddTarget(targets.ColumnString(1));
-    }
-    if (step != CSqliteStatement::STEP_DONE)
+    const bool targetsRead = ForEachProjectRow(
+        db, "SELECT channel, name FROM project_targets WHERE project = ? ORDER BY channel, position", key,
+        [&](const CSqliteStatement& row) {
+            const auto found = indexOfChannel.find(row.ColumnInt(0));
+            if (found != indexOfChannel.end())
+                channels[found->second].AddTarget(row.ColumnString(1));
+        });
+    if (!targetsRead)
         return false;
     item.SetChannels(channels);
 
     CLinkList<CString>& dyes = item.GetLnkDyeName();
     dyes.RemoveAll();
-    CSqliteStatement names =
-        db.Prepare("SELECT name FROM project_dye_names WHERE project = ? ORDER BY position");
-    names.Bind(1, key);
-    while ((step = names.Step()) == CSqliteStatement::STEP_ROW)
-        dyes.AddTail(names.ColumnString(0));
-    return step == CSqliteStatement::STEP_DONE;
+    return ForEachProjectRow(db, "SELECT name FROM project_dye_names WHERE project = ? ORDER BY position",
+                             key, [&](const CSqliteStatement& row) { dyes.AddTail(row.ColumnString(0)); });
 }
 
 bool ReadCrossTalk(const CSqliteDb& db, std::int64_t key, int dim, CReagentItem& item)
@@ -196,115 +197,110 @@ bool ReadCrossTalk(const CSqliteDb& db, std::int64_t key, int dim, CReagentItem&
     if (dim < 0 || dim > kMaxCrossTalkDim)
         return false;
     std::vector<double> matrix(static_cast<std::size_t>(dim) * static_cast<std::size_t>(dim), 0.0);
-    CSqliteStatement values = db.Prepare("SELECT row, col, value FROM project_crosstalk WHERE project = ?");
-    values.Bind(1, key);
-    CSqliteStatement::StepResult step;
-    while ((step = values.Step()) == CSqliteStatement::STEP_ROW) {
-        const int row = values.ColumnInt(0);
-        const int col = values.ColumnInt(1);
-        if (row >= 0 && row < dim && col >= 0 && col < dim)
-            matrix[static_cast<std::size_t>(row * dim + col)] = values.ColumnDouble(2);
-    }
+    const bool read = ForEachProjectRow(db, "SELECT row, col, value FROM project_crosstalk WHERE project = ?",
+                                        key, [&](const CSqliteStatement& values) {
+                                            const int row = values.ColumnInt(0);
+                                            const int col = values.ColumnInt(1);
+                                            if (row >= 0 && row < dim && col >= 0 && col < dim)
+                                                matrix[static_cast<std::size_t>(row * dim + col)] =
+                                                    values.ColumnDouble(2);
+                                        });
     item.SetCrossTalk(matrix.data(), dim);
-    return step == CSqliteStatement::STEP_DONE;
+    return read;
 }
 
 bool ReadProtocol(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
 {
     CLinkList<CSegItemInfo> segments;
     std::map<int, CSegItemInfo*> segmentAt;
-    CSqliteStatement rows = db.Prepare(
-        "SELECT position, name, cycles, selected FROM project_segments WHERE project = ? ORDER BY position");
-    rows.Bind(1, key);
-    CSqliteStatement::StepResult step;
-    while ((step = rows.Step()) == CSqliteStatement::STEP_ROW) {
-        CSegItemInfo seg;
-        seg.m_strSegName = rows.ColumnString(1);
-        seg.m_nCycleNum = rows.ColumnInt(2);
-        seg.m_bSelected = rows.ColumnInt(3);
-        seg.CorrectIndex(segments.GetCount() + 1);
-        segments.AddTail(seg);
-        segmentAt[rows.ColumnInt(0)] = &segments.tail->value;
-    }
-    if (step != CSqliteStatement::STEP_DONE)
+    const bool segmentsRead = ForEachProjectRow(
+        db,
+        "SELECT position, name, cycles, selected FROM project_segments WHERE project = ? ORDER BY position",
+        key, [&](const CSqliteStatement& row) {
+            CSegItemInfo seg;
+            seg.m_strSegName = row.ColumnString(1);
+            seg.m_nCycleNum = row.ColumnInt(2);
+            seg.m_bSelected = row.ColumnInt(3);
+            seg.CorrectIndex(segments.GetCount() + 1);
+            segments.AddTail(seg);
+            segmentAt[row.ColumnInt(0)] = &segments.tail->value;
+        });
+    if (!segmentsRead)
         return false;
 
-    CSqliteStatement steps =
-        db.Prepare("SELECT segment, name, selected, gradient, temperature, gradient_upper, hold_sec, "
-                   "ramp_rate, collect_mode, "
-                   "temp_increment FROM project_steps WHERE project = ? ORDER BY segment, position");
-    steps.Bind(1, key);
-    while ((step = steps.Step()) == CSqliteStatement::STEP_ROW) {
-        const auto found = segmentAt.find(steps.ColumnInt(0));
-        if (found == segmentAt.end())
-            continue;
-        CStepItemInfo st;
-        st.m_strStepName = steps.ColumnString(1);
-        st.m_bSelected = steps.ColumnInt(2);
-        st.m_bGradient = steps.ColumnInt(3);
-        st.m_fTemperature = static_cast<float>(steps.ColumnDouble(4));
-        st.m_fGradientUpper = static_cast<float>(steps.ColumnDouble(5));
-        st.m_nHoldSec = steps.ColumnInt(6);
-        st.m_fRampRate = static_cast<float>(steps.ColumnDouble(7));
-        st.m_nCollectMode = steps.ColumnInt(8);
-        st.m_fTempIncrement = static_cast<float>(steps.ColumnDouble(9));
-        found->second->m_lnkStep.AddTail(st);
-    }
+    const bool stepsRead = ForEachProjectRow(
+        db,
+        "SELECT segment, name, selected, gradient, temperature, gradient_upper, hold_sec, ramp_rate, "
+        "collect_mode, temp_increment FROM project_steps WHERE project = ? ORDER BY segment, position",
+        key, [&](const CSqliteStatement& row) {
+            const auto found = segmentAt.find(row.ColumnInt(0));
+            if (found == segmentAt.end())
+                return;
+            CStepItemInfo st;
+            st.m_strStepName = row.ColumnString(1);
+            st.m_bSelected = row.ColumnInt(2);
+            st.m_bGradient = row.ColumnInt(3);
+            st.m_fTemperature = static_cast<float>(row.ColumnDouble(4));
+            st.m_fGradientUpper = static_cast<float>(row.ColumnDouble(5));
+            st.m_nHoldSec = row.ColumnInt(6);
+            st.m_fRampRate = static_cast<float>(row.ColumnDouble(7));
+            st.m_nCollectMode = row.ColumnInt(8);
+            st.m_fTempIncrement = static_cast<float>(row.ColumnDouble(9));
+            found->second->m_lnkStep.AddTail(st);
+        });
     item.SetSegment(segments);
-    return step == CSqliteStatement::STEP_DONE;
+    return stepsRead;
 }
 
 bool ReadAnalysis(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
 {
     CDataAnalysisPara para;
-    CSqliteStatement amplify = db.Prepare(
+    const bool amplifyRead = ForEachProjectRow(
+        db,
         "SELECT target, name2, channel_no, dye, para1, auto_baseline, baseline_start, baseline_end, para2, "
-        "para3, "
-        "threshold_mode, norm_threshold, delta_rn_threshold, manual1, manual2, para4, limit_para, cut_off "
-        "FROM project_amplify WHERE project = ? ORDER BY position");
-    amplify.Bind(1, key);
-    CSqliteStatement::StepResult step;
-    while ((step = amplify.Step()) == CSqliteStatement::STEP_ROW) {
-        auto row = std::make_unique<tagAnaAmplifyPara>();
-        row->strTarget = amplify.ColumnString(0);
-        row->strName2 = amplify.ColumnString(1);
-        row->nChannelNo = amplify.ColumnInt(2);
-        row->strDye = amplify.ColumnString(3);
-        row->nPara1 = amplify.ColumnInt(4);
-        row->bAutoBaseline = amplify.ColumnInt(5);
-        row->nBaselineStart = amplify.ColumnInt(6);
-        row->nBaselineEnd = amplify.ColumnInt(7);
-        row->nPara2 = amplify.ColumnInt(8);
-        row->nPara3 = amplify.ColumnInt(9);
-        row->nThresholdMode = amplify.ColumnInt(10);
-        row->dNormThreshold = amplify.ColumnDouble(11);
-        row->dDeltaRnThreshold = amplify.ColumnDouble(12);
-        row->dManualPara1 = amplify.ColumnDouble(13);
-        row->dManualPara2 = amplify.ColumnDouble(14);
-        row->nPara4 = amplify.ColumnInt(15);
-        row->dLimitPara = amplify.ColumnDouble(16);
-        row->dCutOff = amplify.ColumnDouble(17);
-        para.AddAmplifyPara(row.release());
-    }
-    if (step != CSqliteStatement::STEP_DONE)
+        "para3, threshold_mode, norm_threshold, delta_rn_threshold, manual1, manual2, para4, limit_para, "
+        "cut_off FROM project_amplify WHERE project = ? ORDER BY position",
+        key, [&](const CSqliteStatement& amplify) {
+            auto row = std::make_unique<tagAnaAmplifyPara>();
+            row->strTarget = amplify.ColumnString(0);
+            row->strName2 = amplify.ColumnString(1);
+            row->nChannelNo = amplify.ColumnInt(2);
+            row->strDye = amplify.ColumnString(3);
+            row->nPara1 = amplify.ColumnInt(4);
+            row->bAutoBaseline = amplify.ColumnInt(5);
+            row->nBaselineStart = amplify.ColumnInt(6);
+            row->nBaselineEnd = amplify.ColumnInt(7);
+            row->nPara2 = amplify.ColumnInt(8);
+            row->nPara3 = amplify.ColumnInt(9);
+            row->nThresholdMode = amplify.ColumnInt(10);
+            row->dNormThreshold = amplify.ColumnDouble(11);
+            row->dDeltaRnThreshold = amplify.ColumnDouble(12);
+            row->dManualPara1 = amplify.ColumnDouble(13);
+            row->dManualPara2 = amplify.ColumnDouble(14);
+            row->nPara4 = amplify.ColumnInt(15);
+            row->dLimitPara = amplify.ColumnDouble(16);
+            row->dCutOff = amplify.ColumnDouble(17);
+            para.AddAmplifyPara(row.release());
+        });
+    if (!amplifyRead)
         return false;
 
-    CSqliteStatement melt =
-        db.Prepare("SELECT channel_name, name2, channel_no, dye, min_temp, max_temp, "
-                   "peak_threshold FROM project_melt WHERE project = ? ORDER BY position");
-    melt.Bind(1, key);
-    while ((step = melt.Step()) == CSqliteStatement::STEP_ROW) {
-        auto row = std::make_unique<tagAnaMeltCurvePara>();
-        row->strChannelName = melt.ColumnString(0);
-        row->strName2 = melt.ColumnString(1);
-        row->nChannelNo = melt.ColumnInt(2);
-        row->strDye = melt.ColumnString(3);
-        row->dMinTemp = melt.ColumnDouble(4);
-        row->dMaxTemp = melt.ColumnDouble(5);
-        row->dPeakThreshold = melt.ColumnDouble(6);
-        para.AddMeltCurvePara(row.release());
-    }
-    if (step != CSqliteStatement::STEP_DONE)
+    const bool meltRead = ForEachProjectRow(
+        db,
+        "SELECT channel_name, name2, channel_no, dye, min_temp, max_temp, peak_threshold FROM project_melt "
+        "WHERE project = ? ORDER BY position",
+        key, [&](const CSqliteStatement& melt) {
+            auto row = std::make_unique<tagAnaMeltCurvePara>();
+            row->strChannelName = melt.ColumnString(0);
+            row->strName2 = melt.ColumnString(1);
+            row->nChannelNo = melt.ColumnInt(2);
+            row->strDye = melt.ColumnString(3);
+            row->dMinTemp = melt.ColumnDouble(4);
+            row->dMaxTemp = melt.ColumnDouble(5);
+            row->dPeakThreshold = melt.ColumnDouble(6);
+            para.AddMeltCurvePara(row.release());
+        });
+    if (!meltRead)
         return false;
     if (item.m_pAnalysisPara == nullptr)
         item.m_pAnalysisPara = new CDataAnalysisPara;
@@ -351,10 +347,7 @@ bool ReadProjectTables(const CSqliteDb& db, std::int64_t key, CReagentItem& item
 bool ListProjectKeys(const CSqliteDb& db, std::vector<std::int64_t>& keys)
 {
     CSqliteStatement rows = db.Prepare("SELECT key FROM projects ORDER BY key");
-    CSqliteStatement::StepResult step;
-    while ((step = rows.Step()) == CSqliteStatement::STEP_ROW)
-        keys.push_back(rows.ColumnInt64(0));
-    return step == CSqliteStatement::STEP_DONE;
+    return rows.ForEachRow([&keys](const CSqliteStatement& row) { keys.push_back(row.ColumnInt64(0)); });
 }
 
 bool WriteProjectFile(const CString& path, const std::vector<const CReagentItem*>& items)

@@ -118,16 +118,23 @@ protected:
 
 } // namespace
 
-TEST_F(CWndTest, PostedMessagesFromAWorkerArriveInOrderOnTheUserInterfaceThread)
+TEST_F(CWndTest, PostedMessagesAndTasksFromAWorkerArriveInOrderOnTheUserInterfaceThread)
 {
+    std::thread::id taskThread;
     std::thread worker([&] {
-        for (WPARAM i = 1; i <= 3; ++i)
+        EXPECT_TRUE(top.PostMessage(WM_PING, 1));
+        EXPECT_TRUE(PostToUiThread([&] {
+            taskThread = std::this_thread::get_id();
+            top.log.push_back("task");
+        }));
+        for (WPARAM i = 2; i <= 3; ++i)
             EXPECT_TRUE(top.PostMessage(WM_PING, i));
     });
     worker.join();
-    ASSERT_TRUE(UiTestKit::PumpUntil([&] { return top.log.size() >= 3; }));
-    EXPECT_EQ(top.log, (std::vector<std::string>{"ping 1", "ping 2", "ping 3"}));
+    ASSERT_TRUE(UiTestKit::PumpUntil([&] { return top.log.size() >= 4; }));
+    EXPECT_EQ(top.log, (std::vector<std::string>{"ping 1", "task", "ping 2", "ping 3"}));
     EXPECT_EQ(top.handlerThread, std::this_thread::get_id());
+    EXPECT_EQ(taskThread, std::this_thread::get_id());
 }
 
 TEST_F(CWndTest, SendFromAWorkerBlocksUntilTheHandlerHasRun)

@@ -197,17 +197,32 @@ protected:
     // `onTick` runs between clock moves, as a user acting while the run goes on.
     void RunToEnd(const std::function<void()>& onTick = nullptr)
     {
-        ASSERT_NE(controller->Start(&document, new CExpRunPara), 0);
+        RunToEnd(*controller, document, window, onTick);
+    }
+    void RunToEnd(CExpRunCtrl& run, CExperimentData& data, CRecordingWindow& target,
+                  const std::function<void()>& onTick = nullptr)
+    {
+        ASSERT_NE(run.Start(&data, new CExpRunPara), 0);
         // Bounded: far more run time than any of these protocols needs.
-        for (int tick = 0; tick < 400000 && !window.Finished(); ++tick) {
+        for (int tick = 0; tick < 400000 && !target.Finished(); ++tick) {
             clock.WaitForSleepers(3, 2);
             if (onTick) {
                 onTick();
             }
             clock.Advance(100);
         }
-        ASSERT_TRUE(window.Finished()) << "the run never ended";
-        controller->WaitRunThread();
+        ASSERT_TRUE(target.Finished()) << "the run never ended";
+        run.WaitRunThread();
+    }
+
+    // A document of its own for a run without lid heating.
+    static void PrepareUnheated(CExperimentData& data, const CLinkList<CSegItemInfo>& protocol)
+    {
+        data.SetPlateInfo(0, 1, 0, 12, 8);
+        data.SetChannelCount(kChannels);
+        data.GetExpInfo()->m_nThermalCtrl = 1;
+        data.GetExpInfo()->m_nLidHeater = 0;
+        data.SetSegment(protocol);
     }
 
     std::vector<int> AmplifyDataPoints()
@@ -369,15 +384,11 @@ TEST_F(CExpRunCtrlTest, LostLinkGivenUpOrStoppedInTheDialogFailsTheRun)
         SCOPED_TRACE(c.name);
         CRecordingWindow local;
         CExperimentData data;
-        data.SetPlateInfo(0, 1, 0, 12, 8);
-        data.SetChannelCount(kChannels);
-        data.GetExpInfo()->m_nThermalCtrl = 1;
-        data.GetExpInfo()->m_nLidHeater = 0;
-        data.GetExpInfo()->SetRemainSec(c.remainSec);
         CLinkList<CSegItemInfo> protocol;
         protocol.AddTail(MakeSegment(kCycles, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE),
                                                MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE)}));
-        data.SetSegment(protocol);
+        PrepareUnheated(data, protocol);
+        data.GetExpInfo()->SetRemainSec(c.remainSec);
         CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 2);
         auto steps = std::make_shared<int>(0);
         local.m_onSend = [&instrument, steps](UINT message, WPARAM, LPARAM) {
@@ -389,13 +400,7 @@ TEST_F(CExpRunCtrlTest, LostLinkGivenUpOrStoppedInTheDialogFailsTheRun)
             local.m_onCommDialog = [](CCommReconnect& reconnect) { reconnect.RequestStop(); };
         }
         CExpRunCtrl run(&instrument, &local);
-        ASSERT_NE(run.Start(&data, new CExpRunPara), 0);
-        for (int tick = 0; tick < 100000 && !local.Finished(); ++tick) {
-            clock.WaitForSleepers(3, 2);
-            clock.Advance(100);
-        }
-        ASSERT_TRUE(local.Finished());
-        run.WaitRunThread();
+        ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local));
         EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
         EXPECT_TRUE(local.Messages(WM_RUN_PROGRAM_END).empty()) << "the power-off record stays";
         ASSERT_EQ(local.Messages(WM_RUN_COMM_STATE).size(), 1u);
@@ -415,10 +420,6 @@ TEST_F(CExpRunCtrlTest, FailedCommandEndsAsFailedAndKeepsThePowerOffRecord)
         SCOPED_TRACE(c.command);
         CRecordingWindow local;
         CExperimentData data;
-        data.SetPlateInfo(0, 1, 0, 12, 8);
-        data.SetChannelCount(kChannels);
-        data.GetExpInfo()->m_nThermalCtrl = 1;
-        data.GetExpInfo()->m_nLidHeater = 0;
         CLinkList<CSegItemInfo> protocol;
         if (c.meltOnly) {
             protocol.AddTail(MakeSegment(1, {MakeStep(60.0f, 1, CStepItemInfo::COLLECT_NONE),
@@ -426,17 +427,11 @@ TEST_F(CExpRunCtrlTest, FailedCommandEndsAsFailedAndKeepsThePowerOffRecord)
         } else {
             protocol.AddTail(MakeSegment(3, {MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE)}));
         }
-        data.SetSegment(protocol);
+        PrepareUnheated(data, protocol);
         CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 3);
         instrument.FailCommandOnce(c.command);
         CExpRunCtrl run(&instrument, &local);
-        ASSERT_NE(run.Start(&data, new CExpRunPara), 0);
-        for (int tick = 0; tick < 100000 && !local.Finished(); ++tick) {
-            clock.WaitForSleepers(3, 2);
-            clock.Advance(100);
-        }
-        ASSERT_TRUE(local.Finished());
-        run.WaitRunThread();
+        ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local));
         EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
         EXPECT_TRUE(local.Messages(WM_RUN_PROGRAM_END).empty()) << "the power-off record stays";
         EXPECT_TRUE(local.Messages(WM_RUN_COMM_STATE).empty());

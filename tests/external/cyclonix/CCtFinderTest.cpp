@@ -67,20 +67,84 @@ TEST(CCtFinderTest, NegativeFlagFromCrossingAndCutOff)
             << "Ct " << c.dCt << " cut-off " << c.dCutOff;
 }
 
-TEST(CAutoThresholdTest, TenTimesThePooledBaselineScatter)
+namespace {
+
+// The automatic threshold of a plate of synthetic wells, each measured from its line over
+// cycles 3..15 as the processing does; `relative` for normalized curves.
+CAutoThreshold PlateThreshold(const std::vector<synthetic::Amplification>& wells, bool relative = false)
 {
     CAutoThreshold threshold;
-    EXPECT_TRUE(std::isnan(threshold.GetThreshold()));
-    for (unsigned seed = 1; seed <= 24; ++seed) {
-        std::vector<double> residuals = synthetic::Curve(
-            {.dBackground = 300.0, .dDrift = 4.0, .dAmplitude = 0.0, .dNoise = 20.0, .nSeed = seed}, 40);
-        const CBaselineFit line = CBaselineFit::FitWindow(residuals, 3, 15);
+    for (const synthetic::Amplification& well : wells) {
+        std::vector<double> values = synthetic::Curve(well, 40);
+        threshold.AddBaseline(values, 3, 15, relative);
+        const CBaselineFit line = CBaselineFit::FitWindow(values, 3, 15);
         for (int k = 1; k <= 40; ++k)
-            residuals[k - 1] -= line.At(k);
-        threshold.AddCurve(residuals, 3, 15);
+            values[k - 1] = (values[k - 1] - line.At(k)) / (relative ? line.GetLevel() : 1.0);
+        threshold.AddCurve(values);
     }
-    EXPECT_NEAR(threshold.GetThreshold(), 200.0, 20.0);
-    CAutoThreshold silent;
-    silent.AddCurve(std::vector<double>(40, 0.0), 3, 15);
-    EXPECT_GT(silent.GetThreshold(), 0.0);
+    return threshold;
+}
+
+std::vector<synthetic::Amplification> Wells(int count, synthetic::Amplification well)
+{
+    std::vector<synthetic::Amplification> wells;
+    for (int i = 0; i < count; ++i) {
+        well.nSeed = static_cast<unsigned>(wells.size() + 1);
+        wells.push_back(well);
+    }
+    return wells;
+}
+
+std::vector<synthetic::Amplification> operator+(std::vector<synthetic::Amplification> a,
+                                                const std::vector<synthetic::Amplification>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i].nSeed = static_cast<unsigned>(i + 1);
+    return a;
+}
+
+} // namespace
+
+TEST(CAutoThresholdTest, NoiseLineRaisedToTheExponentialPhase)
+{
+    const synthetic::Amplification flat{.dDrift = 4.0, .dAmplitude = 0.0, .dNoise = 20.0};
+    const synthetic::Amplification quiet{.dDrift = 4.0, .dNoise = 2.0};
+    const synthetic::Amplification quietFlat{.dDrift = 4.0, .dAmplitude = 0.0, .dNoise = 2.0};
+    struct Case
+    {
+        const char* name;
+        std::vector<synthetic::Amplification> wells;
+        double dExpected;
+        double dTolerance;
+    };
+    const Case cases[] = {
+        {"noise only: ten times the baseline noise", Wells(24, flat), 200.0, 25.0},
+        {"quiet plate: a tenth of the median plateau", Wells(12, quiet) + Wells(12, quietFlat), 1000.0, 10.0},
+        {"noisy plate: the noise line stays above", Wells(12, {.dNoise = 200.0}), 2000.0, 300.0},
+        {"a weak well keeps the line in its exponential phase",
+         Wells(11, quiet) + Wells(1, {.dAmplitude = 1200.0, .dNoise = 2.0}), 600.0, 10.0},
+        {"a well creeping up in the last cycles does not pull the line down",
+         Wells(11, quiet) + Wells(1, {.dMidpoint = 45.0, .dNoise = 2.0}), 1000.0, 10.0},
+        {"a single well", Wells(1, quiet), 1000.0, 10.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(PlateThreshold(c.wells).GetThreshold(), c.dExpected, c.dTolerance) << c.name;
+    }
+    EXPECT_NEAR(PlateThreshold(Wells(24, flat), true).GetThreshold(), 10.0 * 20.0 / 5000.0, 0.005)
+        << "normalized: relative to each well's background";
+}
+
+TEST(CAutoThresholdTest, DegenerateBaselines)
+{
+    EXPECT_TRUE(std::isnan(CAutoThreshold().GetThreshold()));
+    const double noiseless = PlateThreshold(Wells(3, {.dAmplitude = 0.0})).GetThreshold();
+    EXPECT_GT(noiseless, 0.0);
+    EXPECT_LT(noiseless, 1e-6);
+    EXPECT_TRUE(
+        std::isnan(PlateThreshold(Wells(3, {.dBackground = 0.0, .dAmplitude = 0.0}), true).GetThreshold()))
+        << "no background to be relative to";
+    CAutoThreshold shortWindow;
+    shortWindow.AddBaseline(std::vector<double>{1.0, 2.0, 4.0}, 2, 3, false);
+    EXPECT_FALSE(shortWindow.HasNoise()) << "two cycles show no noise around their line";
 }

@@ -129,11 +129,11 @@ TEST_F(DocumentCurvesTest, AutomaticThresholdIsWrittenBackInTheViewsUnits)
     fam->nThresholdMode = 0;
     m_doc.ProcessAmplifyFluData(5);
     m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
-    // Ten times the scatter of the smoothed baselines (noise 8 before smoothing).
-    EXPECT_GT(fam->dDeltaRnThreshold, 20.0);
-    EXPECT_LT(fam->dDeltaRnThreshold, 80.0);
+    // A tenth of the plateau (10000): ten times the baseline noise (8) lies far below.
+    EXPECT_NEAR(fam->dDeltaRnThreshold, 1000.0, 20.0);
     const double linear = fam->dDeltaRnThreshold;
-    EXPECT_GT(Target(0, 0).m_dCt, 1.0);
+    EXPECT_NEAR(Target(0, 0).m_dCt, synthetic::ExactCrossing(FamWell(0), linear), 0.25);
+    EXPECT_EQ(Target(50, 0).m_dCt, 0.0);
     EXPECT_EQ(m_doc.GetAmplifyParaBy(1)->dDeltaRnThreshold, 1000.0) << "manual rows keep theirs";
 
     m_doc.SetDeltaRnSelectLogState(1);
@@ -258,6 +258,58 @@ TEST(DocumentImportTest, ImportedStandardsGiveTheInstrumentsCq)
             EXPECT_NEAR(target->m_dCt, reactions[w].dInstrumentCq, 0.1) << reactions[w].strPosition;
         } else {
             EXPECT_EQ(target->m_bNegative, 1) << reactions[w].strPosition;
+        }
+    }
+}
+
+// The automatic threshold on real runs: every Ct next to the instrument's own Cq, and no
+// Ct where the instrument found none (no-template controls among them).
+TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
+{
+    struct Run
+    {
+        const char* file;
+        const char* run; // the dye channel's run in a multi-channel file
+        double dLowest;
+        double dHighest;
+    };
+    // The standards instrument drew its line at about 0.25, the EvaGreen one at about 27.
+    const Run runs[] = {{"standards_two_fold_amplification.csv", "", 0.15, 0.25},
+                        {"evagreen_amplification.csv", "_FAM", 15.0, 30.0}};
+    for (const Run& run : runs) {
+        std::vector<instrument::Reaction> reactions;
+        for (const instrument::Reaction& r :
+             instrument::ReadAmplification(std::string(AMPLORA_TEST_DATA_DIR) + "/" + run.file))
+            if (r.strRun.find(run.run) != std::string::npos)
+                reactions.push_back(r);
+        ASSERT_FALSE(reactions.empty()) << run.file;
+        std::vector<std::vector<double>> lists;
+        for (const instrument::Reaction& r : reactions)
+            lists.push_back(r.values);
+        CExperimentData doc;
+        ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
+        doc.SetTubeInfoToBeAllProcessed();
+        tagAnaAmplifyPara* row = Row(1, u"");
+        row->nThresholdMode = 0;
+        doc.GetAnalysisPara()->AddAmplifyPara(row);
+        ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
+        ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+        EXPECT_GT(row->dDeltaRnThreshold, run.dLowest) << run.file;
+        EXPECT_LT(row->dDeltaRnThreshold, run.dHighest) << run.file;
+        const int cycles = static_cast<int>(lists[0].size());
+        for (std::size_t w = 0; w < reactions.size(); ++w) {
+            const instrument::Reaction& r = reactions[w];
+            const CDyeTargetInfo* target = doc.GetTubeInfoAt(static_cast<int>(w))->GetTargetInfo(0);
+            ASSERT_NE(target, nullptr);
+            if (r.dInstrumentCq <= 0.0 || r.dInstrumentCq >= cycles) {
+                EXPECT_EQ(target->m_dCt, 0.0) << run.file << " " << r.strPosition << " " << r.strSampleType;
+                EXPECT_EQ(target->m_bNegative, 1) << run.file << " " << r.strPosition;
+                continue;
+            }
+            // Curves rising by cycle 8 already grow inside the default baseline window
+            // (cycles 3 to 6), which the instrument's own baseline did not include.
+            const double tolerance = r.dInstrumentCq < 10.0 ? 1.3 : 0.6;
+            EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, tolerance) << run.file << " " << r.strPosition;
         }
     }
 }

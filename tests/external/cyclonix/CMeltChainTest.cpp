@@ -40,7 +40,7 @@ MeltPlate Plate(const std::vector<synthetic::Melt>& wells, double first, double 
 double Tm(const CMeltChain& chain, int well)
 {
     return CMeltChain::FindTm(chain.GetTemperatures(well), chain.GetCurves(14).Curve(well, 0), 60.0, 90.0,
-                              10.0);
+                              10.0, chain.GetPeakNoise(well, 0));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ TEST(CMeltChainTest, FindsTheMeltingTemperature)
     }
 }
 
-TEST(CMeltChainTest, PeakIsInPercentPerDegree)
+TEST(CMeltChainTest, PeakIsInFluorescencePerDegree)
 {
     const MeltPlate plate =
         Plate({{.dTm = 82.0, .dWidth = 1.5, .dProduct = 7000.0, .dQuench = 0.0}}, 60.0, 0.2, 176, 0.0);
@@ -80,8 +80,10 @@ TEST(CMeltChainTest, PeakIsInPercentPerDegree)
     ASSERT_TRUE(chain.Process(plate.raw, plate.temperatures, 176));
     const auto peak = chain.GetCurves(14).Curve(0, 0);
     const double top = *std::max_element(peak.begin(), peak.end());
-    // Logistic of scale w drops by product / (4 w) per degree at its centre; largest value 10000.
-    EXPECT_NEAR(top, 100.0 * 7000.0 / (4.0 * 1.5) / 10000.0, 0.6);
+    // Logistic of scale w drops by product / (4 w) per degree at its centre; the fitted
+    // slopes round the top off a little.
+    EXPECT_NEAR(top, 7000.0 / (4.0 * 1.5), 60.0);
+    EXPECT_LT(chain.GetPeakNoise(0, 0), 0.01 * top) << "the bends of a noiseless peak are no noise";
 }
 
 TEST(CMeltChainTest, NoPeakNoTm)
@@ -92,12 +94,35 @@ TEST(CMeltChainTest, NoPeakNoTm)
     chain.AddMedian(5, 1);
     ASSERT_TRUE(chain.Process(plate.raw, plate.temperatures, 176));
     EXPECT_TRUE(std::isnan(Tm(chain, 0))) << "quenching alone is no product";
+    // The quench alone lies above the threshold: its noise would pass for peaks.
+    EXPECT_FALSE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(0), chain.GetCurves(14).Curve(0, 0),
+                                               60.0, 90.0, 10.0, 0.0)));
     const auto peak = chain.GetCurves(14).Curve(1, 0);
-    EXPECT_TRUE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(1), peak, 60.0, 85.0, 10.0)))
+    const double noise = chain.GetPeakNoise(1, 0);
+    EXPECT_TRUE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(1), peak, 60.0, 85.0, 10.0, noise)))
         << "the peak is outside the window";
-    EXPECT_TRUE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(1), peak, 90.0, 60.0, 10.0)))
+    EXPECT_TRUE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(1), peak, 90.0, 60.0, 10.0, noise)))
         << "an inverted window holds nothing";
-    EXPECT_FALSE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(1), peak, 60.0, 90.0, 10.0)));
+    EXPECT_FALSE(std::isnan(CMeltChain::FindTm(chain.GetTemperatures(1), peak, 60.0, 90.0, 10.0, noise)));
+}
+
+// A taller peak whose top lies just below the window's start is not the window's Tm.
+TEST(CMeltChainTest, TopOutsideTheWindowGivesWayToThePeakInside)
+{
+    const std::vector<double> temps = synthetic::Temperatures(50.0, 0.5, 91);
+    const std::vector<double> low = synthetic::MeltCurve({.dTm = 59.8, .dWidth = 1.5, .dQuench = 0.0}, temps);
+    const std::vector<double> high =
+        synthetic::MeltCurve({.dTm = 80.0, .dProduct = 3000.0, .dBackground = 0.0, .dQuench = 0.0}, temps);
+    CCurveArray raw(1, 1, 91), temperatures(1, 1, 91);
+    for (int i = 0; i < 91; ++i) {
+        raw.Curve(0, 0)[i] = low[i] + high[i];
+        temperatures.Curve(0, 0)[i] = temps[i];
+    }
+    CMeltChain chain;
+    ASSERT_TRUE(chain.Process(raw, temperatures, 91));
+    EXPECT_NEAR(CMeltChain::FindTm(chain.GetTemperatures(0), chain.GetCurves(14).Curve(0, 0), 60.0, 90.0,
+                                   10.0, chain.GetPeakNoise(0, 0)),
+                80.0, 0.1);
 }
 
 TEST(CMeltChainTest, PartlyCollectedAndHostileMelts)

@@ -10,6 +10,7 @@ namespace instrument {
 
 struct Reaction
 {
+    std::string strRun; // one run per dye channel in the multi-channel files
     std::string strPosition;
     std::string strSampleType;
     double dQuantity = 0.0;
@@ -44,7 +45,7 @@ inline std::vector<Reaction> ReadAmplification(const std::string& path)
         const std::vector<std::string> fields = SplitFields(line, ',');
         if (fields.size() < 9)
             continue;
-        Reaction r{fields[1], fields[3], Number(fields[4]), Number(fields[7]), {}, {}};
+        Reaction r{fields[0], fields[1], fields[3], Number(fields[4]), Number(fields[7]), {}, {}};
         for (std::size_t i = 8; i < fields.size(); ++i)
             r.values.push_back(Number(fields[i]));
         reactions.push_back(r);
@@ -63,7 +64,7 @@ inline std::vector<Reaction> ReadMelt(const std::string& path)
         const std::vector<std::string> fields = SplitFields(line, ',');
         if (fields.size() < 7)
             continue;
-        Reaction r{fields[1], fields[3], 0.0, 0.0, {}, {}};
+        Reaction r{fields[0], fields[1], fields[3], 0.0, 0.0, {}, {}};
         for (std::size_t i = 6; i < fields.size(); ++i) {
             const std::vector<std::string> pair = SplitFields(fields[i], ';');
             if (pair.size() != 2)

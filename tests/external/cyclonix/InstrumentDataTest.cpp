@@ -1,4 +1,5 @@
 // The processing checked against real instrument runs (data/README.md).
+#include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CAmplifyChain.h"
 #include "external/cyclonix/CCtFinder.h"
 #include "external/cyclonix/CMeltChain.h"
@@ -100,14 +101,20 @@ TEST_F(StandardSeriesTest, StandardCurveMatchesTheInstruments)
     }
 }
 
-// Replicates of one product melt at one temperature; the wells without product have no peak.
-TEST(InstrumentMeltTest, ReplicatesShareOneMeltingTemperature)
+// With the default peak threshold every well with product gets the product's Tm,
+// replicates agree, and the wells without product have none.
+TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
 {
     const std::vector<instrument::Reaction> reactions = instrument::ReadMelt(kDataDir + "/evagreen_melt.csv");
     ASSERT_EQ(reactions.size(), 60u);
+    std::map<std::string, double> cq; // the amplification run's Cq by channel run and well
+    for (const instrument::Reaction& r :
+         instrument::ReadAmplification(kDataDir + "/evagreen_amplification.csv"))
+        cq[r.strRun + "/" + r.strPosition] = r.dInstrumentCq;
+    const int wells = static_cast<int>(reactions.size());
     const int points = static_cast<int>(reactions[0].values.size());
-    CCurveArray raw(30, 1, points), temperatures(30, 1, points);
-    for (int w = 0; w < 30; ++w) { // the first 30 rows are the EvaGreen (FAM) channel
+    CCurveArray raw(wells, 1, points), temperatures(wells, 1, points);
+    for (int w = 0; w < wells; ++w) {
         std::copy(reactions[w].values.begin(), reactions[w].values.end(), raw.Curve(w, 0).begin());
         std::copy(reactions[w].temperatures.begin(), reactions[w].temperatures.end(),
                   temperatures.Curve(w, 0).begin());
@@ -115,27 +122,35 @@ TEST(InstrumentMeltTest, ReplicatesShareOneMeltingTemperature)
     CMeltChain chain;
     chain.AddMedian(5, 1);
     ASSERT_TRUE(chain.Process(raw, temperatures, points));
-    // This run's product changes the fluorescence little: its peaks reach about 0.7 %/degree.
+    // The run melted from 35 degrees; its dye's broad shoulder around 60 degrees is left
+    // out of the window as a lab would for this assay.
+    const tagAnaMeltCurvePara defaults;
     auto tm = [&](int w) {
-        return CMeltChain::FindTm(chain.GetTemperatures(w), chain.GetCurves(14).Curve(w, 0), 70.0, 92.0, 0.3);
+        return CMeltChain::FindTm(chain.GetTemperatures(w), chain.GetCurves(14).Curve(w, 0), 65.0, 95.0,
+                                  defaults.dPeakThreshold, chain.GetPeakNoise(w, 0));
     };
-    std::map<std::string, std::vector<double>> groups{{"37", {}}, {"85", {}}};
-    for (int w = 0; w < 30; ++w) {
-        const std::string& position = reactions[w].strPosition;
-        const int number = std::stoi(position);
-        if (number >= 37 && number <= 42)
-            groups["37"].push_back(tm(w));
-        if (number >= 85 && number <= 90)
-            groups["85"].push_back(tm(w));
-        if (position == "9" || position == "10" || position == "45") {
-            EXPECT_TRUE(std::isnan(tm(w))) << "no-template well " << position;
+    std::map<std::string, std::vector<double>> replicates;
+    for (int w = 0; w < wells; ++w) {
+        const instrument::Reaction& r = reactions[w];
+        const std::string name = r.strRun + " well " + r.strPosition + " (" + r.strSampleType + ")";
+        const int number = std::stoi(r.strPosition);
+        if (r.strRun.find("_FAM") == std::string::npos) {
+            EXPECT_TRUE(std::isnan(tm(w))) << name << ": nothing melts in this channel";
+        } else if (cq.at(r.strRun + "/" + r.strPosition) <= 0.0) {
+            EXPECT_TRUE(std::isnan(tm(w))) << name << ": no amplification, no product";
+        } else if (number == 46) {
+            EXPECT_LT(tm(w), 78.0) << name << ": primer dimers melt below the product";
+        } else if (r.strSampleType != "ntc") {
+            EXPECT_GT(tm(w), 80.0) << name;
+            EXPECT_LT(tm(w), 86.0) << name;
         }
+        if ((number >= 37 && number <= 42) || (number >= 85 && number <= 90))
+            if (r.strRun.find("_FAM") != std::string::npos)
+                replicates[number <= 42 ? "37" : "85"].push_back(tm(w));
     }
-    for (const auto& [first, values] : groups) {
+    for (const auto& [first, values] : replicates) {
         ASSERT_EQ(values.size(), 6u);
         const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
-        EXPECT_GT(mean, 82.0);
-        EXPECT_LT(mean, 86.0);
         for (double value : values)
             EXPECT_NEAR(value, mean, 0.5) << "replicates from well " << first;
     }

@@ -1,0 +1,10 @@
+#include "controls/CKitBlinkButton.h"
+
+void CKitBlinkButton::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == 6) {
+        blinkPhase = !blinkPhase;
+        Invalidate(FALSE);
+    }
+    CKitButton::OnTimer(nIDEvent);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "controls/CFontSet.h"
+#include "platform/CButton.h"
+
+#include <algorithm>
+
+// What the kit's push-style buttons share: they draw themselves, never erase, swallow Esc, and
+// follow the mouse through the states 1 normal, 2 hovered, 3 pressed (4 is left to each button).
+class CKitButton : public CButton, public CFontSet
+{
+public:
+    using CButton::SetFont;
+    using CFontSet::SetFont;
+
+    ~CKitButton() override = default;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    int state = 1;
+    BOOL tracking = 0;
+
+protected:
+    // hoverRepaintErases: whether entering and leaving repaint with erase.
+    explicit CKitButton(BOOL hoverRepaintErases = TRUE) : m_hoverRepaintErases(hoverRepaintErases) {}
+
+    void PreSubclassWindow() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnMouseHover(UINT nFlags, CPoint point) override;
+    void OnMouseLeave() override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+
+    // Index of the current state into the per-state colour tables.
+    int StateIndex() const { return std::clamp(state, 1, 4) - 1; }
+
+private:
+    BOOL m_hoverRepaintErases;
+};

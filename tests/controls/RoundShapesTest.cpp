@@ -1,0 +1,288 @@
+#include "controls/RoundShapes.h"
+#include "controls/tagLegend.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/UiTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr COLORREF white = RGB(255, 255, 255);
+
+// A memory context on a white bitmap.
+class Canvas
+{
+public:
+    Canvas(int width, int height) : width(width), height(height)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, width, height);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, white);
+    }
+    bool AllWhite() const
+    {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (dc.GetPixel(x, y) != white)
+                    return false;
+        return true;
+    }
+    CDC dc;
+    CBitmap bitmap;
+    int width;
+    int height;
+};
+
+bool Near(COLORREF actual, COLORREF expected, int tolerance = 3)
+{
+    return std::abs(GetRValue(actual) - GetRValue(expected)) <= tolerance &&
+           std::abs(GetGValue(actual) - GetGValue(expected)) <= tolerance &&
+           std::abs(GetBValue(actual) - GetBValue(expected)) <= tolerance;
+}
+
+// Text ink in the legend's red text colour; nothing else drawn here is reddish.
+bool IsTextInk(COLORREF colour)
+{
+    return GetRValue(colour) > GetGValue(colour) + 60 && GetRValue(colour) > GetBValue(colour) + 60;
+}
+
+// The box around the text ink between columns from and to.
+CRect TextInk(const Canvas& canvas, int from, int to)
+{
+    CRect box(canvas.width, canvas.height, 0, 0);
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = std::max(from, 0); x < std::min(to, canvas.width); ++x)
+            if (IsTextInk(canvas.dc.GetPixel(x, y))) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
+void AddItem(tagLegend& legend, ARGB fill, const char16_t* text, ARGB outline = 0xFFFFFFFF)
+{
+    tagLegendItem item;
+    item.outlineColour = outline;
+    item.fillColour = fill;
+    item.text = text;
+    legend.items.AddTail(item);
+}
+
+constexpr ARGB kBlue = 0xFF2F80ED;
+constexpr ARGB kGreen = 0xFF219653;
+constexpr ARGB kPurple = 0xFF9B51E0;
+
+class RoundShapesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UiTestKit::Start();
+        legend.textColour = RGB(220, 0, 0);
+    }
+    tagLegend legend;
+};
+
+// Strip (10, 4)-(490, 32): circles are 12 across at y 12, the first at x 51; a text starts 20
+// pixels after its circle and takes its length times 14, then 20 more to the next circle.
+const CRect kStrip(10, 4, 490, 32);
+constexpr int kCircleTop = 12;
+constexpr int kFirstCircle = 51;
+
+} // namespace
+
+TEST_F(RoundShapesTest, FillColourWithoutAlphaTakesTheOutlineColour)
+{
+    struct Case
+    {
+        ARGB fill;
+        COLORREF centre;
+    } cases[] = {
+        {0, RGB(0, 0, 255)},              // outline colour
+        {0x00FF0000, RGB(0, 0, 255)},     // alpha 0 counts as no fill colour
+        {0xFF00FF00, RGB(0, 255, 0)},     // opaque fill
+        {0x80FF0000, RGB(255, 127, 127)}, // half-transparent red over white
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(40, 40);
+        DrawRoundRect(&canvas.dc, 5, 5, 30, 30, 4, 4, 4, 4, TRUE, 0xFF0000FF, 1, TRUE, c.fill);
+        EXPECT_TRUE(Near(canvas.dc.GetPixel(20, 20), c.centre, 2)) << std::hex << c.fill;
+        Canvas ellipse(40, 40);
+        DrawEllipseFilled(&ellipse.dc, 0xFF0000FF, 1, c.fill, 5, 5, 35, 35);
+        EXPECT_TRUE(Near(ellipse.dc.GetPixel(20, 20), c.centre, 2)) << std::hex << c.fill;
+    }
+}
+
+TEST_F(RoundShapesTest, LegendResultCodes)
+{
+    AddItem(legend, kBlue, u"Unknown");
+    tagLegend empty;
+    Canvas canvas(100, 40);
+    CDC noHandle;
+
+    EXPECT_EQ(DrawLegend(CRect(0, 0, 100, 30), nullptr, &legend), -1);
+    EXPECT_EQ(DrawLegend(CRect(0, 0, 100, 30), &noHandle, &legend), -1);
+    EXPECT_EQ(DrawLegend(CRect(10, 10, 10, 30), &canvas.dc, &legend), -2);
+    EXPECT_EQ(DrawLegend(CRect(0, 30, 100, 0), &canvas.dc, &legend), -2);
+    EXPECT_EQ(DrawLegend(CRect(0, 0, 100, 30), &canvas.dc, nullptr), -3);
+    EXPECT_EQ(DrawLegend(CRect(0, 0, 100, 30), &canvas.dc, &empty), -3);
+    EXPECT_TRUE(canvas.AllWhite()) << "nothing is drawn when the legend is refused";
+}
+
+TEST_F(RoundShapesTest, LegendFrameHasNoTopBorderAndRoundedBottomCorners)
+{
+    AddItem(legend, kBlue, u"A");
+    Canvas canvas(500, 40);
+    ASSERT_EQ(DrawLegend(kStrip, &canvas.dc, &legend), 0);
+
+    const int middleRow = (kStrip.top + kStrip.bottom) / 2;
+    EXPECT_EQ(canvas.dc.GetPixel(kStrip.left, kStrip.top), RGB(0xF7, 0xF7, 0xF7));
+    EXPECT_EQ(canvas.dc.GetPixel(300, kStrip.top), RGB(0xF7, 0xF7, 0xF7)) << "the top edge is covered";
+    EXPECT_EQ(canvas.dc.GetPixel(kStrip.right - 1, kStrip.top), RGB(0xF7, 0xF7, 0xF7));
+    EXPECT_EQ(canvas.dc.GetPixel(kStrip.right, kStrip.top), white);
+    EXPECT_TRUE(Near(canvas.dc.GetPixel(300, kStrip.top + 2), RGB(0xF7, 0xF7, 0xF7), 2));
+    EXPECT_TRUE(Near(canvas.dc.GetPixel(300, kStrip.bottom - 4), RGB(0xF5, 0xF5, 0xF5), 2));
+    // The outline runs along the sides and the bottom, darker than the fill.
+    EXPECT_LT(GetRValue(canvas.dc.GetPixel(kStrip.left, middleRow)), 0xF0);
+    EXPECT_LT(GetRValue(canvas.dc.GetPixel(kStrip.right - 1, middleRow)), 0xF0);
+    EXPECT_LT(GetRValue(canvas.dc.GetPixel(300, kStrip.bottom - 1)), 0xF0);
+    EXPECT_EQ(canvas.dc.GetPixel(300, kStrip.bottom), white) << "the frame is one pixel short of bottom";
+    // Square top corners, rounded bottom ones.
+    EXPECT_NE(canvas.dc.GetPixel(kStrip.left + 1, kStrip.top + 1), white);
+    EXPECT_NE(canvas.dc.GetPixel(kStrip.right - 2, kStrip.top + 1), white);
+    EXPECT_EQ(canvas.dc.GetPixel(kStrip.left + 1, kStrip.bottom - 2), white);
+    EXPECT_EQ(canvas.dc.GetPixel(kStrip.right - 2, kStrip.bottom - 2), white);
+}
+
+TEST_F(RoundShapesTest, LegendEntriesRunLeftToRightOnOneRow)
+{
+    AddItem(legend, kPurple, u"AB");
+    AddItem(legend, 0, u"CDE", kGreen); // no fill colour: filled with its outline colour
+    AddItem(legend, kBlue, u"F");
+    Canvas canvas(500, 40);
+    ASSERT_EQ(DrawLegend(kStrip, &canvas.dc, &legend), 0);
+
+    // Circle left edges and text boxes: 51 [71, 99) 119 [139, 181) 201 [221, 235).
+    const struct
+    {
+        int circle;
+        int textLeft;
+        int textRight;
+        ARGB colour;
+    } entries[] = {{51, 71, 99, kPurple}, {119, 139, 181, kGreen}, {201, 221, 235, kBlue}};
+    for (const auto& entry : entries) {
+        const int centreX = entry.circle + 5;
+        const int centreY = kCircleTop + 5;
+        EXPECT_EQ(canvas.dc.GetPixel(centreX, centreY), ArgbToColorRef(entry.colour)) << entry.circle;
+        EXPECT_TRUE(Near(canvas.dc.GetPixel(entry.circle + 1, kCircleTop + 1), RGB(0xF6, 0xF6, 0xF6), 1))
+            << "the corner of the circle's square stays frame";
+        EXPECT_NE(canvas.dc.GetPixel(entry.circle, centreY), RGB(0xF7, 0xF7, 0xF7))
+            << "circle reaches its left";
+        EXPECT_NE(canvas.dc.GetPixel(entry.circle + 10, centreY), RGB(0xF7, 0xF7, 0xF7));
+        EXPECT_TRUE(Near(canvas.dc.GetPixel(entry.circle + 12, centreY), RGB(0xF7, 0xF7, 0xF7), 2));
+
+        const CRect ink = TextInk(canvas, entry.circle + 12, entry.textRight + 20);
+        ASSERT_FALSE(ink.IsRectEmpty()) << entry.circle;
+        EXPECT_GE(ink.left, entry.textLeft);
+        EXPECT_LE(ink.left, entry.textLeft + 3) << "left-aligned in its box";
+        EXPECT_LE(ink.right, entry.textRight);
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.0, (kStrip.top + kStrip.bottom) / 2.0, 3.0)
+            << "vertically centred";
+    }
+}
+
+TEST_F(RoundShapesTest, LegendDoesNotWrapPastItsRectangle)
+{
+    for (int i = 0; i < 6; ++i)
+        AddItem(legend, kBlue, u"AB");
+    legend.leftMargin = 4;
+    legend.textGap = 6;
+    Canvas canvas(400, 60);
+    ASSERT_EQ(DrawLegend(CRect(0, 0, 100, 30), &canvas.dc, &legend), 0);
+
+    // Each entry takes 12 + 8 + 28 + 6 = 54 pixels; the ones past x 100 keep the same row.
+    for (int i = 0; i < 6; ++i) {
+        const int left = 4 + 54 * i;
+        EXPECT_EQ(canvas.dc.GetPixel(left + 5, 9 + 5), ArgbToColorRef(kBlue)) << i;
+    }
+    for (int x = 0; x < 400; ++x)
+        EXPECT_FALSE(IsTextInk(canvas.dc.GetPixel(x, 40))) << "no second row";
+}
+
+TEST_F(RoundShapesTest, LongNamesAreCutAtTheirShareOfTheRow)
+{
+    legend.charWidth = 2; // far less than a glyph: each text box is narrower than its text
+    AddItem(legend, kBlue, u"WWWWWWWWWW");
+    AddItem(legend, kGreen, u"WWWWWWWWWW");
+    Canvas canvas(500, 40);
+    ASSERT_EQ(DrawLegend(kStrip, &canvas.dc, &legend), 0);
+
+    // Text boxes [71, 91) and [131, 151); the second circle starts at 111.
+    const CRect first = TextInk(canvas, 0, 111);
+    EXPECT_GE(first.left, 71);
+    EXPECT_LE(first.right, 91);
+    const CRect second = TextInk(canvas, 111, 500);
+    EXPECT_GE(second.left, 131);
+    EXPECT_LE(second.right, 151);
+    EXPECT_EQ(canvas.dc.GetPixel(111 + 5, kCircleTop + 5), ArgbToColorRef(kGreen));
+
+    // A name far wider than the canvas is drawn without trouble.
+    tagLegend wide;
+    AddItem(wide, kBlue, CString(std::u16string(4000, u'W')).GetString());
+    Canvas other(200, 40);
+    EXPECT_EQ(DrawLegend(CRect(0, 0, 200, 30), &other.dc, &wide), 0);
+}
+
+TEST_F(RoundShapesTest, LegendUsesItsFontAndPutsTheContextsFontBack)
+{
+    AddItem(legend, kBlue, u"A");
+    Canvas canvas(500, 40);
+    CFont* before = canvas.dc.GetCurrentFont();
+    ASSERT_EQ(DrawLegend(kStrip, &canvas.dc, &legend), 0);
+    EXPECT_EQ(canvas.dc.GetCurrentFont(), before);
+    EXPECT_EQ(canvas.dc.GetTextColor(), legend.textColour);
+
+    CFont mine;
+    LOGFONTW logFont = CFontSet::DefaultLogFont();
+    mine.CreateFontIndirect(&logFont);
+    canvas.dc.SelectObject(&mine);
+    ASSERT_EQ(DrawLegend(kStrip, &canvas.dc, &legend), 0);
+    EXPECT_EQ(canvas.dc.GetCurrentFont(), &mine);
+
+    // A larger font gives taller text in the same box.
+    Canvas small(500, 40);
+    Canvas large(500, 40);
+    ASSERT_EQ(DrawLegend(kStrip, &small.dc, &legend), 0);
+    legend.SetFont(u"Arial", 24, 400, 0);
+    ASSERT_EQ(DrawLegend(kStrip, &large.dc, &legend), 0);
+    EXPECT_GT(TextInk(large, 0, 500).Height(), TextInk(small, 0, 500).Height());
+}
+
+TEST_F(RoundShapesTest, SampleTypeTextsNeedFiveEntries)
+{
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    ASSERT_EQ(language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx")),
+              CLanguageInfo::kLoaded);
+    language->SetLanguage(CLanguageInfo::kEnglish);
+
+    for (int i = 0; i < 4; ++i)
+        AddItem(legend, kBlue, u"x");
+    legend.SetSampleTypeTexts();
+    EXPECT_EQ(legend.items.head->value.text, CString(u"x")) << "four entries are left alone";
+
+    AddItem(legend, kBlue, u"x");
+    AddItem(legend, kBlue, u"sixth");
+    legend.SetSampleTypeTexts();
+    const char16_t* expected[] = {u"Unknown",          u"Standard", u"Positive control",
+                                  u"Negative control", u"NTC",      u"sixth"};
+    int i = 0;
+    for (const CLinkNode<tagLegendItem>* node = legend.items.head; node != nullptr; node = node->next, ++i)
+        EXPECT_EQ(node->value.text, CString(expected[i])) << i;
+}
