@@ -1,10 +1,8 @@
 #include "controls/CMyGeneTipDlg.h"
 
-#include "controls/RoundShapes.h"
+#include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
-#include "platform/CPen.h"
-#include "platform/DesktopFunctions.h"
 #include "platform/WindowDefs.h"
 
 namespace {
@@ -44,10 +42,7 @@ int CMyGeneTipDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CMyGeneTipDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    RECT workArea{0, 0, 0, 0};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
-    SetWindowPos(nullptr, workArea.left, workArea.top, workArea.right - workArea.left,
-                 workArea.bottom - workArea.top, SWP_NOZORDER);
+    CoverWorkArea(*this);
 
     const CRect none(0, 0, 0, 0);
     // No tab stops: the focus stays on the box, so Esc and Enter reach it.
@@ -60,11 +55,7 @@ BOOL CMyGeneTipDlg::OnInitDialog()
     SetFont(g_strUiFontFace, ScaleMean(24), 400, 1);
     StyleOkCancelButtons(firstButton, secondButton, 18);
 
-    textLabel.opaque = 1;
-    textLabel.backColour = 0xFFFFFF;
-    textLabel.textColour = 0x654539;
-    textLabel.SetFont(g_strUiFontFace, textFontSize, 400, 1);
-    textLabel.drawFlags = textFlags;
+    StyleCardText(textLabel, textFontSize, textFlags);
     textLabel.SetWindowText(text);
     iconLabel.backColour = 0xFFFFFF;
     if (const char16_t* icon = IconPath(kind))
@@ -87,11 +78,7 @@ BOOL CMyGeneTipDlg::OnInitDialog()
 
 CRect CMyGeneTipDlg::CardRect() const
 {
-    CRect client;
-    GetClientRect(&client);
-    const int left = client.left + (client.Width() - cardWidth) / 2;
-    const int top = client.top + (client.Height() - cardHeight) / 2;
-    return CRect(left, top, left + cardWidth, top + cardHeight);
+    return CentredCard(*this, cardWidth, cardHeight);
 }
 
 void CMyGeneTipDlg::Layout()
@@ -109,20 +96,12 @@ void CMyGeneTipDlg::Layout()
         place(firstButton, 342, 356, 90, 40);
     }
 
-    GetClientRect(&clientRect);
-    childRects.RemoveAll();
-    const auto addChild = [&](CWnd& wnd) {
-        CRect r;
-        wnd.GetWindowRect(&r);
-        ScreenToClient(&r);
-        AddChildRect(r.left, r.top, r.Width(), r.Height());
-    };
-    addChild(textLabel);
-    if (kind == 1 || kind == 2 || kind == 3)
-        addChild(firstButton);
     if (kind == 2)
-        addChild(secondButton);
-    CalcPaintRects();
+        SplitAroundChildren(*this, *this, {&textLabel, &firstButton, &secondButton});
+    else if (kind == 1 || kind == 3)
+        SplitAroundChildren(*this, *this, {&textLabel, &firstButton});
+    else
+        SplitAroundChildren(*this, *this, {&textLabel});
 }
 
 void CMyGeneTipDlg::FitText()
@@ -150,43 +129,15 @@ BOOL CMyGeneTipDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    // What lies beneath is taken once: later erasures must not darken it again.
-    if (!m_backdrop.dc)
-        m_backdrop.Take(pDC, client.Width(), client.Height());
-    KitCanvas canvas(pDC, client, false);
-    CDC& dc = canvas.dc();
-    dc.BitBlt(0, 0, client.Width(), client.Height(), m_backdrop.dc.get(), 0, 0, SRCCOPY);
-    CDC black;
-    CBitmap blackBitmap;
-    black.CreateCompatibleDC(pDC);
-    blackBitmap.CreateCompatibleBitmap(pDC, 1, 1);
-    black.SelectObject(&blackBitmap);
-    black.FillSolidRect(0, 0, 1, 1, 0x000000);
-    BLENDFUNCTION blend;
-    blend.SourceConstantAlpha = 32;
-    dc.AlphaBlend(0, 0, client.Width(), client.Height(), &black, 0, 0, 1, 1, blend);
-
-    const CRect card = CardRect();
-    const auto r = static_cast<float>(cornerRadius);
-    DrawRoundRect(&dc, static_cast<float>(card.left), static_cast<float>(card.top + titleHeight),
-                  static_cast<float>(cardWidth), static_cast<float>(cardHeight - titleHeight), 0, 0, r, r,
-                  FALSE, 0, 1, TRUE, 0xFFFFFFFF);
-    DrawRoundRect(&dc, static_cast<float>(card.left), static_cast<float>(card.top),
-                  static_cast<float>(cardWidth), static_cast<float>(titleHeight), r, r, 0, 0, FALSE, 0, 1,
-                  TRUE, 0xFF06919D);
-    CRect title(card.left, card.top, card.right, card.top + titleHeight);
-    title.DeflateRect(10, 5);
-    DrawKitText(dc, Text(147), title, font, CFontSet::textColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    CPen line(PS_SOLID, 1, 0xD8D8D8);
-    CPen* old = dc.SelectObject(&line);
-    dc.MoveTo(card.left, card.top + ScaleY(331));
-    dc.LineTo(card.right, card.top + ScaleY(331));
-    dc.SelectObject(old);
-
-    for (auto* piece = paintRects.head; piece; piece = piece->next) {
-        const RECT& p = piece->value;
-        pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &dc, p.left, p.top, SRCCOPY);
-    }
+    tagPopupCard look;
+    look.card = CardRect();
+    look.titleHeight = titleHeight;
+    look.cornerRadius = static_cast<float>(cornerRadius);
+    look.title = Text(147);
+    look.titleFont = &font;
+    look.titleColour = CFontSet::textColour;
+    look.separatorY = ScaleY(331);
+    PaintPopupCard(pDC, client, m_backdrop, look, paintRects);
     return TRUE;
 }
 

@@ -7,6 +7,8 @@
 // Workbook: one sheet "Texts"; row 0 the header, then one row per id in ascending order:
 // column 0 the id as a number, column 1 English, column 2 Chinese.
 
+#include "tools/TabFields.h"
+
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -22,19 +24,6 @@ struct Texts
     std::string english;
     std::string chinese;
 };
-
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == '\t') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 bool Unescape(const std::string& field, std::string& out)
 {

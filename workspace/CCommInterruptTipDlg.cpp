@@ -1,11 +1,9 @@
 #include "workspace/CCommInterruptTipDlg.h"
 
 #include "controls/HelperFunctions.h"
-#include "controls/RoundShapes.h"
+#include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
-#include "platform/CPen.h"
-#include "platform/DesktopFunctions.h"
 #include "platform/UiLoop.h"
 #include "platform/WindowDefs.h"
 #include "workspace/CCommReconnect.h"
@@ -19,7 +17,6 @@ constexpr int kTextStop = 5;
 constexpr int kTextTitle = 147;
 constexpr int kTextMessage = 525;
 constexpr int kTextTimePrefix = 526;
-constexpr COLORREF kLineTextColour = RGB(0x39, 0x45, 0x65);
 constexpr UINT kLineFlags = DT_WORDBREAK | DT_VCENTER | DT_NOFULLWIDTHCHARBREAK;
 
 CString Text(int id)
@@ -87,10 +84,7 @@ int CCommInterruptTipDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CCommInterruptTipDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    RECT workArea{0, 0, 0, 0};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
-    SetWindowPos(nullptr, workArea.left, workArea.top, workArea.right - workArea.left,
-                 workArea.bottom - workArea.top, SWP_NOZORDER);
+    CoverWorkArea(*this);
 
     const CRect none(0, 0, 0, 0);
     stopButton.Create(u"", WS_CHILD | WS_CLIPSIBLINGS, none, this, kStopButtonId);
@@ -101,8 +95,11 @@ BOOL CCommInterruptTipDlg::OnInitDialog()
     CFontSet::textColour = 0xFFFFFF;
     SetFont(g_strUiFontFace, ScaleMean(24), 400, 1);
     StyleOkButton(stopButton, 18);
-    StyleTextLine(messageLine);
-    StyleTextLine(timeLine);
+    for (CMyStatic* line : {&messageLine, &timeLine}) {
+        StyleCardText(*line, labelFontHeight, kLineFlags);
+        // The message takes two lines in English: the flags break words, so the label must too.
+        line->singleLine = 0;
+    }
     picture.backColour = 0xFFFFFF;
     picture.SetImage(u".\\BkPic\\warningtip1.png", 0, 0, 0, FALSE, 1);
 
@@ -121,24 +118,9 @@ BOOL CCommInterruptTipDlg::OnInitDialog()
     return FALSE;
 }
 
-void CCommInterruptTipDlg::StyleTextLine(CMyStatic& line)
-{
-    line.opaque = 1;
-    line.backColour = 0xFFFFFF;
-    line.textColour = kLineTextColour;
-    line.SetFont(g_strUiFontFace, labelFontHeight, 400, 1);
-    // The message takes two lines in English: the flags break words, so the label must too.
-    line.singleLine = 0;
-    line.drawFlags = kLineFlags;
-}
-
 CRect CCommInterruptTipDlg::PanelRect() const
 {
-    CRect client;
-    GetClientRect(&client);
-    const int left = client.left + (client.Width() - panelWidth) / 2;
-    const int top = client.top + (client.Height() - panelHeight) / 2;
-    return CRect(left, top, left + panelWidth, top + panelHeight);
+    return CentredCard(*this, panelWidth, panelHeight);
 }
 
 void CCommInterruptTipDlg::Layout()
@@ -152,64 +134,23 @@ void CCommInterruptTipDlg::Layout()
     place(timeLine, 156, 198, 290, 50);
     place(stopButton, 362, 356, 90, 40);
 
-    GetClientRect(&clientRect);
-    childRects.RemoveAll();
-    for (CWnd* child :
-         {static_cast<CWnd*>(&messageLine), static_cast<CWnd*>(&timeLine), static_cast<CWnd*>(&stopButton)}) {
-        CRect r;
-        child->GetWindowRect(&r);
-        ScreenToClient(&r);
-        AddChildRect(r.left, r.top, r.Width(), r.Height());
-    }
-    CalcPaintRects();
+    SplitAroundChildren(*this, *this, {&messageLine, &timeLine, &stopButton});
 }
 
 BOOL CCommInterruptTipDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    // What lies beneath is taken once: later erasures must not darken it again.
-    if (!m_backdrop.dc) {
-        m_backdrop.Take(pDC, client.Width(), client.Height());
-    }
-    KitCanvas canvas(pDC, client, false);
-    CDC& dc = canvas.dc();
-    dc.BitBlt(0, 0, client.Width(), client.Height(), m_backdrop.dc.get(), 0, 0, SRCCOPY);
-    CDC black;
-    CBitmap blackBitmap;
-    black.CreateCompatibleDC(pDC);
-    blackBitmap.CreateCompatibleBitmap(pDC, 1, 1);
-    black.SelectObject(&blackBitmap);
-    black.FillSolidRect(0, 0, 1, 1, 0x000000);
-    BLENDFUNCTION blend;
-    blend.SourceConstantAlpha = 0x20;
-    dc.AlphaBlend(0, 0, client.Width(), client.Height(), &black, 0, 0, 1, 1, blend);
-
-    const CRect panel = PanelRect();
-    const auto r = static_cast<float>(cornerRadius);
-    const auto pen = static_cast<float>(borderWidth);
-    const auto left = static_cast<float>(panel.left);
-    const auto top = static_cast<float>(panel.top);
-    const auto width = static_cast<float>(panelWidth);
-    DrawRoundRect(&dc, left, top + static_cast<float>(titleHeight), width,
-                  static_cast<float>(panelHeight - titleHeight), 0, 0, r, r, TRUE, 0xFFC5C5C5, pen, TRUE,
-                  0xFFFFFFFF);
-    DrawRoundRect(&dc, left, top, width, static_cast<float>(titleHeight), r, r, 0, 0, TRUE, 0xFF5F6F7F, pen,
-                  TRUE, 0xFF06919D);
-    CRect title(panel.left, panel.top, panel.right, panel.top + titleHeight);
-    title.DeflateRect(10, 5);
-    DrawKitText(dc, Text(kTextTitle), title, font, CFontSet::textColour,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    CPen line(PS_SOLID, 1, RGB(0xD8, 0xD8, 0xD8));
-    CPen* old = dc.SelectObject(&line);
-    dc.MoveTo(panel.left, panel.top + ScaleY(331));
-    dc.LineTo(panel.right, panel.top + ScaleY(331));
-    dc.SelectObject(old);
-
-    for (auto* piece = paintRects.head; piece; piece = piece->next) {
-        const RECT& p = piece->value;
-        pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &dc, p.left, p.top, SRCCOPY);
-    }
+    tagPopupCard look;
+    look.card = PanelRect();
+    look.titleHeight = titleHeight;
+    look.cornerRadius = static_cast<float>(cornerRadius);
+    look.borderWidth = static_cast<float>(borderWidth);
+    look.title = Text(kTextTitle);
+    look.titleFont = &font;
+    look.titleColour = CFontSet::textColour;
+    look.separatorY = ScaleY(331);
+    PaintPopupCard(pDC, client, m_backdrop, look, paintRects);
     return TRUE;
 }
 

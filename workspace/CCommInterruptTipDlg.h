@@ -67,7 +67,6 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
 
 private:
-    void StyleTextLine(CMyStatic& line);
     void Layout();
     CRect PanelRect() const;
     void Finish(int result);

@@ -6,9 +6,6 @@
 #include "platform/SyncFunctions.h"
 
 namespace {
-// Three indexes, the start time, three temperatures and two text counts.
-constexpr std::size_t kMinRecordBytes = 3 * 4 + 8 + 3 * 4 + 2 * 4;
-
 bool ReadRecord(CBinaryReader& reader, tagPowerOffRecord& record)
 {
     bool present = false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -86,16 +87,46 @@ struct App
     CAmploraApp app;
 };
 
-void FuzzTemporary(const uint8_t* data, size_t size)
+// A file with one loader and one saver. What loads whole is saved and must load whole again,
+// with the same key value.
+struct SimpleFile
 {
-    WriteFile("temporary.set", data, size);
+    std::string_view name;
+    const char* path;
+    int (CAmploraApp::*load)();
+    int whole;
+    int (CAmploraApp::*save)();
+    long long (*key)(App&);
+};
+
+const SimpleFile kSimpleFiles[] = {
+    {"temporary", "temporary.set", &CAmploraApp::LoadTemporarySettings, 0,
+     &CAmploraApp::SaveTemporarySettings, [](App& a) -> long long { return a.app.m_nExportOrientation; }},
+    {"language", "language.set", &CAmploraApp::LoadLanguage, 0, &CAmploraApp::SaveLanguage,
+     [](App& a) -> long long { return a.language.GetLanguage(); }},
+    {"harlen", "Harlen.set", &CAmploraApp::LoadHarlenSettings, 0, &CAmploraApp::SaveHarlenSettings,
+     [](App&) -> long long { return 0; }},
+    {"ivd", "ivd.set", &CAmploraApp::LoadIvdSettings, 0, &CAmploraApp::SaveIvdSettings,
+     [](App& a) -> long long { return a.app.m_nSampleIdOrder; }},
+    {"system", "a.s", &CAmploraApp::LoadSystemSettings, 2, &CAmploraApp::SaveSystemSettings,
+     [](App& a) -> long long { return static_cast<long long>(a.app.m_filters.size()); }},
+    {"target_names", "dg.n", &CAmploraApp::LoadTargetNames, 0, &CAmploraApp::SaveTargetNames,
+     [](App& a) -> long long { return a.app.m_targetNames.GetCount(); }},
+    {"user_templates", "Template/template.tl", &CAmploraApp::LoadUserTemplates, 0,
+     &CAmploraApp::SaveUserTemplates, [](App& a) -> long long { return a.app.m_userTemplates.GetCount(); }},
+};
+
+void RoundTrip(const SimpleFile& file, const uint8_t* data, size_t size)
+{
+    WriteFile(file.path, data, size);
     App first;
-    if (first.app.LoadTemporarySettings() == 0) {
-        Require(first.app.SaveTemporarySettings() == 0, "temporary.set save");
-        App second;
-        Require(second.app.LoadTemporarySettings() == 0, "temporary.set reload");
-        Require(second.app.m_nExportOrientation == first.app.m_nExportOrientation, "orientation");
+    if ((first.app.*file.load)() != file.whole) {
+        return;
     }
+    Require((first.app.*file.save)() == 0, file.path);
+    App second;
+    Require((second.app.*file.load)() == file.whole, file.path);
+    Require(file.key(second) == file.key(first), file.path);
 }
 
 // The LIS values are read only beside a temporary.set.
@@ -108,76 +139,6 @@ void FuzzLis(const uint8_t* data, size_t size)
     Require(app.app.LoadTemporarySettings() == 0, "temporary.set beside LisSet.ini");
     Require(app.app.m_lisSetting.strServerIp.GetLength() < 1024, "LIS address length");
     Require(app.app.m_lisSetting.strServerPort.GetLength() < 1024, "LIS port length");
-}
-
-void FuzzLanguage(const uint8_t* data, size_t size)
-{
-    WriteFile("language.set", data, size);
-    App first;
-    Require(first.app.LoadLanguage() == 0, "language.set present");
-    Require(first.app.SaveLanguage() == 0, "language.set save");
-    App second;
-    Require(second.app.LoadLanguage() == 0, "language.set reload");
-    Require(second.language.GetLanguage() == first.language.GetLanguage(), "language");
-}
-
-void FuzzHarlen(const uint8_t* data, size_t size)
-{
-    WriteFile("Harlen.set", data, size);
-    App first;
-    if (first.app.LoadHarlenSettings() == 0) {
-        Require(first.app.SaveHarlenSettings() == 0, "Harlen.set save");
-        App second;
-        Require(second.app.LoadHarlenSettings() == 0, "Harlen.set reload");
-    }
-}
-
-void FuzzIvd(const uint8_t* data, size_t size)
-{
-    WriteFile("ivd.set", data, size);
-    App first;
-    if (first.app.LoadIvdSettings() == 0) {
-        Require(first.app.SaveIvdSettings() == 0, "ivd.set save");
-        App second;
-        Require(second.app.LoadIvdSettings() == 0, "ivd.set reload");
-        Require(second.app.m_nSampleIdOrder == first.app.m_nSampleIdOrder, "sample id order");
-    }
-}
-
-void FuzzSystem(const uint8_t* data, size_t size)
-{
-    WriteFile("a.s", data, size);
-    App first;
-    if (first.app.LoadSystemSettings() == 2) {
-        Require(first.app.SaveSystemSettings() == 0, "a.s save");
-        App second;
-        Require(second.app.LoadSystemSettings() == 2, "a.s reload");
-        Require(second.app.m_filters.size() == first.app.m_filters.size(), "filter count");
-    }
-}
-
-void FuzzTargetNames(const uint8_t* data, size_t size)
-{
-    WriteFile("dg.n", data, size);
-    App first;
-    if (first.app.LoadTargetNames() == 0) {
-        Require(first.app.SaveTargetNames() == 0, "dg.n save");
-        App second;
-        Require(second.app.LoadTargetNames() == 0, "dg.n reload");
-        Require(second.app.m_targetNames.GetCount() == first.app.m_targetNames.GetCount(), "name count");
-    }
-}
-
-void FuzzUserTemplates(const uint8_t* data, size_t size)
-{
-    WriteFile("Template/template.tl", data, size);
-    App first;
-    if (first.app.LoadUserTemplates() == 0) {
-        Require(first.app.SaveUserTemplates() == 0, "template.tl save");
-        App second;
-        Require(second.app.LoadUserTemplates() == 0, "template.tl reload");
-        Require(second.app.m_userTemplates.GetCount() == first.app.m_userTemplates.GetCount(), "entry count");
-    }
 }
 
 // The order file is read into the catalogue beside two user templates, both named in the seeds,
@@ -229,29 +190,23 @@ void FuzzPowerOff(const uint8_t* data, size_t size)
     }
 }
 
-using Fuzz = void (*)(const uint8_t*, size_t);
+using Fuzz = std::function<void(const uint8_t*, size_t)>;
 
-Fuzz FuzzFor(std::string_view file)
+Fuzz FuzzFor(std::string_view name)
 {
+    for (const SimpleFile& file : kSimpleFiles) {
+        if (file.name == name) {
+            return [&file](const uint8_t* data, size_t size) { RoundTrip(file, data, size); };
+        }
+    }
     const struct
     {
-        std::string_view file;
-        Fuzz fuzz;
-    } targets[] = {
-        {"temporary", FuzzTemporary},
-        {"lis", FuzzLis},
-        {"language", FuzzLanguage},
-        {"harlen", FuzzHarlen},
-        {"ivd", FuzzIvd},
-        {"system", FuzzSystem},
-        {"target_names", FuzzTargetNames},
-        {"user_templates", FuzzUserTemplates},
-        {"template_order", FuzzTemplateOrder},
-        {"power_off", FuzzPowerOff},
-    };
-    for (const auto& target : targets) {
-        if (target.file == file) {
-            return target.fuzz;
+        std::string_view name;
+        void (*fuzz)(const uint8_t*, size_t);
+    } others[] = {{"lis", FuzzLis}, {"template_order", FuzzTemplateOrder}, {"power_off", FuzzPowerOff}};
+    for (const auto& other : others) {
+        if (other.name == name) {
+            return other.fuzz;
         }
     }
     Require(false, "unknown AMPLORA_SETTINGS_FILE");

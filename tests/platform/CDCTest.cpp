@@ -1,4 +1,5 @@
 #include "platform/CDC.h"
+#include "Canvas.h"
 #include "platform/CClientDC.h"
 #include "platform/CPaintDC.h"
 #include "platform/CWnd.h"
@@ -13,43 +14,9 @@ void PrintTo(const CRect& rect, std::ostream* out)
 
 namespace {
 
-constexpr COLORREF white = RGB(255, 255, 255);
 constexpr COLORREF black = RGB(0, 0, 0);
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF blue = RGB(0, 0, 255);
-
-// A memory context on a white bitmap.
-class Canvas
-{
-public:
-    Canvas(int width, int height)
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, white);
-        this->width = width;
-        this->height = height;
-    }
-    // The box around every pixel that is not white.
-    CRect Ink() const
-    {
-        CRect box(width, height, 0, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (dc.GetPixel(x, y) != white) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
-    CDC dc;
-    CBitmap bitmap;
-    int width;
-    int height;
-};
 
 CFont& TestFont(LPCTSTR face = u"Arial", int height = 16)
 {

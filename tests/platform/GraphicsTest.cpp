@@ -1,3 +1,4 @@
+#include "Canvas.h"
 #include "platform/CDC.h"
 #include "platform/Gdiplus.h"
 #include "platform/UiTestKit.h"
@@ -10,22 +11,6 @@
 using namespace Gdiplus;
 
 namespace {
-
-constexpr COLORREF white = RGB(255, 255, 255);
-
-class Canvas
-{
-public:
-    Canvas(int width, int height)
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, white);
-    }
-    CDC dc;
-    CBitmap bitmap;
-};
 
 // The rounded rectangle the program's drawing helpers build: four arcs joined by lines.
 void AddRoundRect(GraphicsPath& path, REAL x, REAL y, REAL w, REAL h, REAL r)

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,19 @@ void WriteBook(const std::string& path, const std::function<void(libxl::Sheet&)>
     libxl::Sheet* sheet = book->addSheet(u"Sheet1");
     fill(*sheet);
     ASSERT_TRUE(book->save(CString::FromUtf8(path).GetString())) << book->errorMessage();
+}
+
+using TextRows = std::vector<std::vector<const char16_t*>>;
+
+// Writes a one-sheet workbook of text cells, row by row from the top left.
+void WriteTextBook(const std::string& path, const TextRows& rows)
+{
+    WriteBook(path, [&rows](libxl::Sheet& sheet) {
+        for (size_t row = 0; row < rows.size(); ++row) {
+            for (size_t col = 0; col < rows[row].size(); ++col)
+                sheet.writeStr(static_cast<int>(row), static_cast<int>(col), rows[row][col]);
+        }
+    });
 }
 
 TEST(CExperimentWorkbookTest, RawDataColumnsBecomeValueListsUpToTheirFirstGap)
@@ -111,42 +125,24 @@ TEST(CExperimentWorkbookTest, BadSampleSetsAreRefusedBeforeAnyWellChanges)
     struct Case
     {
         const char* name;
-        std::function<void(libxl::Sheet&)> fill;
+        TextRows rows;
         int expected;
     };
     const Case cases[] = {
-        {"no well column",
-         [](libxl::Sheet& s) {
-             s.writeStr(0, 0, u"Sample ID");
-             s.writeStr(1, 0, u"x");
-         },
-         CExperimentData::SAMPLE_SET_NO_HEADER},
+        {"no well column", {{u"Sample ID"}, {u"x"}}, CExperimentData::SAMPLE_SET_NO_HEADER},
         {"well outside the plate",
-         [](libxl::Sheet& s) {
-             s.writeStr(0, 0, u"Well");
-             s.writeStr(0, 1, u"Sample ID");
-             s.writeStr(1, 0, u"A1");
-             s.writeStr(1, 1, u"new");
-             s.writeStr(2, 0, u"I1");
-         },
+         {{u"Well", u"Sample ID"}, {u"A1", u"new"}, {u"I1"}},
          CExperimentData::SAMPLE_SET_BAD_WELL},
         {"same well twice",
-         [](libxl::Sheet& s) {
-             s.writeStr(0, 0, u"well");
-             s.writeStr(0, 1, u"Sample ID");
-             s.writeStr(1, 0, u"A1");
-             s.writeStr(1, 1, u"new");
-             s.writeStr(2, 0, u"a1");
-         },
+         {{u"well", u"Sample ID"}, {u"A1", u"new"}, {u"a1"}},
          CExperimentData::SAMPLE_SET_DUPLICATE_WELL},
-        {"no well rows", [](libxl::Sheet& s) { s.writeStr(0, 0, u"Well"); },
-         CExperimentData::SAMPLE_SET_EMPTY},
+        {"no well rows", {{u"Well"}}, CExperimentData::SAMPLE_SET_EMPTY},
     };
     TempFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder / (std::string(c.name) + ".xlsx");
-        WriteBook(path, c.fill);
+        WriteTextBook(path, c.rows);
         CExperimentData doc;
         doc.GetTubeInfoAt(0)->m_eSampleType = SAMPLE_TYPE_UNKNOWN;
         doc.GetTubeInfoAt(0)->SetSampleID(u"old");

@@ -26,36 +26,50 @@ std::string Utf8(const CString& text)
     return text.ToUtf8();
 }
 
+// Writes a workbook of one sheet "Texts"; fill writes the cells.
+void WriteTextsWorkbook(const fs::path& path, const std::function<void(libxl::Sheet&)>& fill)
+{
+    libxl::Book* book = xlCreateXMLBookW();
+    fill(*book->addSheet(u"Texts"));
+    const bool saved = book->save(path.u16string().c_str());
+    EXPECT_TRUE(saved) << book->errorMessage();
+    book->release();
+}
+
 // A workbook as a spreadsheet program might leave it: columns reordered, one id typed as text.
 void WriteReorderedWorkbook(const fs::path& path)
 {
-    libxl::Book* book = xlCreateXMLBookW();
-    libxl::Sheet* sheet = book->addSheet(u"Texts");
-    sheet->writeStr(0, 0, u"Chinese");
-    sheet->writeStr(0, 1, u"ID");
-    sheet->writeStr(0, 2, u"English");
-    sheet->writeStr(1, 0, u"阈值");
-    sheet->writeNum(1, 1, 1);
-    sheet->writeStr(1, 2, u"threshold");
-    sheet->writeStr(2, 0, u"孔位");
-    sheet->writeStr(2, 1, u"2");
-    sheet->writeStr(2, 2, u"Well");
-    sheet->writeStr(3, 0, u"说明");
-    sheet->writeStr(3, 1, u"note");
-    sheet->writeStr(3, 2, u"Not an id");
-    ASSERT_TRUE(book->save(path.u16string().c_str())) << book->errorMessage();
-    book->release();
+    WriteTextsWorkbook(path, [](libxl::Sheet& sheet) {
+        sheet.writeStr(0, 0, u"Chinese");
+        sheet.writeStr(0, 1, u"ID");
+        sheet.writeStr(0, 2, u"English");
+        sheet.writeStr(1, 0, u"阈值");
+        sheet.writeNum(1, 1, 1);
+        sheet.writeStr(1, 2, u"threshold");
+        sheet.writeStr(2, 0, u"孔位");
+        sheet.writeStr(2, 1, u"2");
+        sheet.writeStr(2, 2, u"Well");
+        sheet.writeStr(3, 0, u"说明");
+        sheet.writeStr(3, 1, u"note");
+        sheet.writeStr(3, 2, u"Not an id");
+    });
+}
+
+// Loads the reordered workbook, written into folder, into info.
+void LoadReorderedWorkbook(const TempFolder& folder, CLanguageInfo& info)
+{
+    const fs::path path = folder.Path() / "texts.xlsx";
+    WriteReorderedWorkbook(path);
+    ASSERT_EQ(info.InitLanguageText(PathText(path)), CLanguageInfo::kLoaded);
 }
 
 void WriteHeaderOnlyWorkbook(const fs::path& path)
 {
-    libxl::Book* book = xlCreateXMLBookW();
-    libxl::Sheet* sheet = book->addSheet(u"Texts");
-    sheet->writeStr(0, 0, u"Id");
-    sheet->writeStr(0, 1, u"English");
-    sheet->writeStr(0, 2, u"Chinese");
-    ASSERT_TRUE(book->save(path.u16string().c_str())) << book->errorMessage();
-    book->release();
+    WriteTextsWorkbook(path, [](libxl::Sheet& sheet) {
+        sheet.writeStr(0, 0, u"Id");
+        sheet.writeStr(0, 1, u"English");
+        sheet.writeStr(0, 2, u"Chinese");
+    });
 }
 
 void WriteBytes(const fs::path& path, const std::string& bytes)
@@ -109,10 +123,8 @@ TEST(CLanguageInfo, LanguageNumberOneIsEnglishAnyOtherChinese)
 TEST(CLanguageInfo, ReadsColumnsByHeaderAndIdsTypedAsText)
 {
     TempFolder folder;
-    const fs::path path = folder.Path() / "texts.xlsx";
-    WriteReorderedWorkbook(path);
     CLanguageInfo info;
-    ASSERT_EQ(info.InitLanguageText(PathText(path)), CLanguageInfo::kLoaded);
+    ASSERT_NO_FATAL_FAILURE(LoadReorderedWorkbook(folder, info));
     EXPECT_EQ(info.GetTextCount(), 2) << "the row whose id is not a number is skipped";
     EXPECT_EQ(Utf8(info.GetText(1, CLanguageInfo::kEnglish)), "threshold");
     EXPECT_EQ(Utf8(info.GetText(2, CLanguageInfo::kChinese)), "孔位");
@@ -121,10 +133,8 @@ TEST(CLanguageInfo, ReadsColumnsByHeaderAndIdsTypedAsText)
 TEST(CLanguageInfo, ColonAndCapitalForms)
 {
     TempFolder folder;
-    const fs::path path = folder.Path() / "texts.xlsx";
-    WriteReorderedWorkbook(path);
     CLanguageInfo info;
-    ASSERT_EQ(info.InitLanguageText(PathText(path)), CLanguageInfo::kLoaded);
+    ASSERT_NO_FATAL_FAILURE(LoadReorderedWorkbook(folder, info));
 
     const struct
     {

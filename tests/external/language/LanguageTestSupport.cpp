@@ -1,5 +1,7 @@
 #include "LanguageTestSupport.h"
 
+#include "tools/TabFields.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,19 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> SplitTabs(const std::string& line)
-{
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == '\t') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
 
 std::string Unescape(const std::string& field)
 {
