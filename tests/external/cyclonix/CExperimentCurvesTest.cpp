@@ -258,9 +258,9 @@ TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
 namespace {
 
 // Imports one value list per well, as a workbook import does, with `row` as the only
-// amplification row, and generates Ct on delta Rn.
+// amplification row, and generates Ct on `code`.
 void AnalyseImported(CExperimentData& doc, const std::vector<instrument::Reaction>& reactions,
-                     tagAnaAmplifyPara* row)
+                     tagAnaAmplifyPara* row, int code = DATA_DELTA_RN)
 {
     std::vector<std::vector<double>> lists;
     for (const instrument::Reaction& r : reactions)
@@ -269,7 +269,7 @@ void AnalyseImported(CExperimentData& doc, const std::vector<instrument::Reactio
     ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
     doc.SetTubeInfoToBeAllProcessed();
     ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
-    ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+    ASSERT_NE(doc.GenerateCt(1, 1, code), 0);
 }
 
 } // namespace
@@ -303,12 +303,16 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
     {
         const char* file;
         const char* run; // the dye channel's run in a multi-channel file
+        int nCode;
         double dLowest;
         double dHighest;
     };
-    // The standards instrument drew its line at about 0.25, the EvaGreen one at about 27.
-    const Run runs[] = {{"standards_two_fold_amplification.csv", "", 0.15, 0.25},
-                        {"evagreen_amplification.csv", "_FAM", 15.0, 30.0}};
+    // The standards instrument drew its line at about 0.25 (0.4 of its background), the
+    // EvaGreen one at about 27; the EvaGreen data come without their background, so
+    // they have no normalized curves.
+    const Run runs[] = {{"standards_two_fold_amplification.csv", "", DATA_DELTA_RN, 0.15, 0.25},
+                        {"standards_two_fold_amplification.csv", "", DATA_NORMALIZED, 0.2, 0.4},
+                        {"evagreen_amplification.csv", "_FAM", DATA_DELTA_RN, 15.0, 30.0}};
     for (const Run& run : runs) {
         std::vector<instrument::Reaction> reactions;
         for (const instrument::Reaction& r :
@@ -319,9 +323,10 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
         CExperimentData doc;
         tagAnaAmplifyPara* row = Row(1, u"");
         row->nThresholdMode = 0;
-        ASSERT_NO_FATAL_FAILURE(AnalyseImported(doc, reactions, row));
-        EXPECT_GT(row->dDeltaRnThreshold, run.dLowest) << run.file;
-        EXPECT_LT(row->dDeltaRnThreshold, run.dHighest) << run.file;
+        ASSERT_NO_FATAL_FAILURE(AnalyseImported(doc, reactions, row, run.nCode));
+        const double threshold = run.nCode == DATA_NORMALIZED ? row->dNormThreshold : row->dDeltaRnThreshold;
+        EXPECT_GT(threshold, run.dLowest) << run.file << " code " << run.nCode;
+        EXPECT_LT(threshold, run.dHighest) << run.file << " code " << run.nCode;
         const int cycles = static_cast<int>(reactions[0].values.size());
         for (std::size_t w = 0; w < reactions.size(); ++w) {
             const instrument::Reaction& r = reactions[w];
@@ -335,7 +340,8 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
             // Curves rising by cycle 8 already grow inside the default baseline window
             // (cycles 3 to 6), which the instrument's own baseline did not include.
             const double tolerance = r.dInstrumentCq < 10.0 ? 1.3 : 0.6;
-            EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, tolerance) << run.file << " " << r.strPosition;
+            EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, tolerance)
+                << run.file << " code " << run.nCode << " " << r.strPosition;
         }
     }
 }
