@@ -16,6 +16,7 @@
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
+#include "shell/ShutdownSteps.h"
 #include "simple/CVexaIvdDlg.h"
 
 #include <memory>
@@ -149,6 +150,7 @@ void RunWindows(const CAmploraApp& app, const CString& folder)
 void ReleaseStartedServices(CAmploraApp& app)
 {
     SetThreadExecutionState(ES_CONTINUOUS);
+    NoteShutdownStep("execution state restored", true);
     // Without a logged-in user this is the program's own System folder, so a start-up that
     // stopped before the user folders existed still saves into a folder that is there.
     const CString instrumentIni = CPublicInfo::GetInstance()->GetIniFilePath(0, 0);
@@ -157,22 +159,31 @@ void ReleaseStartedServices(CAmploraApp& app)
         CreateFolderTree(instrumentIni.Left(slash));
     }
     CInstrumentPCR::GetInstance()->SaveInstanceParaForDemo(instrumentIni);
-    LogLine("Shut-down: instrument parameters saved");
+    NoteShutdownStep("instrument parameters saved", true);
     CConfigureDB::DestroyInstance();
-    LogLine("Shut-down: configuration database closed");
+    NoteShutdownStep("configuration database closed", true);
     CLogManager::DestroyInstance();
+    NoteShutdownStep("log closed", false);
     CInstrumentPCR::CleanUp();
+    NoteShutdownStep("instruments released", false);
     CPublicInfo::CleanUp();
+    NoteShutdownStep("public information released", false);
     CReagentItemManager::DestroyInstance();
+    NoteShutdownStep("project library released", false);
     app.FreeDyeList();
+    NoteShutdownStep("dye list freed", false);
     app.FreeChannelTables();
+    NoteShutdownStep("channel tables freed", false);
     if (app.m_hInstanceMutex != nullptr) {
         CloseHandle(app.m_hInstanceMutex);
         app.m_hInstanceMutex = nullptr;
     }
+    NoteShutdownStep("single-instance lock released", false);
     Gdiplus::GdiplusShutdown(app.m_gdiplusToken);
     app.m_gdiplusToken = 0;
+    NoteShutdownStep("drawing shut down", false);
     app.SaveHarlenSettings();
+    NoteShutdownStep("Harlen.set saved", false);
 }
 } // namespace
 
@@ -196,6 +207,7 @@ int CAmploraApp::ExitInstance()
         m_pLanguage = CLanguageInfo::GetInstance();
     }
     m_pLanguage->CleanUp();
+    NoteShutdownStep("language released", false);
     if (m_bStarted) {
         ReleaseStartedServices(*this);
     }

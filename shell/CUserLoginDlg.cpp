@@ -1,22 +1,22 @@
 #include "shell/CUserLoginDlg.h"
 
+#include "controls/KitPainting.h"
+#include "controls/RoundShapes.h"
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/language/CLanguageInfo.h"
-#include "platform/CFont.h"
 #include "platform/CPaintDC.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
+#include "shell/StandInScreens.h"
+
+#include <algorithm>
 
 namespace {
 const char16_t* const kBuiltInNames[] = {u"user", u"admin", u"KZTV"};
 const int kBuiltInLevels[] = {6, 1, 3};
-
-int Scaled(int design, double scale)
-{
-    return static_cast<int>(design * scale);
-}
 
 CString Text(int id)
 {
@@ -86,15 +86,12 @@ void CUserLoginDlg::Warn(int textId)
 BOOL CUserLoginDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    RECT area{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    const double xs = g_dScaleX;
-    const double ys = g_dScaleY;
-    CRect login(Scaled(422, xs), Scaled(640, ys), Scaled(842, xs), Scaled(690, ys));
-    CRect exit(Scaled(422, xs), Scaled(710, ys), Scaled(842, xs), Scaled(760, ys));
-    m_btnLogin.Create(Text(144), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, login, this, IDC_LOGIN);
-    m_btnExit.Create(Text(206), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, exit, this, IDC_EXIT);
+    PlaceOverWorkArea(*this);
+    const CRect login(ScaleX(422), ScaleY(633), ScaleX(422 + 384), ScaleY(633 + 40));
+    const CRect exit(ScaleX(822), ScaleY(633), ScaleX(822 + 80), ScaleY(633 + 40));
+    m_btnLogin.Create(Text(144), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, login, this, IDC_LOGIN);
+    m_btnExit.Create(Text(206), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, exit, this, IDC_EXIT);
+    StyleOkCancelButtons(m_btnLogin, m_btnExit, 18);
     SetFocus();
     return FALSE;
 }
@@ -115,9 +112,8 @@ BOOL CUserLoginDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 CRect CUserLoginDlg::FieldRect(int field) const
 {
-    const int top = field == FIELD_NAME ? 440 : 530;
-    return CRect(Scaled(422, g_dScaleX), Scaled(top, g_dScaleY), Scaled(842, g_dScaleX),
-                 Scaled(top + 56, g_dScaleY));
+    const int top = field == FIELD_NAME ? 473 : 547;
+    return CRect(ScaleX(422), ScaleY(top), ScaleX(422 + 480), ScaleY(top + 40));
 }
 
 BOOL CUserLoginDlg::OnEraseBkgnd(CDC*)
@@ -127,47 +123,65 @@ BOOL CUserLoginDlg::OnEraseBkgnd(CDC*)
 
 void CUserLoginDlg::OnPaint()
 {
-    CPaintDC dc(this);
+    CPaintDC paintDC(this);
     CRect client;
     GetClientRect(&client);
+    KitCanvas canvas(&paintDC, client, false);
+    CDC& dc = canvas.dc();
     dc.FillSolidRect(&client, RGB(230, 244, 245));
-    const double xs = g_dScaleX;
-    const double ys = g_dScaleY;
-    CRect panel(Scaled(360, xs), Scaled(240, ys), Scaled(960, xs), Scaled(840, ys) - 1);
-    dc.FillSolidRect(&panel, RGB(255, 255, 255));
-    dc.SetBkMode(TRANSPARENT);
+    const auto x = [](int design) { return static_cast<float>(ScaleX(design)); };
+    const auto y = [](int design) { return static_cast<float>(ScaleY(design)); };
+    DrawRoundRect(&dc, x(360), y(240), x(960) - x(360), y(840) - y(240) - 1, 16, 0, 0, 16, TRUE, 0xFFD8D8D8,
+                  1, TRUE, 0xFFFFFFFF);
+    DrawProgramPicture(dc, u".\\BkPic\\LoginBk.png",
+                       CRect(ScaleX(960), ScaleY(240), ScaleX(1554), ScaleY(840)));
+    CRect bar(ScaleX(394), ScaleY(310), ScaleX(394 + 12), ScaleY(310 + 4));
+    dc.FillSolidRect(&bar, RGB(6, 145, 157));
+    bar = CRect(ScaleX(398), ScaleY(306), ScaleX(398 + 4), ScaleY(306 + 12));
+    dc.FillSolidRect(&bar, RGB(6, 145, 157));
+    DrawShellText(dc, Text(140), CRect(ScaleX(422), ScaleY(290), ScaleX(722), ScaleY(334)), 30, 500,
+                  RGB(0, 87, 95), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawShellText(dc, Text(207), CRect(ScaleX(422), ScaleY(356), ScaleX(902), ScaleY(386)), 20, 500,
+                  RGB(57, 69, 101), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawField(dc, FIELD_NAME);
+    DrawField(dc, FIELD_PASSWORD);
+    // The product's mark under the buttons, where the panel is otherwise empty.
+    DrawProgramPicture(dc, u".\\BkPic\\logo.png",
+                       CRect(ScaleX(422), ScaleY(760), ScaleX(422 + 76), ScaleY(800)));
+    canvas.CopyTo(&paintDC);
+}
 
-    CFont title;
-    title.CreateFont(-Scaled(30, g_dScaleMean), 0, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, g_strUiFontFace);
-    CFont* old = dc.SelectObject(&title);
-    dc.SetTextColor(RGB(0, 87, 95));
-    CRect titleRect(Scaled(422, xs), Scaled(290, ys), Scaled(722, xs), Scaled(334, ys));
-    dc.DrawText(Text(140), &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-
-    CFont body;
-    body.CreateFont(-Scaled(18, g_dScaleMean), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, g_strUiFontFace);
-    dc.SelectObject(&body);
-    dc.SetTextColor(RGB(57, 69, 101));
-    CRect subtitle(Scaled(422, xs), Scaled(356, ys), Scaled(942, xs), Scaled(386, ys));
-    dc.DrawText(Text(207), &subtitle, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-
-    for (int field = FIELD_NAME; field <= FIELD_PASSWORD; ++field) {
-        CRect box = FieldRect(field);
-        const COLORREF border = field == m_nField ? RGB(6, 145, 157) : RGB(216, 216, 216);
-        dc.FillSolidRect(&box, border);
-        CRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
-        dc.FillSolidRect(&inner, RGB(255, 255, 255));
-        CString shown = m_strName;
-        if (field == FIELD_PASSWORD) {
-            shown = CString();
-            for (int i = 0; i < m_strPassword.GetLength(); ++i) {
-                shown += u"\u25CF";
-            }
+void CUserLoginDlg::DrawField(CDC& dc, int field)
+{
+    const CRect box = FieldRect(field);
+    const ARGB border = field == m_nField ? 0xFF06919D : 0xFFD8D8D8;
+    DrawRoundRect(&dc, static_cast<float>(box.left), static_cast<float>(box.top),
+                  static_cast<float>(box.Width() - 1), static_cast<float>(box.Height() - 1), 4, 4, 4, 4, TRUE,
+                  border, 1, TRUE, 0xFFFFFFFF);
+    const int iconSize = ScaleY(22);
+    const int iconTop = box.top + (box.Height() - iconSize) / 2;
+    const CRect icon(box.left + ScaleX(14), iconTop, box.left + ScaleX(14) + iconSize, iconTop + iconSize);
+    DrawProgramPicture(dc, field == FIELD_NAME ? u".\\BkPic\\username.png" : u".\\BkPic\\code.png", icon);
+    CRect text(box.left + ScaleX(48), box.top, box.right - ScaleX(36), box.bottom);
+    if (field == FIELD_NAME) {
+        DrawShellText(dc, m_strName, text, 18, 400, 0x654539,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        // The drop-down mark of the name's combo box.
+        const int cx = box.right - ScaleX(20);
+        const int cy = box.top + box.Height() / 2;
+        for (int row = 0; row < 5; ++row) {
+            CRect line(cx - 5 + row, cy - 2 + row, cx + 5 - row, cy - 1 + row);
+            dc.FillSolidRect(&line, RGB(164, 164, 164));
         }
-        inner.left += Scaled(16, xs);
-        dc.DrawText(shown, &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        return;
     }
-    dc.SelectObject(old);
+    const int dot = std::max(1, ScaleX(4));
+    const int advance = std::max(dot + 1, ScaleX(9));
+    for (int i = 0; i < m_strPassword.GetLength() && text.left + i * advance + dot < text.right; ++i) {
+        const int left = text.left + i * advance;
+        const int top = box.top + (box.Height() - dot) / 2;
+        DrawEllipseFilled(&dc, 0xFF394565, 1, 0xFF394565, left, top, left + dot + 1, top + dot + 1);
+    }
 }
 
 void CUserLoginDlg::OnChar(UINT nChar, UINT, UINT)

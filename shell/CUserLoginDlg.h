@@ -1,12 +1,13 @@
 #pragma once
 
 // The login: a work-area pop-up with the user name and the password, a login and an exit
-// button. Typing goes to the field last clicked (Tab switches); only the login button ends the
-// dialog with OK, the exit button cancels it. The built-in accounts are checked before the
-// configuration database's users.
+// button, drawn on the program's login picture. Typing goes to the field last clicked (Tab
+// switches); only the login button ends the dialog with OK, the exit button cancels it. The
+// built-in accounts are checked before the configuration database's users. Until the kit's
+// combo box and edit exist, the two fields are drawn and typed into by the dialog itself.
 
+#include "controls/CMyButton.h"
 #include "external/cyclonix/CDBUserInfo.h"
-#include "platform/CButton.h"
 #include "platform/CDialog.h"
 #include "platform/CString.h"
 
@@ -57,6 +58,8 @@ private:
     CRect FieldRect(int field) const;
     void Warn(int textId);
 
-    CButton m_btnLogin;
-    CButton m_btnExit;
+    void DrawField(CDC& dc, int field);
+
+    CMyButton m_btnLogin;
+    CMyButton m_btnExit;
 };

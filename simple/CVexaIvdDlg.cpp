@@ -1,16 +1,90 @@
 #include "simple/CVexaIvdDlg.h"
 
+#include "controls/KitPainting.h"
+#include "controls/RoundShapes.h"
+#include "controls/ScreenScale.h"
 #include "platform/CPaintDC.h"
-#include "shell/MainWindowStandIn.h"
+#include "platform/WindowDefs.h"
+#include "shell/CAmploraApp.h"
+#include "shell/StandInScreens.h"
 
-CVexaIvdDlg::CVexaIvdDlg() : CDialogEx(102) {}
+namespace {
+constexpr ARGB kCaptionFills[4] = {0xFF06919D, 0xFF0A58C5, 0xFF00275F, 0xFF6B89B6};
+constexpr COLORREF kBorderColour = 0x6F6860;
+} // namespace
+
+CVexaIvdDlg::CVexaIvdDlg() : CDialogEx(102)
+{
+    for (CMyButton& button : m_captionButtons) {
+        button.transparent = 1;
+    }
+}
+
+CRect CVexaIvdDlg::CaptionRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return CRect(0, 0, client.right, m_nCaptionHeight);
+}
+
+CRect CVexaIvdDlg::ContainerRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    const int top = m_nCaptionHeight + ScaleY(20);
+    return CRect(m_nBorder, top, client.right - m_nBorder, client.bottom - m_nBorder);
+}
+
+CRect CVexaIvdDlg::TabStripRect() const
+{
+    const CRect container = ContainerRect();
+    return CRect(container.left + ScaleX(60), container.bottom - ScaleY(theApp.m_nTabStripHeight),
+                 container.right, container.bottom);
+}
+
+CRect CVexaIvdDlg::LogoRect() const
+{
+    const CRect strip = TabStripRect();
+    const int left = strip.right - ScaleX(290) + ScaleX(16) + ScaleX(12);
+    return CRect(CPoint(left, strip.top + ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
+}
 
 BOOL CVexaIvdDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    SetWindowText(u"Amplora");
-    PlaceMainWindow(*this);
+    m_nCaptionHeight = ScaleY(40);
+    m_nBorder = ScaleMean(4);
+    SetWindowText(kProductCaption);
+    PlaceOverWorkArea(*this);
+    CRect client;
+    GetClientRect(&client);
+    const int width = ScaleX(24);
+    const int closeLeft = client.right - ScaleX(14) - width;
+    for (int i = 0; i < 3; ++i) {
+        const int left = closeLeft - (2 - i) * (width + ScaleX(10));
+        const CRect rect(CPoint(left, ScaleY(8)), CSize(width, ScaleY(24)));
+        m_captionButtons[i].Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, this,
+                                   IDC_MINIMISE + i);
+        StyleCaptionButton(m_captionButtons[i], i + 1, kCaptionFills, 16);
+    }
     return TRUE;
+}
+
+BOOL CVexaIvdDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (id == IDC_CLOSE) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (id == IDC_MINIMISE) {
+        ShowWindow(SW_MINIMIZE);
+        return TRUE;
+    }
+    if (id == IDC_MAXIMISE) {
+        return TRUE;
+    }
+    return CDialogEx::OnCommand(wParam, lParam);
 }
 
 BOOL CVexaIvdDlg::OnEraseBkgnd(CDC*)
@@ -20,6 +94,31 @@ BOOL CVexaIvdDlg::OnEraseBkgnd(CDC*)
 
 void CVexaIvdDlg::OnPaint()
 {
-    CPaintDC dc(this);
-    PaintMainWindow(*this, dc, u"Amplora IVD");
+    CPaintDC paintDC(this);
+    CRect client;
+    GetClientRect(&client);
+    KitCanvas canvas(&paintDC, client, false);
+    CDC& dc = canvas.dc();
+    dc.FillSolidRect(&client, theApp.m_crBody);
+    FillHorizontalGradient(dc, CaptionRect(), theApp.m_argbHeaderFrom, theApp.m_argbHeaderTo);
+    const CRect edges[4] = {
+        CRect(0, 0, client.right, m_nBorder),
+        CRect(0, client.bottom - m_nBorder, client.right, client.bottom),
+        CRect(0, 0, m_nBorder, client.bottom),
+        CRect(client.right - m_nBorder, 0, client.right, client.bottom),
+    };
+    for (const CRect& edge : edges) {
+        dc.FillSolidRect(&edge, kBorderColour);
+    }
+
+    // The container's page: a white sheet over the body, the tab strip below it.
+    const CRect container = ContainerRect();
+    const CRect strip = TabStripRect();
+    const float inset = static_cast<float>(ScaleX(16));
+    DrawRoundRect(&dc, static_cast<float>(container.left) + inset, static_cast<float>(container.top),
+                  static_cast<float>(container.Width()) - 2 * inset,
+                  static_cast<float>(strip.top - container.top - ScaleY(12)), 16, 16, 16, 16, TRUE,
+                  0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
+    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left);
+    canvas.CopyTo(&paintDC);
 }

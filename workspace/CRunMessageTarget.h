@@ -23,6 +23,7 @@ public:
     // Information box with OK; returns once it has been confirmed.
     virtual void ShowRunNotice(const CString& text) = 0;
     // Shows the communication-loss dialog while `reconnect` runs on the calling thread
-    // (its stop button calls CCommReconnect::RequestStop); returns the reconnect result.
+    // (its stop button calls CCommReconnect::RequestStop); returns the result it ended with
+    // (CCommReconnect::eResult: the reconnect's, or stopped when the stop came first).
     virtual int ShowCommInterrupt(CCommReconnect& reconnect);
 };

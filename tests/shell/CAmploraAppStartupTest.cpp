@@ -1,97 +1,77 @@
-// Start-up and shut-down end to end, headless: the login, the start page and the main window are
-// answered by the test kit, in a private program folder with its own single-instance lock.
+// Start-up and shut-down end to end: which main window each login reaches, the early ends with
+// their messages, and the order in which the shut-down gives back what start-up took.
 
-#include "SettingsTestSupport.h"
+#include "StartupTestSupport.h"
 #include "external/cyclonix/CConfigureDB.h"
-#include "external/devora/CInstrumentPCR.h"
-#include "external/language/CLanguageInfo.h"
-#include "platform/CInstanceLock.h"
-#include "platform/DesktopFunctions.h"
-#include "platform/SyncFunctions.h"
-#include "platform/UiTestKit.h"
-#include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
-#include "shell/CUserLoginDlg.h"
+#include "shell/ShutdownSteps.h"
 #include "simple/CVexaIvdDlg.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <typeinfo>
+#include <map>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class StartupTest : public ::testing::Test
+const std::vector<std::string> kFullShutDown = {
+    "language released",
+    "execution state restored",
+    "instrument parameters saved",
+    "configuration database closed",
+    "log closed",
+    "instruments released",
+    "public information released",
+    "project library released",
+    "dye list freed",
+    "channel tables freed",
+    "single-instance lock released",
+    "drawing shut down",
+    "Harlen.set saved",
+};
+
+// What the shut-down did, step by step, with what could be seen right after each step.
+class ShutdownRecorder
 {
-protected:
-    void SetUp() override
+public:
+    struct Seen
     {
-        // The lock of "AMPLORA_VEXA" lives in this test's folder, not the user's.
-        ::setenv("XDG_RUNTIME_DIR", m_folder.File("").c_str(), 1);
-        fs::create_directories(m_folder.File("language"));
-        fs::copy_file(std::string(AMPLORA_PROGRAM_DIR) + "/language/language.xlsx",
-                      m_folder.File("language/language.xlsx"));
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-    }
+        bool lockFree;
+        bool harlenSaved;
+        bool instrumentsSaved;
+    };
 
-    void TearDown() override
+    explicit ShutdownRecorder(const StartupTest& test)
     {
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-    }
-
-    // The login answered with a name and password typed into its fields and the login button.
-    static void AnswerLogin(const CString& name, const CString& password)
-    {
-        UiTestKit::AnswerDialog([name, password](CDialog& dialog) {
-            auto& login = dynamic_cast<CUserLoginDlg&>(dialog);
-            login.m_strName = name;
-            login.m_strPassword = password;
-            login.TryLogin();
+        SetShutdownObserver([this, &test](const char* step) {
+            steps.push_back(step);
+            seen[step] = {StartupTest::LockIsFree(), test.Exists("Harlen.set"),
+                          test.Exists("System/InstrumentPara.ini")};
         });
     }
+    ~ShutdownRecorder() { SetShutdownObserver(nullptr); }
+    ShutdownRecorder(const ShutdownRecorder&) = delete;
+    ShutdownRecorder& operator=(const ShutdownRecorder&) = delete;
 
-    // The main window answered by closing it; its class is recorded.
-    void AnswerMainWindow()
+    // The full shut-down keeps the lock until its own step, saves the instruments' parameters
+    // while the rest still runs and writes Harlen.set last.
+    void ExpectFullShutDownInOrder() const
     {
-        UiTestKit::AnswerDialog([this](CDialog& dialog) {
-            m_mainWindowClass = typeid(dialog).name();
-            dialog.SendMessage(WM_CLOSE);
-        });
-    }
-
-    bool Exists(const std::string& name) const { return fs::exists(m_folder.File(name)); }
-
-    // TRUE when nobody holds the single-instance lock (it is taken and given back again).
-    static bool LockIsFree()
-    {
-        HANDLE probe = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
-        const bool free = GetLastError() != ERROR_ALREADY_EXISTS;
-        CloseHandle(probe);
-        return free;
-    }
-
-    std::string ReadLog() const
-    {
-        std::string all;
-        if (!fs::exists(m_folder.File("Log"))) {
-            return all;
+        ASSERT_EQ(steps, kFullShutDown);
+        bool released = false;
+        for (const std::string& step : steps) {
+            released = released || step == "single-instance lock released";
+            const Seen& now = seen.at(step);
+            EXPECT_EQ(now.lockFree, released) << step;
+            EXPECT_EQ(now.harlenSaved, step == "Harlen.set saved") << step;
         }
-        for (const auto& entry : fs::directory_iterator(m_folder.File("Log"))) {
-            const Bytes bytes = ReadBytes(entry.path().string());
-            all.append(bytes.begin(), bytes.end());
-        }
-        return all;
+        EXPECT_FALSE(seen.at("execution state restored").instrumentsSaved);
+        EXPECT_TRUE(seen.at("instrument parameters saved").instrumentsSaved);
     }
 
-    ProgramFolderScope m_folder;
-    std::string m_mainWindowClass;
+    std::vector<std::string> steps;
+    std::map<std::string, Seen> seen;
 };
 
 struct LoginCase
@@ -99,21 +79,25 @@ struct LoginCase
     const char16_t* name;
     int level;
     const char* mainWindow;
+    UINT closeButton; // 0: the window's close
 };
 
 TEST_F(StartupTest, LoginReachesTheMainWindowOfTheLevelAndShutsDownInOrder)
 {
     const LoginCase cases[] = {
-        {u"admin", 1, typeid(CAmploraDlg).name()},
-        {u"user", 6, typeid(CVexaIvdDlg).name()},
-        {u"KZTV", 3, typeid(CAmploraDlg).name()},
+        {u"admin", 1, typeid(CAmploraDlg).name(), CAmploraDlg::IDC_CLOSE},
+        {u"user", 6, typeid(CVexaIvdDlg).name(), CVexaIvdDlg::IDC_CLOSE},
+        {u"KZTV", 3, typeid(CAmploraDlg).name(), 0},
+        {u"user", 6, typeid(CVexaIvdDlg).name(), 0},
     };
     for (const LoginCase& c : cases) {
-        SCOPED_TRACE(CString(c.name).ToUtf8());
+        SCOPED_TRACE(CString(c.name).ToUtf8() + " closing with " + std::to_string(c.closeButton));
+        UseFreshProgramFolder();
         m_mainWindowClass.clear();
         CAmploraApp app;
         AnswerLogin(c.name, u"580739");
-        AnswerMainWindow();
+        AnswerStartPage();
+        AnswerMainWindow(c.closeButton);
 
         EXPECT_EQ(app.InitInstance(), FALSE);
         EXPECT_EQ(m_mainWindowClass, c.mainWindow);
@@ -122,14 +106,13 @@ TEST_F(StartupTest, LoginReachesTheMainWindowOfTheLevelAndShutsDownInOrder)
         EXPECT_FALSE(app.m_dyeList.empty()); // the dyes of "SYSTEM": built-in users have none
         EXPECT_FALSE(LockIsFree());
 
+        ShutdownRecorder record(*this);
         EXPECT_EQ(app.ExitInstance(), 0);
-        EXPECT_TRUE(LockIsFree());
+        record.ExpectFullShutDownInOrder();
         EXPECT_TRUE(app.m_dyeList.empty());
         EXPECT_EQ(app.m_nChannelCount, 0);
-        EXPECT_TRUE(Exists("Harlen.set"));
-        EXPECT_TRUE(Exists("System/InstrumentPara.ini"));
 
-        // The instruments are saved while the log still runs, and the database closes before it.
+        // The log runs until its own release: the steps before it are written there too.
         const std::string log = ReadLog();
         const auto opened = log.rfind("Main window opened");
         const auto saved = log.rfind("Shut-down: instrument parameters saved");
@@ -139,6 +122,8 @@ TEST_F(StartupTest, LoginReachesTheMainWindowOfTheLevelAndShutsDownInOrder)
         ASSERT_NE(closed, std::string::npos);
         EXPECT_LT(opened, saved);
         EXPECT_LT(saved, closed);
+        EXPECT_EQ(log.find("Shut-down: log closed"), std::string::npos);
+        EXPECT_TRUE(UiTestKit::MessageBoxTexts().empty());
     }
 }
 
@@ -160,6 +145,7 @@ TEST_F(StartupTest, TypedLoginWithAWrongPasswordWarnsAndTheRightOneGetsIn)
         UiTestKit::Pump();
         login.TryLogin();
     });
+    AnswerStartPage();
     AnswerMainWindow();
 
     app.InitInstance();
@@ -171,83 +157,89 @@ TEST_F(StartupTest, TypedLoginWithAWrongPasswordWarnsAndTheRightOneGetsIn)
     EXPECT_EQ(texts[0], CString(u"Incorrect password.")); // language.set missing: English
 }
 
-TEST_F(StartupTest, CancelledLoginStillRunsTheFullShutDown)
+// Start-ups that end before the main window: what is shown, how much of the shut-down runs and
+// what is left behind.
+struct EarlyEndCase
 {
-    CAmploraApp app;
-    UiTestKit::AnswerDialog([](CDialog& dialog) { dialog.SendMessage(WM_COMMAND, CUserLoginDlg::IDC_EXIT); });
+    const char* what;
+    std::function<void(StartupTest&)> arrange;
+    std::vector<CString> messages;
+    BOOL started;
+    bool fullShutDown;
+};
 
-    EXPECT_EQ(app.InitInstance(), FALSE);
-    EXPECT_TRUE(m_mainWindowClass.empty());
-    EXPECT_TRUE(UiTestKit::MessageBoxTexts().empty());
-    EXPECT_EQ(app.m_bStarted, 1);
-
-    app.ExitInstance();
-    EXPECT_TRUE(LockIsFree());
-    EXPECT_TRUE(Exists("Harlen.set"));
-    // No user folder was made; the instruments' parameters go to the program's own folder.
-    EXPECT_TRUE(Exists("System/InstrumentPara.ini"));
-    EXPECT_FALSE(Exists("User"));
-}
-
-TEST_F(StartupTest, SecondCopyIsRefusedWhileTheFirstHoldsTheLock)
+TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
 {
-    HANDLE first = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
-    ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    UiTestKit::AnswerMessageBox(IDOK);
+    HANDLE firstCopy = nullptr;
+    const std::string database = CString(CConfigureDB::FileName()).ToUtf8();
+    const EarlyEndCase cases[] = {
+        {"cancelled login",
+         [](StartupTest&) {
+             UiTestKit::AnswerDialog(
+                 [](CDialog& dialog) { dialog.SendMessage(WM_COMMAND, CUserLoginDlg::IDC_EXIT); });
+         },
+         {},
+         1,
+         true},
+        {"second copy",
+         [&firstCopy](StartupTest&) {
+             firstCopy = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
+             ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+         },
+         {u"The software has been opened!"}, // language.set missing: English
+         0,
+         false},
+        {"missing language workbook",
+         [](StartupTest& test) {
+             fs::remove(test.File("language/language.xlsx"));
+             ::setenv("LANGUAGE", "en_US", 1);
+         },
+         {u"Failed to initialize LanguageInfo.dll!"},
+         0,
+         false},
+        {"unopenable configuration database",
+         // A folder where the database file should be: it cannot be opened.
+         [database](StartupTest& test) { fs::create_directories(test.File(database) + "/x"); },
+         {u"打开数据库失败!"},
+         1,
+         true},
+    };
+    for (const EarlyEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFreshProgramFolder();
+        UiTestKit::Reset();
+        c.arrange(*this);
+        UiTestKit::AnswerMessageBox(IDOK);
 
-    CAmploraApp app;
-    EXPECT_EQ(app.InitInstance(), FALSE);
-    EXPECT_EQ(app.m_bStarted, 0);
-    app.ExitInstance();
+        CAmploraApp app;
+        EXPECT_EQ(app.InitInstance(), FALSE);
+        EXPECT_TRUE(m_mainWindowClass.empty());
+        EXPECT_EQ(app.m_bStarted, c.started);
+        ShutdownRecorder record(*this);
+        app.ExitInstance();
+        ::unsetenv("LANGUAGE");
 
-    const auto texts = UiTestKit::MessageBoxTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], CString(u"The software has been opened!")); // language.set missing: English
-    EXPECT_TRUE(Exists("language.set"));
-    EXPECT_FALSE(Exists("Configure.db"));
-    EXPECT_FALSE(Exists("Harlen.set"));
-    EXPECT_FALSE(LockIsFree()); // the first copy keeps it
-    CloseHandle(first);
-    EXPECT_TRUE(LockIsFree());
-}
-
-TEST_F(StartupTest, MissingLanguageWorkbookEndsBeforeAnythingIsTaken)
-{
-    fs::remove(m_folder.File("language/language.xlsx"));
-    ::setenv("LANGUAGE", "en_US", 1);
-    UiTestKit::AnswerMessageBox(IDOK);
-
-    CAmploraApp app;
-    EXPECT_EQ(app.InitInstance(), FALSE);
-    EXPECT_EQ(app.m_bStarted, 0);
-    app.ExitInstance();
-    ::unsetenv("LANGUAGE");
-
-    const auto texts = UiTestKit::MessageBoxTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], CString(u"Failed to initialize LanguageInfo.dll!"));
-    EXPECT_TRUE(LockIsFree());
-    EXPECT_FALSE(Exists("language.set"));
-    EXPECT_FALSE(Exists("Harlen.set"));
-}
-
-TEST_F(StartupTest, UnopenableDatabaseEndsWithItsMessageAndTheFullShutDown)
-{
-    // A folder where the database file should be: it cannot be opened.
-    fs::create_directories(m_folder.File(CString(CConfigureDB::FileName()).ToUtf8()) + "/x");
-    UiTestKit::AnswerMessageBox(IDOK);
-
-    CAmploraApp app;
-    EXPECT_EQ(app.InitInstance(), FALSE);
-    EXPECT_EQ(app.m_bStarted, 1);
-    app.ExitInstance();
-
-    const auto texts = UiTestKit::MessageBoxTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], CString(u"打开数据库失败!"));
-    EXPECT_TRUE(LockIsFree());
-    EXPECT_TRUE(Exists("Harlen.set"));
-    EXPECT_EQ(app.m_nChannelCount, 0);
+        EXPECT_EQ(UiTestKit::MessageBoxTexts(), c.messages);
+        if (c.fullShutDown) {
+            record.ExpectFullShutDownInOrder();
+            // No user folder was made; the instruments' parameters went to the program's own.
+            EXPECT_TRUE(Exists("System/InstrumentPara.ini"));
+            EXPECT_FALSE(Exists("User"));
+            EXPECT_EQ(app.m_nChannelCount, 0);
+        } else {
+            EXPECT_EQ(record.steps, std::vector<std::string>{"language released"});
+            EXPECT_FALSE(Exists("Harlen.set"));
+            EXPECT_FALSE(Exists(database));
+        }
+        if (firstCopy != nullptr) {
+            EXPECT_FALSE(LockIsFree()); // the first copy keeps it
+            EXPECT_TRUE(Exists("language.set"));
+            CloseHandle(firstCopy);
+            firstCopy = nullptr;
+        }
+        EXPECT_TRUE(LockIsFree());
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+    }
 }
 
 TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)
@@ -263,7 +255,7 @@ TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)
         {1280, 1024, {0, 0, 1280, 984}, 0.6667, 0.9553, 0.8110},
     };
     for (const Case& c : cases) {
-        SetScreenMetricsForTesting(c.width, c.height, c.workArea);
+        SetScreenMetricsForTesting(c.width, c.height, RECT(c.workArea));
         CAmploraApp app;
         app.InitScreenMetrics();
         EXPECT_NEAR(g_dScaleX, c.x, 1e-4);

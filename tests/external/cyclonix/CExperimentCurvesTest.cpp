@@ -146,6 +146,27 @@ TEST_F(DocumentCurvesTest, AutomaticThresholdIsWrittenBackInTheViewsUnits)
     EXPECT_NEAR(m_doc.GetAmplifyParaBy(1)->dDeltaRnThreshold, 1000.0, 1e-9);
 }
 
+// Without any amplification the automatic line is the noise line, and the drifting,
+// noisy negatives stay under it.
+TEST_F(DocumentCurvesTest, AllNegativePlateGetsNoCt)
+{
+    for (int w = 0; w < 12; ++w) {
+        synthetic::Amplification flat = FamWell(w);
+        flat.dAmplitude = 0.0;
+        m_curves[w] = synthetic::Curve(flat, kCycles);
+    }
+    Collect(kCycles);
+    tagAnaAmplifyPara* fam = m_doc.GetAmplifyParaBy(0);
+    fam->nThresholdMode = 0;
+    m_doc.ProcessAmplifyFluData(5);
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    EXPECT_NEAR(fam->dDeltaRnThreshold, 10.0 * 8.0, 15.0) << "ten times the baseline noise";
+    for (int w = 0; w < kWells; ++w) {
+        EXPECT_EQ(Target(w, 0).m_dCt, 0.0) << "well " << w;
+        EXPECT_EQ(Target(w, 0).m_bNegative, 1) << "well " << w;
+    }
+}
+
 TEST_F(DocumentCurvesTest, OneChannelCtLeavesTheOthers)
 {
     Collect(kCycles);
@@ -234,23 +255,35 @@ TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
     EXPECT_EQ(Target(0, 0).m_dTm1, 0.0);
 }
 
+namespace {
+
+// Imports one value list per well, as a workbook import does, with `row` as the only
+// amplification row, and generates Ct on delta Rn.
+void AnalyseImported(CExperimentData& doc, const std::vector<instrument::Reaction>& reactions,
+                     tagAnaAmplifyPara* row)
+{
+    std::vector<std::vector<double>> lists;
+    for (const instrument::Reaction& r : reactions)
+        lists.push_back(r.values);
+    doc.GetAnalysisPara()->AddAmplifyPara(row);
+    ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
+    doc.SetTubeInfoToBeAllProcessed();
+    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
+    ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+}
+
+} // namespace
+
 // An imported run (one value list per well) gives the instrument's own Cq.
 TEST(DocumentImportTest, ImportedStandardsGiveTheInstrumentsCq)
 {
     const std::vector<instrument::Reaction> reactions = instrument::ReadAmplification(
         std::string(AMPLORA_TEST_DATA_DIR) + "/standards_two_fold_amplification.csv");
     ASSERT_EQ(reactions.size(), 24u);
-    std::vector<std::vector<double>> lists;
-    for (const instrument::Reaction& r : reactions)
-        lists.push_back(r.values);
     CExperimentData doc;
-    ASSERT_EQ(doc.SetTubeData(lists.data(), 12, 2), 0);
-    doc.SetTubeInfoToBeAllProcessed();
     tagAnaAmplifyPara* row = Row(1, u"");
     row->dDeltaRnThreshold = 0.25;
-    doc.GetAnalysisPara()->AddAmplifyPara(row);
-    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
-    ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+    ASSERT_NO_FATAL_FAILURE(AnalyseImported(doc, reactions, row));
     for (int w = 0; w < 24; ++w) {
         const CDyeTargetInfo* target = doc.GetTubeInfoAt(w)->GetTargetInfo(0);
         ASSERT_NE(target, nullptr);
@@ -283,20 +316,13 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
             if (r.strRun.find(run.run) != std::string::npos)
                 reactions.push_back(r);
         ASSERT_FALSE(reactions.empty()) << run.file;
-        std::vector<std::vector<double>> lists;
-        for (const instrument::Reaction& r : reactions)
-            lists.push_back(r.values);
         CExperimentData doc;
-        ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
-        doc.SetTubeInfoToBeAllProcessed();
         tagAnaAmplifyPara* row = Row(1, u"");
         row->nThresholdMode = 0;
-        doc.GetAnalysisPara()->AddAmplifyPara(row);
-        ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
-        ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+        ASSERT_NO_FATAL_FAILURE(AnalyseImported(doc, reactions, row));
         EXPECT_GT(row->dDeltaRnThreshold, run.dLowest) << run.file;
         EXPECT_LT(row->dDeltaRnThreshold, run.dHighest) << run.file;
-        const int cycles = static_cast<int>(lists[0].size());
+        const int cycles = static_cast<int>(reactions[0].values.size());
         for (std::size_t w = 0; w < reactions.size(); ++w) {
             const instrument::Reaction& r = reactions[w];
             const CDyeTargetInfo* target = doc.GetTubeInfoAt(static_cast<int>(w))->GetTargetInfo(0);

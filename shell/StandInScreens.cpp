@@ -1,0 +1,81 @@
+#include "shell/StandInScreens.h"
+
+#include "controls/CMyButton.h"
+#include "controls/KitPainting.h"
+#include "controls/ScreenScale.h"
+#include "platform/CFont.h"
+#include "platform/CWnd.h"
+#include "platform/DesktopFunctions.h"
+#include "platform/GdiDefs.h"
+#include "platform/Gdiplus.h"
+#include "platform/WindowDefs.h"
+
+#include <algorithm>
+#include <iterator>
+
+void PlaceOverWorkArea(CWnd& window)
+{
+    RECT area{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    window.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount)
+{
+    auto image = LoadStrip(path);
+    if (!image) {
+        return FALSE;
+    }
+    DrawStripFrame(dc, *image, 1, frameCount, dest);
+    return TRUE;
+}
+
+void FillHorizontalGradient(CDC& dc, const CRect& rect, ARGB from, ARGB to)
+{
+    Gdiplus::Graphics graphics(dc.GetSafeHdc());
+    Gdiplus::LinearGradientBrush brush(Gdiplus::Point(rect.left - 1, rect.top),
+                                       Gdiplus::Point(rect.right + 1, rect.top), Gdiplus::Color(from),
+                                       Gdiplus::Color(to));
+    graphics.FillRectangle(&brush, rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weight, COLORREF colour,
+                   UINT flags)
+{
+    CFont font;
+    font.CreateFont(-ScaleMean(size), 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, g_strUiFontFace);
+    DrawKitText(dc, text, rect, font, colour, flags);
+}
+
+void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft)
+{
+    dc.FillSolidRect(&strip, RGB(255, 255, 255));
+    const CRect logo(strip.left + logoLeft, strip.top + ScaleY(2), strip.left + logoLeft + ScaleX(76),
+                     strip.top + ScaleY(2) + ScaleY(40));
+    DrawProgramPicture(dc, u".\\BkPic\\logo.png", logo);
+    const CRect caption(logo.right, strip.top, strip.right, strip.bottom);
+    DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], int fontSize)
+{
+    button.captionMode = 1;
+    button.captionGlyph = glyph;
+    std::copy(std::begin(fills), std::end(fills), button.fillColours);
+    const COLORREF texts[4] = {0xFFFFFF, 0xFFFFFF, 0, 0};
+    std::copy(std::begin(texts), std::end(texts), button.textColours);
+    button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
+}
+
+void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState)
+{
+    for (int i = 0; i < count; ++i) {
+        CMyButton* button = row[i];
+        const int state = button == chosen ? chosenState : 1;
+        if (button->state != state) {
+            button->state = state;
+            button->EnableWindow(state != 4);
+            button->Invalidate();
+        }
+    }
+}

@@ -1,0 +1,178 @@
+// The screens of start-up as a person sees them: each one rendered during a real start-up and
+// checked for the pictures it draws (background, logo, icons), compared with the program's own
+// image files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG to look at.
+
+#include "StartupTestSupport.h"
+#include "platform/CImage.h"
+#include "shell/CAmploraApp.h"
+#include "shell/CAmploraDlg.h"
+#include "shell/CStartPageDlg.h"
+#include "simple/CVexaIvdDlg.h"
+
+#include <cstdlib>
+
+namespace {
+
+CImage LoadPicture(const char* name)
+{
+    CImage image;
+    image.Load(CString::FromUtf8(std::string(AMPLORA_PROGRAM_DIR) + "/BkPic/" + name));
+    return image;
+}
+
+int ColourDistance(COLORREF a, COLORREF b)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+           std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// Share (0..1) of the pixels of rect in shot that differ from colour.
+double ShareUnlike(const CImage& shot, const CRect& rect, COLORREF colour)
+{
+    int unlike = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            unlike += ColourDistance(shot.GetPixel(x, y), colour) > 24 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(unlike) / std::max(1, rect.Width() * rect.Height());
+}
+
+// Share of sample points where shot, from origin on, shows the picture's pixel (drawn unscaled).
+double ShareLikePicture(const CImage& shot, CPoint origin, const CImage& picture)
+{
+    int like = 0;
+    int all = 0;
+    for (int y = 0; y < picture.GetHeight(); y += 7) {
+        for (int x = 0; x < picture.GetWidth(); x += 7) {
+            ++all;
+            like += ColourDistance(shot.GetPixel(origin.x + x, origin.y + y), picture.GetPixel(x, y)) <= 12
+                        ? 1
+                        : 0;
+        }
+    }
+    return static_cast<double>(like) / std::max(1, all);
+}
+
+// Share of the pixels of rect in the theme's teal family (blue and green well above red).
+double ShareTeal(const CImage& shot, const CRect& rect)
+{
+    int teal = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const COLORREF c = shot.GetPixel(x, y);
+            teal += GetBValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetRValue(c) + 60 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(teal) / std::max(1, rect.Width() * rect.Height());
+}
+
+void Keep(const CImage& shot, const char* name)
+{
+    if (const char* folder = std::getenv("AMPLORA_SCREENS_DIR")) {
+        shot.Save(CString::FromUtf8(std::string(folder) + "/" + name + ".png"));
+    }
+}
+
+TEST_F(StartupTest, LoginAndStartPageShowTheirPictures)
+{
+    CAmploraApp app;
+    AnswerLogin(u"admin", u"580739", [](CUserLoginDlg& login) {
+        login.m_strPassword = u"5807";
+        login.Invalidate();
+        UiTestKit::Pump();
+        const CImage shot = UiTestKit::Render(&login);
+        Keep(shot, "login");
+        ASSERT_EQ(shot.GetWidth(), 1920);
+        EXPECT_EQ(shot.GetPixel(100, 100), RGB(230, 244, 245));
+        // The login picture fills its place at its own size, right of the white panel.
+        EXPECT_GT(ShareLikePicture(shot, CPoint(960, 240), LoadPicture("LoginBk.png")), 0.95);
+        EXPECT_EQ(shot.GetPixel(700, 450), RGB(255, 255, 255));
+        // Logo, the two field icons, the password's dots and the teal login button are drawn.
+        EXPECT_GT(ShareTeal(shot, CRect(422, 760, 498, 800)), 0.03);
+        EXPECT_GT(ShareUnlike(shot, CRect(436, 482, 458, 504), RGB(255, 255, 255)), 0.05);
+        EXPECT_GT(ShareUnlike(shot, CRect(436, 556, 458, 578), RGB(255, 255, 255)), 0.05);
+        EXPECT_GT(ShareUnlike(shot, CRect(470, 560, 520, 574), RGB(255, 255, 255)), 0.02);
+        const COLORREF button = shot.GetPixel(614, 640);
+        EXPECT_GT(GetBValue(button), GetRValue(button) + 60);
+    });
+    AnswerStartPage([](CDialog& dialog) {
+        auto& page = dynamic_cast<CStartPageDlg&>(dialog);
+        const CImage shot = UiTestKit::Render(&page);
+        Keep(shot, "start-page");
+        const CImage background = LoadPicture("StartBk.png");
+        ASSERT_EQ(shot.GetWidth(), background.GetWidth());
+        // The start picture everywhere but where the logo, the status line and the spinner are.
+        for (CPoint at : {CPoint(5, 5), CPoint(1000, 180), CPoint(1800, 900), CPoint(700, 600)}) {
+            EXPECT_LE(ColourDistance(shot.GetPixel(at.x, at.y), background.GetPixel(at.x, at.y)), 12)
+                << at.x << "," << at.y;
+        }
+        const CRect logo = page.LogoRect();
+        EXPECT_GT(ShareTeal(shot, logo), 0.03);
+        const CRect spinner = page.AnimationRect();
+        EXPECT_GT(ShareUnlike(shot, spinner, background.GetPixel(spinner.left, spinner.top)), 0.05);
+        // The spinner turns: a later frame differs from the first.
+        const int first = page.GetAnimationFrame();
+        EXPECT_TRUE(UiTestKit::PumpUntil([&page, first] { return page.GetAnimationFrame() != first; }));
+    });
+    AnswerMainWindow();
+    app.InitInstance();
+    app.ExitInstance();
+}
+
+struct MainWindowCase
+{
+    const char16_t* user;
+    const char* shot;
+};
+
+TEST_F(StartupTest, MainWindowsShowTheirBandsIconsAndLogo)
+{
+    const MainWindowCase cases[] = {{u"admin", "main-window"}, {u"user", "simplified-main-window"}};
+    for (const MainWindowCase& c : cases) {
+        SCOPED_TRACE(c.shot);
+        // The windows read the logged-in user from the program's own application object.
+        CAmploraApp& app = theApp;
+        AnswerLogin(c.user, u"580739");
+        AnswerStartPage();
+        AnswerMainWindow(0, [&c](CDialog& window) {
+            const CImage shot = UiTestKit::Render(&window);
+            Keep(shot, c.shot);
+            ASSERT_EQ(shot.GetWidth(), 1920);
+            ASSERT_EQ(shot.GetHeight(), 1030);
+            CRect logo;
+            if (auto* full = dynamic_cast<CAmploraDlg*>(&window)) {
+                logo = full->LogoRect();
+                // The header's gradient runs from the theme's teal to a lighter one.
+                const COLORREF left = shot.GetPixel(2, 60);
+                const COLORREF right = shot.GetPixel(1917, 60);
+                EXPECT_LE(ColourDistance(left, RGB(0x06, 0x91, 0x9D)), 12);
+                EXPECT_GT(GetBValue(right), GetBValue(left));
+                // Navigation icons in the header, page icons in the white panel below it.
+                EXPECT_GT(ShareUnlike(shot, CRect(29, 22, 53, 46), left), 0.05);
+                // The user's name with its icon.
+                EXPECT_GT(ShareUnlike(shot, CRect(1223, 20, 1239, 41), shot.GetPixel(1220, 8)), 0.05);
+                EXPECT_GT(ShareUnlike(shot, CRect(1247, 20, 1313, 41), shot.GetPixel(1220, 8)), 0.05);
+                const int secondPage = 65 + 68 + 60 + 26;
+                EXPECT_GT(
+                    ShareUnlike(shot, CRect(56, secondPage + 6, 80, secondPage + 30), RGB(255, 255, 255)),
+                    0.05);
+            } else {
+                auto& simple = dynamic_cast<CVexaIvdDlg&>(window);
+                logo = simple.LogoRect();
+                EXPECT_LE(ColourDistance(shot.GetPixel(10, 20), RGB(0x06, 0x91, 0x9D)), 16);
+                EXPECT_LE(ColourDistance(shot.GetPixel(1890, 30), RGB(0x1D, 0x97, 0xC4)), 48);
+                EXPECT_EQ(shot.GetPixel(1, 500), RGB(0x60, 0x68, 0x6F)); // the border
+            }
+            // The logo, its teal mark and its dark name, sits in its 76 x 40 slot of the tab strip.
+            ASSERT_EQ(logo.Width(), 76);
+            ASSERT_EQ(logo.Height(), 40);
+            EXPECT_GT(ShareTeal(shot, logo), 0.03);
+            EXPECT_GT(ShareUnlike(shot, logo, RGB(255, 255, 255)), 0.08);
+        });
+        app.InitInstance();
+        app.ExitInstance();
+    }
+}
+
+} // namespace

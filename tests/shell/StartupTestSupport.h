@@ -1,0 +1,135 @@
+#pragma once
+
+// Start-up and shut-down run end to end, headless: the login, the start page and the main window
+// are answered by the test kit, in a private program folder (with the program's pictures) that
+// has its own single-instance lock.
+
+#include "SettingsTestSupport.h"
+#include "platform/CInstanceLock.h"
+#include "platform/DesktopFunctions.h"
+#include "platform/SyncFunctions.h"
+#include "platform/UiTestKit.h"
+#include "platform/WindowDefs.h"
+#include "shell/CUserLoginDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+class StartupTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        UseFreshProgramFolder();
+        UiTestKit::Start();
+        UiTestKit::Reset();
+        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
+    }
+
+    // A new private program folder with the language workbook and the pictures; its own lock.
+    void UseFreshProgramFolder()
+    {
+        namespace fs = std::filesystem;
+        m_folder.reset();
+        m_folder = std::make_unique<ProgramFolderScope>();
+        ::setenv("XDG_RUNTIME_DIR", File("").c_str(), 1);
+        fs::create_directories(File("language"));
+        fs::copy_file(std::string(AMPLORA_PROGRAM_DIR) + "/language/language.xlsx",
+                      File("language/language.xlsx"));
+        fs::create_directory_symlink(std::string(AMPLORA_PROGRAM_DIR) + "/BkPic", File("BkPic"));
+    }
+
+    std::string File(const std::string& name) const { return m_folder->File(name); }
+
+    void TearDown() override
+    {
+        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+    }
+
+    // The login answered with a name and password typed into its fields and the login button;
+    // look sees the dialog first.
+    static void AnswerLogin(const CString& name, const CString& password,
+                            std::function<void(CUserLoginDlg&)> look = nullptr)
+    {
+        UiTestKit::AnswerDialog([name, password, look](CDialog& dialog) {
+            auto& login = dynamic_cast<CUserLoginDlg&>(dialog);
+            if (look) {
+                look(login);
+            }
+            login.m_strName = name;
+            login.m_strPassword = password;
+            login.TryLogin();
+        });
+    }
+
+    // The start page closes by itself once the instruments are initialised.
+    static void AnswerStartPage(std::function<void(CDialog&)> look = nullptr)
+    {
+        UiTestKit::AnswerDialog([look](CDialog& page) {
+            UiTestKit::Pump();
+            if (look) {
+                look(page);
+            }
+            EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }));
+        });
+    }
+
+    // The main window answered by closing it, with the window's close or its close button; its
+    // class is recorded.
+    void AnswerMainWindow(UINT closeButton = 0, std::function<void(CDialog&)> look = nullptr)
+    {
+        UiTestKit::AnswerDialog([this, closeButton, look](CDialog& dialog) {
+            m_mainWindowClass = typeid(dialog).name();
+            UiTestKit::Pump();
+            if (look) {
+                look(dialog);
+            }
+            if (closeButton == 0) {
+                dialog.SendMessage(WM_CLOSE);
+                return;
+            }
+            CWnd* button = dialog.GetDlgItem(static_cast<int>(closeButton));
+            ASSERT_NE(button, nullptr);
+            CRect rect;
+            button->GetWindowRect(&rect);
+            dialog.ScreenToClient(&rect);
+            UiTestKit::MouseMove(&dialog, rect.CenterPoint());
+            UiTestKit::Click(&dialog, rect.CenterPoint());
+        });
+    }
+
+    bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
+
+    // TRUE when nobody holds the single-instance lock (it is taken and given back again).
+    static bool LockIsFree()
+    {
+        HANDLE probe = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
+        const bool free = GetLastError() != ERROR_ALREADY_EXISTS;
+        CloseHandle(probe);
+        return free;
+    }
+
+    std::string ReadLog() const
+    {
+        namespace fs = std::filesystem;
+        std::string all;
+        if (!fs::exists(File("Log"))) {
+            return all;
+        }
+        for (const auto& entry : fs::directory_iterator(File("Log"))) {
+            const Bytes bytes = ReadBytes(entry.path().string());
+            all.append(bytes.begin(), bytes.end());
+        }
+        return all;
+    }
+
+    std::unique_ptr<ProgramFolderScope> m_folder;
+    std::string m_mainWindowClass;
+};
