@@ -1,6 +1,7 @@
 #include "external/cyclonix/CAmplifyChain.h"
 
 #include "external/cyclonix/CurveFilters.h"
+#include "external/cyclonix/CurveStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Below this share of the curve's largest value the background is too close to zero
-// for dF/F0 to mean anything (data imported already baseline-subtracted, dark wells).
-constexpr double kMinRelativeBackground = 1e-3;
 
 enum Code
 {
@@ -199,13 +197,8 @@ void CAmplifyChain::MeasureFromBaseline(int well, int channel)
     stored = fit;
     auto deltaRn = m_codes[kDeltaRn].Curve(well, channel);
     auto normalized = m_codes[kNormalized].Curve(well, channel);
-    double largest = 0.0;
-    for (double value : filtered)
-        if (std::isfinite(value))
-            largest = std::max(largest, std::fabs(value));
     const double background = fit.GetLevel();
-    const bool canNormalize =
-        fit.IsValid() && background > 0.0 && background >= kMinRelativeBackground * largest;
+    const bool canNormalize = fit.IsValid() && IsUsableBackground(filtered, background);
     for (int k = 1; k <= m_nCycles; ++k) {
         deltaRn[k - 1] = fit.IsValid() ? filtered[k - 1] - fit.At(k) : kNaN;
         normalized[k - 1] = canNormalize ? deltaRn[k - 1] / background : kNaN;

@@ -2,6 +2,7 @@
 
 #include "external/cyclonix/CBaselineFit.h"
 #include "external/cyclonix/CCtFinder.h"
+#include "external/cyclonix/CurveStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,18 +11,6 @@
 namespace {
 
 constexpr double kFloor = 1e-9;
-// A background this close to zero next to the curve's size cannot carry a relative noise.
-constexpr double kMinRelativeBackground = 1e-3;
-
-double Median(std::vector<double> values)
-{
-    const std::size_t middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + middle, values.end());
-    const double upper = values[middle];
-    if (values.size() % 2 == 1)
-        return upper;
-    return 0.5 * (upper + *std::max_element(values.begin(), values.begin() + middle));
-}
 
 double LargestFinite(std::span<const double> values)
 {
@@ -42,14 +31,9 @@ void CAutoThreshold::AddBaseline(std::span<const double> unfiltered, int start, 
         return;
     double sd = fit.GetResidualSd();
     if (relative) {
-        const double background = fit.GetLevel();
-        double largest = 0.0;
-        for (double value : unfiltered)
-            if (std::isfinite(value))
-                largest = std::max(largest, std::fabs(value));
-        if (!(background > 0.0) || background < kMinRelativeBackground * largest)
+        if (!IsUsableBackground(unfiltered, fit.GetLevel()))
             return;
-        sd /= background;
+        sd /= fit.GetLevel();
     }
     if (std::isfinite(sd))
         m_noise.push_back(sd);
@@ -64,7 +48,7 @@ double CAutoThreshold::GetNoiseLine() const
 {
     if (m_noise.empty())
         return std::numeric_limits<double>::quiet_NaN();
-    return std::max(kSdMultiple * Median(m_noise), kFloor);
+    return std::max(kSdMultiple * MedianOf(m_noise), kFloor);
 }
 
 double CAutoThreshold::GetThreshold() const
@@ -78,7 +62,7 @@ double CAutoThreshold::GetThreshold() const
             plateaus.push_back(LargestFinite(curve));
     if (plateaus.empty())
         return noise;
-    const double raised = kPlateauShare * Median(plateaus);
+    const double raised = kPlateauShare * MedianOf(plateaus);
     // Curves too small to reach the raised line cannot hold it back: a no-template well
     // creeping up in its last cycles has no exponential phase to protect.
     double lowest = raised / kExponentialShare;

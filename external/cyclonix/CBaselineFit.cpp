@@ -1,23 +1,69 @@
 #include "external/cyclonix/CBaselineFit.h"
 
+#include "external/cyclonix/CurveStatistics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// How far outside the background scatter a cycle must lie to end the automatic window.
+// How far outside the background scatter a cycle must lie to end the automatic window,
+// and for how many cycles in a row.
 constexpr double kDepartureSigmas = 4.0;
+constexpr int kConfirmCycles = 3;
 constexpr int kFirstAutoSpan = 5;
 constexpr int kOnsetMargin = 2;
 // Scatter floor relative to the level, so a noiseless curve still has a tolerance.
 constexpr double kRelativeSdFloor = 1e-4;
+// A curve whose straight line leaves residuals within this many times its noise is flat.
+constexpr double kStraightNoiseRatio = 4.0;
+// Steps over three cycles: the median filter ties neighbouring cycles together.
+constexpr std::size_t kStepLag = 3;
 
-// Only a rise ends the background: a sagging background is still background.
+// Noise of the readings of the whole curve, from the spread of its steps around their
+// median step (a drift moves the median, not the spread). Most steps of a curve are
+// background or plateau, so growth hardly counts.
+double StepNoise(std::span<const double> values, int start)
+{
+    std::vector<double> steps;
+    for (std::size_t k = static_cast<std::size_t>(start) + kStepLag - 1; k < values.size(); ++k)
+        if (std::isfinite(values[k]) && std::isfinite(values[k - kStepLag]))
+            steps.push_back(values[k] - values[k - kStepLag]);
+    if (steps.size() < 3)
+        return 0.0;
+    const double middle = MedianOf(steps);
+    for (double& step : steps)
+        step = std::fabs(step - middle);
+    // MAD to a standard deviation, and a step holds the noise of two readings.
+    return 1.4826 * MedianOf(steps) / std::sqrt(2.0);
+}
+
+// Only a rise ends the background: a sagging background is still background. The
+// scatter allowed grows with the distance from the window, as the line's slope is
+// known less well there than its level.
 bool Departs(std::span<const double> values, const CBaselineFit& fit, int cycle, double sd)
 {
     const double value = values[cycle - 1];
-    return std::isfinite(value) && value - fit.At(cycle) > kDepartureSigmas * sd;
+    const int points = fit.GetEnd() - fit.GetStart() + 1;
+    double sxx = 0.0;
+    for (int k = fit.GetStart(); k <= fit.GetEnd(); ++k)
+        sxx += (k - fit.GetCentre()) * (k - fit.GetCentre());
+    const double distance = cycle - fit.GetCentre();
+    const double predicted =
+        sd * std::sqrt(1.0 + 1.0 / points + (sxx > 0.0 ? distance * distance / sxx : 0.0));
+    return std::isfinite(value) && value - fit.At(cycle) > kDepartureSigmas * predicted;
+}
+
+// Amplification keeps rising; noise leaves the line for a cycle or two and comes back.
+bool GrowthStartsAfter(std::span<const double> values, const CBaselineFit& fit, int end, double sd)
+{
+    const int n = static_cast<int>(values.size());
+    for (int cycle = end + 1; cycle <= std::min(n, end + kConfirmCycles); ++cycle)
+        if (!Departs(values, fit, cycle, sd))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -76,10 +122,15 @@ CBaselineFit CBaselineFit::FitAuto(std::span<const double> values, int start)
     CBaselineFit fit = FitWindow(values, start, end);
     if (!fit.IsValid())
         return fit;
+    const double noise = StepNoise(values, start);
+    // A curve that one straight line explains within its noise never grows: all of it
+    // is background (a short window's slope would wander off over the later cycles).
+    const CBaselineFit whole = FitWindow(values, start, n);
+    if (whole.IsValid() && whole.GetResidualSd() <= kStraightNoiseRatio * noise)
+        return whole;
     while (end < n) {
         const double sd = std::max(fit.GetResidualSd(), kRelativeSdFloor * std::fabs(fit.GetLevel()));
-        // Amplification keeps rising; a single outlying reading is noise, not the onset.
-        if (Departs(values, fit, end + 1, sd) && (end + 1 == n || Departs(values, fit, end + 2, sd))) {
+        if (GrowthStartsAfter(values, fit, end, sd)) {
             const int trimmed = std::max(end - kOnsetMargin, std::min(start + kOnsetMargin, n));
             return FitWindow(values, start, trimmed);
         }

@@ -9,8 +9,10 @@ class CBaselineFit
 public:
     // Fits over [start, end], clamped to the curve and swapped when reversed.
     static CBaselineFit FitWindow(std::span<const double> values, int start, int end);
-    // Grows the window from `start` until the curve leaves the background, then
-    // stops two cycles short of that so the onset of growth does not tilt the line.
+    // Grows the window from `start` until the curve rises out of the background for
+    // three cycles, then stops two cycles short of that so the onset of growth does not
+    // tilt the line. A curve that one straight line explains within a few times its
+    // noise is background all along: its window runs to the end.
     static CBaselineFit FitAuto(std::span<const double> values, int start);
 
     bool IsValid() const { return m_bValid; }

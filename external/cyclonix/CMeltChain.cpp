@@ -1,6 +1,7 @@
 #include "external/cyclonix/CMeltChain.h"
 
 #include "external/cyclonix/CurveFilters.h"
+#include "external/cyclonix/CurveStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,15 +62,6 @@ bool FitLine(std::span<const double> y, double& intercept, double& slope)
     slope = sxy / sxx;
     intercept = meanY - slope * meanX;
     return std::isfinite(slope) && std::isfinite(intercept);
-}
-
-double MedianOf(std::vector<double> values)
-{
-    if (values.empty())
-        return kNaN;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // Running sums of one window of (temperature, reading) points; readings are taken

@@ -1,4 +1,5 @@
 #include "external/cyclonix/CBaselineFit.h"
+#include "external/cyclonix/CurveFilters.h"
 
 #include "SyntheticCurves.h"
 
@@ -41,8 +42,18 @@ TEST(CBaselineFitTest, AutomaticWindowEndsBeforeTheRise)
         EXPECT_GE(fit.GetEnd(), 5);
         EXPECT_NEAR(fit.GetSlope(), 4.0, 1.5) << "midpoint " << midpoint;
     }
-    const std::vector<double> flat = synthetic::Curve({.dAmplitude = 0.0, .dNoise = 5.0}, 40);
-    EXPECT_EQ(CBaselineFit::FitAuto(flat, 3).GetEnd(), 40);
+}
+
+// A flat curve has no rise: its window is the whole curve. A window ended early by a run
+// of noise would carry a wrong slope over the later cycles and give the well a false Ct.
+TEST(CBaselineFitTest, FlatCurvesKeepTheWholeWindow)
+{
+    for (unsigned seed = 1; seed <= 96; ++seed) {
+        std::vector<double> flat =
+            synthetic::Curve({.dDrift = 3.0, .dAmplitude = 0.0, .dNoise = 8.0, .nSeed = seed}, 40);
+        MedianFilter(flat, 5, 1); // as the processing hands it over
+        EXPECT_EQ(CBaselineFit::FitAuto(flat, 3).GetEnd(), 40) << "seed " << seed;
+    }
 }
 
 TEST(CBaselineFitTest, ShortAndEmptyCurves)

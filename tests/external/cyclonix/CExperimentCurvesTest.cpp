@@ -146,6 +146,27 @@ TEST_F(DocumentCurvesTest, AutomaticThresholdIsWrittenBackInTheViewsUnits)
     EXPECT_NEAR(m_doc.GetAmplifyParaBy(1)->dDeltaRnThreshold, 1000.0, 1e-9);
 }
 
+// Without any amplification the automatic line is the noise line, and the drifting,
+// noisy negatives stay under it.
+TEST_F(DocumentCurvesTest, AllNegativePlateGetsNoCt)
+{
+    for (int w = 0; w < 12; ++w) {
+        synthetic::Amplification flat = FamWell(w);
+        flat.dAmplitude = 0.0;
+        m_curves[w] = synthetic::Curve(flat, kCycles);
+    }
+    Collect(kCycles);
+    tagAnaAmplifyPara* fam = m_doc.GetAmplifyParaBy(0);
+    fam->nThresholdMode = 0;
+    m_doc.ProcessAmplifyFluData(5);
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    EXPECT_NEAR(fam->dDeltaRnThreshold, 10.0 * 8.0, 15.0) << "ten times the baseline noise";
+    for (int w = 0; w < kWells; ++w) {
+        EXPECT_EQ(Target(w, 0).m_dCt, 0.0) << "well " << w;
+        EXPECT_EQ(Target(w, 0).m_bNegative, 1) << "well " << w;
+    }
+}
+
 TEST_F(DocumentCurvesTest, OneChannelCtLeavesTheOthers)
 {
     Collect(kCycles);
@@ -234,23 +255,35 @@ TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
     EXPECT_EQ(Target(0, 0).m_dTm1, 0.0);
 }
 
+namespace {
+
+// Imports one value list per well, as a workbook import does, with `row` as the only
+// amplification row, and generates Ct on `code`.
+void AnalyseImported(CExperimentData& doc, const std::vector<instrument::Reaction>& reactions,
+                     tagAnaAmplifyPara* row, int code = DATA_DELTA_RN)
+{
+    std::vector<std::vector<double>> lists;
+    for (const instrument::Reaction& r : reactions)
+        lists.push_back(r.values);
+    doc.GetAnalysisPara()->AddAmplifyPara(row);
+    ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
+    doc.SetTubeInfoToBeAllProcessed();
+    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
+    ASSERT_NE(doc.GenerateCt(1, 1, code), 0);
+}
+
+} // namespace
+
 // An imported run (one value list per well) gives the instrument's own Cq.
 TEST(DocumentImportTest, ImportedStandardsGiveTheInstrumentsCq)
 {
     const std::vector<instrument::Reaction> reactions = instrument::ReadAmplification(
         std::string(AMPLORA_TEST_DATA_DIR) + "/standards_two_fold_amplification.csv");
     ASSERT_EQ(reactions.size(), 24u);
-    std::vector<std::vector<double>> lists;
-    for (const instrument::Reaction& r : reactions)
-        lists.push_back(r.values);
     CExperimentData doc;
-    ASSERT_EQ(doc.SetTubeData(lists.data(), 12, 2), 0);
-    doc.SetTubeInfoToBeAllProcessed();
     tagAnaAmplifyPara* row = Row(1, u"");
     row->dDeltaRnThreshold = 0.25;
-    doc.GetAnalysisPara()->AddAmplifyPara(row);
-    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
-    ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+    ASSERT_NO_FATAL_FAILURE(AnalyseImported(doc, reactions, row));
     for (int w = 0; w < 24; ++w) {
         const CDyeTargetInfo* target = doc.GetTubeInfoAt(w)->GetTargetInfo(0);
         ASSERT_NE(target, nullptr);
@@ -270,12 +303,16 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
     {
         const char* file;
         const char* run; // the dye channel's run in a multi-channel file
+        int nCode;
         double dLowest;
         double dHighest;
     };
-    // The standards instrument drew its line at about 0.25, the EvaGreen one at about 27.
-    const Run runs[] = {{"standards_two_fold_amplification.csv", "", 0.15, 0.25},
-                        {"evagreen_amplification.csv", "_FAM", 15.0, 30.0}};
+    // The standards instrument drew its line at about 0.25 (0.4 of its background), the
+    // EvaGreen one at about 27; the EvaGreen data come without their background, so
+    // they have no normalized curves.
+    const Run runs[] = {{"standards_two_fold_amplification.csv", "", DATA_DELTA_RN, 0.15, 0.25},
+                        {"standards_two_fold_amplification.csv", "", DATA_NORMALIZED, 0.2, 0.4},
+                        {"evagreen_amplification.csv", "_FAM", DATA_DELTA_RN, 15.0, 30.0}};
     for (const Run& run : runs) {
         std::vector<instrument::Reaction> reactions;
         for (const instrument::Reaction& r :
@@ -283,20 +320,14 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
             if (r.strRun.find(run.run) != std::string::npos)
                 reactions.push_back(r);
         ASSERT_FALSE(reactions.empty()) << run.file;
-        std::vector<std::vector<double>> lists;
-        for (const instrument::Reaction& r : reactions)
-            lists.push_back(r.values);
         CExperimentData doc;
-        ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
-        doc.SetTubeInfoToBeAllProcessed();
         tagAnaAmplifyPara* row = Row(1, u"");
         row->nThresholdMode = 0;
-        doc.GetAnalysisPara()->AddAmplifyPara(row);
-        ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
-        ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
-        EXPECT_GT(row->dDeltaRnThreshold, run.dLowest) << run.file;
-        EXPECT_LT(row->dDeltaRnThreshold, run.dHighest) << run.file;
-        const int cycles = static_cast<int>(lists[0].size());
+        ASSERT_NO_FATAL_FAILURE(AnalyseImported(doc, reactions, row, run.nCode));
+        const double threshold = run.nCode == DATA_NORMALIZED ? row->dNormThreshold : row->dDeltaRnThreshold;
+        EXPECT_GT(threshold, run.dLowest) << run.file << " code " << run.nCode;
+        EXPECT_LT(threshold, run.dHighest) << run.file << " code " << run.nCode;
+        const int cycles = static_cast<int>(reactions[0].values.size());
         for (std::size_t w = 0; w < reactions.size(); ++w) {
             const instrument::Reaction& r = reactions[w];
             const CDyeTargetInfo* target = doc.GetTubeInfoAt(static_cast<int>(w))->GetTargetInfo(0);
@@ -309,7 +340,8 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
             // Curves rising by cycle 8 already grow inside the default baseline window
             // (cycles 3 to 6), which the instrument's own baseline did not include.
             const double tolerance = r.dInstrumentCq < 10.0 ? 1.3 : 0.6;
-            EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, tolerance) << run.file << " " << r.strPosition;
+            EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, tolerance)
+                << run.file << " code " << run.nCode << " " << r.strPosition;
         }
     }
 }
