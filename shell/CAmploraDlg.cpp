@@ -167,12 +167,7 @@ void CAmploraDlg::CreatePageButtons()
 BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    if (id == IDC_CLOSE) {
-        EndDialog(IDCANCEL);
-        return TRUE;
-    }
-    if (id == IDC_MINIMISE) {
-        ShowWindow(SW_MINIMIZE);
+    if (HandleCaptionCommand(*this, id, IDC_MINIMISE)) {
         return TRUE;
     }
     if (id >= IDC_EXPERIMENTS && id <= IDC_SETTINGS) {

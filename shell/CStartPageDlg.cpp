@@ -35,7 +35,7 @@ CRect CStartPageDlg::AnimationRect() const
 
 CRect CStartPageDlg::LogoRect() const
 {
-    // The logo at twice its slot, above the status line.
+    // The logo at twice its slot (its own rendering, so it stays sharp), above the status line.
     return CRect(CPoint(ScaleX(159), ScaleY(268)), CSize(ScaleX(152), ScaleY(80)));
 }
 
@@ -156,7 +156,7 @@ void CStartPageDlg::OnPaint()
         if (!DrawProgramPicture(dc, u".\\BkPic\\StartBk.png", client)) {
             dc.FillSolidRect(&client, RGB(230, 244, 245));
         }
-        DrawProgramPicture(dc, u".\\BkPic\\logo.png", LogoRect());
+        DrawProgramPicture(dc, u".\\BkPic\\StartLogo.png", LogoRect());
         m_background.Take(&dc, client.Width(), client.Height());
     } else {
         m_background.StretchInto(&dc, client.Width(), client.Height());

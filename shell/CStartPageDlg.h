@@ -44,7 +44,8 @@ private:
     void DrawAnimation(CDC& dc);
     UINT FrameDelayMs(int frame) const;
 
-    CMyStatic m_status;
+    // Transparent: a new text is drawn over the saved background, not over the old text.
+    CMyStatic m_status{TRUE};
     KitSnapshot m_background;
     std::unique_ptr<Gdiplus::Image> m_animation;
     int m_nFrame = 0;

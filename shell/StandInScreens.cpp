@@ -3,6 +3,7 @@
 #include "controls/CMyButton.h"
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
+#include "platform/CDialog.h"
 #include "platform/CFont.h"
 #include "platform/CWnd.h"
 #include "platform/DesktopFunctions.h"
@@ -78,4 +79,16 @@ void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int 
             button->Invalidate();
         }
     }
+}
+
+BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId)
+{
+    if (id == firstId) {
+        window.ShowWindow(SW_MINIMIZE);
+    } else if (id == firstId + 2) {
+        window.EndDialog(IDCANCEL);
+    } else if (id != firstId + 1) {
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -29,7 +29,13 @@ void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weigh
 // the product caption centred right of it.
 void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft);
 
+class CDialog;
 class CMyButton;
+
+// The commands of the caption buttons minimise (firstId), maximise and close (firstId + 2):
+// minimise shrinks the window, maximise does nothing, close ends its modal run. FALSE for any
+// other command.
+BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId);
 
 // A caption button (glyph 1 minimise, 2 maximise, 3 close) of the given fills per state and a
 // glyph white when normal and hovered, black when pressed and disabled.

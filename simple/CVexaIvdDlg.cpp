@@ -73,15 +73,7 @@ BOOL CVexaIvdDlg::OnInitDialog()
 BOOL CVexaIvdDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
-    if (id == IDC_CLOSE) {
-        EndDialog(IDCANCEL);
-        return TRUE;
-    }
-    if (id == IDC_MINIMISE) {
-        ShowWindow(SW_MINIMIZE);
-        return TRUE;
-    }
-    if (id == IDC_MAXIMISE) {
+    if (HandleCaptionCommand(*this, id, IDC_MINIMISE)) {
         return TRUE;
     }
     return CDialogEx::OnCommand(wParam, lParam);
