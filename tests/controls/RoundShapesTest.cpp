@@ -2,6 +2,7 @@
 #include "controls/tagLegend.h"
 #include "external/language/CLanguageInfo.h"
 #include "platform/UiTestKit.h"
+#include "tests/platform/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr COLORREF white = RGB(255, 255, 255);
-
-// A memory context on a white bitmap.
-class Canvas
-{
-public:
-    Canvas(int width, int height) : width(width), height(height)
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, white);
-    }
-    bool AllWhite() const
-    {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (dc.GetPixel(x, y) != white)
-                    return false;
-        return true;
-    }
-    CDC dc;
-    CBitmap bitmap;
-    int width;
-    int height;
-};
 
 bool Near(COLORREF actual, COLORREF expected, int tolerance = 3)
 {
@@ -133,7 +107,7 @@ TEST_F(RoundShapesTest, LegendResultCodes)
     EXPECT_EQ(DrawLegend(CRect(0, 30, 100, 0), &canvas.dc, &legend), -2);
     EXPECT_EQ(DrawLegend(CRect(0, 0, 100, 30), &canvas.dc, nullptr), -3);
     EXPECT_EQ(DrawLegend(CRect(0, 0, 100, 30), &canvas.dc, &empty), -3);
-    EXPECT_TRUE(canvas.AllWhite()) << "nothing is drawn when the legend is refused";
+    EXPECT_TRUE(canvas.Ink().IsRectEmpty()) << "nothing is drawn when the legend is refused";
 }
 
 TEST_F(RoundShapesTest, LegendFrameHasNoTopBorderAndRoundedBottomCorners)
