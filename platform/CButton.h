@@ -27,6 +27,7 @@ constexpr UINT BST_FOCUS = 8;
 class CButton : public CWnd
 {
 public:
+    using CWnd::Create;
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     UINT GetState() const;

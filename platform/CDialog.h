@@ -13,6 +13,7 @@ public:
     explicit CDialog(UINT nIDTemplate = 0, CWnd* pParentWnd = nullptr);
     ~CDialog() override;
 
+    using CWnd::Create;
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);

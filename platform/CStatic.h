@@ -8,6 +8,7 @@
 class CStatic : public CWnd
 {
 public:
+    using CWnd::Create;
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
 
 protected:

@@ -150,7 +150,7 @@ TEST_F(RoundShapesTest, LegendEntriesRunLeftToRightOnOneRow)
         int textLeft;
         int textRight;
         ARGB colour;
-    } entries[] = {{51, 71, 99, kPurple}, {119, 139, 181, kGreen}, {201, 221, 235, kBlue}};
+    } entries[] = {{kFirstCircle, 71, 99, kPurple}, {119, 139, 181, kGreen}, {201, 221, 235, kBlue}};
     for (const auto& entry : entries) {
         const int centreX = entry.circle + 5;
         const int centreY = kCircleTop + 5;

@@ -150,7 +150,8 @@ TEST(CLinkListTest, CopyIsDeepKeepsOwnBoundsAndSurvivesSelfCopy)
     EXPECT_EQ(bounded.bounded, 1);
 
     bounded.Copy(bounded);
-    bounded = bounded;
+    const CLinkList<int>& sameList = bounded;
+    bounded = sameList;
     EXPECT_EQ(Values(bounded), (std::vector<int>{2, 3, 4}));
 
     bounded.Copy(nullptr);

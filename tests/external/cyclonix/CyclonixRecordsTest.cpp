@@ -64,7 +64,8 @@ TEST(CyclonixRecordsTest, AnalysisParaCopiesOwnTheirRows)
     EXPECT_EQ(copy.GetAmplifyParaByTarget(u"基因B", u"VIC"), copy.GetAmplifyParaBy(0));
     EXPECT_EQ(original.GetAmplifyParaByDye(u"ROX"), nullptr);
 
-    copy = copy;
+    const CDataAnalysisPara& sameCopy = copy;
+    copy = sameCopy;
     EXPECT_EQ(copy.GetAmplifyParaCount(), 2);
     original = copy;
     EXPECT_TRUE(original == copy);
