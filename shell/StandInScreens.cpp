@@ -73,6 +73,7 @@ void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int 
     for (int i = 0; i < count; ++i) {
         CMyButton* button = row[i];
         const int state = button == chosen ? chosenState : 1;
+        button->chosen = button == chosen ? TRUE : FALSE;
         if (button->state != state) {
             button->state = state;
             button->EnableWindow(state != 4);
