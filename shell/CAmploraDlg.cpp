@@ -1,6 +1,7 @@
 #include "shell/CAmploraDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
@@ -74,7 +75,7 @@ BOOL CAmploraDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetWindowText(kProductCaption);
-    PlaceOverWorkArea(*this);
+    CoverWorkArea(*this);
     CreateHeader();
     CreatePageButtons();
     return TRUE;

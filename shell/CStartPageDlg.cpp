@@ -1,6 +1,7 @@
 #include "shell/CStartPageDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
@@ -42,7 +43,7 @@ CRect CStartPageDlg::LogoRect() const
 BOOL CStartPageDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    PlaceOverWorkArea(*this);
+    CoverWorkArea(*this);
     m_status.Create(Text(340), WS_CHILD | WS_VISIBLE,
                     CRect(CPoint(ScaleX(159), ScaleY(378)), CSize(ScaleX(420), ScaleY(200))), this,
                     IDC_STATUS);

@@ -1,6 +1,7 @@
 #include "shell/CUserLoginDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CConfigureDB.h"
@@ -86,7 +87,7 @@ void CUserLoginDlg::Warn(int textId)
 BOOL CUserLoginDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    PlaceOverWorkArea(*this);
+    CoverWorkArea(*this);
     const CRect login(ScaleX(422), ScaleY(633), ScaleX(422 + 384), ScaleY(633 + 40));
     const CRect exit(ScaleX(822), ScaleY(633), ScaleX(822 + 80), ScaleY(633 + 40));
     m_btnLogin.Create(Text(144), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, login, this, IDC_LOGIN);

@@ -5,7 +5,6 @@
 #include "controls/ScreenScale.h"
 #include "platform/CDialog.h"
 #include "platform/CFont.h"
-#include "platform/CWnd.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/GdiDefs.h"
 #include "platform/Gdiplus.h"
@@ -13,13 +12,6 @@
 
 #include <algorithm>
 #include <iterator>
-
-void PlaceOverWorkArea(CWnd& window)
-{
-    RECT area{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    window.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
-}
 
 BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount)
 {

@@ -1,22 +1,17 @@
 #pragma once
 
 // What the login, the start page and the two main windows share until their own Parts replace
-// them: placing a window over the work area, the theme's bands, the program's pictures and the
-// tab strip's logo corner. Lengths are design pixels of the 1920 x 1030 layout unless a
-// parameter says it is already scaled.
+// them: the theme's bands, the program's pictures and the tab strip's logo corner. Lengths are
+// design pixels of the 1920 x 1030 layout unless a parameter says it is already scaled.
 
 #include "platform/CDC.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"
 #include "platform/Colors.h"
 
-class CWnd;
-
 // The caption of the product, shown beside the logo.
 inline constexpr const char16_t* kProductCaption = u"VEXA V2.1.14";
 
-// Moves the window over the work area of the screen.
-void PlaceOverWorkArea(CWnd& window);
 // A picture of BkPic (first frame of a strip of frameCount) stretched into dest; FALSE when the
 // file does not load.
 BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount = 1);

@@ -1,6 +1,7 @@
 #include "simple/CVexaIvdDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "platform/CPaintDC.h"
@@ -55,7 +56,7 @@ BOOL CVexaIvdDlg::OnInitDialog()
     m_nCaptionHeight = ScaleY(40);
     m_nBorder = ScaleMean(4);
     SetWindowText(kProductCaption);
-    PlaceOverWorkArea(*this);
+    CoverWorkArea(*this);
     CRect client;
     GetClientRect(&client);
     const int width = ScaleX(24);
