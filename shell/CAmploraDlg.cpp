@@ -75,6 +75,7 @@ BOOL CAmploraDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetWindowText(kProductCaption);
+    m_logo = LoadStrip(kLogoPath);
     CoverWorkArea(*this);
     CreateHeader();
     CreatePageButtons();
@@ -212,7 +213,7 @@ void CAmploraDlg::OnPaint()
                   TRUE, 0xFFFFFFFF);
 
     const CRect strip = TabStripRect();
-    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left);
+    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left, m_logo.get());
     CRect line(strip.left, strip.top, strip.right, strip.top + 1);
     dc.FillSolidRect(&line, RGB(216, 216, 216));
     canvas.CopyTo(&paintDC);

@@ -9,6 +9,9 @@
 #include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
 #include "platform/CDialog.h"
+#include "platform/Gdiplus.h"
+
+#include <memory>
 
 class CAmploraDlg : public CDialogEx
 {
@@ -47,4 +50,5 @@ private:
     CMyStatic m_userName;
     CMyButton m_pages[kPageCount];
     CMyButton m_run;
+    std::unique_ptr<Gdiplus::Image> m_logo;
 };

@@ -154,10 +154,10 @@ void CStartPageDlg::OnPaint()
     CDC& dc = canvas.dc();
     // The stretched picture is drawn once; each turn of the animation only copies it back.
     if (m_background.width != client.Width() || m_background.height != client.Height()) {
-        if (!DrawProgramPicture(dc, u".\\BkPic\\StartBk.png", client)) {
+        if (!DrawProgramPicture(dc, LoadStrip(u".\\BkPic\\StartBk.png").get(), client)) {
             dc.FillSolidRect(&client, RGB(230, 244, 245));
         }
-        DrawProgramPicture(dc, u".\\BkPic\\StartLogo.png", LogoRect());
+        DrawProgramPicture(dc, LoadStrip(u".\\BkPic\\StartLogo.png").get(), LogoRect());
         m_background.Take(&dc, client.Width(), client.Height());
     } else {
         m_background.StretchInto(&dc, client.Width(), client.Height());

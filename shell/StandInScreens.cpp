@@ -13,13 +13,12 @@
 #include <algorithm>
 #include <iterator>
 
-BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount)
+BOOL DrawProgramPicture(CDC& dc, Gdiplus::Image* picture, const CRect& dest, int frameCount)
 {
-    auto image = LoadStrip(path);
-    if (!image) {
+    if (picture == nullptr) {
         return FALSE;
     }
-    DrawStripFrame(dc, *image, 1, frameCount, dest);
+    DrawStripFrame(dc, *picture, 1, frameCount, dest);
     return TRUE;
 }
 
@@ -40,12 +39,12 @@ void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weigh
     DrawKitText(dc, text, rect, font, colour, flags);
 }
 
-void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft)
+void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft, Gdiplus::Image* logoPicture)
 {
     dc.FillSolidRect(&strip, RGB(255, 255, 255));
     const CRect logo(strip.left + logoLeft, strip.top + ScaleY(2), strip.left + logoLeft + ScaleX(76),
                      strip.top + ScaleY(2) + ScaleY(40));
-    DrawProgramPicture(dc, u".\\BkPic\\logo.png", logo);
+    DrawProgramPicture(dc, logoPicture, logo);
     const CRect caption(logo.right, strip.top, strip.right, strip.bottom);
     DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }

@@ -9,12 +9,18 @@
 #include "platform/CString.h"
 #include "platform/Colors.h"
 
+namespace Gdiplus {
+class Image;
+}
+
 // The caption of the product, shown beside the logo.
 inline constexpr const char16_t* kProductCaption = u"VEXA V2.1.14";
+// The product's logo, in the tab strip's corner and on the login.
+inline constexpr const char16_t* kLogoPath = u".\\BkPic\\logo.png";
 
-// A picture of BkPic (first frame of a strip of frameCount) stretched into dest; FALSE when the
-// file does not load.
-BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount = 1);
+// A picture of BkPic, loaded once by its window (first frame of a strip of frameCount), stretched
+// into dest; FALSE when there is none (the file did not load).
+BOOL DrawProgramPicture(CDC& dc, Gdiplus::Image* picture, const CRect& dest, int frameCount = 1);
 // Left-to-right gradient over rect.
 void FillHorizontalGradient(CDC& dc, const CRect& rect, ARGB from, ARGB to);
 // Text in the user-interface face; size in design pixels (times the mean scale).
@@ -22,7 +28,7 @@ void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weigh
                    UINT flags);
 // The tab strip's look without tabs: white, the logo at logoLeft (scaled pixels, 76 x 40 design),
 // the product caption centred right of it.
-void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft);
+void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft, Gdiplus::Image* logo);
 
 class CDialog;
 class CMyButton;

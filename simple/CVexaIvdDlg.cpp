@@ -56,6 +56,7 @@ BOOL CVexaIvdDlg::OnInitDialog()
     m_nCaptionHeight = ScaleY(40);
     m_nBorder = ScaleMean(4);
     SetWindowText(kProductCaption);
+    m_logo = LoadStrip(kLogoPath);
     CoverWorkArea(*this);
     CRect client;
     GetClientRect(&client);
@@ -112,6 +113,6 @@ void CVexaIvdDlg::OnPaint()
                   static_cast<float>(container.Width()) - 2 * inset,
                   static_cast<float>(strip.top - container.top - ScaleY(12)), 16, 16, 16, 16, TRUE,
                   0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
-    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left);
+    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left, m_logo.get());
     canvas.CopyTo(&paintDC);
 }
