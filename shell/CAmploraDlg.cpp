@@ -4,7 +4,7 @@
 #include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
@@ -20,11 +20,6 @@ constexpr const char16_t* kPageIcons[CAmploraDlg::kPageCount] = {
     u".\\BkPic\\BaseSet.png", u".\\BkPic\\SamplateEdit.png", u".\\BkPic\\SampleRegister.png",
     u".\\BkPic\\RunMonitor.png", u".\\BkPic\\DataAnalyse.png"};
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 
 void SetRect4(int (&target)[4], int x, int y, int w, int h)
 {

@@ -5,7 +5,7 @@
 #include "controls/ScreenScale.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CClientDC.h"
 #include "platform/CPaintDC.h"
 #include "platform/GdiDefs.h"
@@ -20,11 +20,6 @@ constexpr UINT_PTR kInitTimer = 2;
 constexpr UINT_PTR kCloseTimer = 3;
 constexpr UINT kInitAfterMs = 30;
 constexpr const char16_t* kAnimationPath = u".\\BkPic\\Loading.gif";
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 } // namespace
 
 CStartPageDlg::CStartPageDlg() : CDialogEx(130) {}

@@ -5,7 +5,7 @@
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CConfigureDB.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/GdiDefs.h"
@@ -18,11 +18,6 @@
 namespace {
 const char16_t* const kBuiltInNames[] = {u"user", u"admin", u"KZTV"};
 const int kBuiltInLevels[] = {6, 1, 3};
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 } // namespace
 
 CUserLoginDlg::CUserLoginDlg() : CDialogEx(130) {}
