@@ -5,10 +5,12 @@
 #include "controls/ScreenScale.h"
 #include "platform/CDialog.h"
 #include "platform/CFont.h"
+#include "platform/CWnd.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/GdiDefs.h"
 #include "platform/Gdiplus.h"
 #include "platform/WindowDefs.h"
+#include "shell/CAmploraApp.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,11 +41,20 @@ void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weigh
     DrawKitText(dc, text, rect, font, colour, flags);
 }
 
-void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft, Gdiplus::Image* logoPicture)
+CRect TabStripAlong(const CRect& area, int leftInset)
+{
+    return CRect(area.left + leftInset, area.bottom - ScaleY(theApp.m_nTabStripHeight), area.right,
+                 area.bottom);
+}
+
+CRect TabStripLogoRect(const CRect& strip, int left)
+{
+    return CRect(CPoint(left, strip.top + ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
+}
+
+void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logo, Gdiplus::Image* logoPicture)
 {
     dc.FillSolidRect(&strip, RGB(255, 255, 255));
-    const CRect logo(strip.left + logoLeft, strip.top + ScaleY(2), strip.left + logoLeft + ScaleX(76),
-                     strip.top + ScaleY(2) + ScaleY(40));
     DrawProgramPicture(dc, logoPicture, logo);
     const CRect caption(logo.right, strip.top, strip.right, strip.bottom);
     DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -57,6 +68,21 @@ void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], in
     const COLORREF texts[4] = {0xFFFFFF, 0xFFFFFF, 0, 0};
     std::copy(std::begin(texts), std::end(texts), button.textColours);
     button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
+}
+
+void CreateCaptionButtons(CWnd& parent, CMyButton (&buttons)[3], UINT firstId, int top, int gap,
+                          const ARGB (&fills)[4], int fontSize)
+{
+    CRect client;
+    parent.GetClientRect(&client);
+    const int width = ScaleX(24);
+    const int closeLeft = client.right - ScaleX(14) - width;
+    for (int i = 0; i < 3; ++i) {
+        const int left = closeLeft - (2 - i) * (width + ScaleX(gap));
+        const CRect rect(CPoint(left, ScaleY(top)), CSize(width, ScaleY(24)));
+        buttons[i].Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, &parent, firstId + i);
+        StyleCaptionButton(buttons[i], i + 1, fills, fontSize);
+    }
 }
 
 void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState)

@@ -26,12 +26,18 @@ void FillHorizontalGradient(CDC& dc, const CRect& rect, ARGB from, ARGB to);
 // Text in the user-interface face; size in design pixels (times the mean scale).
 void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weight, COLORREF colour,
                    UINT flags);
-// The tab strip's look without tabs: white, the logo at logoLeft (scaled pixels, 76 x 40 design),
-// the product caption centred right of it.
-void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft, Gdiplus::Image* logo);
+// The tab strip along the bottom of area (client pixels), leftInset scaled pixels in from its left,
+// as high as the application's setting.
+CRect TabStripAlong(const CRect& area, int leftInset);
+// The logo's 76 x 40 slot in the strip, its left edge at left (client pixels).
+CRect TabStripLogoRect(const CRect& strip, int left);
+// The tab strip's look without tabs: white, the logo in logoRect, the product caption centred
+// right of it.
+void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logoRect, Gdiplus::Image* logo);
 
 class CDialog;
 class CMyButton;
+class CWnd;
 
 // The commands of the caption buttons minimise (firstId), maximise and close (firstId + 2):
 // minimise shrinks the window, maximise does nothing, close ends its modal run. FALSE for any
@@ -41,6 +47,11 @@ BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId);
 // A caption button (glyph 1 minimise, 2 maximise, 3 close) of the given fills per state and a
 // glyph white when normal and hovered, black when pressed and disabled.
 void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], int fontSize);
+// Creates the caption buttons minimise, maximise and close (ids firstId to firstId + 2) as 24 x 24
+// children of parent, top design pixels down, the close button 14 in from the right edge and the
+// others left of it, gap design pixels apart, styled as StyleCaptionButton does.
+void CreateCaptionButtons(CWnd& parent, CMyButton (&buttons)[3], UINT firstId, int top, int gap,
+                          const ARGB (&fills)[4], int fontSize);
 // Shows button as the chosen one of a row (state 3, or 4 for a row whose chosen button is
 // disabled) and every other button of the row as normal.
 void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState);
