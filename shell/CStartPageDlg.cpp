@@ -99,7 +99,7 @@ void CStartPageDlg::NextFrame()
     if (!m_background.dc) {
         return; // not painted yet: the first paint shows the frame
     }
-    // Only the animation's square is drawn again, over its piece of the saved background.
+    // Only the animation's square is drawn again, over its region of the saved background.
     CClientDC client(this);
     DrawAnimation(client);
 }
