@@ -63,8 +63,7 @@ template <typename ReadRow>
 bool ForEachProjectRow(const CSqliteDb& db, const char* sql, std::int64_t key, ReadRow&& readRow)
 {
     CSqliteStatement rows = db.Prepare(sql);
-    rows.Bind(1, key);
-    return rows.ForEachRow(readRow);
+    return rows.Bind(1, key) && rows.ForEachRow(readRow);
 }
 
 bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
