@@ -30,7 +30,7 @@ void CKitButton::OnMouseMove(UINT nFlags, CPoint point)
 
 void CKitButton::OnMouseHover(UINT, CPoint)
 {
-    if (state == 1) {
+    if (state == 1 && !chosen) {
         state = 2;
         Invalidate(m_hoverRepaintErases);
     }
@@ -39,7 +39,7 @@ void CKitButton::OnMouseHover(UINT, CPoint)
 
 void CKitButton::OnMouseLeave()
 {
-    if (state != 1) {
+    if (state != 1 && !chosen) {
         state = 1;
         Invalidate(m_hoverRepaintErases);
     }
@@ -48,7 +48,7 @@ void CKitButton::OnMouseLeave()
 
 void CKitButton::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (state == 2) {
+    if (state == 2 && !chosen) {
         state = 3;
         Invalidate();
     }
@@ -57,7 +57,7 @@ void CKitButton::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CKitButton::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (state == 3) {
+    if (state == 3 && !chosen) {
         state = 2;
         Invalidate();
     }

@@ -19,6 +19,9 @@ public:
 
     int state = 1;
     BOOL tracking = 0;
+    // Set on the button a row shows as chosen: its state marks the choice, so the mouse leaves
+    // it alone.
+    BOOL chosen = 0;
 
 protected:
     // hoverRepaintErases: whether entering and leaving repaint with erase.

@@ -2,15 +2,10 @@
 
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/WindowDefs.h"
 
 namespace {
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 
 const char16_t* IconPath(int kind)
 {

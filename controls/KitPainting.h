@@ -12,7 +12,7 @@
 
 class CFont;
 
-// Painting pieces every kit control shares: the off-screen canvas that is copied to the window in
+// Painting helpers every kit control shares: the off-screen canvas that is copied to the window in
 // one step, image strips of equal frames, and the kit's text and hover conventions.
 
 // An off-screen bitmap the size of a rectangle, optionally starting from a context's pixels.

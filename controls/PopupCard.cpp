@@ -112,8 +112,8 @@ void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const 
     CDC& dc = canvas.dc();
     DimBackdrop(dc, pDC, client, backdrop);
     DrawCard(dc, look);
-    for (auto* piece = paintRects.head; piece; piece = piece->next) {
-        const RECT& p = piece->value;
+    for (auto* node = paintRects.head; node; node = node->next) {
+        const RECT& p = node->value;
         pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &dc, p.left, p.top, SRCCOPY);
     }
 }

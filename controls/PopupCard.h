@@ -22,7 +22,7 @@ class CWnd;
 void CoverWorkArea(CWnd& dialog);
 // A card of the given size centred in the dialog's client area.
 CRect CentredCard(const CWnd& dialog, int width, int height);
-// Refills the paint pieces of `rects`: the dialog's client area less the given children.
+// Refills the paint rectangles of `rects`: the dialog's client area less the given children.
 void SplitAroundChildren(CRectManage& rects, const CWnd& dialog, std::initializer_list<const CWnd*> children);
 // A text label of a card: opaque, dark blue-grey on white, in the interface face.
 void StyleCardText(CMyStatic& label, int fontHeight, UINT drawFlags);
@@ -42,6 +42,6 @@ struct tagPopupCard
 };
 
 // Paints the darkened backdrop (taken into `backdrop` at the first call, so later erasures do
-// not darken it again) and the card off screen, then copies the pieces no child covers.
+// not darken it again) and the card off screen, then copies the regions no child covers.
 void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const tagPopupCard& look,
                     const CLinkList<RECT>& paintRects);

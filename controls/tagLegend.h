@@ -7,7 +7,7 @@
 
 // The sample-type legend under a plate, drawn by DrawLegend (controls/RoundShapes.h): a framed
 // strip with one circle and text per entry, left to right on one row. The font and text colour
-// are the CFontSet part's first font and textColour. Spacings are in pixels; owners scale them.
+// are the inherited CFontSet's first font and textColour. Spacings are in pixels; owners scale them.
 struct tagLegend : public CFontSet
 {
     int leftMargin = 41;

@@ -67,7 +67,7 @@ typedef const char* LPCSTR;
 #define MAX_PATH 260
 #define INFINITE 0xFFFFFFFFu
 
-// Opaque handles. Kernel objects (events, threads, mutexes) share HANDLE; the windowing part
+// Opaque handles. Kernel objects (events, threads, mutexes) share HANDLE; the windowing side
 // of the platform completes the window and drawing handles as it needs.
 typedef void* HANDLE;
 typedef HANDLE* LPHANDLE;

@@ -1,9 +1,10 @@
 #include "shell/CAmploraDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
@@ -19,11 +20,6 @@ constexpr const char16_t* kPageIcons[CAmploraDlg::kPageCount] = {
     u".\\BkPic\\BaseSet.png", u".\\BkPic\\SamplateEdit.png", u".\\BkPic\\SampleRegister.png",
     u".\\BkPic\\RunMonitor.png", u".\\BkPic\\DataAnalyse.png"};
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 
 void SetRect4(int (&target)[4], int x, int y, int w, int h)
 {
@@ -55,14 +51,12 @@ CRect CAmploraDlg::TabStripRect() const
 {
     CRect client;
     GetClientRect(&client);
-    return CRect(0, client.bottom - ScaleY(theApp.m_nTabStripHeight), client.right, client.bottom);
+    return TabStripAlong(client, 0);
 }
 
 CRect CAmploraDlg::LogoRect() const
 {
-    const CRect strip = TabStripRect();
-    const int left = ScaleX(1588) - ScaleX(105);
-    return CRect(CPoint(left, strip.top + ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
+    return TabStripLogoRect(TabStripRect(), ScaleX(1588) - ScaleX(105));
 }
 
 int CAmploraDlg::PageBottom() const
@@ -74,7 +68,8 @@ BOOL CAmploraDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetWindowText(kProductCaption);
-    PlaceOverWorkArea(*this);
+    m_logo = LoadStrip(kLogoPath);
+    CoverWorkArea(*this);
     CreateHeader();
     CreatePageButtons();
     return TRUE;
@@ -99,15 +94,7 @@ void CAmploraDlg::CreateHeader()
         button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
     }
 
-    CRect client;
-    GetClientRect(&client);
-    const int closeLeft = client.right - ScaleX(14) - ScaleX(24);
-    for (int i = 0; i < 3; ++i) {
-        const int left = closeLeft - (2 - i) * ScaleX(34);
-        const CRect rect(CPoint(left, ScaleY(5)), CSize(ScaleX(24), ScaleY(24)));
-        m_captionButtons[i].Create(u"", kChildStyle, rect, this, IDC_MINIMISE + i);
-        StyleCaptionButton(m_captionButtons[i], i + 1, kCaptionFills, fontSize);
-    }
+    CreateCaptionButtons(*this, m_captionButtons, IDC_MINIMISE, 5, 10, kCaptionFills, fontSize);
 
     m_userName.Create(theApp.m_user.GetName(), kChildStyle,
                       CRect(CPoint(ScaleX(1223), ScaleY(20)), CSize(ScaleX(90), ScaleY(21))), this,
@@ -211,7 +198,7 @@ void CAmploraDlg::OnPaint()
                   TRUE, 0xFFFFFFFF);
 
     const CRect strip = TabStripRect();
-    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left);
+    DrawTabStripCorner(dc, strip, LogoRect(), m_logo.get());
     CRect line(strip.left, strip.top, strip.right, strip.top + 1);
     dc.FillSolidRect(&line, RGB(216, 216, 216));
     canvas.CopyTo(&paintDC);

@@ -3,12 +3,15 @@
 // The main window of the full workflow (levels 0, 1 and 3), as far as it is built: the header
 // band with the three navigation buttons, the user's name and the caption buttons, and below it
 // an experiment page's frame with its page buttons and the tab strip's logo corner. The areas
-// behind the buttons come with their own Parts; until then choosing a button only marks it.
+// behind the buttons are not built yet; until they are, choosing a button only marks it.
 // The close button and the window's close end the modal run.
 
 #include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
 #include "platform/CDialog.h"
+#include "platform/Gdiplus.h"
+
+#include <memory>
 
 class CAmploraDlg : public CDialogEx
 {
@@ -47,4 +50,5 @@ private:
     CMyStatic m_userName;
     CMyButton m_pages[kPageCount];
     CMyButton m_run;
+    std::unique_ptr<Gdiplus::Image> m_logo;
 };

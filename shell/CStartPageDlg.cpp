@@ -1,10 +1,11 @@
 #include "shell/CStartPageDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CClientDC.h"
 #include "platform/CPaintDC.h"
 #include "platform/GdiDefs.h"
@@ -19,11 +20,6 @@ constexpr UINT_PTR kInitTimer = 2;
 constexpr UINT_PTR kCloseTimer = 3;
 constexpr UINT kInitAfterMs = 30;
 constexpr const char16_t* kAnimationPath = u".\\BkPic\\Loading.gif";
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 } // namespace
 
 CStartPageDlg::CStartPageDlg() : CDialogEx(130) {}
@@ -42,7 +38,7 @@ CRect CStartPageDlg::LogoRect() const
 BOOL CStartPageDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    PlaceOverWorkArea(*this);
+    CoverWorkArea(*this);
     m_status.Create(Text(340), WS_CHILD | WS_VISIBLE,
                     CRect(CPoint(ScaleX(159), ScaleY(378)), CSize(ScaleX(420), ScaleY(200))), this,
                     IDC_STATUS);
@@ -103,7 +99,7 @@ void CStartPageDlg::NextFrame()
     if (!m_background.dc) {
         return; // not painted yet: the first paint shows the frame
     }
-    // Only the animation's square is drawn again, over its piece of the saved background.
+    // Only the animation's square is drawn again, over its region of the saved background.
     CClientDC client(this);
     DrawAnimation(client);
 }
@@ -153,10 +149,10 @@ void CStartPageDlg::OnPaint()
     CDC& dc = canvas.dc();
     // The stretched picture is drawn once; each turn of the animation only copies it back.
     if (m_background.width != client.Width() || m_background.height != client.Height()) {
-        if (!DrawProgramPicture(dc, u".\\BkPic\\StartBk.png", client)) {
+        if (!DrawProgramPicture(dc, LoadStrip(u".\\BkPic\\StartBk.png").get(), client)) {
             dc.FillSolidRect(&client, RGB(230, 244, 245));
         }
-        DrawProgramPicture(dc, u".\\BkPic\\StartLogo.png", LogoRect());
+        DrawProgramPicture(dc, LoadStrip(u".\\BkPic\\StartLogo.png").get(), LogoRect());
         m_background.Take(&dc, client.Width(), client.Height());
     } else {
         m_background.StretchInto(&dc, client.Width(), client.Height());

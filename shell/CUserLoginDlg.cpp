@@ -1,10 +1,11 @@
 #include "shell/CUserLoginDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CConfigureDB.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/GdiDefs.h"
@@ -17,11 +18,6 @@
 namespace {
 const char16_t* const kBuiltInNames[] = {u"user", u"admin", u"KZTV"};
 const int kBuiltInLevels[] = {6, 1, 3};
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 } // namespace
 
 CUserLoginDlg::CUserLoginDlg() : CDialogEx(130) {}
@@ -86,7 +82,11 @@ void CUserLoginDlg::Warn(int textId)
 BOOL CUserLoginDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    PlaceOverWorkArea(*this);
+    CoverWorkArea(*this);
+    m_background = LoadStrip(u".\\BkPic\\LoginBk.png");
+    m_logo = LoadStrip(kLogoPath);
+    m_nameIcon = LoadStrip(u".\\BkPic\\username.png");
+    m_passwordIcon = LoadStrip(u".\\BkPic\\code.png");
     const CRect login(ScaleX(422), ScaleY(633), ScaleX(422 + 384), ScaleY(633 + 40));
     const CRect exit(ScaleX(822), ScaleY(633), ScaleX(822 + 80), ScaleY(633 + 40));
     m_btnLogin.Create(Text(144), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, login, this, IDC_LOGIN);
@@ -133,8 +133,7 @@ void CUserLoginDlg::OnPaint()
     const auto y = [](int design) { return static_cast<float>(ScaleY(design)); };
     DrawRoundRect(&dc, x(360), y(240), x(960) - x(360), y(840) - y(240) - 1, 16, 0, 0, 16, TRUE, 0xFFD8D8D8,
                   1, TRUE, 0xFFFFFFFF);
-    DrawProgramPicture(dc, u".\\BkPic\\LoginBk.png",
-                       CRect(ScaleX(960), ScaleY(240), ScaleX(1554), ScaleY(840)));
+    DrawProgramPicture(dc, m_background.get(), CRect(ScaleX(960), ScaleY(240), ScaleX(1554), ScaleY(840)));
     CRect bar(ScaleX(394), ScaleY(310), ScaleX(394 + 12), ScaleY(310 + 4));
     dc.FillSolidRect(&bar, RGB(6, 145, 157));
     bar = CRect(ScaleX(398), ScaleY(306), ScaleX(398 + 4), ScaleY(306 + 12));
@@ -146,8 +145,7 @@ void CUserLoginDlg::OnPaint()
     DrawField(dc, FIELD_NAME);
     DrawField(dc, FIELD_PASSWORD);
     // The product's mark under the buttons, where the panel is otherwise empty.
-    DrawProgramPicture(dc, u".\\BkPic\\logo.png",
-                       CRect(ScaleX(422), ScaleY(760), ScaleX(422 + 76), ScaleY(800)));
+    DrawProgramPicture(dc, m_logo.get(), CRect(ScaleX(422), ScaleY(760), ScaleX(422 + 76), ScaleY(800)));
     canvas.CopyTo(&paintDC);
 }
 
@@ -161,7 +159,7 @@ void CUserLoginDlg::DrawField(CDC& dc, int field)
     const int iconSize = ScaleY(22);
     const int iconTop = box.top + (box.Height() - iconSize) / 2;
     const CRect icon(box.left + ScaleX(14), iconTop, box.left + ScaleX(14) + iconSize, iconTop + iconSize);
-    DrawProgramPicture(dc, field == FIELD_NAME ? u".\\BkPic\\username.png" : u".\\BkPic\\code.png", icon);
+    DrawProgramPicture(dc, (field == FIELD_NAME ? m_nameIcon : m_passwordIcon).get(), icon);
     CRect text(box.left + ScaleX(48), box.top, box.right - ScaleX(36), box.bottom);
     if (field == FIELD_NAME) {
         DrawShellText(dc, m_strName, text, 18, 400, 0x654539,

@@ -10,7 +10,9 @@
 #include "external/cyclonix/CDBUserInfo.h"
 #include "platform/CDialog.h"
 #include "platform/CString.h"
+#include "platform/Gdiplus.h"
 
+#include <memory>
 #include <vector>
 
 class CUserLoginDlg : public CDialogEx
@@ -62,4 +64,9 @@ private:
 
     CMyButton m_btnLogin;
     CMyButton m_btnExit;
+    // Decoded once: the dialog repaints on every key typed.
+    std::unique_ptr<Gdiplus::Image> m_background;
+    std::unique_ptr<Gdiplus::Image> m_logo;
+    std::unique_ptr<Gdiplus::Image> m_nameIcon;
+    std::unique_ptr<Gdiplus::Image> m_passwordIcon;
 };

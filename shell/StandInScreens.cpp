@@ -10,24 +10,17 @@
 #include "platform/GdiDefs.h"
 #include "platform/Gdiplus.h"
 #include "platform/WindowDefs.h"
+#include "shell/CAmploraApp.h"
 
 #include <algorithm>
 #include <iterator>
 
-void PlaceOverWorkArea(CWnd& window)
+BOOL DrawProgramPicture(CDC& dc, Gdiplus::Image* picture, const CRect& dest, int frameCount)
 {
-    RECT area{};
-    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    window.MoveWindow(area.left, area.top, area.right - area.left, area.bottom - area.top);
-}
-
-BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount)
-{
-    auto image = LoadStrip(path);
-    if (!image) {
+    if (picture == nullptr) {
         return FALSE;
     }
-    DrawStripFrame(dc, *image, 1, frameCount, dest);
+    DrawStripFrame(dc, *picture, 1, frameCount, dest);
     return TRUE;
 }
 
@@ -48,12 +41,21 @@ void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weigh
     DrawKitText(dc, text, rect, font, colour, flags);
 }
 
-void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft)
+CRect TabStripAlong(const CRect& area, int leftInset)
+{
+    return CRect(area.left + leftInset, area.bottom - ScaleY(theApp.m_nTabStripHeight), area.right,
+                 area.bottom);
+}
+
+CRect TabStripLogoRect(const CRect& strip, int left)
+{
+    return CRect(CPoint(left, strip.top + ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
+}
+
+void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logo, Gdiplus::Image* logoPicture)
 {
     dc.FillSolidRect(&strip, RGB(255, 255, 255));
-    const CRect logo(strip.left + logoLeft, strip.top + ScaleY(2), strip.left + logoLeft + ScaleX(76),
-                     strip.top + ScaleY(2) + ScaleY(40));
-    DrawProgramPicture(dc, u".\\BkPic\\logo.png", logo);
+    DrawProgramPicture(dc, logoPicture, logo);
     const CRect caption(logo.right, strip.top, strip.right, strip.bottom);
     DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
@@ -68,11 +70,27 @@ void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], in
     button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
 }
 
+void CreateCaptionButtons(CWnd& parent, CMyButton (&buttons)[3], UINT firstId, int top, int gap,
+                          const ARGB (&fills)[4], int fontSize)
+{
+    CRect client;
+    parent.GetClientRect(&client);
+    const int width = ScaleX(24);
+    const int closeLeft = client.right - ScaleX(14) - width;
+    for (int i = 0; i < 3; ++i) {
+        const int left = closeLeft - (2 - i) * (width + ScaleX(gap));
+        const CRect rect(CPoint(left, ScaleY(top)), CSize(width, ScaleY(24)));
+        buttons[i].Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, &parent, firstId + i);
+        StyleCaptionButton(buttons[i], i + 1, fills, fontSize);
+    }
+}
+
 void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState)
 {
     for (int i = 0; i < count; ++i) {
         CMyButton* button = row[i];
         const int state = button == chosen ? chosenState : 1;
+        button->chosen = button == chosen ? TRUE : FALSE;
         if (button->state != state) {
             button->state = state;
             button->EnableWindow(state != 4);

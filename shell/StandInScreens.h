@@ -1,36 +1,44 @@
 #pragma once
 
-// What the login, the start page and the two main windows share until their own Parts replace
-// them: placing a window over the work area, the theme's bands, the program's pictures and the
-// tab strip's logo corner. Lengths are design pixels of the 1920 x 1030 layout unless a
-// parameter says it is already scaled.
+// What the login, the start page and the two main windows share until the finished screens
+// replace them: the theme's bands, the program's pictures and the tab strip's logo corner.
+// Lengths are design pixels of the 1920 x 1030 layout unless a parameter says it is already
+// scaled.
 
 #include "platform/CDC.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"
 #include "platform/Colors.h"
 
-class CWnd;
+namespace Gdiplus {
+class Image;
+}
 
 // The caption of the product, shown beside the logo.
 inline constexpr const char16_t* kProductCaption = u"VEXA V2.1.14";
+// The product's logo, in the tab strip's corner and on the login.
+inline constexpr const char16_t* kLogoPath = u".\\BkPic\\logo.png";
 
-// Moves the window over the work area of the screen.
-void PlaceOverWorkArea(CWnd& window);
-// A picture of BkPic (first frame of a strip of frameCount) stretched into dest; FALSE when the
-// file does not load.
-BOOL DrawProgramPicture(CDC& dc, const CString& path, const CRect& dest, int frameCount = 1);
+// A picture of BkPic, loaded once by its window (first frame of a strip of frameCount), stretched
+// into dest; FALSE when there is none (the file did not load).
+BOOL DrawProgramPicture(CDC& dc, Gdiplus::Image* picture, const CRect& dest, int frameCount = 1);
 // Left-to-right gradient over rect.
 void FillHorizontalGradient(CDC& dc, const CRect& rect, ARGB from, ARGB to);
 // Text in the user-interface face; size in design pixels (times the mean scale).
 void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weight, COLORREF colour,
                    UINT flags);
-// The tab strip's look without tabs: white, the logo at logoLeft (scaled pixels, 76 x 40 design),
-// the product caption centred right of it.
-void DrawTabStripCorner(CDC& dc, const CRect& strip, int logoLeft);
+// The tab strip along the bottom of area (client pixels), leftInset scaled pixels in from its left,
+// as high as the application's setting.
+CRect TabStripAlong(const CRect& area, int leftInset);
+// The logo's 76 x 40 slot in the strip, its left edge at left (client pixels).
+CRect TabStripLogoRect(const CRect& strip, int left);
+// The tab strip's look without tabs: white, the logo in logoRect, the product caption centred
+// right of it.
+void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logoRect, Gdiplus::Image* logo);
 
 class CDialog;
 class CMyButton;
+class CWnd;
 
 // The commands of the caption buttons minimise (firstId), maximise and close (firstId + 2):
 // minimise shrinks the window, maximise does nothing, close ends its modal run. FALSE for any
@@ -40,6 +48,11 @@ BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId);
 // A caption button (glyph 1 minimise, 2 maximise, 3 close) of the given fills per state and a
 // glyph white when normal and hovered, black when pressed and disabled.
 void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], int fontSize);
+// Creates the caption buttons minimise, maximise and close (ids firstId to firstId + 2) as 24 x 24
+// children of parent, top design pixels down, the close button 14 in from the right edge and the
+// others left of it, gap design pixels apart, styled as StyleCaptionButton does.
+void CreateCaptionButtons(CWnd& parent, CMyButton (&buttons)[3], UINT firstId, int top, int gap,
+                          const ARGB (&fills)[4], int fontSize);
 // Shows button as the chosen one of a row (state 3, or 4 for a row whose chosen button is
 // disabled) and every other button of the row as normal.
 void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState);

@@ -1,6 +1,7 @@
 #include "simple/CVexaIvdDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "platform/CPaintDC.h"
@@ -37,16 +38,13 @@ CRect CVexaIvdDlg::ContainerRect() const
 
 CRect CVexaIvdDlg::TabStripRect() const
 {
-    const CRect container = ContainerRect();
-    return CRect(container.left + ScaleX(60), container.bottom - ScaleY(theApp.m_nTabStripHeight),
-                 container.right, container.bottom);
+    return TabStripAlong(ContainerRect(), ScaleX(60));
 }
 
 CRect CVexaIvdDlg::LogoRect() const
 {
     const CRect strip = TabStripRect();
-    const int left = strip.right - ScaleX(290) + ScaleX(16) + ScaleX(12);
-    return CRect(CPoint(left, strip.top + ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
+    return TabStripLogoRect(strip, strip.right - ScaleX(290) + ScaleX(16) + ScaleX(12));
 }
 
 BOOL CVexaIvdDlg::OnInitDialog()
@@ -55,18 +53,9 @@ BOOL CVexaIvdDlg::OnInitDialog()
     m_nCaptionHeight = ScaleY(40);
     m_nBorder = ScaleMean(4);
     SetWindowText(kProductCaption);
-    PlaceOverWorkArea(*this);
-    CRect client;
-    GetClientRect(&client);
-    const int width = ScaleX(24);
-    const int closeLeft = client.right - ScaleX(14) - width;
-    for (int i = 0; i < 3; ++i) {
-        const int left = closeLeft - (2 - i) * (width + ScaleX(10));
-        const CRect rect(CPoint(left, ScaleY(8)), CSize(width, ScaleY(24)));
-        m_captionButtons[i].Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, this,
-                                   IDC_MINIMISE + i);
-        StyleCaptionButton(m_captionButtons[i], i + 1, kCaptionFills, 16);
-    }
+    m_logo = LoadStrip(kLogoPath);
+    CoverWorkArea(*this);
+    CreateCaptionButtons(*this, m_captionButtons, IDC_MINIMISE, 8, 10, kCaptionFills, 16);
     return TRUE;
 }
 
@@ -111,6 +100,6 @@ void CVexaIvdDlg::OnPaint()
                   static_cast<float>(container.Width()) - 2 * inset,
                   static_cast<float>(strip.top - container.top - ScaleY(12)), 16, 16, 16, 16, TRUE,
                   0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
-    DrawTabStripCorner(dc, strip, LogoRect().left - strip.left);
+    DrawTabStripCorner(dc, strip, LogoRect(), m_logo.get());
     canvas.CopyTo(&paintDC);
 }

@@ -7,6 +7,9 @@
 
 #include "controls/CMyButton.h"
 #include "platform/CDialog.h"
+#include "platform/Gdiplus.h"
+
+#include <memory>
 
 class CVexaIvdDlg : public CDialogEx
 {
@@ -31,6 +34,7 @@ protected:
 
 private:
     CMyButton m_captionButtons[3];
+    std::unique_ptr<Gdiplus::Image> m_logo;
     int m_nCaptionHeight = 40;
     int m_nBorder = 4;
 };

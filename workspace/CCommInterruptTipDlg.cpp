@@ -3,7 +3,7 @@
 #include "controls/HelperFunctions.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
-#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/UiLoop.h"
 #include "platform/WindowDefs.h"
 #include "workspace/CCommReconnect.h"
@@ -18,11 +18,6 @@ constexpr int kTextTitle = 147;
 constexpr int kTextMessage = 525;
 constexpr int kTextTimePrefix = 526;
 constexpr UINT kLineFlags = DT_WORDBREAK | DT_VCENTER | DT_NOFULLWIDTHCHARBREAK;
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 
 } // namespace
 

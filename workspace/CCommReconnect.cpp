@@ -23,9 +23,6 @@ int CCommReconnect::Run()
             return m_nResult;
         }
         const int elapsed = ++m_nElapsedSec;
-        if (m_onSecond) {
-            m_onSecond(elapsed);
-        }
         if (elapsed >= m_nLimitSec) {
             m_nResult = RESULT_TIMED_OUT;
             return m_nResult;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 
 class CExperimentData;
 class CInstancePCR;
@@ -29,8 +28,6 @@ public:
     void RequestStop() { m_bStopRequested = 1; }
     int GetElapsedSec() const { return m_nElapsedSec; }
     int GetResult() const { return m_nResult; }
-    // Called on the run thread after every counted second (the dialog's time line).
-    std::function<void(int elapsedSec)> m_onSecond;
 
     // Opens the instrument again with the experiment's run settings (run mode, thermal
     // control, detector gain); the run start and every reconnect use it. Nonzero on success.

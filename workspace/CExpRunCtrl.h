@@ -49,7 +49,9 @@ public:
     int GetStopFlag() const { return m_bStop; }
     CExpRunPara* GetRunPara() const { return m_pRunPara; }
     // Waits for the run thread to end (after the finished message); the window calls it
-    // before it starts another run or deletes the controller.
+    // before it starts another run or deletes the controller. Not before the finished
+    // message on the user-interface thread: the run thread may be waiting on that thread
+    // (a sent message, a question, the communication-loss dialog), and both would wait.
     void WaitRunThread();
 
     virtual int StartThreads();

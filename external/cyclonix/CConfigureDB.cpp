@@ -298,11 +298,11 @@ int CConfigureDB::SearchDye(std::vector<CDBDyeInfo*>& dyes, const CString& userN
     CSqliteStatement query =
         m_db.Prepare("SELECT user_name, channel, dye_name, color FROM dyes WHERE user_name = ?1 "
                      "AND (?2 = '' OR dye_name = ?2) ORDER BY channel, id");
-    query.BindAll(userName, dyeName);
-    const bool read = query.ForEachRow([&dyes](const CSqliteStatement& row) {
-        dyes.push_back(new CDBDyeInfo(row.ColumnString(0), row.ColumnInt(1), row.ColumnString(2),
-                                      static_cast<std::uint32_t>(row.ColumnInt64(3))));
-    });
+    const bool read =
+        query.BindAll(userName, dyeName) && query.ForEachRow([&dyes](const CSqliteStatement& row) {
+            dyes.push_back(new CDBDyeInfo(row.ColumnString(0), row.ColumnInt(1), row.ColumnString(2),
+                                          static_cast<std::uint32_t>(row.ColumnInt64(3))));
+        });
     return read ? 1 : 0;
 }
 

@@ -61,7 +61,7 @@ public:
     bool Execute() { return Step() == STEP_DONE; }
     // Makes the statement ready to run again with new bindings.
     void Reset();
-    // Hands every row to readRow; true when the rows ran out, false when a step failed part way.
+    // Hands every row to readRow; true when the rows ran out, false when a step failed mid-way.
     template <typename ReadRow> bool ForEachRow(ReadRow&& readRow)
     {
         StepResult step;

@@ -58,13 +58,12 @@ template <typename... Values> bool Run(CSqliteStatement& statement, const Values
     return statement.BindAll(values...) && statement.Execute();
 }
 
-// Hands every row the query gives for one project to readRow; false when reading fails part way.
+// Hands every row the query gives for one project to readRow; false when reading fails mid-way.
 template <typename ReadRow>
 bool ForEachProjectRow(const CSqliteDb& db, const char* sql, std::int64_t key, ReadRow&& readRow)
 {
     CSqliteStatement rows = db.Prepare(sql);
-    rows.Bind(1, key);
-    return rows.ForEachRow(readRow);
+    return rows.Bind(1, key) && rows.ForEachRow(readRow);
 }
 
 bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)

@@ -25,7 +25,7 @@ std::vector<tagScanChannelInfo> ThreeScanChannels()
     return channels;
 }
 
-// A project with something in every part, names in two scripts.
+// A project with something in every field, names in two scripts.
 CReagentItem MakeFullProject()
 {
     CDBDyeInfo userDye(u"alice", 2, u"HEX", 0x00FF00);

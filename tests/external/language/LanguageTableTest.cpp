@@ -55,8 +55,8 @@ bool IsLanguageArgument(const std::string& code, size_t k)
 // Ids passed literally to the text calls, or through the TextId marker.
 std::set<int> IdsUsedIn(const std::string& code)
 {
-    static const char* const names[] = {"GetText", "GetTextWithColon", "GetCapitalText",
-                                        "GetCapitalTextWithColon", "TextId"};
+    static const char* const names[] = {
+        "GetText", "Text", "GetTextWithColon", "GetCapitalText", "GetCapitalTextWithColon", "TextId"};
     std::set<int> ids;
     for (const char* name : names) {
         const std::string word(name);
@@ -244,8 +244,9 @@ TEST(LanguageTable, IdScannerFindsEveryFormOfUse)
         "c = GetText(57, 1); const int titles[] = {TextId(111), TextId(447)};\n"
         "d = GetText(id); e = MyGetText(5); f = GetTextCount(); g = GetText(12 + 3);\n"
         "h = lang->GetText(238, m_nLanguage) + GetText(341, IsEnglish() ? 0 : 1);\n"
-        "m_list.GetText(0, strItem); m_combo.GetText(3, out);\n";
-    EXPECT_EQ(IdsUsedIn(code), (std::set<int>{57, 66, 111, 147, 238, 341, 398, 447, 504}));
+        "m_list.GetText(0, strItem); m_combo.GetText(3, out);\n"
+        "i = Text(77) + Text(12, 1); SetWindowText(9); DrawText(8);\n";
+    EXPECT_EQ(IdsUsedIn(code), (std::set<int>{57, 66, 77, 111, 147, 238, 341, 398, 447, 504}));
 }
 
 TEST(LanguageTable, EveryIdTheProgramUsesHasTexts)

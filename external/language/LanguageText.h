@@ -1,0 +1,11 @@
+#pragma once
+
+#include "external/language/CLanguageInfo.h"
+#include "platform/CString.h"
+
+// The text of id in the current language: the short form windows use for their captions and
+// messages.
+inline CString Text(int id)
+{
+    return CLanguageInfo::GetInstance()->GetText(id);
+}
