@@ -66,6 +66,17 @@ bool GrowthStartsAfter(std::span<const double> values, const CBaselineFit& fit, 
     return true;
 }
 
+// A late rise tilts a line fitted over the whole curve without leaving residuals much
+// above the noise, so the last cycles are checked against the line of the cycles before.
+bool RisesAtTheEnd(std::span<const double> values, int start, double sd)
+{
+    const int n = static_cast<int>(values.size());
+    const int before = n - kConfirmCycles;
+    if (before < start + kFirstAutoSpan)
+        return false;
+    return GrowthStartsAfter(values, CBaselineFit::FitWindow(values, start, before), before, sd);
+}
+
 } // namespace
 
 CBaselineFit CBaselineFit::FitWindow(std::span<const double> values, int start, int end)
@@ -122,11 +133,13 @@ CBaselineFit CBaselineFit::FitAuto(std::span<const double> values, int start)
     CBaselineFit fit = FitWindow(values, start, end);
     if (!fit.IsValid())
         return fit;
-    const double noise = StepNoise(values, start);
-    // A curve that one straight line explains within its noise never grows: all of it
-    // is background (a short window's slope would wander off over the later cycles).
+    const double noise = std::max(StepNoise(values, start), kRelativeSdFloor * std::fabs(fit.GetLevel()));
+    // A curve that one straight line explains within its noise and that does not rise at
+    // its end never grows: all of it is background (a short window's slope would wander
+    // off over the later cycles).
     const CBaselineFit whole = FitWindow(values, start, n);
-    if (whole.IsValid() && whole.GetResidualSd() <= kStraightNoiseRatio * noise)
+    if (whole.IsValid() && whole.GetResidualSd() <= kStraightNoiseRatio * noise &&
+        !RisesAtTheEnd(values, start, noise))
         return whole;
     while (end < n) {
         const double sd = std::max(fit.GetResidualSd(), kRelativeSdFloor * std::fabs(fit.GetLevel()));

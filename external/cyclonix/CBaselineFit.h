@@ -12,7 +12,8 @@ public:
     // Grows the window from `start` until the curve rises out of the background for
     // three cycles, then stops two cycles short of that so the onset of growth does not
     // tilt the line. A curve that one straight line explains within a few times its
-    // noise is background all along: its window runs to the end.
+    // noise, and whose last cycles do not rise off that line, is background all along:
+    // its window runs to the end.
     static CBaselineFit FitAuto(std::span<const double> values, int start);
 
     bool IsValid() const { return m_bValid; }

@@ -123,6 +123,56 @@ TEST(CAmplifyChainTest, NegativeWellsStayFarBelowTheDefaultThresholds)
     }
 }
 
+// A late positive rises only in the last cycles of the run: a rise of some twenty times
+// the noise hardly bends a line drawn through the whole curve, but a baseline window
+// that takes in that rise swallows it and loses the Ct. Drifting negatives beside them
+// must still get no Ct at all.
+TEST(CAmplifyChainTest, LatePositivesKeepTheirCtAndDriftingNegativesGetNone)
+{
+    constexpr int kRunCycles = 40;
+    constexpr double kNoise = 5.0;
+    constexpr double kThreshold = 10.0 * kNoise; // where the automatic line puts it
+    struct Case
+    {
+        double dCt;
+        double dAmplitude; // 100-137: the run ends only some 20 noise widths up
+        double dDrift;
+    };
+    const Case cases[] = {{33.0, 100.0, 0.0},  {34.0, 100.0, 3.0}, {34.0, 137.0, 3.0},
+                          {35.0, 137.0, -4.0}, {36.0, 137.0, 0.0}, {36.0, 300.0, 8.0},
+                          {37.0, 137.0, 3.0},  {38.0, 137.0, 0.0}, {38.0, 600.0, -4.0}};
+    std::vector<std::vector<double>> wells;
+    std::vector<double> trueCts;
+    for (const Case& c : cases)
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            synthetic::Amplification a{
+                .dDrift = c.dDrift, .dAmplitude = c.dAmplitude, .dNoise = kNoise, .nSeed = seed};
+            a.dMidpoint = c.dCt + a.dSlope * std::log(c.dAmplitude / kThreshold - 1.0);
+            wells.push_back(synthetic::Curve(a, kRunCycles));
+            trueCts.push_back(c.dCt);
+        }
+    const int positives = static_cast<int>(wells.size());
+    for (double drift : {0.0, 3.0, -4.0, 8.0})
+        for (unsigned seed = 1; seed <= 10; ++seed)
+            wells.push_back(synthetic::Curve(
+                {.dDrift = drift, .dAmplitude = 0.0, .dNoise = kNoise, .nSeed = 100 + seed}, kRunCycles));
+    CAmplifyChain chain;
+    DefaultFilters(chain);
+    ASSERT_TRUE(chain.Process(Plate(wells, 1, kRunCycles), kRunCycles));
+    for (int w = 0; w < static_cast<int>(wells.size()); ++w) {
+        const double ct = CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), kThreshold);
+        if (w < positives) {
+            // Within a cycle and a half: a run of noise can still end a window a few
+            // cycles early and tilt the line a little.
+            EXPECT_NEAR(ct, trueCts[w], 1.5)
+                << "positive " << w << ", baseline to cycle " << chain.GetBaseline(w, 0).GetEnd();
+            EXPECT_LT(chain.GetBaseline(w, 0).GetEnd(), trueCts[w]) << "positive " << w;
+        } else {
+            EXPECT_EQ(ct, 0.0) << "negative " << w - positives;
+        }
+    }
+}
+
 // Filters and baseline must keep the spacing of a dilution series: the standard curve's
 // slope is what the user's quantities rest on.
 TEST(CAmplifyChainTest, DilutionSeriesKeepsItsStandardCurveSlope)
