@@ -79,16 +79,13 @@ CRect CMyGeneTipDlg::CardRect() const
 void CMyGeneTipDlg::Layout()
 {
     const CRect card = CardRect();
-    const auto place = [&](CWnd& wnd, int x, int y, int w, int h) {
-        wnd.MoveWindow(card.left + ScaleX(x), card.top + ScaleY(y), ScaleX(w), ScaleY(h));
-    };
-    place(iconLabel, 56, 180, 60, 61);
-    place(textLabel, 156, 138, 290, 150);
+    PlaceOnCard(iconLabel, card, 56, 180, 60, 61);
+    PlaceOnCard(textLabel, card, 156, 138, 290, 150);
     if (kind == 2) {
-        place(firstButton, 228, 356, 90, 40);
-        place(secondButton, 342, 356, 90, 40);
+        PlaceOnCard(firstButton, card, 228, 356, 90, 40);
+        PlaceOnCard(secondButton, card, 342, 356, 90, 40);
     } else {
-        place(firstButton, 342, 356, 90, 40);
+        PlaceOnCard(firstButton, card, 342, 356, 90, 40);
     }
 
     if (kind == 2)

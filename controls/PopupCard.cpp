@@ -83,6 +83,11 @@ CRect CentredCard(const CWnd& dialog, int width, int height)
     return CRect(left, top, left + width, top + height);
 }
 
+void PlaceOnCard(CWnd& child, const CRect& card, int x, int y, int width, int height)
+{
+    child.MoveWindow(card.left + ScaleX(x), card.top + ScaleY(y), ScaleX(width), ScaleY(height));
+}
+
 void SplitAroundChildren(CRectManage& rects, const CWnd& dialog, std::initializer_list<const CWnd*> children)
 {
     dialog.GetClientRect(&rects.clientRect);

@@ -22,6 +22,8 @@ class CWnd;
 void CoverWorkArea(CWnd& dialog);
 // A card of the given size centred in the dialog's client area.
 CRect CentredCard(const CWnd& dialog, int width, int height);
+// Places a child on the card at design coordinates (x by the x scale, y by the y scale).
+void PlaceOnCard(CWnd& child, const CRect& card, int x, int y, int width, int height);
 // Refills the paint rectangles of `rects`: the dialog's client area less the given children.
 void SplitAroundChildren(CRectManage& rects, const CWnd& dialog, std::initializer_list<const CWnd*> children);
 // A text label of a card: opaque, dark blue-grey on white, in the interface face.

@@ -121,13 +121,10 @@ CRect CCommInterruptTipDlg::PanelRect() const
 void CCommInterruptTipDlg::Layout()
 {
     const CRect panel = PanelRect();
-    const auto place = [&](CWnd& wnd, int x, int y, int w, int h) {
-        wnd.MoveWindow(panel.left + ScaleX(x), panel.top + ScaleY(y), ScaleX(w), ScaleY(h));
-    };
-    place(picture, 56, 150, 60, 61);
-    place(messageLine, 156, 138, 290, 50);
-    place(timeLine, 156, 198, 290, 50);
-    place(stopButton, 362, 356, 90, 40);
+    PlaceOnCard(picture, panel, 56, 150, 60, 61);
+    PlaceOnCard(messageLine, panel, 156, 138, 290, 50);
+    PlaceOnCard(timeLine, panel, 156, 198, 290, 50);
+    PlaceOnCard(stopButton, panel, 362, 356, 90, 40);
 
     SplitAroundChildren(*this, *this, {&messageLine, &timeLine, &stopButton});
 }
