@@ -41,3 +41,19 @@ protected:
 private:
     BOOL m_hoverRepaintErases;
 };
+
+// Points an image button (one with the image fields imageMode, frameCount, imagePath,
+// imageWidth, imageX and textGap) at a strip of frames, redrawing it when asked.
+template <typename ImageButton>
+void SetButtonImage(ImageButton& button, const CString& path, int frames, int width, int x, int gap,
+                    BOOL redraw)
+{
+    button.frameCount = frames;
+    button.imageMode = 1;
+    button.imagePath = path;
+    button.imageWidth = width;
+    button.imageX = x;
+    button.textGap = gap;
+    if (redraw && button.GetSafeHwnd())
+        button.Invalidate();
+}

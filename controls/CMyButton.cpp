@@ -12,14 +12,7 @@ CMyButton::CMyButton(BOOL isTransparent) : transparent(isTransparent) {}
 
 void CMyButton::SetImage(CString path, int frames, int width, int x, int gap, BOOL redraw)
 {
-    frameCount = frames;
-    imageMode = 1;
-    imagePath = path;
-    imageWidth = width;
-    imageX = x;
-    textGap = gap;
-    if (redraw && m_hWnd)
-        Invalidate();
+    SetButtonImage(*this, path, frames, width, x, gap, redraw);
 }
 
 void CMyButton::EnableButton(BOOL enable)

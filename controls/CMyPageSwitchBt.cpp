@@ -20,14 +20,7 @@ int CMyPageSwitchBt::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMyPageSwitchBt::SetImage(CString path, int frames, int width, int x, int gap, BOOL redraw)
 {
-    frameCount = frames;
-    imageMode = 1;
-    imagePath = path;
-    imageWidth = width;
-    imageX = x;
-    textGap = gap;
-    if (redraw && m_hWnd)
-        Invalidate();
+    SetButtonImage(*this, path, frames, width, x, gap, redraw);
 }
 
 void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)

@@ -13,6 +13,7 @@
 // - template lists: CAmploraAppTemplates.cpp.
 // When the platform offers its application class, CAmploraApp derives from it.
 
+#include "controls/ScreenScale.h"
 #include "controls/tagTemplateFile.h"
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CDBDyeInfo.h"
@@ -155,12 +156,3 @@ private:
 };
 
 extern CAmploraApp theApp;
-
-// Screen metrics shared by every window. Layouts are designed for 1920 x 1030 pixels.
-extern int g_nScreenWidth;
-extern int g_nScreenHeight;
-extern double g_dScaleX;
-extern double g_dScaleY;
-extern double g_dScaleMean;
-extern int g_nScreenDpiY;
-extern CString g_strUiFontFace;

@@ -151,7 +151,7 @@ int PowerOffRecordStore::Add(const tagPowerOffRecord& record)
     return result;
 }
 
-int PowerOffRecordStore::UpdatePosition(int id, int segment, int step, int cycle)
+int PowerOffRecordStore::ChangeById(int id, const std::function<void(tagPowerOffRecord&)>& change)
 {
     if (!m_bValid) {
         return -1;
@@ -161,30 +161,25 @@ int PowerOffRecordStore::UpdatePosition(int id, int segment, int step, int cycle
     }
     int result = -3;
     if (tagPowerOffRecord* record = FindById(id)) {
-        record->segment = segment;
-        record->step = step;
-        record->cycle = cycle;
+        change(*record);
         result = SaveAndReport();
     }
     Unlock();
     return result;
 }
 
+int PowerOffRecordStore::UpdatePosition(int id, int segment, int step, int cycle)
+{
+    return ChangeById(id, [&](tagPowerOffRecord& record) {
+        record.segment = segment;
+        record.step = step;
+        record.cycle = cycle;
+    });
+}
+
 int PowerOffRecordStore::SetMeltTemp(int id, float degC)
 {
-    if (!m_bValid) {
-        return -1;
-    }
-    if (!Lock()) {
-        return -2;
-    }
-    int result = -3;
-    if (tagPowerOffRecord* record = FindById(id)) {
-        record->meltCurrentTemp = degC;
-        result = SaveAndReport();
-    }
-    Unlock();
-    return result;
+    return ChangeById(id, [degC](tagPowerOffRecord& record) { record.meltCurrentTemp = degC; });
 }
 
 int PowerOffRecordStore::RemoveById(int id)

@@ -10,6 +10,8 @@
 #include "platform/CString.h"
 #include "workspace/tagPowerOffRecord.h"
 
+#include <functional>
+
 class PowerOffRecordStore
 {
 public:
@@ -54,6 +56,9 @@ private:
     void Unlock();
     int SaveAndReport();
     tagPowerOffRecord* FindById(int id);
+    // Applies change to the record of id under the lock and saves: -1 no store, -2 not locked,
+    // -3 no such record, else what SaveAndReport gives.
+    int ChangeById(int id, const std::function<void(tagPowerOffRecord&)>& change);
 
     CLinkList<tagPowerOffRecord> m_records;
     HANDLE m_hLock = nullptr;
