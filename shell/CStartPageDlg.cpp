@@ -1,5 +1,6 @@
 #include "shell/CStartPageDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/KitPainting.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT_PTR kInitTimer = 2;
 constexpr UINT_PTR kCloseTimer = 3;
+constexpr int kTextInitFailedWarning = 436;
 constexpr UINT kInitAfterMs = 30;
 constexpr const char16_t* kAnimationPath = u".\\BkPic\\Loading.gif";
 } // namespace
@@ -85,6 +87,10 @@ void CStartPageDlg::OnTimer(UINT_PTR nIDEvent)
     } else if (nIDEvent == kCloseTimer) {
         KillTimer(kCloseTimer);
         KillTimer(kFrameTimer);
+        if (m_bInitFailed) {
+            // The program goes on without an instrument; the user must know why.
+            ShowWarning(Text(kTextInitFailedWarning));
+        }
         EndDialog(IDOK);
     } else {
         CDialogEx::OnTimer(nIDEvent);
@@ -124,6 +130,7 @@ void CStartPageDlg::InitInstruments()
 {
     CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
     if (!registry->Initialize(m_strProgramFolder, 1)) {
+        m_bInitFailed = true;
         m_status.SetWindowText(Text(331));
         return;
     }

@@ -50,5 +50,6 @@ private:
     std::unique_ptr<Gdiplus::Image> m_animation;
     int m_nFrame = 0;
     int m_nFrameCount = 0;
+    bool m_bInitFailed = false;
     std::vector<UINT> m_frameDelays; // hundredths of a second, as the file gives them
 };
