@@ -7,6 +7,7 @@
 #include "controls/CMySelWnd.h"
 #include "controls/ScreenScale.h"
 #include "platform/CDC.h"
+#include "platform/FileSystem.h"
 
 #include "KitTestSupport.h"
 
@@ -52,6 +53,7 @@ TEST(DropDownGalleryTest, OpenScrolledListsAndTheDatePicker)
         GTEST_SKIP() << "set AMPLORA_DROPDOWN_PNG to save the gallery";
     UiTestKit::Start();
     g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR)); // the calendar mark
     for (const Language& language : kLanguages) {
         GalleryPage page;
         ASSERT_TRUE(
@@ -97,6 +99,7 @@ TEST(DropDownGalleryTest, OpenScrolledListsAndTheDatePicker)
         page.DestroyWindow();
         UiTestKit::Pump();
     }
+    SetProgramFolderForTesting(u"");
 }
 
 } // namespace
