@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -131,6 +132,20 @@ std::vector<tagReferenceCase> ReferenceCases(const std::string& suffix, bool onl
     return cases;
 }
 
+// Runs the reference script once for all cases, fits each case the same way and hands
+// both to check.
+void CompareWithReferences(const std::vector<tagReferenceCase>& cases, int maxIter,
+                           const std::function<void(const tagReference&, const Params&, double)>& check)
+{
+    const auto references = ComputeReferences(cases);
+    for (const tagReferenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Params p = {0, 0, 0, 0};
+        const double result = FitKind(c.kind.substr(0, c.kind.find('-')), c.x, c.y, p, maxIter);
+        check(references.at(c.name), p, result);
+    }
+}
+
 // The reference is scipy's Levenberg-Marquardt run to its tightest tolerances from the
 // same start. Both stop where the least-squares minimum is flat to rounding, so their
 // parameters may differ by what rounding cannot tell apart: a thousandth of each
@@ -139,21 +154,16 @@ std::vector<tagReferenceCase> ReferenceCases(const std::string& suffix, bool onl
 // lower SSE) up to the rounding of the sums that form it.
 TEST(CLogisticFitTest, ReachesScipysLeastSquaresOptimum)
 {
-    const std::vector<tagReferenceCase> cases = ReferenceCases("", true);
-    const auto references = ComputeReferences(cases);
-    for (const tagReferenceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const tagReference& reference = references.at(c.name);
-        Params p = {0, 0, 0, 0};
-        const double result = FitKind(c.kind, c.x, c.y, p);
-        for (int k = 0; k < 4; ++k) {
-            const double tolerance =
-                std::max(1e-6 * std::fabs(reference.coef[k]), 1e-3 * reference.extras.at(4 + k));
-            EXPECT_NEAR(p[k], reference.coef[k], tolerance) << "parameter " << k;
-        }
-        EXPECT_GE(result, reference.index - 1e-12);
-        EXPECT_NEAR(result, reference.index, 1e-9);
-    }
+    CompareWithReferences(
+        ReferenceCases("", true), 0, [](const tagReference& reference, const Params& p, double result) {
+            for (int k = 0; k < 4; ++k) {
+                const double tolerance =
+                    std::max(1e-6 * std::fabs(reference.coef[k]), 1e-3 * reference.extras.at(4 + k));
+                EXPECT_NEAR(p[k], reference.coef[k], tolerance) << "parameter " << k;
+            }
+            EXPECT_GE(result, reference.index - 1e-12);
+            EXPECT_NEAR(result, reference.index, 1e-9);
+        });
 }
 
 // Every data set, also those where the passes stall short of the optimum, against a numpy
@@ -163,34 +173,28 @@ TEST(CLogisticFitTest, ReachesScipysLeastSquaresOptimum)
 // index.
 TEST(CLogisticFitTest, TakesTheSameStepsAsAnIndependentRun)
 {
-    const std::vector<tagReferenceCase> cases = ReferenceCases("-steps", false);
-    const auto references = ComputeReferences(cases);
-    for (const tagReferenceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const tagReference& reference = references.at(c.name);
-        Params p = {0, 0, 0, 0};
-        const double result = FitKind(c.kind.substr(0, c.kind.find('-')), c.x, c.y, p);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(p[k], reference.coef[k], 1e-6 * std::max(1.0, std::fabs(reference.coef[k])))
-                << "parameter " << k;
-        EXPECT_NEAR(result, reference.index, 1e-9);
-    }
+    CompareWithReferences(
+        ReferenceCases("-steps", false), 0,
+        [](const tagReference& reference, const Params& p, double result) {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(p[k], reference.coef[k], 1e-6 * std::max(1.0, std::fabs(reference.coef[k])))
+                    << "parameter " << k;
+            EXPECT_NEAR(result, reference.index, 1e-9);
+        });
 }
 
-// maxIter < 0 runs no pass: the start parameters come back, and the result is 0.
+// maxIter < 0 runs no pass: the start parameters come back, and the result is 0. The start
+// line is a well-conditioned two-coefficient fit, so both agree to near rounding.
 TEST(CLogisticFitTest, StartsFromTheLineThroughTheLinearisedPoints)
 {
-    const std::vector<tagReferenceCase> cases = ReferenceCases("-steps", false);
-    const auto references = ComputeReferences(cases);
-    for (const tagReferenceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const tagReference& reference = references.at(c.name);
-        Params p = {0, 0, 0, 0};
-        EXPECT_EQ(FitKind(c.kind.substr(0, c.kind.find('-')), c.x, c.y, p, -1), 0.0);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(p[k], reference.extras.at(k), 1e-9 * std::max(1.0, std::fabs(reference.extras.at(k))))
-                << "parameter " << k;
-    }
+    CompareWithReferences(ReferenceCases("-steps", false), -1,
+                          [](const tagReference& reference, const Params& p, double result) {
+                              EXPECT_EQ(result, 0.0);
+                              for (int k = 0; k < 4; ++k)
+                                  EXPECT_NEAR(p[k], reference.extras.at(k),
+                                              1e-9 * std::max(1.0, std::fabs(reference.extras.at(k))))
+                                      << "parameter " << k;
+                          });
 }
 
 TEST(CLogisticFitTest, CallerParametersSkipTheStartLine)
