@@ -192,18 +192,20 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-void CDialog::MoveFocusByTab(CWnd* from, bool backwards)
+bool CDialog::MoveFocusByTab(CWnd* from, bool backwards)
 {
     std::vector<CWnd*> stops;
     CollectTabStops(this, stops);
+    // A dialog without tab stops (one that draws its own fields) keeps Tab for itself.
     if (stops.empty())
-        return;
+        return false;
     const auto at = std::find(stops.begin(), stops.end(), from);
     const auto count = static_cast<std::ptrdiff_t>(stops.size());
     std::ptrdiff_t next = backwards ? count - 1 : 0;
     if (at != stops.end())
         next = ((at - stops.begin()) + (backwards ? count - 1 : 1)) % count;
     stops[static_cast<size_t>(next)]->SetFocus();
+    return true;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
@@ -217,8 +219,7 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
         if (target->SendMessage(WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg)) &
             (DLGC_WANTTAB | DLGC_WANTALLKEYS))
             return FALSE;
-        MoveFocusByTab(target, GetKeyState(VK_SHIFT) < 0);
-        return TRUE;
+        return MoveFocusByTab(target, GetKeyState(VK_SHIFT) < 0) ? TRUE : FALSE;
     }
     // The dialog manager: Enter means OK and Esc means Cancel for a top-level dialog, unless
     // the window with the focus wants those keys itself.
