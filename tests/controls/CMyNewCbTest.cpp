@@ -62,10 +62,14 @@ TEST_F(CMyNewCbTest, ListClosesWhenTheFocusLeavesItOrAPressLandsOutside)
     combo.ShowDropDown();
     UiTestKit::Pump();
     ASSERT_EQ(CWnd::GetFocus(), &combo.list);
+    UiTestKit::MouseMove(&combo.list, CPoint(50, 20));
+    UiTestKit::MouseMove(&combo.list, CPoint(50, 22));
+    ASSERT_EQ(CWnd::GetCapture(), &combo.list);
     other.SetFocus();
     UiTestKit::Pump();
     EXPECT_FALSE(combo.list.IsWindowVisible());
     EXPECT_EQ(combo.listClosed, 1);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr); // the next click goes where it lands
 
     // A press outside hides the list behind the combo's back; the next click opens it again.
     combo.ShowDropDown();
