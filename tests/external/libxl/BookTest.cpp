@@ -272,7 +272,7 @@ TEST(BookTest, FailedLoadKeepsTheBook)
 TEST(BookTest, NumbersSurviveALocaleWithADecimalComma)
 {
     TempFolder folder;
-    const std::string locales = folder.Path() / "locales".string();
+    const std::string locales = folder.File("locales");
     std::filesystem::create_directories(locales);
     const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' > /dev/null 2>&1";
     if (std::system(build.c_str()) != 0)
