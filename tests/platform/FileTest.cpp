@@ -1,10 +1,11 @@
-#include "TempFolder.h"
 
 #include "platform/CAtomicFile.h"
 #include "platform/CFile.h"
 #include "platform/CFileFind.h"
 #include "platform/FileSystem.h"
 #include "platform/ProfileFunctions.h"
+#include "tests/support/ProgramFolderScope.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,9 @@ void writeAll(const std::string& path, const std::string& content)
 class ProgramFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetProgramFolderForTesting(CString::FromUtf8(m_folder.Path().string())); }
-    void TearDown() override { SetProgramFolderForTesting(CString()); }
     std::string file(const std::string& name) const { return m_folder.File(name); }
 
-    TempFolder m_folder;
+    ProgramFolderScope m_folder;
 };
 
 } // namespace
