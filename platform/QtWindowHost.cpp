@@ -6,6 +6,7 @@
 #include "platform/WindowState.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,8 +141,12 @@ QVariant QtWindowHost::inputMethodQuery(Qt::InputMethodQuery query) const
 
 bool QtWindowHost::event(QEvent* event)
 {
-    if (m_wnd && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
-        isWindow())
+    const bool activation =
+        event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    // The headless platform activates every window it shows, with no window manager or user
+    // behind it; only the test kit's activation changes count there.
+    const bool meaningful = !event->spontaneous() || QGuiApplication::platformName() != u"offscreen"_qs;
+    if (m_wnd && activation && isWindow() && meaningful)
         WindowRouter::ActivationChanged(m_wnd, event->type() == QEvent::WindowActivate);
     return QWidget::event(event);
 }

@@ -253,6 +253,12 @@ void WindowRouter::SyncModifiers(Qt::KeyboardModifiers modifiers)
 void WindowRouter::ActivationChanged(CWnd* topLevel, bool active)
 {
     if (!active) {
+        // The activation went to the window that holds the focus (a pop-up that took it when
+        // shown): the focus stays.
+        auto* now = qobject_cast<QtWindowHost*>(QApplication::activeWindow());
+        CWnd* nowActive = now && now != topLevel->State().host ? now->Window() : nullptr;
+        if (focusWnd && nowActive && focusWnd->GetTopLevelParent() == nowActive)
+            return;
         if (focusWnd && OwnedBy(focusWnd->GetTopLevelParent(), topLevel)) {
             topLevel->State().lastFocus = focusWnd->m_hWnd;
             ChangeFocus(nullptr);
