@@ -1,101 +1,20 @@
-// The screens of start-up as a person sees them: each one rendered during a real start-up and
-// checked for the pictures it draws (background, logo, icons), compared with the program's own
-// image files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG to look at.
+// The screens of start-up after the login as a person sees them: each one rendered during a real
+// start-up and checked for the pictures it draws (background, logo, icons), compared with the
+// program's own image files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG.
 
+#include "ScreenChecks.h"
 #include "StartupTestSupport.h"
-#include "platform/CImage.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "simple/CVexaIvdDlg.h"
 
-#include <cstdlib>
-
 namespace {
 
-CImage LoadPicture(const char* name)
-{
-    CImage image;
-    image.Load(CString::FromUtf8(std::string(AMPLORA_PROGRAM_DIR) + "/BkPic/" + name));
-    return image;
-}
-
-int ColourDistance(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-           std::abs(GetBValue(a) - GetBValue(b));
-}
-
-// Share (0..1) of the pixels of rect in shot that differ from colour.
-double ShareUnlike(const CImage& shot, const CRect& rect, COLORREF colour)
-{
-    int unlike = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            unlike += ColourDistance(shot.GetPixel(x, y), colour) > 24 ? 1 : 0;
-        }
-    }
-    return static_cast<double>(unlike) / std::max(1, rect.Width() * rect.Height());
-}
-
-// Share of sample points where shot, from origin on, shows the picture's pixel (drawn unscaled).
-double ShareLikePicture(const CImage& shot, CPoint origin, const CImage& picture)
-{
-    int like = 0;
-    int all = 0;
-    for (int y = 0; y < picture.GetHeight(); y += 7) {
-        for (int x = 0; x < picture.GetWidth(); x += 7) {
-            ++all;
-            like += ColourDistance(shot.GetPixel(origin.x + x, origin.y + y), picture.GetPixel(x, y)) <= 12
-                        ? 1
-                        : 0;
-        }
-    }
-    return static_cast<double>(like) / std::max(1, all);
-}
-
-// Share of the pixels of rect in the theme's teal family (blue and green well above red).
-double ShareTeal(const CImage& shot, const CRect& rect)
-{
-    int teal = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            const COLORREF c = shot.GetPixel(x, y);
-            teal += GetBValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetRValue(c) + 60 ? 1 : 0;
-        }
-    }
-    return static_cast<double>(teal) / std::max(1, rect.Width() * rect.Height());
-}
-
-void Keep(const CImage& shot, const char* name)
-{
-    if (const char* folder = std::getenv("AMPLORA_SCREENS_DIR")) {
-        shot.Save(CString::FromUtf8(std::string(folder) + "/" + name + ".png"));
-    }
-}
-
-TEST_F(StartupTest, LoginAndStartPageShowTheirPictures)
+TEST_F(StartupTest, StartPageShowsItsPicturesAndTurningSpinner)
 {
     CAmploraApp app;
-    AnswerLogin(u"admin", u"580739", [](CUserLoginDlg& login) {
-        login.m_strPassword = u"5807";
-        login.Invalidate();
-        UiTestKit::Pump();
-        const CImage shot = UiTestKit::Render(&login);
-        Keep(shot, "login");
-        ASSERT_EQ(shot.GetWidth(), 1920);
-        EXPECT_EQ(shot.GetPixel(100, 100), RGB(230, 244, 245));
-        // The login picture fills its place at its own size, right of the white panel.
-        EXPECT_GT(ShareLikePicture(shot, CPoint(960, 240), LoadPicture("LoginBk.png")), 0.95);
-        EXPECT_EQ(shot.GetPixel(700, 450), RGB(255, 255, 255));
-        // Logo, the two field icons, the password's dots and the teal login button are drawn.
-        EXPECT_GT(ShareTeal(shot, CRect(422, 760, 498, 800)), 0.03);
-        EXPECT_GT(ShareUnlike(shot, CRect(436, 482, 458, 504), RGB(255, 255, 255)), 0.05);
-        EXPECT_GT(ShareUnlike(shot, CRect(436, 556, 458, 578), RGB(255, 255, 255)), 0.05);
-        EXPECT_GT(ShareUnlike(shot, CRect(470, 560, 520, 574), RGB(255, 255, 255)), 0.02);
-        const COLORREF button = shot.GetPixel(614, 640);
-        EXPECT_GT(GetBValue(button), GetRValue(button) + 60);
-    });
+    AnswerLogin(u"admin", u"580739");
     AnswerStartPage([](CDialog& dialog) {
         auto& page = dynamic_cast<CStartPageDlg&>(dialog);
         const CImage shot = UiTestKit::Render(&page);
