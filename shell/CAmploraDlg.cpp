@@ -118,8 +118,7 @@ void CAmploraDlg::OpenNewExperiment()
     m_experiment.LoadExperiment(m_experiment.GetExperimentData());
     m_experiment.ShowExperimentInfo();
     m_experiment.RefreshChannelButtons();
-    // Shown once the main window is on screen, so that the display paints it with its pages.
-    PostMessage(kShowExperiments);
+    m_experiment.ShowWindow(SW_SHOW);
 }
 
 BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -135,15 +134,6 @@ BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     return CDialogEx::OnCommand(wParam, lParam);
-}
-
-LRESULT CAmploraDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kShowExperiments) {
-        m_experiment.ShowWindow(SW_SHOW);
-        return 0;
-    }
-    return CDialogEx::WindowProc(message, wParam, lParam);
 }
 
 BOOL CAmploraDlg::OnEraseBkgnd(CDC*)

@@ -39,11 +39,9 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;
 
 private:
-    static constexpr UINT kShowExperiments = WM_USER + 1;
     void CreateHeader();
     void OpenNewExperiment();
 
