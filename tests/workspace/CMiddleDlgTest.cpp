@@ -5,7 +5,7 @@
 
 #include "workspace/CMiddleDlg.h"
 
-#include "../platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
