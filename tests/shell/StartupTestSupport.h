@@ -69,7 +69,7 @@ public:
         });
     }
 
-    // The start page closes by itself once the instruments are initialised.
+    // The start page closes by itself once its worker has initialised the instruments.
     static void AnswerStartPage(std::function<void(CDialog&)> look = nullptr)
     {
         UiTestKit::AnswerDialog([look](CDialog& page) {
@@ -77,7 +77,8 @@ public:
             if (look) {
                 look(page);
             }
-            EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }));
+            // A limit against a hang only: the worker's start-up is slow on a loaded machine.
+            EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }, 60000));
         });
     }
 
