@@ -1,0 +1,30 @@
+#pragma once
+
+#include "regrava/CFitting.h"
+#include "regrava/RegravaExport.h"
+
+// Power fit through a straight line on transformed points. Copies share no arrays.
+class REGRAVA_API CPowerFitting
+{
+public:
+    CPowerFitting();
+    CPowerFitting(const CPowerFitting& source);
+    CPowerFitting& operator=(const CPowerFitting& source);
+    ~CPowerFitting();
+
+    // Fits y = a x^b: coef[0] = a, coef[1] = b, by a straight line through (ln x, ln y).
+    // Returns the coefficient of determination of that line (0 when an array cannot be
+    // allocated, -2 when it cannot be fitted, for example for an x or y <= 0; coef is untouched
+    // then).
+    double PowSolution(double* x, double* y, double* coef, int n);
+
+private:
+    int Ln(double* values, int count);
+
+    CFitting m_fitting;
+    // Transformed x and y and the line's intercept and slope, held only during a fit.
+    double* m_pTx;
+    double* m_pTy;
+    double* m_pPair;
+    int m_n;
+};
