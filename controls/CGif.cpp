@@ -125,6 +125,10 @@ int CGif::Stop()
 
 void CGif::OnTimer(UINT_PTR nIDEvent)
 {
+    // A tick queued before Stop killed its timer: nothing is left to kill or to show.
+    if (nIDEvent == m_nTimerId && !m_bPlaying) {
+        return;
+    }
     if (!KillTimer(nIDEvent)) {
         ShowTipOfType(nullptr, kTickStopFailed, 1);
     }

@@ -203,6 +203,9 @@ void CStartPageDlg::ShowStatus(LPARAM detail)
         return;
     }
     m_status.SetWindowText(text);
+    // Shown at once: the resume question may follow straight away and covers the page with a
+    // picture of it.
+    m_status.UpdateWindow();
 }
 
 CString CStartPageDlg::GetStatusText() const

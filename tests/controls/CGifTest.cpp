@@ -168,6 +168,10 @@ TEST_F(CGifTest, PlayAndStopChangeNothingWhenAlreadyInThatState)
     gif.Invalidate();
     UiTestKit::Pump();
     EXPECT_EQ(gif.GetFrameIndex(), index);
+    // A tick that was already queued when the timer was killed shows nothing and asks nothing.
+    gif.SendMessage(WM_TIMER, 1);
+    UiTestKit::Pump();
+    EXPECT_EQ(gif.GetFrameIndex(), index);
     EXPECT_EQ(gif.Play(), 1);
     EXPECT_TRUE(gif.IsPlaying());
     EXPECT_EQ(PaintsOver(10), 1); // the current frame's delay as milliseconds again
