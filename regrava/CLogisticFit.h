@@ -39,7 +39,10 @@ public:
     // through the linearised points) and the fitted ones on return; maxIter 0 means 10000
     // passes, a negative maxIter none. Returns the best relative index, 0 when a work array
     // cannot be allocated, the Jacobian cannot be formed or the start line cannot be fitted
-    // (fewer than two distinct x); p is untouched then.
+    // (fewer than two distinct x); p is untouched then. The start line places the
+    // asymptotes 0.1 below the smallest and 1 above the largest y, in the units of y: for
+    // curves whose whole rise is about 1 that start is far off and the passes may stall
+    // short of the optimum; give start parameters for such data.
     virtual double LogisticFitSol(double* x, double* y, double* p, int n, int maxIter);
 
 protected:

@@ -13,6 +13,7 @@
 #include "platform/GdiplusTypes.h"
 #include "platform/SyncFunctions.h"
 #include "platform/SystemInfo.h"
+#include "setup/SampleTypeTables.h"
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
@@ -84,6 +85,10 @@ void PrepareSettingsAndTables(CAmploraApp& app, const CString& folder)
     g_strUiFontFace = app.m_pLanguage->GetBeEnglish() ? u"Arial" : u"黑体";
     app.m_powerOffStore.SetFolder(folder);
     app.LoadTemplateCatalogue();
+    InitSampleTypeNames();
+    InitSampleTypeIds();
+    InitSampleTypeColors();
+    InitSampleTypeAbbrs();
     app.InitChannelIndexMap();
     app.LoadIvdSettings();
     app.LoadHarlenSettings();

@@ -135,12 +135,13 @@ std::vector<tagReferenceCase> ReferenceCases(const std::string& suffix, bool onl
 // Runs the reference script once for all cases, fits each case the same way and hands
 // both to check.
 void CompareWithReferences(const std::vector<tagReferenceCase>& cases, int maxIter,
-                           const std::function<void(const tagReference&, const Params&, double)>& check)
+                           const std::function<void(const tagReference&, const Params&, double)>& check,
+                           const Params& start = {0, 0, 0, 0})
 {
     const auto references = ComputeReferences(cases);
     for (const tagReferenceCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Params p = {0, 0, 0, 0};
+        Params p = start;
         const double result = FitKind(c.kind.substr(0, c.kind.find('-')), c.x, c.y, p, maxIter);
         check(references.at(c.name), p, result);
     }
@@ -152,18 +153,31 @@ void CompareWithReferences(const std::vector<tagReferenceCase>& cases, int maxIt
 // parameter's standard error on noisy data, and 1e-6 relative on clean data, where the
 // standard errors vanish. The relative index must be at least the reference's (equal or
 // lower SSE) up to the rounding of the sums that form it.
+void ExpectOptimum(const tagReference& reference, const Params& p, double result)
+{
+    for (int k = 0; k < 4; ++k) {
+        const double tolerance =
+            std::max(1e-6 * std::fabs(reference.coef[k]), 1e-3 * reference.extras.at(4 + k));
+        EXPECT_NEAR(p[k], reference.coef[k], tolerance) << "parameter " << k;
+    }
+    EXPECT_GE(result, reference.index - 1e-12);
+    EXPECT_NEAR(result, reference.index, 1e-9);
+}
+
 TEST(CLogisticFitTest, ReachesScipysLeastSquaresOptimum)
 {
-    CompareWithReferences(
-        ReferenceCases("", true), 0, [](const tagReference& reference, const Params& p, double result) {
-            for (int k = 0; k < 4; ++k) {
-                const double tolerance =
-                    std::max(1e-6 * std::fabs(reference.coef[k]), 1e-3 * reference.extras.at(4 + k));
-                EXPECT_NEAR(p[k], reference.coef[k], tolerance) << "parameter " << k;
-            }
-            EXPECT_GE(result, reference.index - 1e-12);
-            EXPECT_NEAR(result, reference.index, 1e-9);
-        });
+    CompareWithReferences(ReferenceCases("", true), 0, ExpectOptimum);
+}
+
+// Where the start line is far off (the dilution series in its units around 1), a rough
+// start from the caller leads the same passes to the optimum.
+TEST(CLogisticFitTest, ReachesTheOptimumFromARoughCallerStart)
+{
+    std::vector<tagReferenceCase> cases;
+    for (const tagDilutionCurve& curve : LoadDilutionSeries())
+        cases.push_back({"dilution" + std::to_string(static_cast<int>(curve.quantity)), "logistic", 0,
+                         curve.cycles, curve.fluorescence});
+    CompareWithReferences(cases, 0, ExpectOptimum, {0.6, 3.0, 30.0, -10.0});
 }
 
 // Every data set, also those where the passes stall short of the optimum, against a numpy

@@ -3,6 +3,9 @@
 
 #include "StartupTestSupport.h"
 #include "external/cyclonix/CConfigureDB.h"
+#include "external/cyclonix/CyclonixTypes.h"
+#include "external/language/LanguageText.h"
+#include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
 #include "shell/ShutdownSteps.h"
@@ -97,7 +100,13 @@ TEST_F(StartupTest, LoginReachesTheMainWindowOfTheLevelAndShutsDownInOrder)
         CAmploraApp app;
         AnswerLogin(c.name, u"580739");
         AnswerStartPage();
-        AnswerMainWindow(c.closeButton);
+        // The sample-type tables are there before any window shows a well.
+        AnswerMainWindow(c.closeButton, [](CDialog&) {
+            EXPECT_EQ(GetSampleTypeName(SAMPLE_TYPE_POSITIVE), CString(u"Positive control"));
+            EXPECT_EQ(GetSampleTypeByName(u"阳性对照"), SAMPLE_TYPE_POSITIVE);
+            EXPECT_NE(GetSampleTypeColors(SAMPLE_TYPE_POSITIVE), nullptr);
+            EXPECT_EQ(GetSampleTypeAbbr(SAMPLE_TYPE_POSITIVE), CString(u"PC"));
+        });
 
         EXPECT_EQ(app.InitInstance(), FALSE);
         EXPECT_EQ(m_mainWindowClass, c.mainWindow);
