@@ -73,10 +73,10 @@ protected:
         return indexes;
     }
 
-    // Runs the page until it closes by itself. The boxes it shows are answered by answerBox after
-    // their kind and text, the status line and the animation's state behind them are recorded. The
-    // worker may close the page before the test kit's answer reaches it, so every modal gets the
-    // same answer, which tells the page from a box.
+    // Runs the page until it closes by itself. The box it shows is answered by answerBox after its
+    // kind and text, the status line and the animation's state behind it are recorded. The page
+    // runs modeless, so that the boxes are the only modal windows the test kit answers: the page
+    // may close itself at any moment and must not take a box's answer.
     void RunPage(std::function<int(CMyGeneTipDlg&, CStartPageDlg&)> answerBox = nullptr,
                  const CString& programFolder = u"-")
     {
@@ -84,24 +84,21 @@ protected:
         UiTestKit::Reset();
         CStartPageDlg page(app);
         page.m_strProgramFolder = programFolder == u"-" ? m_folder->Folder() : programFolder;
-        const auto answer = [this, &page, answerBox](CDialog& dialog) {
-            auto* box = dynamic_cast<CMyGeneTipDlg*>(&dialog);
-            if (box == nullptr) {
-                // A limit against a hang only: the boxes answered meanwhile take their time too.
-                EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }, 60000));
-                return;
-            }
-            boxes.push_back({box->kind, box->textLabel.GetWindowTextString(), page.GetStatusText(),
+        UiTestKit::AnswerDialog([this, &page, answerBox](CDialog& dialog) {
+            auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+            boxes.push_back({box.kind, box.textLabel.GetWindowTextString(), page.GetStatusText(),
                              page.GetAnimation().IsPlaying() != FALSE});
-            const int chosen = answerBox ? answerBox(*box, page) : IDCANCEL;
-            box->SendMessage(WM_COMMAND, chosen == IDYES || chosen == IDOK ? CMyGeneTipDlg::kFirstButtonId
-                                                                           : CMyGeneTipDlg::kSecondButtonId);
-        };
-        UiTestKit::AnswerDialog(answer);
-        UiTestKit::AnswerDialog(answer);
-        page.DoModal();
+            const int chosen = answerBox ? answerBox(box, page) : IDCANCEL;
+            box.SendMessage(WM_COMMAND, chosen == IDYES || chosen == IDOK ? CMyGeneTipDlg::kFirstButtonId
+                                                                          : CMyGeneTipDlg::kSecondButtonId);
+        });
+        ASSERT_TRUE(page.Create(130));
+        page.ShowWindow(SW_SHOW);
+        // A limit against a hang only: the box answered meanwhile takes its time too.
+        EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }, 60000));
         serials = page.m_serialNumbers;
         status = page.GetStatusText();
+        page.DestroyWindow();
     }
 
     struct Box
@@ -225,20 +222,15 @@ TEST_F(CStartPageDlgTest, APageClosedFromOutsideWaitsForItsWorker)
     WriteDevoraSettings();
     AddInterruptedRun(kSimSerial, u"run.qstd");
     bool asked = false;
+    UiTestKit::AnswerDialog([&asked](CDialog& box) {
+        asked = true;
+        box.SendMessage(WM_COMMAND, CMyGeneTipDlg::kSecondButtonId);
+    });
     {
         CStartPageDlg page(app);
         page.m_strProgramFolder = m_folder->Folder();
-        const auto answer = [&asked](CDialog& dialog) {
-            if (dynamic_cast<CMyGeneTipDlg*>(&dialog) != nullptr) {
-                asked = true;
-                dialog.SendMessage(WM_COMMAND, CMyGeneTipDlg::kSecondButtonId);
-            } else {
-                dialog.EndDialog(IDCANCEL);
-            }
-        };
-        UiTestKit::AnswerDialog(answer);
-        UiTestKit::AnswerDialog(answer);
-        page.DoModal();
+        ASSERT_TRUE(page.Create(130));
+        page.DestroyWindow();
     }
     // The worker ran to its end before the page went away: its question was answered.
     EXPECT_TRUE(asked);
