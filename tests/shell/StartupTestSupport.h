@@ -4,7 +4,6 @@
 // are answered by the test kit, in a private program folder (with the program's pictures) that
 // has its own single-instance lock.
 
-#include "SettingsTestSupport.h"
 #include "platform/CInstanceLock.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/SyncFunctions.h"
@@ -12,6 +11,8 @@
 #include "platform/WindowDefs.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 
