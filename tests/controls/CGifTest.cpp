@@ -84,7 +84,7 @@ protected:
 
     CString Gif(const std::string& name, const std::vector<int>& delays)
     {
-        return CString::FromUtf8(WriteGif(m_folder + "/" + name, delays));
+        return CString::FromUtf8(WriteGif(m_folder.File(name), delays));
     }
     // Paints of the control while the clock moves on by ms.
     int PaintsOver(ULONGLONG ms)
@@ -199,10 +199,10 @@ TEST_F(CGifTest, ANewFileStartsAtItsFirstFrameWithOneTimer)
 TEST_F(CGifTest, WithoutAFrameNothingPlaysAndNothingIsDrawn)
 {
     // A missing file and one that is no image.
-    std::ofstream(m_folder + "/broken.gif") << "GIF89a but nothing else";
+    std::ofstream(m_folder.File("broken.gif")) << "GIF89a but nothing else";
     for (const std::string name : {"missing.gif", "broken.gif"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(gif.SetGifFilePath(CString::FromUtf8(m_folder + "/" + name), TRUE), 1);
+        EXPECT_EQ(gif.SetGifFilePath(CString::FromUtf8(m_folder.File(name)), TRUE), 1);
         UiTestKit::Pump();
         EXPECT_FALSE(gif.IsPlaying());
         EXPECT_EQ(gif.GetFrameCount(), 0);
