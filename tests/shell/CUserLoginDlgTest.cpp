@@ -2,7 +2,7 @@
 // refusal warns, what the fields offer when it opens, the keys that must not end it, and how it
 // looks. The database's users are real stored users (salted hashes) of a private program folder.
 
-#include "ScreenChecks.h"
+#include "ScreenCheckSupport.h"
 #include "StartupTestSupport.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CConfigureDB.h"
@@ -15,6 +15,8 @@
 #include <optional>
 
 namespace {
+
+using namespace screencheck;
 
 class LoginTest : public StartupTest
 {

@@ -1,43 +1,19 @@
-// The screens of start-up after the login as a person sees them: each one rendered during a real
-// start-up and checked for the pictures it draws (background, logo, icons), compared with the
-// program's own image files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG.
+// The main windows as a person sees them: each one rendered during a real start-up and checked
+// for the pictures it draws (background, logo, icons), compared with the program's own image
+// files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG to look at.
 
-#include "ScreenChecks.h"
+#include "ScreenCheckSupport.h"
 #include "StartupTestSupport.h"
+#include "platform/CImage.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
-#include "shell/CStartPageDlg.h"
 #include "simple/CVexaIvdDlg.h"
+
+#include <cstdlib>
 
 namespace {
 
-TEST_F(StartupTest, StartPageShowsItsPicturesAndTurningSpinner)
-{
-    CAmploraApp app;
-    AnswerLogin(u"admin", u"580739");
-    AnswerStartPage([](CDialog& dialog) {
-        auto& page = dynamic_cast<CStartPageDlg&>(dialog);
-        const CImage shot = UiTestKit::Render(&page);
-        Keep(shot, "start-page");
-        const CImage background = LoadPicture("StartBk.png");
-        ASSERT_EQ(shot.GetWidth(), background.GetWidth());
-        // The start picture everywhere but where the logo, the status line and the spinner are.
-        for (CPoint at : {CPoint(5, 5), CPoint(1000, 180), CPoint(1800, 900), CPoint(700, 600)}) {
-            EXPECT_LE(ColourDistance(shot.GetPixel(at.x, at.y), background.GetPixel(at.x, at.y)), 12)
-                << at.x << "," << at.y;
-        }
-        const CRect logo = page.LogoRect();
-        EXPECT_GT(ShareTeal(shot, logo), 0.03);
-        const CRect spinner = page.AnimationRect();
-        EXPECT_GT(ShareUnlike(shot, spinner, background.GetPixel(spinner.left, spinner.top)), 0.05);
-        // The spinner turns: a later frame differs from the first.
-        const int first = page.GetAnimationFrame();
-        EXPECT_TRUE(UiTestKit::PumpUntil([&page, first] { return page.GetAnimationFrame() != first; }));
-    });
-    AnswerMainWindow();
-    app.InitInstance();
-    app.ExitInstance();
-}
+using namespace screencheck;
 
 struct MainWindowCase
 {

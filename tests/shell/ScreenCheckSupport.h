@@ -1,18 +1,19 @@
 #pragma once
 
-// Pixel checks for rendered screens: how much of a rectangle differs from a colour, matches one of
-// the program's pictures or is in the theme's teal family. With AMPLORA_SCREENS_DIR set, Keep saves
-// a render there as PNG to look at.
+// Checks of rendered screens against the program's pictures and the theme's colours. With
+// AMPLORA_SCREENS_DIR set, Keep saves a render there as PNG to look at.
 
 #include "platform/CImage.h"
 #include "platform/CPoint.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"
-#include "platform/GdiDefs.h"
+#include "platform/Colors.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+namespace screencheck {
 
 inline CImage LoadPicture(const char* name)
 {
@@ -74,3 +75,5 @@ inline void Keep(const CImage& shot, const char* name)
         shot.Save(CString::FromUtf8(std::string(folder) + "/" + name + ".png"));
     }
 }
+
+} // namespace screencheck
