@@ -2,6 +2,7 @@
 // their messages, and the order in which the shut-down gives back what start-up took.
 
 #include "StartupTestSupport.h"
+#include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/LanguageText.h"
