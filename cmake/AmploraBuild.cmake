@@ -15,11 +15,13 @@ if(AMPLORA_SANITIZE)
   target_link_options(amplora_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds a folder that has its own CMakeLists.txt; folders not yet written are skipped.
+# Adds a folder that has its own CMakeLists.txt. A folder it cannot find stops the
+# configuration, so a misspelt or moved folder is never silently left out of the build.
 function(amplora_add_folder folder)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
-    add_subdirectory(${folder})
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    message(FATAL_ERROR "amplora_add_folder: ${folder}/CMakeLists.txt not found")
   endif()
+  add_subdirectory(${folder})
 endfunction()
 
 # amplora_library(NAME <target> [SHARED] [LINK <targets...>] [PRIVATE_LINK <targets...>] [EXCLUDE <files...>])
@@ -50,7 +52,9 @@ function(amplora_library)
 endfunction()
 
 # amplora_test_folder(<folder> LINK <targets...>)
-# One GoogleTest executable per test folder, from every *Test.cpp in it.
+# One GoogleTest executable per test folder, from every *Test.cpp in it. Every test folder links
+# the shared test support (tests/support/) and waits for the program folder's run-time
+# resources (language workbook, images), so a test target built alone finds them.
 function(amplora_test_folder folder)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -60,7 +64,9 @@ function(amplora_test_folder folder)
   string(REPLACE "/" "_" name "test_${folder}")
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE amplora_options ${ARG_LINK} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE amplora_options ${ARG_LINK} amplora_test_support
+                                        GTest::gmock GTest::gtest_main)
+  add_dependencies(${name} language_workbook program_images)
   target_compile_definitions(${name} PRIVATE
     AMPLORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     AMPLORA_PROGRAM_DIR="${AMPLORA_PROGRAM_DIR}"

@@ -1,9 +1,9 @@
 // The settings files of the program folder. Every file is written whole through a temporary
 // file and a rename; every reader checks each field against what is left of the file.
 
-#include "controls/CBinaryReader.h"
-#include "controls/CBinaryWriter.h"
 #include "external/language/CLanguageInfo.h"
+#include "platform/CBinaryReader.h"
+#include "platform/CBinaryWriter.h"
 #include "platform/FileSystem.h"
 #include "platform/ProfileFunctions.h"
 #include "shell/CAmploraApp.h"

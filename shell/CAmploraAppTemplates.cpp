@@ -2,9 +2,9 @@
 // added (template.tl) and the catalogue that joins both in the order the user arranged
 // (TemplateOrder.tl).
 
-#include "controls/CBinaryReader.h"
-#include "controls/CBinaryWriter.h"
 #include "external/devora/CPublicFun.h"
+#include "platform/CBinaryReader.h"
+#include "platform/CBinaryWriter.h"
 #include "platform/CFile.h"
 #include "platform/CFileFind.h"
 #include "platform/FileSystem.h"

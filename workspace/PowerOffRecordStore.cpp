@@ -1,8 +1,8 @@
 #include "workspace/PowerOffRecordStore.h"
 
-#include "controls/CBinaryReader.h"
-#include "controls/CBinaryWriter.h"
 #include "external/devora/CLogManager.h"
+#include "platform/CBinaryReader.h"
+#include "platform/CBinaryWriter.h"
 #include "platform/SyncFunctions.h"
 
 namespace {

@@ -103,7 +103,7 @@ TEST_F(CMyDateTimeCtrlTest, CalendarIconComesFromTheProgramFolder)
     withIcon.SetTime(&date);
     UiTestKit::Pump();
     const CImage with = UiTestKit::Render(&withIcon);
-    SetProgramFolderForTesting(CString::FromUtf8(m_folder));
+    SetProgramFolderForTesting(CString::FromUtf8(m_folder.Path().string()));
     ASSERT_TRUE(bare.Create(WS_VISIBLE, CRect(10, 90, 210, 122), &page, 10066));
     bare.SetTime(&date);
     UiTestKit::Pump();

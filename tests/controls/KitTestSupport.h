@@ -8,11 +8,10 @@
 #include "platform/CWnd.h"
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,9 +62,6 @@ protected:
     {
         UiTestKit::Start();
         UiTestKit::Reset();
-        char pattern[] = "/tmp/amplora-controls-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern));
-        m_folder = pattern;
         ASSERT_TRUE(page.CreateTop(CRect(0, 0, 400, 300)));
     }
     void TearDown() override
@@ -73,8 +69,6 @@ protected:
         page.DestroyWindow();
         UiTestKit::Pump();
         EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
     }
 
     // A PNG strip of frames solid frames, each frameWidth x height.
@@ -85,7 +79,7 @@ protected:
         for (int x = 0; x < frames * frameWidth; ++x)
             for (int y = 0; y < height; ++y)
                 image.SetPixel(x, y, kStripColours[x / frameWidth]);
-        const std::string path = m_folder + "/strip" + std::to_string(frames) + ".png";
+        const std::string path = m_folder.File("strip" + std::to_string(frames) + ".png");
         const CString text = CString::FromUtf8(path);
         image.Save(text);
         return text;
@@ -116,5 +110,5 @@ protected:
     CManualClock clock;
     CClockOverride useClock{clock};
     RecordingPage page;
-    std::string m_folder;
+    TempFolder m_folder;
 };

@@ -3,24 +3,21 @@
 // past the reader's checks shows up here rather than in a page.
 
 #include "external/cyclonix/CExperimentData.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace {
 
+// Inputs are written into one private folder, removed when the process ends.
 std::string UniquePath(const char* suffix)
 {
-    static const std::string base = [] {
-        std::random_device device;
-        return (std::filesystem::temp_directory_path() / ("amplora-fuzz-doc-" + std::to_string(device())))
-            .string();
-    }();
-    return base + suffix;
+    static const TempFolder folder;
+    return folder.File(std::string("input") + suffix);
 }
 
 void Touch(CExperimentData& doc)

@@ -6,6 +6,7 @@
 #include "external/language/CLanguageInfo.h"
 #include "platform/FileSystem.h"
 #include "shell/CAmploraApp.h"
+#include "tests/support/ProgramFolderScope.h"
 #include "workspace/PowerOffRecordStore.h"
 
 #include <cstddef>
@@ -31,29 +32,13 @@ void Require(bool condition, const char* what)
 }
 
 // Created at the first input and removed when the process ends.
-struct PrivateFolder
-{
-    PrivateFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "amplora-fuzz-settings-XXXXXX").string();
-        Require(::mkdtemp(pattern.data()) != nullptr, "no temporary folder");
-        path = pattern;
-        fs::create_directories(path / "Template");
-        fs::create_directories(path / "System");
-        SetProgramFolderForTesting(CString::FromUtf8(pattern + "/"));
-    }
-    ~PrivateFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 const fs::path& ProgramFolder()
 {
-    static const PrivateFolder folder;
-    return folder.path;
+    static const ProgramFolderScope folder;
+    static const bool made = fs::create_directories(folder.Path() / "Template") &&
+                             fs::create_directories(folder.Path() / "System");
+    Require(made, "no program folder");
+    return folder.Path();
 }
 
 void WriteFile(const char* name, const uint8_t* data, size_t size)

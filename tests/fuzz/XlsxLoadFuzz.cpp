@@ -3,13 +3,13 @@
 // instead of dying at the zip checksum. Whatever loads is read cell by cell and saved again.
 
 #include "external/libxl/libxl.h"
+#include "tests/support/TempFolder.h"
 
 #include <minizip/zip.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +31,11 @@ constexpr std::string_view kWorkbookRels =
     R"(<Relationship Id="rId2" Type="x/styles" Target="styles.xml"/>)"
     R"(<Relationship Id="rId3" Type="x/sharedStrings" Target="sharedStrings.xml"/></Relationships>)";
 
+// Inputs are written into one private folder, removed when the process ends.
 std::string UniquePath(const char* suffix)
 {
-    static const std::string base = [] {
-        std::random_device device;
-        return (std::filesystem::temp_directory_path() / ("amplora-fuzz-" + std::to_string(device())))
-            .string();
-    }();
-    return base + suffix;
+    static const TempFolder folder;
+    return folder.File(std::string("input") + suffix);
 }
 
 bool AddPart(zipFile zip, const char* name, std::string_view bytes)

@@ -1,10 +1,11 @@
-#include "TempFolder.h"
 
 #include "platform/CAtomicFile.h"
 #include "platform/CFile.h"
 #include "platform/CFileFind.h"
 #include "platform/FileSystem.h"
 #include "platform/ProfileFunctions.h"
+#include "tests/support/ProgramFolderScope.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,9 @@ void writeAll(const std::string& path, const std::string& content)
 class ProgramFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetProgramFolderForTesting(CString::FromUtf8(m_folder.Path().string())); }
-    void TearDown() override { SetProgramFolderForTesting(CString()); }
     std::string file(const std::string& name) const { return m_folder.File(name); }
 
-    TempFolder m_folder;
+    ProgramFolderScope m_folder;
 };
 
 } // namespace
@@ -156,6 +155,21 @@ TEST_F(ProgramFolderTest, FoldersExistenceAndWildcards)
     EXPECT_FALSE(CopyFile(u"Data2\\b.qstd", u"Data2\\c.qstd", TRUE));
     EXPECT_TRUE(DeleteFile(u"Data2\\c.qstd"));
     EXPECT_FALSE(DeleteFile(u"Data2\\c.qstd"));
+}
+
+TEST_F(ProgramFolderTest, BracketsInNamesAreLettersNotPatterns)
+{
+    ASSERT_TRUE(CreateFolderTree(u"Data2"));
+    writeAll(file("Data2/run[2].qstd"), "x");
+    writeAll(file("Data2/run2.qstd"), "y");
+    EXPECT_TRUE(FileExists(u"Data2\\run[2].qstd"));
+    EXPECT_TRUE(FileExists(u"Data2\\run[2].*"));
+    EXPECT_TRUE(FileExists(u"Data2\\r?n[2].qstd"));
+    EXPECT_FALSE(FileExists(u"Data2\\run[3].*")) << "a pattern character would match run2 or run3";
+    CFileFind find;
+    ASSERT_TRUE(find.FindFile(u"Data2\\*[2].qstd"));
+    find.FindNextFile();
+    EXPECT_EQ(find.GetFileName(), CString(u"run[2].qstd"));
 }
 
 TEST_F(ProgramFolderTest, AtomicReplaceSwapsContentOnlyOnCommit)

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "platform/CInstanceLock.h"
 #include "platform/SyncFunctions.h"

@@ -2,7 +2,7 @@
 // files, bytes from files and peers. Run under the sanitizers, these catch undefined behaviour
 // that hand-picked cases miss. Seeds are fixed so a failure reproduces.
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "platform/CString.h"
 #include "platform/FileSystem.h"

@@ -150,6 +150,13 @@ TEST_F(PlateTest, HeaderMarksFollowTheSelection)
     EXPECT_FALSE(plate.GetBeAllSelected());
     UiTestKit::Click(&plate, Corner());
     EXPECT_TRUE(plate.GetBeAllSelected());
+
+    // Turning single-click select on keeps only the first marked row header.
+    plate.SetSelectedWells({Index(2, 3), Index(5, 7)});
+    plate.EnableSingleClickSelect();
+    EXPECT_TRUE(plate.GetBeRowMarked(2));
+    EXPECT_FALSE(plate.GetBeRowMarked(5));
+    EXPECT_TRUE(plate.GetBeColumnMarked(7));
 }
 
 // The rows do not fill the plate's height: 7 pixels are left below the last row.

@@ -1,6 +1,7 @@
-#include "SettingsTestSupport.h"
 #include "external/language/CLanguageInfo.h"
 #include "shell/CAmploraApp.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 

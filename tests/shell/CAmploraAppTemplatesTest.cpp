@@ -1,5 +1,6 @@
-#include "SettingsTestSupport.h"
 #include "shell/CAmploraApp.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 

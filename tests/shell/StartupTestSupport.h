@@ -4,13 +4,14 @@
 // are answered by the test kit, in a private program folder (with the program's pictures) that
 // has its own single-instance lock.
 
-#include "SettingsTestSupport.h"
 #include "platform/CInstanceLock.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/SyncFunctions.h"
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
 #include "shell/CUserLoginDlg.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 

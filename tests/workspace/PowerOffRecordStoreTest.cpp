@@ -1,5 +1,6 @@
 #include "workspace/PowerOffRecordStore.h"
-#include "../shell/SettingsTestSupport.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "external/cyclonix/CConfigureDB.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
 
     std::string RawFileBytes() const
     {
-        std::ifstream file(m_folder / "Configure.db", std::ios::binary);
+        std::ifstream file(m_folder.File("Configure.db"), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
 
@@ -263,7 +263,8 @@ TEST_F(ConfigureDBTest, TheFileHoldsNoPasswordInClear)
 TEST(ConfigureDBOpen, AFileThatIsNotTheDatabaseLeavesItClosed)
 {
     TempFolder folder;
-    std::ofstream(folder / "Configure.db") << "this is not a database, just some words in a text file....\n";
+    std::ofstream(folder.File("Configure.db"))
+        << "this is not a database, just some words in a text file....\n";
     CConfigureDB* db = CConfigureDB::GetInstance();
     EXPECT_EQ(db->Open(CString::FromUtf8(folder.Path().string())), CConfigureDB::CDB_FAILED);
     EXPECT_FALSE(db->IsOpen());

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CExperimentFile.h"
@@ -18,7 +18,7 @@ namespace {
 
 CString Path(const TempFolder& folder, const std::string& name)
 {
-    return CString::FromUtf8(folder / name);
+    return CString::FromUtf8(folder.File(name));
 }
 
 CStepItemInfo Step(float temperature, int hold, int mode, const char16_t* name)
@@ -516,7 +516,7 @@ TEST(CExperimentFileTest, DamagedAndForeignFilesAreRefusedWithTheirCode)
     Populate(original);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder / (std::string(c.name) + ".qstd");
+        const std::string path = folder.File(std::string(c.name) + ".qstd");
         ASSERT_EQ(original.SaveFile(CString::FromUtf8(path), CExperimentData::FILE_KIND_DATA), 0);
         c.spoil(path);
 

@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "external/cyclonix/CExperimentData.h"
 #include "external/libxl/libxl.h"
@@ -42,7 +42,7 @@ void WriteTextBook(const std::string& path, const TextRows& rows)
 TEST(CExperimentWorkbookTest, RawDataColumnsBecomeValueListsUpToTheirFirstGap)
 {
     TempFolder folder;
-    const std::string path = folder / "Run True.xlsx";
+    const std::string path = folder.File("Run True.xlsx");
     WriteBook(path, [](libxl::Sheet& sheet) {
         sheet.writeStr(0, 0, u"Cycle");
         for (int well = 0; well < 20; ++well) {
@@ -67,9 +67,9 @@ TEST(CExperimentWorkbookTest, RawDataColumnsBecomeValueListsUpToTheirFirstGap)
     EXPECT_EQ(lists[21], (std::vector<double>{5.0, 6.0}));
     EXPECT_TRUE(lists[63].empty());
 
-    EXPECT_EQ(doc.ReadOriginalDataFromExcel(CString::FromUtf8(folder / "none.xlsx"), lists.data(), 64),
+    EXPECT_EQ(doc.ReadOriginalDataFromExcel(CString::FromUtf8(folder.File("none.xlsx")), lists.data(), 64),
               CExperimentData::FILE_NOT_FOUND);
-    const std::string text = folder / "text.xlsx";
+    const std::string text = folder.File("text.xlsx");
     std::ofstream(text) << "plain text";
     EXPECT_EQ(doc.ReadOriginalDataFromExcel(CString::FromUtf8(text), lists.data(), 64),
               CExperimentData::FILE_NOT_OURS);
@@ -97,7 +97,7 @@ TEST(CExperimentWorkbookTest, ASampleSetExportedFromOnePlateFillsAnother)
 
     for (int vertical = 0; vertical < 2; ++vertical) {
         SCOPED_TRACE(vertical);
-        const CString path = CString::FromUtf8(folder / ("set" + std::to_string(vertical) + ".xlsx"));
+        const CString path = CString::FromUtf8(folder.File("set" + std::to_string(vertical) + ".xlsx"));
         ASSERT_EQ(source.ExportSampleSetInfo(vertical, 1, path), 0);
 
         CExperimentData target;
@@ -141,7 +141,7 @@ TEST(CExperimentWorkbookTest, BadSampleSetsAreRefusedBeforeAnyWellChanges)
     TempFolder folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = folder / (std::string(c.name) + ".xlsx");
+        const std::string path = folder.File(std::string(c.name) + ".xlsx");
         WriteTextBook(path, c.rows);
         CExperimentData doc;
         doc.GetTubeInfoAt(0)->m_eSampleType = SAMPLE_TYPE_UNKNOWN;
@@ -151,9 +151,9 @@ TEST(CExperimentWorkbookTest, BadSampleSetsAreRefusedBeforeAnyWellChanges)
         EXPECT_EQ(doc.GetTubeInfoAt(0)->GetSampleID(), CString(u"old"));
     }
     CExperimentData doc;
-    EXPECT_EQ(doc.InputSampleSetInfo({}, CString::FromUtf8(folder / "missing.xlsx")),
+    EXPECT_EQ(doc.InputSampleSetInfo({}, CString::FromUtf8(folder.File("missing.xlsx"))),
               CExperimentData::SAMPLE_SET_CANNOT_OPEN);
-    const std::string text = folder / "text.xlsx";
+    const std::string text = folder.File("text.xlsx");
     std::ofstream(text) << "plain text";
     EXPECT_EQ(doc.InputSampleSetInfo({}, CString::FromUtf8(text)), CExperimentData::SAMPLE_SET_BAD_FILE);
     // Without a chooser there is no path to ask for.

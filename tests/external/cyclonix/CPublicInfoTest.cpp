@@ -1,7 +1,7 @@
 #include "external/cyclonix/CPublicInfo.h"
 
-#include "TempFolder.h"
 #include "platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

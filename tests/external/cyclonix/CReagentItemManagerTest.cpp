@@ -1,6 +1,6 @@
 #include "external/cyclonix/CReagentItemManager.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST_F(ReagentItemManagerTest, ProgramProjectsAreLockedButTheirProtocolCanBeSave
     EXPECT_EQ(m_pLibrary->GetAt(1)->GetBeEditable(), 1);
 
     // A project imported from a file is the user's own, even one exported from a locked project.
-    const CString exported = CString::FromUtf8(m_folder / "exported.qprj");
+    const CString exported = CString::FromUtf8(m_folder.File("exported.qprj"));
     CStringArray names;
     names.Add(u"Built-in");
     ASSERT_TRUE(m_pLibrary->OutputItems(exported, &names));
@@ -142,7 +142,8 @@ TEST_F(ReagentItemManagerTest, ProgramProjectsAreLockedButTheirProtocolCanBeSave
 TEST_F(ReagentItemManagerTest, AnUnreadableLibraryIsKeptAsideNotOverwritten)
 {
     ShipBuiltInProject(u"Built-in");
-    std::ofstream(m_folder / "user/Projects.qprj") << "damaged library, not a database at all, just text\n";
+    std::ofstream(m_folder.File("user/Projects.qprj"))
+        << "damaged library, not a database at all, just text\n";
     EXPECT_EQ(Restart(), CReagentItemManager::RIM_UNREADABLE_MOVED);
     EXPECT_EQ(m_pLibrary->GetSize(), 1);
     EXPECT_TRUE(fs::exists(m_folder.Path() / "user/Projects.qprj.unreadable-1"));

@@ -4,7 +4,7 @@
 #include "external/cyclonix/ProjectFile.h"
 #include "external/devora/DevoraTypes.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(ReagentItem, FileRoundTripKeepsEveryPart)
 {
     TempFolder folder;
     const CReagentItem saved = MakeFullProject();
-    const CString path = CString::FromUtf8(folder / "assay.qprj");
+    const CString path = CString::FromUtf8(folder.File("assay.qprj"));
     ASSERT_TRUE(saved.SaveFile(path));
 
     CReagentItem read;
@@ -154,26 +154,27 @@ TEST(ReagentItem, DyeChangeReachesEveryPlaceThatNamesTheChannel)
 TEST(ReagentItem, DamagedProjectFilesAreRefusedWithoutChangingTheProject)
 {
     TempFolder folder;
-    std::ofstream(folder / "text.qprj") << "a plain text file pretending to be a project file, long enough\n";
+    std::ofstream(folder.File("text.qprj"))
+        << "a plain text file pretending to be a project file, long enough\n";
     {
         CSqliteDb newer;
-        ASSERT_EQ(newer.Open(folder / "newer.qprj", kProjectFileApplicationId, kProjectFileSchemaVersion + 1,
-                             CSqliteDb::OPEN_OR_CREATE, ProjectTablesSchema()),
+        ASSERT_EQ(newer.Open(folder.File("newer.qprj"), kProjectFileApplicationId,
+                             kProjectFileSchemaVersion + 1, CSqliteDb::OPEN_OR_CREATE, ProjectTablesSchema()),
                   CSqliteDb::OPEN_CREATED);
     }
-    ASSERT_TRUE(MakeFullProject().SaveFile(CString::FromUtf8(folder / "huge.qprj")));
+    ASSERT_TRUE(MakeFullProject().SaveFile(CString::FromUtf8(folder.File("huge.qprj"))));
     {
         CSqliteDb huge;
-        ASSERT_EQ(huge.Open(folder / "huge.qprj", kProjectFileApplicationId, kProjectFileSchemaVersion,
+        ASSERT_EQ(huge.Open(folder.File("huge.qprj"), kProjectFileApplicationId, kProjectFileSchemaVersion,
                             CSqliteDb::OPEN_EXISTING),
                   CSqliteDb::OPEN_OK);
         ASSERT_TRUE(huge.Exec("UPDATE projects SET crosstalk_dim = 100000"));
     }
-    ASSERT_TRUE(MakeFullProject().SaveFile(CString::FromUtf8(folder / "notables.qprj")));
+    ASSERT_TRUE(MakeFullProject().SaveFile(CString::FromUtf8(folder.File("notables.qprj"))));
     {
         CSqliteDb broken;
-        ASSERT_EQ(broken.Open(folder / "notables.qprj", kProjectFileApplicationId, kProjectFileSchemaVersion,
-                              CSqliteDb::OPEN_EXISTING),
+        ASSERT_EQ(broken.Open(folder.File("notables.qprj"), kProjectFileApplicationId,
+                              kProjectFileSchemaVersion, CSqliteDb::OPEN_EXISTING),
                   CSqliteDb::OPEN_OK);
         ASSERT_TRUE(broken.Exec("DROP TABLE project_steps"));
     }
@@ -190,10 +191,10 @@ TEST(ReagentItem, DamagedProjectFilesAreRefusedWithoutChangingTheProject)
     };
     for (const Case& c : cases) {
         std::vector<CReagentItem*> items;
-        EXPECT_EQ(ReadProjectFile(CString::FromUtf8(folder / c.file), items), c.result) << c.file;
+        EXPECT_EQ(ReadProjectFile(CString::FromUtf8(folder.File(c.file)), items), c.result) << c.file;
         EXPECT_TRUE(items.empty());
         CReagentItem item = MakeFullProject();
-        EXPECT_FALSE(item.OpenFile(CString::FromUtf8(folder / c.file)));
+        EXPECT_FALSE(item.OpenFile(CString::FromUtf8(folder.File(c.file))));
         EXPECT_TRUE(item == MakeFullProject()) << c.file;
     }
 }

@@ -1,6 +1,6 @@
 #include "external/cyclonix/CReportTemplateData.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(ReportTemplateData, FileRoundTripKeepsEveryFieldAndTheSelection)
 {
     TempFolder folder;
     CReportTemplateData saved = MakeTwoTemplates();
-    const CString path = CString::FromUtf8(folder / "templates.qstr");
+    const CString path = CString::FromUtf8(folder.File("templates.qstr"));
     ASSERT_TRUE(saved.SaveFile(path));
 
     CReportTemplateData read;
@@ -55,12 +55,13 @@ TEST(ReportTemplateData, FileRoundTripKeepsEveryFieldAndTheSelection)
 TEST(ReportTemplateData, UnreadableFilesLeaveTheListAsItWas)
 {
     TempFolder folder;
-    std::ofstream(folder / "text.qstr") << "name;header\nnot a template file at all, only words and words\n";
+    std::ofstream(folder.File("text.qstr"))
+        << "name;header\nnot a template file at all, only words and words\n";
     CReportTemplateData data = MakeTwoTemplates();
     for (const std::string& name : {std::string("missing.qstr"), std::string("text.qstr")})
-        EXPECT_FALSE(data.OpenFile(CString::FromUtf8(folder / name))) << name;
+        EXPECT_FALSE(data.OpenFile(CString::FromUtf8(folder.File(name)))) << name;
     EXPECT_EQ(data.GetTemplateCount(), 2);
-    EXPECT_FALSE(data.SaveFile(CString::FromUtf8(folder / "no/such/folder/x.qstr")));
+    EXPECT_FALSE(data.SaveFile(CString::FromUtf8(folder.File("no/such/folder/x.qstr"))));
     EXPECT_FALSE(data.SaveFile(CString()));
 }
 

@@ -1,5 +1,6 @@
 #include "external/cyclonix/CSqliteDb.h"
 #include "external/cyclonix/CSqliteTransaction.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,7 @@ const char* const kSchema =
 class SqliteDbTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("amplora_sqlite_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+    std::string PathOf(const char* name) const { return m_folder.File(name); }
 
     int CountItems(CSqliteDb& db)
     {
@@ -36,7 +27,7 @@ protected:
         return count.Step() == CSqliteStatement::STEP_ROW ? count.ColumnInt(0) : -1;
     }
 
-    fs::path m_dir;
+    TempFolder m_folder;
 };
 
 TEST_F(SqliteDbTest, CreatesThenReopensWithTheSameIdAndVersion)

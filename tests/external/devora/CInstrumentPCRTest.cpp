@@ -3,13 +3,16 @@
 #include "external/devora/CInstanceDemo.h"
 #include "external/devora/CInstanceSim.h"
 
-#include "DevoraTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 

@@ -1,15 +1,18 @@
 #include "external/devora/CLogManager.h"
 
-#include "DevoraTestUtil.h"
 #include "platform/CManualClock.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <thread>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "external/devora/CPublicFun.h"
 
-#include "DevoraTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "LanguageTestSupport.h"
 #include "external/devora/CLogManager.h"
 #include "external/libxl/libxl.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "external/language/CLanguageInfo.h"
 
 #include "LanguageTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -62,19 +62,3 @@ fs::path BuiltWorkbook()
 {
     return fs::path(AMPLORA_PROGRAM_DIR) / "language" / "language.xlsx";
 }
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "amplora-language-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    m_path = made != nullptr ? fs::path(made) : fs::path();
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty()) {
-        fs::remove_all(m_path, ignored);
-    }
-}

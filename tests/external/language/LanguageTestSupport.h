@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the language tests: the text table as the repository holds it, the workbook as the
-// build wrote it, and private temporary folders.
+// build wrote it.
 
 #include <filesystem>
 #include <map>
@@ -17,17 +17,3 @@ struct TableRow
 const std::map<int, TableRow>& SourceTable();
 
 std::filesystem::path BuiltWorkbook();
-
-// A fresh folder under the system's temporary folder, removed when the object goes.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};

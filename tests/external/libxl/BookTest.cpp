@@ -1,6 +1,7 @@
 #include "external/libxl/libxl.h"
 
-#include "TempFolder.h"
+#include "Utf16Path.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ void WriteDataSheet(Book& book, int rows)
 // What openpyxl, a reader that shares no code with ours, sees in the file: one fact per line.
 std::set<std::string> DescribeWithOpenpyxl(const TempFolder& folder, const std::filesystem::path& workbook)
 {
-    const auto listing = folder.path(workbook.filename().string() + ".txt");
+    const auto listing = folder.Path() / (workbook.filename().string() + ".txt");
     const std::string command = std::string("/usr/bin/python3 '") + AMPLORA_TEST_DATA_DIR +
                                 "/describe_workbook.py' '" + workbook.string() + "' > '" + listing.string() +
                                 "'";
@@ -103,7 +104,7 @@ std::set<std::string> DescribeWithOpenpyxl(const TempFolder& folder, const std::
 TEST(BookTest, IndependentReaderSeesValuesMergesAndFormats)
 {
     TempFolder folder;
-    const auto path = folder.path("report.xlsx");
+    const auto path = folder.Path() / "report.xlsx";
     BookPtr book = NewBook();
     WriteReportSheet(*book);
     WriteDataSheet(*book, 12);
@@ -137,7 +138,7 @@ TEST(BookTest, IndependentReaderSeesValuesMergesAndFormats)
     // A loaded workbook saves back to the same file content as far as the other reader can tell.
     BookPtr reread = NewBook();
     ASSERT_TRUE(reread->load(U16(path).c_str())) << reread->errorMessage();
-    const auto copy = folder.path("copy.xlsx");
+    const auto copy = folder.Path() / "copy.xlsx";
     ASSERT_TRUE(reread->save(U16(copy).c_str())) << reread->errorMessage();
     EXPECT_EQ(DescribeWithOpenpyxl(folder, copy), facts);
 }
@@ -145,7 +146,7 @@ TEST(BookTest, IndependentReaderSeesValuesMergesAndFormats)
 TEST(BookTest, SavedWorkbookLoadsBackWithValuesAndFormats)
 {
     TempFolder folder;
-    const auto path = folder.path("report.xlsx");
+    const auto path = folder.Path() / "report.xlsx";
     {
         BookPtr book = NewBook();
         WriteReportSheet(*book);
@@ -207,8 +208,8 @@ TEST(BookTest, SavingAgainAfterMoreRowsReplacesTheFile)
 {
     TempFolder folder;
     // Paths come the program's way, with '\' separators, and folder names in the users' language.
-    const std::u16string name = U16(folder.root()) + u"\\数据 Data2\\backup.xlsx";
-    const std::filesystem::path path = folder.root() / std::filesystem::path(u"数据 Data2") / "backup.xlsx";
+    const std::u16string name = U16(folder.Path()) + u"\\数据 Data2\\backup.xlsx";
+    const std::filesystem::path path = folder.Path() / std::filesystem::path(u"数据 Data2") / "backup.xlsx";
     std::filesystem::create_directories(path.parent_path());
     BookPtr book = NewBook();
     Sheet* sheet = book->addSheet(u"1");
@@ -230,7 +231,7 @@ TEST(BookTest, SavingAgainAfterMoreRowsReplacesTheFile)
 TEST(BookTest, ReadOnlyTargetIsRefusedAndKept)
 {
     TempFolder folder;
-    const auto path = folder.path("report.xlsx");
+    const auto path = folder.Path() / "report.xlsx";
     BookPtr book = NewBook();
     book->addSheet(u"Result")->writeStr(0, 0, u"first");
     ASSERT_TRUE(book->save(U16(path).c_str()));
@@ -244,7 +245,7 @@ TEST(BookTest, ReadOnlyTargetIsRefusedAndKept)
     BookPtr reread = NewBook();
     ASSERT_TRUE(reread->load(U16(path).c_str()));
     EXPECT_EQ(Text(reread->getSheet(0)->readStr(0, 0)), u"first");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
 }
@@ -254,7 +255,7 @@ TEST(BookTest, SaveIntoMissingFolderFails)
     TempFolder folder;
     BookPtr book = NewBook();
     book->addSheet(u"Result");
-    EXPECT_FALSE(book->save(U16(folder.path("no/such/folder/x.xlsx")).c_str()));
+    EXPECT_FALSE(book->save(U16(folder.Path() / "no/such/folder/x.xlsx").c_str()));
     EXPECT_STRNE(book->errorMessage(), "ok");
 }
 
@@ -271,7 +272,7 @@ TEST(BookTest, FailedLoadKeepsTheBook)
 TEST(BookTest, NumbersSurviveALocaleWithADecimalComma)
 {
     TempFolder folder;
-    const std::string locales = folder.path("locales").string();
+    const std::string locales = folder.File("locales");
     std::filesystem::create_directories(locales);
     const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' > /dev/null 2>&1";
     if (std::system(build.c_str()) != 0)
@@ -280,7 +281,7 @@ TEST(BookTest, NumbersSurviveALocaleWithADecimalComma)
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "the de_DE locale did not load";
 
-    const auto path = folder.path("numbers.xlsx");
+    const auto path = folder.Path() / "numbers.xlsx";
     BookPtr book = NewBook();
     Sheet* sheet = book->addSheet(u"Temperature");
     sheet->writeNum(1, 1, 95.25);

@@ -1,6 +1,7 @@
 #include "external/libxl/libxl.h"
 
-#include "TempFolder.h"
+#include "Utf16Path.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,11 +67,11 @@ TEST_F(XlsxLoaderTest, DamagedWorkbooksAreRefusedCleanly)
 
 TEST_F(XlsxLoaderTest, FilesThatAreNoWorkbookAtAllAreRefused)
 {
-    WriteFile(m_folder.path("empty.xlsx"), "");
-    WriteFile(m_folder.path("text.xlsx"), "Well,Ct\nA1,25.3\n");
-    std::filesystem::create_directories(m_folder.path("folder.xlsx"));
+    WriteFile(m_folder.Path() / "empty.xlsx", "");
+    WriteFile(m_folder.Path() / "text.xlsx", "Well,Ct\nA1,25.3\n");
+    std::filesystem::create_directories(m_folder.Path() / "folder.xlsx");
     for (const char* name : {"missing.xlsx", "empty.xlsx", "text.xlsx", "folder.xlsx"})
-        ExpectRefused(m_folder.path(name));
+        ExpectRefused(m_folder.Path() / (name));
 }
 
 TEST_F(XlsxLoaderTest, TruncatedCopiesOfAGoodWorkbookAreRefused)
@@ -79,13 +80,13 @@ TEST_F(XlsxLoaderTest, TruncatedCopiesOfAGoodWorkbookAreRefused)
     Sheet* sheet = good->addSheet(u"Origin");
     for (int row = 0; row < 200; ++row)
         sheet->writeNum(row, 1, row * 1.5);
-    const auto goodPath = m_folder.path("good.xlsx");
+    const auto goodPath = m_folder.Path() / "good.xlsx";
     ASSERT_TRUE(good->save(U16(goodPath).c_str()));
     good->release();
 
     const std::string bytes = ReadFile(goodPath);
     for (double fraction : {0.05, 0.5, 0.9, 0.999}) {
-        const auto path = m_folder.path("cut.xlsx");
+        const auto path = m_folder.Path() / "cut.xlsx";
         WriteFile(path, bytes.substr(0, size_t(double(bytes.size()) * fraction)));
         ExpectRefused(path);
     }
@@ -114,7 +115,7 @@ TEST_F(XlsxLoaderTest, ReadsShapesOtherWritersUse)
 
 TEST_F(XlsxLoaderTest, ReadsWhatOpenpyxlWrote)
 {
-    const auto path = m_folder.path("openpyxl.xlsx");
+    const auto path = m_folder.Path() / "openpyxl.xlsx";
     const std::string command =
         "/usr/bin/python3 '" + kData + "/write_with_openpyxl.py' '" + path.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

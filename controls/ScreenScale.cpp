@@ -1,4 +1,4 @@
-#include "shell/CAmploraApp.h"
+#include "controls/ScreenScale.h"
 
 int g_nScreenWidth = 1920;
 int g_nScreenHeight = 1080;

@@ -1,12 +1,11 @@
 #pragma once
 
-// A private program folder per test and byte helpers for the settings-file tests.
+// Whole files as bytes, and bytes written as hex text, for the tests of binary file formats.
 
-#include "../platform/TempFolder.h"
-#include "platform/FileSystem.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -56,16 +55,3 @@ inline Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t size)
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
                  bytes.begin() + static_cast<std::ptrdiff_t>(end));
 }
-
-// Points the program folder at a fresh temporary folder for the life of the object.
-class ProgramFolderScope
-{
-public:
-    ProgramFolderScope() { SetProgramFolderForTesting(CString::FromUtf8(m_folder.Path().string() + "/")); }
-    ~ProgramFolderScope() { SetProgramFolderForTesting(CString()); }
-    std::string File(const std::string& name) const { return m_folder.File(name); }
-    CString Folder() const { return CString::FromUtf8(m_folder.Path().string() + "/"); }
-
-private:
-    TempFolder m_folder;
-};

@@ -1,7 +1,7 @@
-#include "controls/CBinaryWriter.h"
+#include "platform/CBinaryWriter.h"
 
-#include "controls/CBinaryReader.h"
 #include "platform/CAtomicFile.h"
+#include "platform/CBinaryReader.h"
 
 #include <bit>
 

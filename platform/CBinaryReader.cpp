@@ -1,4 +1,4 @@
-#include "controls/CBinaryReader.h"
+#include "platform/CBinaryReader.h"
 
 #include "platform/CFile.h"
 
