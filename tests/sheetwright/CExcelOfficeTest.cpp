@@ -1,7 +1,7 @@
 #include "sheetwright/Sheetwright.h"
 
 #include "WorkbookContent.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,12 +135,13 @@ TEST_P(ColumnBlockWidth, BlockEndsAtTheLastColumnOfItsWidth)
     EXPECT_FALSE(content.Has("Data", std::string(width.firstMissingColumn) + "3"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ColumnBlockWidth,
-                         ::testing::Values(BlockWidthCase{1040, 40, "AZ", "BA"},
-                                           BlockWidthCase{701, 1, "AAZ", "ABA"},
-                                           BlockWidthCase{24, 1, "Z", "AA"},
-                                           BlockWidthCase{25, 1, "AZ", "BA"}),
-                         [](const auto& info) { return std::string("To") + info.param.lastColumn; });
+INSTANTIATE_TEST_SUITE_P(
+    Widths, ColumnBlockWidth,
+    ::testing::Values(BlockWidthCase{1040, 40, "AZ", "BA"}, BlockWidthCase{701, 1, "AAZ", "ABA"},
+                      BlockWidthCase{24, 1, "Z", "AA"}, BlockWidthCase{25, 1, "AZ", "BA"}),
+    [](const auto& info) {
+        return std::string("To") + info.param.lastColumn + "_" + std::to_string(info.param.count);
+    });
 
 TEST_F(CExcelOfficeTest, ChannelSheetsAreAddedAfterExistingSheetsAndEachGetsItsOwnRow)
 {
