@@ -1,6 +1,6 @@
 #pragma once
 
-// What the login, the start page and the two main windows share until the finished screens
+// What the login and the two main windows share until the finished screens
 // replace them: the theme's bands, the program's pictures and the tab strip's logo corner.
 // Lengths are design pixels of the 1920 x 1030 layout unless a parameter says it is already
 // scaled.
