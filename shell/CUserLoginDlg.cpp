@@ -12,6 +12,9 @@
 #include "platform/WindowDefs.h"
 #include "shell/UserLevel.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct BuiltInAccount
@@ -111,6 +114,9 @@ void CUserLoginDlg::CreateFields()
 {
     StyleField(m_cbUser, u".\\BkPic\\username.png");
     StyleField(m_edPassword, u".\\BkPic\\code.png");
+    // The arrow clear of the rounded frame; the list in the fields' font.
+    m_cbUser.rightMargin = ScaleX(36);
+    m_cbUser.list.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_edPassword.passwordMode = 1;
     m_edPassword.dotDiameter = ScaleX(4);
     m_edPassword.dotAdvance = ScaleX(9);
@@ -127,6 +133,12 @@ void CUserLoginDlg::StyleField(CMyNewEdit& field, const char16_t* icon)
     field.iconShown = 1;
     field.iconPath = icon;
     field.leftMargin = ScaleX(48) - field.borderWidth;
+    // Opaque outlines in the panel's grey and the theme's teal: the kit's defaults draw none on
+    // a rounded field.
+    const ARGB borders[4] = {0xFFD8D8D8, 0xFF7CC4CA, 0xFF06919D, 0xFFD1D1D1};
+    const ARGB backs[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF6F6F6};
+    std::copy(std::begin(borders), std::end(borders), field.borderColours);
+    std::copy(std::begin(backs), std::end(backs), field.backColours);
 }
 
 void CUserLoginDlg::FillUserList()

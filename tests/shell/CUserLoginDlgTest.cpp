@@ -277,6 +277,9 @@ TEST_F(LoginTest, ShowsThePanelPictureIconsDotsAndButtons)
         // The plus sign and the title.
         EXPECT_EQ(shot.GetPixel(399, 311), RGB(6, 145, 157));
         EXPECT_GT(ShareUnlike(shot, CRect(422, 290, 722, 334), RGB(255, 255, 255)), 0.03);
+        // Both fields show their outline on the white panel.
+        EXPECT_GT(ColourDistance(shot.GetPixel(600, 473), RGB(255, 255, 255)), 24);
+        EXPECT_GT(ColourDistance(shot.GetPixel(600, 547), RGB(255, 255, 255)), 24);
         // The two field icons, the password's dots and the teal login button.
         EXPECT_GT(ShareUnlike(shot, CRect(432, 482, 462, 504), RGB(255, 255, 255)), 0.05);
         EXPECT_GT(ShareUnlike(shot, CRect(432, 556, 462, 578), RGB(255, 255, 255)), 0.05);
