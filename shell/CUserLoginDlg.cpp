@@ -139,9 +139,9 @@ void CUserLoginDlg::OnPaint()
     bar = CRect(ScaleX(398), ScaleY(306), ScaleX(398 + 4), ScaleY(306 + 12));
     dc.FillSolidRect(&bar, RGB(6, 145, 157));
     DrawShellText(dc, Text(140), CRect(ScaleX(422), ScaleY(290), ScaleX(722), ScaleY(334)), 30, 500,
-                  RGB(0, 87, 95), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                  RGB(0, 87, 95), kTextLeftLine);
     DrawShellText(dc, Text(207), CRect(ScaleX(422), ScaleY(356), ScaleX(902), ScaleY(386)), 20, 500,
-                  RGB(57, 69, 101), DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                  RGB(57, 69, 101), kTextLeftLine);
     DrawField(dc, FIELD_NAME);
     DrawField(dc, FIELD_PASSWORD);
     // The product's mark under the buttons, where the panel is otherwise empty.
@@ -163,7 +163,7 @@ void CUserLoginDlg::DrawField(CDC& dc, int field)
     CRect text(box.left + ScaleX(48), box.top, box.right - ScaleX(36), box.bottom);
     if (field == FIELD_NAME) {
         DrawShellText(dc, m_strName, text, 18, 400, 0x654539,
-                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+                      kTextLeftLine | DT_END_ELLIPSIS);
         // The drop-down mark of the name's combo box.
         const int cx = box.right - ScaleX(20);
         const int cy = box.top + box.Height() / 2;

@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 #include "platform/CStringArray.h"
 #include "platform/WinTypes.h"
+#include "workspace/RunMessages.h"
 
 #include <atomic>
 #include <mutex>
@@ -93,7 +94,7 @@ protected:
     int FailRun(int state);
     CLanguageInfo* Language() const;
     bool Stopped() const { return m_bStop != 0; }
-    bool Running() const { return m_nRunState == 1; }
+    bool Running() const { return m_nRunState == RUN_STATE_RUNNING; }
 
     CInstancePCR* m_pInstance;
     CExperimentData* m_pExpData = nullptr;
@@ -102,7 +103,7 @@ protected:
     CWinThread* m_pRunThread = nullptr;
     CExpTempDataThread* m_pTempThread = nullptr;
     CExpDeviceStatusThread* m_pStatusThread = nullptr;
-    std::atomic<int> m_nRunState{0};
+    std::atomic<int> m_nRunState{RUN_STATE_FINISHED};
     std::atomic<int> m_bStop{0};
     int m_bFirstCycle = 0;
     double m_dMeltStartTemp = 0.0;
