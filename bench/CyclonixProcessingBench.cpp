@@ -1,4 +1,6 @@
 // Curve processing of a full plate: every stage, Ct of every well and channel, melt peaks.
+// Targets (release build): the amplification chain with the Ct of the plate under 5 ms, the
+// melt chain with its Tm under 20 ms.
 #include "external/cyclonix/CAmplifyChain.h"
 #include "external/cyclonix/CAutoThreshold.h"
 #include "external/cyclonix/CCtFinder.h"
@@ -83,19 +85,29 @@ double AllCts(const CAmplifyChain& chain, int cycles)
     return sum;
 }
 
+// The amplification chain and the Ct of every well and channel with the automatic threshold.
 void BM_FullChain(benchmark::State& state)
 {
     const CCurveArray raw = AmplificationPlate();
-    CCurveArray meltRaw, temperatures;
-    MeltPlate(meltRaw, temperatures);
     CAmplifyChain chain;
     Configure(chain);
+    for (auto _ : state) {
+        chain.Process(raw, kCycles);
+        benchmark::DoNotOptimize(AllCts(chain, kCycles));
+    }
+}
+BENCHMARK(BM_FullChain)->Unit(benchmark::kMillisecond);
+
+// The melt chain and the Tm of every well and channel.
+void BM_MeltChain(benchmark::State& state)
+{
+    CCurveArray meltRaw, temperatures;
+    MeltPlate(meltRaw, temperatures);
     CMeltChain melt;
     melt.AddMedian(5, 1);
     for (auto _ : state) {
-        chain.Process(raw, kCycles);
-        double sum = AllCts(chain, kCycles);
         melt.Process(meltRaw, temperatures, kMeltPoints);
+        double sum = 0.0;
         for (int w = 0; w < kWells; ++w)
             for (int c = 0; c < kChannels; ++c)
                 sum += CMeltChain::FindTm(melt.GetTemperatures(w), melt.GetCurves(14).Curve(w, c), 60.0, 90.0,
@@ -103,7 +115,7 @@ void BM_FullChain(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_FullChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeltChain)->Unit(benchmark::kMillisecond);
 
 // During a run every new cycle reprocesses the collected part of the plate.
 void BM_LiveDataPoint(benchmark::State& state)

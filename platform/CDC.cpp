@@ -429,12 +429,12 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     // Escapement is in tenths of a degree, counter-clockwise.
     if (logFont.lfEscapement != 0)
         painter.rotate(-logFont.lfEscapement / 10.0);
-    const QRect box(0, 0, metrics.horizontalAdvance(text), metrics.height());
+    const QRect box(0, 0, TextLayout::Advance(font, text), metrics.height());
     if (m_bkMode == OPAQUE)
         painter.fillRect(box, ToQColor(m_bkColor));
     painter.setFont(font);
     painter.setPen(ToQColor(m_textColor));
-    painter.drawText(QPoint(0, metrics.ascent()), text);
+    TextLayout::DrawRun(painter, QPoint(0, metrics.ascent()), text);
     return TRUE;
 }
 
@@ -446,9 +446,9 @@ CSize CDC::GetTextExtent(const CString& str) const
 
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
-    const QFontMetrics metrics(ToQFont(m_font ? m_font->LogFont() : DefaultLogFont()));
+    const QFont font = ToQFont(m_font ? m_font->LogFont() : DefaultLogFont());
     const QString text = lpszString ? QString::fromUtf16(lpszString, nCount) : QString();
-    return CSize(metrics.horizontalAdvance(text), metrics.height());
+    return CSize(TextLayout::Advance(font, text), QFontMetrics(font).height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRICW* lpMetrics) const

@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <vector>
+
 struct CDialog::ModalLoop
 {
     QEventLoop loop;
@@ -19,6 +22,18 @@ namespace {
 bool IsChildTemplate(UINT id)
 {
     return id == 129 || id == 106 || id == 105;
+}
+
+// Controls that Tab visits, in creation order, looking into child pages too.
+void CollectTabStops(const CWnd* wnd, std::vector<CWnd*>& stops)
+{
+    for (CWnd* child : wnd->GetChildren()) {
+        if (!child->IsWindowVisible() || !child->IsWindowEnabled())
+            continue;
+        if (child->GetStyle() & WS_TABSTOP)
+            stops.push_back(child);
+        CollectTabStops(child, stops);
+    }
 }
 
 } // namespace
@@ -177,8 +192,35 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
+bool CDialog::MoveFocusByTab(CWnd* from, bool backwards)
+{
+    std::vector<CWnd*> stops;
+    CollectTabStops(this, stops);
+    // A dialog without tab stops (one that draws its own fields) keeps Tab for itself.
+    if (stops.empty())
+        return false;
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t next = backwards ? count - 1 : 0;
+    if (at != stops.end())
+        next = ((at - stops.begin()) + (backwards ? count - 1 : 1)) % count;
+    stops[static_cast<size_t>(next)]->SetFocus();
+    return true;
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
+    // Tab and Shift+Tab move the focus between the dialog's controls instead of reaching them
+    // as a character, unless the focused control wants the key.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && !(GetStyle() & WS_CHILD)) {
+        CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+        if (!target || (target != this && !IsChild(target)))
+            return FALSE;
+        if (target->SendMessage(WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg)) &
+            (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+            return FALSE;
+        return MoveFocusByTab(target, GetKeyState(VK_SHIFT) < 0) ? TRUE : FALSE;
+    }
     // The dialog manager: Enter means OK and Esc means Cancel for a top-level dialog, unless
     // the window with the focus wants those keys itself.
     if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE))

@@ -42,6 +42,7 @@ protected:
 private:
     struct ModalLoop;
     BOOL CreateFromTemplate(DWORD style, CWnd* pParentWnd);
+    bool MoveFocusByTab(CWnd* from, bool backwards);
 
     UINT m_nIDTemplate = 0;
     INT_PTR m_nModalResult = -1;

@@ -14,7 +14,7 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
         path = path.Left(path.GetLength() - 1);
     m_root = path.Left(path.ReverseFind(u'/') + 1);
     glob_t matches{};
-    if (glob(path.ToUtf8().c_str(), GLOB_NOSORT | GLOB_PERIOD, nullptr, &matches) == 0) {
+    if (glob(WildcardPattern(path.ToUtf8()).c_str(), GLOB_NOSORT | GLOB_PERIOD, nullptr, &matches) == 0) {
         for (std::size_t i = 0; i < matches.gl_pathc; ++i)
             m_paths.push_back(CString::FromUtf8(matches.gl_pathv[i]));
     }

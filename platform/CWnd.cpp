@@ -222,9 +222,20 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     if (!show) {
         m_state->style &= ~WS_VISIBLE;
         host->hide();
+        // Already invisible when the focus leaves, as on the desktop: the window's focus-lost
+        // handler sees itself hidden.
+        WindowRouter::FocusLeavesHidden(this);
         return wasVisible;
     }
     m_state->style |= WS_VISIBLE;
+    if (host->isWindow()) {
+        // A pop-up shown without activation never takes the activation from its owner, not even
+        // when clicked, so the owner's focus stays where it is.
+        const bool noActivate = nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA;
+        host->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+        if (!host->isVisible() && host->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) != noActivate)
+            host->setWindowFlag(Qt::WindowDoesNotAcceptFocus, noActivate);
+    }
     switch (nCmdShow) {
     case SW_SHOWMAXIMIZED:
         host->showMaximized();
@@ -313,7 +324,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
             Invalidate();
     }
     if (m_hWnd && (nFlags & SWP_SHOWWINDOW))
-        ShowWindow(SW_SHOW);
+        ShowWindow((nFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (m_hWnd && (nFlags & SWP_HIDEWINDOW))
         ShowWindow(SW_HIDE);
     return TRUE;

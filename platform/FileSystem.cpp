@@ -101,19 +101,30 @@ std::string ToSystemPath(LPCTSTR path)
     return ToProgramPath(path).ToUtf8();
 }
 
+std::string WildcardPattern(const std::string& systemPath)
+{
+    std::string pattern;
+    for (char ch : systemPath) {
+        if (ch == '[' || ch == ']' || ch == '\\')
+            pattern += '\\';
+        pattern += ch;
+    }
+    return pattern;
+}
+
 BOOL FileExists(LPCTSTR pattern)
 {
     std::string path = ToSystemPath(pattern);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    if (path.find_first_of("*?[") == std::string::npos) {
+    if (path.find_first_of("*?") == std::string::npos) {
         struct stat info
         {
         };
         return stat(path.c_str(), &info) == 0;
     }
     glob_t matches{};
-    const int result = glob(path.c_str(), GLOB_NOSORT, nullptr, &matches);
+    const int result = glob(WildcardPattern(path).c_str(), GLOB_NOSORT, nullptr, &matches);
     const bool found = result == 0 && matches.gl_pathc > 0;
     globfree(&matches);
     return found;

@@ -23,6 +23,9 @@ DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size);
 CString ToProgramPath(LPCTSTR path);
 std::string ToSystemPath(LPCTSTR path);
 
+// A system path with the program's wildcards ('*' and '?', nothing else) as a pattern for the
+// system's matching: "[" and "]" stay part of names.
+std::string WildcardPattern(const std::string& systemPath);
 // True when a file or folder matches; the last element may hold '*' and '?' wildcards.
 BOOL FileExists(LPCTSTR pattern);
 BOOL PathFileExists(LPCTSTR path);

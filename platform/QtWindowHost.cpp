@@ -1,10 +1,13 @@
 #include "platform/QtWindowHost.h"
 
 #include "platform/CWnd.h"
+#include "platform/QtKeyMap.h"
 #include "platform/WindowRouter.h"
 #include "platform/WindowState.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,55 +24,6 @@ UINT ButtonMessage(Qt::MouseButton button, UINT left, UINT right)
     return 0;
 }
 
-UINT VirtualKeyFor(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return static_cast<UINT>(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    case Qt::Key_Tab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Shift:
-        return VK_SHIFT;
-    case Qt::Key_Control:
-        return VK_CONTROL;
-    case Qt::Key_Alt:
-        return VK_MENU;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Insert:
-        return VK_INSERT;
-    case Qt::Key_Delete:
-        return VK_DELETE;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 QtWindowHost::QtWindowHost(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags)
@@ -79,6 +33,8 @@ QtWindowHost::QtWindowHost(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+    // Text from an input method (Chinese, for one) arrives as committed strings, not keys.
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 void QtWindowHost::paintEvent(QPaintEvent*)
@@ -99,6 +55,7 @@ void QtWindowHost::paintEvent(QPaintEvent*)
 
 void QtWindowHost::mousePressEvent(QMouseEvent* event)
 {
+    WindowRouter::SyncModifiers(event->modifiers());
     if (UINT message = ButtonMessage(event->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN); m_wnd && message)
         WindowRouter::RouteMouse(m_wnd, event->globalPosition().toPoint(), message, WindowRouter::KeyFlags(),
                                  0);
@@ -106,6 +63,7 @@ void QtWindowHost::mousePressEvent(QMouseEvent* event)
 
 void QtWindowHost::mouseReleaseEvent(QMouseEvent* event)
 {
+    WindowRouter::SyncModifiers(event->modifiers());
     if (UINT message = ButtonMessage(event->button(), WM_LBUTTONUP, WM_RBUTTONUP); m_wnd && message)
         WindowRouter::RouteMouse(m_wnd, event->globalPosition().toPoint(), message, WindowRouter::KeyFlags(),
                                  0);
@@ -113,6 +71,7 @@ void QtWindowHost::mouseReleaseEvent(QMouseEvent* event)
 
 void QtWindowHost::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    WindowRouter::SyncModifiers(event->modifiers());
     if (UINT message = ButtonMessage(event->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK); m_wnd && message)
         WindowRouter::RouteMouse(m_wnd, event->globalPosition().toPoint(), message, WindowRouter::KeyFlags(),
                                  0);
@@ -120,6 +79,7 @@ void QtWindowHost::mouseDoubleClickEvent(QMouseEvent* event)
 
 void QtWindowHost::mouseMoveEvent(QMouseEvent* event)
 {
+    WindowRouter::SyncModifiers(event->modifiers());
     if (m_wnd)
         WindowRouter::RouteMouse(m_wnd, event->globalPosition().toPoint(), WM_MOUSEMOVE,
                                  WindowRouter::KeyFlags(), 0);
@@ -127,6 +87,7 @@ void QtWindowHost::mouseMoveEvent(QMouseEvent* event)
 
 void QtWindowHost::wheelEvent(QWheelEvent* event)
 {
+    WindowRouter::SyncModifiers(event->modifiers());
     const int delta = event->angleDelta().y();
     if (m_wnd && delta != 0)
         WindowRouter::RouteMouse(m_wnd, event->globalPosition().toPoint(), WM_MOUSEWHEEL,
@@ -135,15 +96,59 @@ void QtWindowHost::wheelEvent(QWheelEvent* event)
 
 void QtWindowHost::keyPressEvent(QKeyEvent* event)
 {
-    if (m_wnd)
-        WindowRouter::RouteKey(m_wnd, WM_KEYDOWN, VirtualKeyFor(event->key()),
-                               event->text().toStdU16String());
+    if (!m_wnd)
+        return;
+    WindowRouter::SyncModifiers(event->modifiers());
+    const UINT virtualKey = VirtualKeyFor(event->key());
+    // Delete produces no character on the desktop the program was written for (the toolkit
+    // gives it 127, which an edit would insert).
+    const std::u16string text = virtualKey == VK_DELETE ? std::u16string() : event->text().toStdU16String();
+    WindowRouter::RouteKey(m_wnd, WM_KEYDOWN, virtualKey, text, event->isAutoRepeat());
 }
 
 void QtWindowHost::keyReleaseEvent(QKeyEvent* event)
 {
-    if (m_wnd)
-        WindowRouter::RouteKey(m_wnd, WM_KEYUP, VirtualKeyFor(event->key()), {});
+    if (!m_wnd)
+        return;
+    WindowRouter::SyncModifiers(event->modifiers());
+    // A held key repeats its key-down only; the one key-up comes when it is let go.
+    if (event->isAutoRepeat())
+        return;
+    WindowRouter::RouteKey(m_wnd, WM_KEYUP, VirtualKeyFor(event->key()), {}, false);
+}
+
+void QtWindowHost::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Only committed text counts; the input method shows its own composition.
+    if (m_wnd && !event->commitString().isEmpty())
+        WindowRouter::RouteCharacters(m_wnd, event->commitString().toStdU16String());
+    event->accept();
+}
+
+QVariant QtWindowHost::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The candidate list opens at the caret.
+    if (query == Qt::ImCursorRectangle) {
+        const auto& caret = WindowRouter::TheCaret();
+        if (m_wnd && caret.owner == m_wnd)
+            return caret.rect;
+        return QRect(0, 0, 1, height());
+    }
+    if (query == Qt::ImEnabled)
+        return true;
+    return QWidget::inputMethodQuery(query);
+}
+
+bool QtWindowHost::event(QEvent* event)
+{
+    const bool activation =
+        event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    // The headless platform activates every window it shows, with no window manager or user
+    // behind it; only the test kit's activation changes count there.
+    const bool meaningful = !event->spontaneous() || QGuiApplication::platformName() != u"offscreen"_qs;
+    if (m_wnd && activation && isWindow() && meaningful)
+        WindowRouter::ActivationChanged(m_wnd, event->type() == QEvent::WindowActivate);
+    return QWidget::event(event);
 }
 
 void QtWindowHost::leaveEvent(QEvent*)

@@ -27,7 +27,38 @@ bool IsWide(QChar ch)
     return ch.unicode() >= 0x2E80;
 }
 
+// The length of the character at i: two for a surrogate pair.
+qsizetype CharacterLength(const QString& text, qsizetype i)
+{
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
 } // namespace
+
+int TextLayout::Advance(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = CharacterLength(text, i);
+        width += metrics.horizontalAdvance(text.mid(i, length));
+        i += length;
+    }
+    return width;
+}
+
+void TextLayout::DrawRun(QPainter& painter, QPoint baselineStart, const QString& text)
+{
+    const QFontMetrics metrics(painter.font());
+    int x = baselineStart.x();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = CharacterLength(text, i);
+        const QString character = text.mid(i, length);
+        painter.drawText(QPoint(x, baselineStart.y()), character);
+        x += metrics.horizontalAdvance(character);
+        i += length;
+    }
+}
 
 TextLayout::TextLayout(const QString& text, const QFont& font, QRect rect, unsigned flags)
     : m_font(font), m_rect(rect), m_flags(flags)
@@ -58,7 +89,7 @@ TextLayout::TextLayout(const QString& text, const QFont& font, QRect rect, unsig
 
 int TextLayout::Width(const QString& text) const
 {
-    return QFontMetrics(m_font).horizontalAdvance(text);
+    return Advance(m_font, text);
 }
 
 QStringList TextLayout::Wrap(const QString& paragraph) const
@@ -165,7 +196,7 @@ void TextLayout::Draw(QPainter& painter, const QColor& textColour, const QColor&
             left = m_rect.left() + m_rect.width() - width;
         if (background.isValid())
             painter.fillRect(QRect(left, top, width, m_lineHeight), background);
-        painter.drawText(QPoint(left, top + metrics.ascent()), line);
+        DrawRun(painter, QPoint(left, top + metrics.ascent()), line);
         top += m_lineHeight;
     }
 }

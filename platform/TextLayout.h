@@ -20,6 +20,13 @@ public:
     void Draw(QPainter& painter, const QColor& textColour, const QColor& background) const;
     const QStringList& Lines() const { return m_lines; }
 
+    // Text is measured and drawn character by character at whole-pixel advances, without
+    // kerning, as the desktop's text functions do: the width of a text is always the sum of
+    // the widths of its characters, so per-character layouts (the edit's caret and selection)
+    // match what is drawn.
+    static int Advance(const QFont& font, const QString& text);
+    static void DrawRun(QPainter& painter, QPoint baselineStart, const QString& text);
+
 private:
     QStringList Wrap(const QString& paragraph) const;
     QString Elide(const QString& line) const;

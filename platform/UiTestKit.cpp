@@ -4,6 +4,7 @@
 #include "platform/CManualClock.h"
 #include "platform/QtBridge.h"
 #include "platform/QtDeviceContext.h"
+#include "platform/QtKeyMap.h"
 #include "platform/QtMessagePump.h"
 #include "platform/QtWindowHost.h"
 #include "platform/UiClock.h"
@@ -14,6 +15,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
 
@@ -241,10 +245,71 @@ void UiTestKit::PressKey(UINT virtualKey)
 void UiTestKit::TypeText(const CString& text)
 {
     for (char16_t ch : text.View()) {
-        const UINT key = (ch >= u'a' && ch <= u'z') ? ch - 32u : (ch < 0x80 ? ch : 0u);
+        // Letters, digits and space have keys of their own code; punctuation keys are not the
+        // codes of their characters ('.' is not Delete), and other characters come without a key.
+        const bool ownKey = (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u' ';
+        const UINT key = (ch >= u'a' && ch <= u'z') ? ch - 32u : (ownKey ? ch : 0u);
         Key(WM_KEYDOWN, key, std::u16string(1, ch));
         Key(WM_KEYUP, key, {});
     }
+}
+
+namespace {
+
+Qt::KeyboardModifiers ToolkitModifiers(UINT modifiers)
+{
+    Qt::KeyboardModifiers result;
+    result.setFlag(Qt::ControlModifier, (modifiers & MK_CONTROL) != 0);
+    result.setFlag(Qt::ShiftModifier, (modifiers & MK_SHIFT) != 0);
+    return result;
+}
+
+void SendToHost(CWnd* wnd, QEvent& event)
+{
+    if (wnd && wnd->m_hWnd && wnd->State().host)
+        QCoreApplication::sendEvent(wnd->State().host, &event);
+    UiTestKit::Pump();
+}
+
+} // namespace
+
+void UiTestKit::ToolkitKey(CWnd* wnd, bool press, UINT virtualKey, const CString& text, UINT modifiers,
+                           bool autoRepeat)
+{
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyFor(virtualKey),
+                    ToolkitModifiers(modifiers), ToQString(text), autoRepeat);
+    SendToHost(wnd, event);
+}
+
+void UiTestKit::ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers)
+{
+    if (!wnd || !wnd->m_hWnd)
+        return;
+    POINT screen = client;
+    wnd->ClientToScreen(&screen);
+    QMouseEvent event(QEvent::MouseMove, QPointF(client.x, client.y), QPointF(screen.x, screen.y),
+                      Qt::NoButton, Qt::NoButton, ToolkitModifiers(modifiers));
+    SendToHost(wnd, event);
+}
+
+void UiTestKit::ToolkitInputMethodCommit(CWnd* wnd, const CString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(ToQString(text));
+    SendToHost(wnd, event);
+}
+
+void UiTestKit::ToolkitActivation(CWnd* topLevel, bool active)
+{
+    QEvent event(active ? QEvent::WindowActivate : QEvent::WindowDeactivate);
+    SendToHost(topLevel, event);
+}
+
+bool UiTestKit::ShowsWithoutActivation(CWnd* topLevel)
+{
+    QtWindowHost* host = topLevel && topLevel->m_hWnd ? topLevel->State().host.data() : nullptr;
+    return host && host->testAttribute(Qt::WA_ShowWithoutActivating) &&
+           host->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 CImage UiTestKit::Render(CWnd* wnd)

@@ -50,6 +50,17 @@ public:
     static void PressKey(UINT virtualKey);
     static void TypeText(const CString& text);
 
+    // Input as the windowing system hands it to the toolkit, delivered to wnd's own widget: checks
+    // how the platform turns it into messages. Modifiers are MK_CONTROL and MK_SHIFT.
+    static void ToolkitKey(CWnd* wnd, bool press, UINT virtualKey, const CString& text, UINT modifiers,
+                           bool autoRepeat = false);
+    static void ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers);
+    static void ToolkitInputMethodCommit(CWnd* wnd, const CString& text);
+    // The window manager gives the activation to a top-level window or takes it away.
+    static void ToolkitActivation(CWnd* topLevel, bool active);
+    // Whether a top-level window is set up to be shown without taking the activation.
+    static bool ShowsWithoutActivation(CWnd* topLevel);
+
     // What the window shows now, its children included.
     static CImage Render(CWnd* wnd);
     // The primary screen as the windowing system shows it (on a real or virtual X display this

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,36 @@ void SendLeave(CWnd* wnd)
     wnd->State().trackFlags &= ~(TME_LEAVE | TME_HOVER);
     QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, 0);
     wnd->PostMessage(WM_MOUSELEAVE);
+}
+
+// The window that gets keys: the focus window, else the window the toolkit delivered them to.
+CWnd* KeyTarget(CWnd* receiver)
+{
+    CWnd* target = focusWnd && WindowRouter::IsInputEnabled(focusWnd) ? focusWnd : receiver;
+    return target && WindowRouter::IsInputEnabled(target) ? target : nullptr;
+}
+
+void SendCharacters(HWND hwnd, const std::u16string& text)
+{
+    for (char16_t ch : text) {
+        MSG chr;
+        chr.hwnd = hwnd;
+        chr.message = WM_CHAR;
+        chr.wParam = ch;
+        chr.lParam = 1;
+        if (!WindowRouter::Lookup(hwnd))
+            return;
+        WindowRouter::RouteQueued(chr);
+    }
+}
+
+// True when top is owner itself or a pop-up that owner owns, directly or through others.
+bool OwnedBy(CWnd* top, const CWnd* owner)
+{
+    for (CWnd* w = top; w; w = w->State().owner)
+        if (w == owner)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -179,31 +210,74 @@ void WindowRouter::RouteMouse(CWnd* hit, QPoint screen, UINT message, UINT keyFl
     RouteQueued(msg);
 }
 
-void WindowRouter::RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text)
+void WindowRouter::RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text,
+                            bool autoRepeat)
 {
     if (message == WM_KEYDOWN)
         keysDown.insert(virtualKey);
     else
         keysDown.erase(virtualKey);
-    CWnd* target = focusWnd && IsInputEnabled(focusWnd) ? focusWnd : receiver;
-    if (!target || !IsInputEnabled(target))
+    CWnd* target = KeyTarget(receiver);
+    if (!target)
         return;
     MSG msg;
     msg.hwnd = target->m_hWnd;
     msg.message = message;
     msg.wParam = virtualKey;
-    msg.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001u);
+    // Bit 30 is the key's previous state; a key-up always had the key down.
+    msg.lParam = message == WM_KEYDOWN ? (autoRepeat ? 0x40000001 : 1) : static_cast<LPARAM>(0xC0000001u);
     // Characters follow a key-down only when no window consumed the key first.
     if (!RouteQueued(msg) || message != WM_KEYDOWN)
         return;
-    for (char16_t ch : text) {
-        MSG chr = msg;
-        chr.message = WM_CHAR;
-        chr.wParam = ch;
-        if (!Lookup(chr.hwnd))
-            return;
-        RouteQueued(chr);
+    SendCharacters(msg.hwnd, text);
+}
+
+void WindowRouter::RouteCharacters(CWnd* receiver, const std::u16string& text)
+{
+    if (CWnd* target = KeyTarget(receiver))
+        SendCharacters(target->m_hWnd, text);
+}
+
+void WindowRouter::SyncModifiers(Qt::KeyboardModifiers modifiers)
+{
+    const std::pair<Qt::KeyboardModifier, UINT> keys[] = {
+        {Qt::ControlModifier, VK_CONTROL}, {Qt::ShiftModifier, VK_SHIFT}, {Qt::AltModifier, VK_MENU}};
+    for (const auto& [modifier, virtualKey] : keys) {
+        if (modifiers.testFlag(modifier))
+            keysDown.insert(virtualKey);
+        else
+            keysDown.erase(virtualKey);
     }
+}
+
+void WindowRouter::ActivationChanged(CWnd* topLevel, bool active)
+{
+    if (!active) {
+        // The activation went to the window that holds the focus (a pop-up that took it when
+        // shown): the focus stays.
+        auto* now = qobject_cast<QtWindowHost*>(QApplication::activeWindow());
+        CWnd* nowActive = now && now != topLevel->State().host ? now->Window() : nullptr;
+        if (focusWnd && nowActive && focusWnd->GetTopLevelParent() == nowActive)
+            return;
+        if (focusWnd && OwnedBy(focusWnd->GetTopLevelParent(), topLevel)) {
+            topLevel->State().lastFocus = focusWnd->m_hWnd;
+            ChangeFocus(nullptr);
+        }
+        return;
+    }
+    if (focusWnd || !topLevel->IsWindowVisible())
+        return;
+    CWnd* remembered = Lookup(std::exchange(topLevel->State().lastFocus, nullptr));
+    if (remembered && OwnedBy(remembered->GetTopLevelParent(), topLevel) && IsInputEnabled(remembered))
+        ChangeFocus(remembered);
+}
+
+void WindowRouter::FocusLeavesHidden(CWnd* wnd)
+{
+    if (!focusWnd || (focusWnd != wnd && !wnd->IsChild(focusWnd)))
+        return;
+    CWnd* parent = wnd->State().parent;
+    ChangeFocus(parent && IsInputEnabled(parent) ? parent : nullptr);
 }
 
 UINT WindowRouter::KeyFlags()

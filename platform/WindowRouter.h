@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <Qt>
 
 #include <cstdint>
 
@@ -25,7 +26,19 @@ public:
     // Runs the pre-translate chain, then dispatches; false when a window consumed it first.
     static bool RouteQueued(MSG& msg);
     static void RouteMouse(CWnd* hit, QPoint screen, UINT message, UINT keyFlags, short wheelDelta);
-    static void RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text);
+    // autoRepeat marks a key-down of a key that was already down.
+    static void RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text,
+                         bool autoRepeat = false);
+    // Text that comes without a key (an input method's committed text): one WM_CHAR per unit.
+    static void RouteCharacters(CWnd* receiver, const std::u16string& text);
+    // Ctrl, Shift and Alt as the windowing system reports them with an input event, so a key let
+    // go while another program had the keyboard does not stay down.
+    static void SyncModifiers(Qt::KeyboardModifiers modifiers);
+    // A top-level window of ours gained or lost the activation: the focus leaves with it and
+    // comes back to where it was.
+    static void ActivationChanged(CWnd* topLevel, bool active);
+    // The window is being hidden: a focus inside it moves out.
+    static void FocusLeavesHidden(CWnd* wnd);
     static bool IsInputEnabled(const CWnd* wnd);
 
     static CWnd* Focus();

@@ -43,6 +43,9 @@ struct WindowState
     bool paintBegun = false;
     QRect dirtyRect;
 
+    // Top-level windows: where the focus was when the window lost the activation.
+    HWND lastFocus = nullptr;
+
     // Mouse tracking (hover and leave).
     DWORD trackFlags = 0;
     DWORD hoverTime = 400;

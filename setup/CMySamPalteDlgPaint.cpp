@@ -58,7 +58,6 @@ void CMySamPalteDlg::OnPaint()
     KitCanvas canvas(&paint, client, false);
     CDC& dc = canvas.dc();
     PaintFrame(dc, client);
-    // Wells first, so that a partly scrolled row or column ends under its header.
     PaintWells(dc);
     PaintHeaderBand(dc, client);
     PaintRowHeaders(dc);
@@ -118,7 +117,8 @@ void CMySamPalteDlg::PaintColumnHeaders(CDC& dc)
     for (int col = std::max(m_nFirstCol, 0); m_nFirstCol >= 0 && col <= m_nLastCol; ++col) {
         const CRect cell = CellRect(0, col);
         CRect header(cell.left, m_rcColHeaders.top, cell.right, m_rcColHeaders.bottom);
-        header.IntersectRect(&header, &m_rcColHeaders);
+        const CRect band(m_rcWells.left, m_rcColHeaders.top, m_rcWells.right, m_rcColHeaders.bottom);
+        header.IntersectRect(&header, &band);
         dc.FillSolidRect(&header, GetBeColumnMarked(col) ? m_crHeaderMarked : m_crHeader);
         CString text;
         text.Format(u"%d", col + 1);
@@ -132,7 +132,8 @@ void CMySamPalteDlg::PaintRowHeaders(CDC& dc)
     for (int row = std::max(m_nFirstRow, 0); m_nFirstRow >= 0 && row <= m_nLastRow; ++row) {
         const CRect cell = CellRect(row, 0);
         CRect header(m_rcRowHeaders.left, cell.top, m_rcRowHeaders.right, cell.bottom);
-        header.IntersectRect(&header, &m_rcRowHeaders);
+        const CRect band(m_rcRowHeaders.left, m_rcWells.top, m_rcRowHeaders.right, m_rcWells.bottom);
+        header.IntersectRect(&header, &band);
         dc.FillSolidRect(&header, GetBeRowMarked(row) ? m_crHeaderMarked : m_crHeader);
         CString text;
         text.Format(u"%c", static_cast<char16_t>(u'A' + row));
@@ -140,17 +141,24 @@ void CMySamPalteDlg::PaintRowHeaders(CDC& dc)
     }
 }
 
+// Drawn apart and copied in, so that wells cut by a scroll position end at the wells area.
 void CMySamPalteDlg::PaintWells(CDC& dc)
 {
-    dc.FillSolidRect(&m_rcWells, m_crWells);
-    if (!m_pTubes || m_nFirstRow < 0 || m_nFirstCol < 0) {
+    if (m_rcWells.IsRectEmpty()) {
         return;
     }
-    for (int row = m_nFirstRow; row <= m_nLastRow; ++row) {
+    CRect client;
+    GetClientRect(&client);
+    KitCanvas wells(&dc, client, false);
+    CDC& wellsDc = wells.dc();
+    wellsDc.FillSolidRect(&m_rcWells, m_crWells);
+    for (int row = m_nFirstRow; m_pTubes && m_nFirstCol >= 0 && row >= 0 && row <= m_nLastRow; ++row) {
         for (int col = m_nFirstCol; col <= m_nLastCol; ++col) {
-            PaintWell(dc, row, col);
+            PaintWell(wellsDc, row, col);
         }
     }
+    dc.BitBlt(m_rcWells.left, m_rcWells.top, m_rcWells.Width(), m_rcWells.Height(), &wellsDc, m_rcWells.left,
+              m_rcWells.top, SRCCOPY);
 }
 
 void CMySamPalteDlg::PaintWell(CDC& dc, int row, int col)

@@ -95,57 +95,80 @@ bool CAmplifyChain::Process(const CCurveArray& raw, int cycles)
     const int channels = raw.GetChannelCount();
     const int points = raw.GetPointCount();
     m_nCycles = std::clamp(cycles, 0, points);
-    for (CCurveArray& curves : m_codes)
-        curves.Resize(0, 0, 0);
-    for (int code : {kRaw, kCrosstalk, kMedian, kBaseline, kTurbidity, kFiltered, kNormalized, kDeltaRn})
-        m_codes[code].Resize(wells, channels, points, kNaN);
-    for (int code = kFiltered; code <= kDeltaRn; ++code)
-        m_codes[code + kLogOffset].Resize(wells, channels, points, kNaN);
+    // Arrays keep their memory from call to call: a run reprocesses the plate every cycle.
+    for (int code = 0; code < kCodeCount; ++code) {
+        const bool used = code <= kDeltaRn || code >= kFiltered + kLogOffset;
+        m_codes[code].Resize(used ? wells : 0, used ? channels : 0, used ? points : 0, kNaN);
+    }
     m_baselines.assign(static_cast<std::size_t>(wells) * channels, CBaselineFit());
+    m_hasData.assign(static_cast<std::size_t>(wells) * channels, false);
     if (wells == 0 || channels == 0 || m_nCycles == 0)
         return false;
-
+    // One well at a time: its channels go through every stage while they are in cache.
     for (int w = 0; w < wells; ++w)
-        for (int c = 0; c < channels; ++c) {
-            auto source = raw.Curve(w, c).first(m_nCycles);
-            auto target = m_codes[kRaw].Curve(w, c);
-            for (int k = 0; k < m_nCycles; ++k)
-                target[k] = std::isfinite(source[k]) ? source[k] : kNaN;
-        }
-    m_codes[kCrosstalk] = m_codes[kRaw];
-    m_crosstalk.CorrectCurves(m_codes[kCrosstalk], m_nCycles);
-    m_codes[kMedian] = m_codes[kCrosstalk];
-    ApplyFilters(m_codes[kMedian], true);
-
-    for (int w = 0; w < wells; ++w)
-        for (int c = 0; c < channels; ++c)
-            RemoveDrift(w, c);
-    for (int w = 0; w < wells; ++w)
-        for (int c = 0; c < channels; ++c)
-            CorrectTurbidity(w, c);
-    m_codes[kFiltered] = m_codes[kTurbidity];
-    ApplyFilters(m_codes[kFiltered], false);
-    for (int w = 0; w < wells; ++w)
-        for (int c = 0; c < channels; ++c)
-            MeasureFromBaseline(w, c);
-    for (int code = kFiltered; code <= kDeltaRn; ++code)
-        FillLogView(code + kLogOffset, code);
+        if (ReadWell(raw, w))
+            ProcessWell(w);
     return true;
 }
 
-void CAmplifyChain::ApplyFilters(CCurveArray& curves, bool median) const
+bool CAmplifyChain::ReadWell(const CCurveArray& raw, int well)
+{
+    const int channels = raw.GetChannelCount();
+    bool any = false;
+    for (int c = 0; c < channels; ++c) {
+        const auto source = raw.Curve(well, c).first(m_nCycles);
+        auto target = m_codes[kRaw].Curve(well, c);
+        bool hasData = false;
+        for (int k = 0; k < m_nCycles; ++k) {
+            target[k] = std::isfinite(source[k]) ? source[k] : kNaN;
+            hasData = hasData || !std::isnan(target[k]);
+        }
+        m_hasData[well * channels + c] = hasData;
+        any = any || hasData;
+    }
+    return any;
+}
+
+void CAmplifyChain::ProcessWell(int well)
+{
+    const int channels = m_codes[kRaw].GetChannelCount();
+    for (int c = 0; c < channels; ++c)
+        CopyStage(kRaw, kCrosstalk, well, c);
+    m_crosstalk.CorrectWell(m_codes[kCrosstalk], well, m_nCycles);
+    for (int c = 0; c < channels; ++c) {
+        if (!m_hasData[well * channels + c])
+            continue;
+        CopyStage(kCrosstalk, kMedian, well, c);
+        ApplyFilters(m_codes[kMedian].Curve(well, c).first(m_nCycles), true);
+        RemoveDrift(well, c);
+    }
+    for (int c = 0; c < channels; ++c) {
+        if (!m_hasData[well * channels + c])
+            continue;
+        CorrectTurbidity(well, c);
+        CopyStage(kTurbidity, kFiltered, well, c);
+        ApplyFilters(m_codes[kFiltered].Curve(well, c).first(m_nCycles), false);
+        MeasureFromBaseline(well, c);
+        for (int code = kFiltered; code <= kDeltaRn; ++code)
+            FillLogView(code + kLogOffset, code, well, c);
+    }
+}
+
+void CAmplifyChain::CopyStage(int from, int to, int well, int channel)
+{
+    const auto source = m_codes[from].Curve(well, channel).first(m_nCycles);
+    std::copy(source.begin(), source.end(), m_codes[to].Curve(well, channel).begin());
+}
+
+void CAmplifyChain::ApplyFilters(std::span<double> curve, bool median) const
 {
     for (const FilterPass& pass : m_filters) {
         if (pass.bMedian != median)
             continue;
-        for (int w = 0; w < curves.GetWellCount(); ++w)
-            for (int c = 0; c < curves.GetChannelCount(); ++c) {
-                auto curve = curves.Curve(w, c).first(m_nCycles);
-                if (median)
-                    MedianFilter(curve, pass.nParam1, pass.nTimes);
-                else
-                    ZeroPhaseSmooth(curve, pass.nParam1, pass.nParam2, pass.nTimes);
-            }
+        if (median)
+            MedianFilter(curve, pass.nParam1, pass.nTimes);
+        else
+            ZeroPhaseSmooth(curve, pass.nParam1, pass.nParam2, pass.nTimes);
     }
 }
 
@@ -153,8 +176,10 @@ void CAmplifyChain::RemoveDrift(int well, int channel)
 {
     const auto filtered = m_codes[kMedian].Curve(well, channel).first(m_nCycles);
     const BaselineWindow& window = WindowOf(well, channel);
-    const CBaselineFit fit = window.bAuto ? CBaselineFit::FitAuto(filtered, window.nStart)
-                                          : CBaselineFit::FitWindow(filtered, window.nStart, window.nEnd);
+    const auto readings = m_codes[kCrosstalk].Curve(well, channel).first(m_nCycles);
+    const CBaselineFit fit = window.bAuto
+                                 ? CBaselineFit::FitAuto(filtered, window.nStart, readings)
+                                 : CBaselineFit::FitTypedWindow(filtered, window.nStart, window.nEnd, readings);
     m_baselines[well * m_codes[kRaw].GetChannelCount() + channel] = fit;
     auto adjusted = m_codes[kBaseline].Curve(well, channel);
     for (int k = 1; k <= m_nCycles; ++k)
@@ -193,7 +218,7 @@ void CAmplifyChain::MeasureFromBaseline(int well, int channel)
 {
     const auto filtered = m_codes[kFiltered].Curve(well, channel).first(m_nCycles);
     CBaselineFit& stored = m_baselines[well * m_codes[kRaw].GetChannelCount() + channel];
-    const CBaselineFit fit = CBaselineFit::FitWindow(filtered, stored.GetStart(), stored.GetEnd());
+    const CBaselineFit fit = stored.RefitTo(filtered);
     stored = fit;
     auto deltaRn = m_codes[kDeltaRn].Curve(well, channel);
     auto normalized = m_codes[kNormalized].Curve(well, channel);
@@ -205,15 +230,10 @@ void CAmplifyChain::MeasureFromBaseline(int well, int channel)
     }
 }
 
-void CAmplifyChain::FillLogView(int code, int source)
+void CAmplifyChain::FillLogView(int code, int source, int well, int channel)
 {
-    const CCurveArray& linear = m_codes[source];
-    CCurveArray& log = m_codes[code];
-    for (int w = 0; w < linear.GetWellCount(); ++w)
-        for (int c = 0; c < linear.GetChannelCount(); ++c) {
-            const auto from = linear.Curve(w, c);
-            auto to = log.Curve(w, c);
-            for (int k = 0; k < m_nCycles; ++k)
-                to[k] = from[k] > 0.0 ? std::log10(from[k]) : kNaN;
-        }
+    const auto from = m_codes[source].Curve(well, channel);
+    auto to = m_codes[code].Curve(well, channel);
+    for (int k = 0; k < m_nCycles; ++k)
+        to[k] = from[k] > 0.0 ? std::log10(from[k]) : kNaN;
 }

@@ -5,6 +5,7 @@
 #include "external/cyclonix/CCurveArray.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 // Processing of the amplification curves of a whole plate, from the raw readings to
@@ -42,7 +43,8 @@ public:
     void SetTurbidityCorrection(int channel, const TurbidityCorrection& correction);
     void SetBaselineWindow(int well, int channel, const BaselineWindow& window);
 
-    // cycles: how many points of raw are collected (a run in progress has fewer).
+    // cycles: how many points of raw are collected (a run in progress has fewer). Curves
+    // without any reading are left undefined (NaN) in every code and get no baseline.
     bool Process(const CCurveArray& raw, int cycles);
 
     int GetCycleCount() const { return m_nCycles; }
@@ -60,11 +62,15 @@ private:
         int nParam2;
     };
 
-    void ApplyFilters(CCurveArray& curves, bool median) const;
+    // Copies the well's raw readings; false when none of its channels has any.
+    bool ReadWell(const CCurveArray& raw, int well);
+    void ProcessWell(int well);
+    void CopyStage(int from, int to, int well, int channel);
+    void ApplyFilters(std::span<double> curve, bool median) const;
     void RemoveDrift(int well, int channel);
     void CorrectTurbidity(int well, int channel);
     void MeasureFromBaseline(int well, int channel);
-    void FillLogView(int code, int source);
+    void FillLogView(int code, int source, int well, int channel);
     const BaselineWindow& WindowOf(int well, int channel) const;
 
     CCrosstalkCorrector m_crosstalk;
@@ -78,6 +84,7 @@ private:
     int m_nCycles = 0;
     std::array<CCurveArray, kCodeCount> m_codes;
     std::vector<CBaselineFit> m_baselines;
+    std::vector<bool> m_hasData; // per well and channel: any reading at all
     CCurveArray m_empty;
     CBaselineFit m_noBaseline;
 };

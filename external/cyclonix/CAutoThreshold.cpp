@@ -35,13 +35,16 @@ void CAutoThreshold::AddBaseline(std::span<const double> unfiltered, int start, 
             return;
         sd /= fit.GetLevel();
     }
-    if (std::isfinite(sd))
+    if (std::isfinite(sd)) {
         m_noise.push_back(sd);
+        m_threshold.reset();
+    }
 }
 
 void CAutoThreshold::AddCurve(std::span<const double> values)
 {
     m_curves.emplace_back(values.begin(), values.end());
+    m_threshold.reset();
 }
 
 double CAutoThreshold::GetNoiseLine() const
@@ -52,6 +55,13 @@ double CAutoThreshold::GetNoiseLine() const
 }
 
 double CAutoThreshold::GetThreshold() const
+{
+    if (!m_threshold)
+        m_threshold = Compute();
+    return *m_threshold;
+}
+
+double CAutoThreshold::Compute() const
 {
     const double noise = GetNoiseLine();
     if (!std::isfinite(noise))

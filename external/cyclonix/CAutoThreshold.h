@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,12 +27,15 @@ public:
     void AddCurve(std::span<const double> values);
 
     bool HasNoise() const { return !m_noise.empty(); }
-    // NaN without any baseline; never below a tiny positive floor.
+    // NaN without any baseline; never below a tiny positive floor. Worked out once for the
+    // curves added so far.
     double GetThreshold() const;
 
 private:
     double GetNoiseLine() const;
+    double Compute() const;
 
     std::vector<double> m_noise;
     std::vector<std::vector<double>> m_curves;
+    mutable std::optional<double> m_threshold;
 };

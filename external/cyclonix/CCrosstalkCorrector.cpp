@@ -1,5 +1,6 @@
 #include "external/cyclonix/CCrosstalkCorrector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -116,19 +117,22 @@ void CCrosstalkCorrector::Correct(std::span<double> values) const
 
 void CCrosstalkCorrector::CorrectCurves(CCurveArray& curves, int points) const
 {
+    for (int w = 0; w < curves.GetWellCount(); ++w)
+        CorrectWell(curves, w, points);
+}
+
+void CCrosstalkCorrector::CorrectWell(CCurveArray& curves, int well, int points) const
+{
     const int n = m_nDyes;
-    if (n == 0 || IsIdentity() || curves.GetChannelCount() < n)
+    if (n == 0 || IsIdentity() || curves.GetChannelCount() < n || !curves.Contains(well, 0))
         return;
-    if (points > curves.GetPointCount())
-        points = curves.GetPointCount();
+    points = std::min(points, curves.GetPointCount());
     std::vector<double> values(n);
-    for (int w = 0; w < curves.GetWellCount(); ++w) {
-        for (int k = 0; k < points; ++k) {
-            for (int c = 0; c < n; ++c)
-                values[c] = curves.Curve(w, c)[k];
-            Correct(values);
-            for (int c = 0; c < n; ++c)
-                curves.Curve(w, c)[k] = values[c];
-        }
+    for (int k = 0; k < points; ++k) {
+        for (int c = 0; c < n; ++c)
+            values[c] = curves.Curve(well, c)[k];
+        Correct(values);
+        for (int c = 0; c < n; ++c)
+            curves.Curve(well, c)[k] = values[c];
     }
 }

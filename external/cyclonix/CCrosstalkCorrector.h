@@ -28,6 +28,7 @@ public:
     void Correct(std::span<double> values) const;
     // Corrects the first `points` points of every well; channels past dyeCount stay untouched.
     void CorrectCurves(CCurveArray& curves, int points) const;
+    void CorrectWell(CCurveArray& curves, int well, int points) const;
 
 private:
     double Fraction(int dye, int channel) const { return m_fractions[dye * m_nDyes + channel]; }

@@ -187,6 +187,11 @@ int CExperimentCurves::ProcessAmplify(CExperimentData& document)
     auto lock = document.LockData();
     for (int code : kAmplifyCodes)
         WriteCurves(document.AmplifyCurves(code), chain.GetCurves(code));
+    CExperimentData::BaselineSet& baselines = document.AmplifyBaselines();
+    baselines.assign(channels, std::vector<CBaselineFit>(wells));
+    for (int c = 0; c < channels; ++c)
+        for (int w = 0; w < wells; ++w)
+            baselines[c][w] = chain.GetBaseline(w, c);
     return 1;
 }
 
@@ -246,14 +251,24 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
     const int channels = document.m_nChannelCount;
     if (cycles <= 0 || wells <= 0 || channels <= 0 || channel >= channels)
         return 0;
-    CCurveArray curves, linear, median, unfiltered;
+    CCurveArray curves, linear, unfiltered;
+    CExperimentData::BaselineSet baselines;
     {
         auto lock = document.LockData();
         curves = ReadCurves(document.FindAmplifyCurves(code), wells, channels, cycles);
         linear = ReadCurves(document.FindAmplifyCurves(linearCode), wells, channels, cycles);
-        median = ReadCurves(document.FindAmplifyCurves(DATA_MEDIAN), wells, channels, cycles);
         unfiltered = ReadCurves(document.FindAmplifyCurves(DATA_CROSSTALK), wells, channels, cycles);
+        baselines = document.GetAmplifyBaselines();
     }
+    // The processing's own baselines: a well it could not fit (no data, not processed) has
+    // an invalid one and gets no Ct.
+    auto baselineOf = [&baselines](const CurveRef& ref) -> const CBaselineFit& {
+        static const CBaselineFit kNone;
+        if (ref.nChannel >= static_cast<int>(baselines.size()) ||
+            ref.nWell >= static_cast<int>(baselines[ref.nChannel].size()))
+            return kNone;
+        return baselines[ref.nChannel][ref.nWell];
+    };
     // Wells grouped by the row that holds their threshold.
     std::map<tagAnaAmplifyPara*, std::vector<CurveRef>> groups;
     for (int w = 0; w < wells; ++w) {
@@ -271,11 +286,9 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
         if (row != nullptr && row->nThresholdMode == 0) {
             CAutoThreshold automatic;
             for (const CurveRef& ref : refs) {
-                const auto filtered = median.Curve(ref.nWell, ref.nChannel);
-                const CBaselineFit fit =
-                    row->bAutoBaseline != 0
-                        ? CBaselineFit::FitAuto(filtered, row->nBaselineStart)
-                        : CBaselineFit::FitWindow(filtered, row->nBaselineStart, row->nBaselineEnd);
+                const CBaselineFit& fit = baselineOf(ref);
+                if (!fit.IsValid())
+                    continue;
                 automatic.AddBaseline(unfiltered.Curve(ref.nWell, ref.nChannel), fit.GetStart(), fit.GetEnd(),
                                       kind == kNormalizedKind);
                 automatic.AddCurve(linear.Curve(ref.nWell, ref.nChannel));
@@ -292,7 +305,10 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
         else if (!IsLogCode(code) && rowLogUnits)
             threshold = std::pow(10.0, threshold);
         for (const CurveRef& ref : refs) {
-            const double ct = CCtFinder::FindCt(curves.Curve(ref.nWell, ref.nChannel), threshold);
+            // A curve that never grows out of its background has no Ct, wherever the line lies.
+            const double ct = baselineOf(ref).HasGrowth()
+                                  ? CCtFinder::FindCt(curves.Curve(ref.nWell, ref.nChannel), threshold)
+                                  : 0.0;
             ref.pTarget->m_dCt = ct;
             ref.pTarget->m_bNegative = CCtFinder::IsNegative(ct, cycles, used.dCutOff);
         }

@@ -974,6 +974,7 @@ void CExperimentData::ClearProcessedCurves()
     for (auto entry = m_mapMelt.begin(); entry != m_mapMelt.end();) {
         entry = entry->first == DATA_RAW ? std::next(entry) : m_mapMelt.erase(entry);
     }
+    m_arrAmpBaseline.clear();
 }
 
 int CExperimentData::AppendRawValues(CurveSet& set, const unsigned int* values, int count, int channel)
@@ -1160,6 +1161,7 @@ void CExperimentData::ClearRunDataLocked()
 {
     m_mapAmplify.clear();
     m_mapMelt.clear();
+    m_arrAmpBaseline.clear();
     for (auto& x : m_arrAmpX) {
         x.clear();
     }
@@ -1327,6 +1329,7 @@ void CExperimentData::TakeContentFrom(CExperimentData& other)
     swap(m_arrDefaultAxis, other.m_arrDefaultAxis);
     swap(m_mapAmplify, other.m_mapAmplify);
     swap(m_mapMelt, other.m_mapMelt);
+    swap(m_arrAmpBaseline, other.m_arrAmpBaseline);
     swap(m_arrAmpX, other.m_arrAmpX);
     swap(m_arrMeltX, other.m_arrMeltX);
     swap(m_temperature, other.m_temperature);

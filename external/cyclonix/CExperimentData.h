@@ -2,6 +2,7 @@
 
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CAxisInfo.h"
+#include "external/cyclonix/CBaselineFit.h"
 #include "external/cyclonix/CCalibrateParaTurbidity.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentInfo.h"
@@ -380,6 +381,11 @@ public:
     const CurveSet* FindAmplifyCurves(int code) const;
     const CurveSet* FindMeltCurves(int code) const;
     void ClearProcessedCurves();
+    // The baseline of each amplification curve, [channel][well], as the last processing
+    // found it; Ct generation measures from these. Empty before processing; not saved.
+    using BaselineSet = std::vector<std::vector<CBaselineFit>>;
+    BaselineSet& AmplifyBaselines() { return m_arrAmpBaseline; }
+    const BaselineSet& GetAmplifyBaselines() const { return m_arrAmpBaseline; }
     // The data lock; recursive, so a holder may call the document's own locked operations.
     std::unique_lock<std::recursive_mutex> LockData() const { return std::unique_lock(m_dataMutex); }
 
@@ -486,6 +492,7 @@ private:
     mutable std::recursive_mutex m_dataMutex;
     std::map<int, CurveSet> m_mapAmplify; // code -> curves; code 0 raw
     std::map<int, CurveSet> m_mapMelt;
+    BaselineSet m_arrAmpBaseline;
     std::vector<std::vector<double>> m_arrAmpX;  // [well] x per cycle
     std::vector<std::vector<double>> m_arrMeltX; // [well] temperature per melt point
     CTemperatureData m_temperature;

@@ -104,7 +104,9 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
             sums.dOffset = value;
             break;
         }
-    std::vector<double> scatter;
+    // Variances: their middle is the middle of the deviations, and only it needs a root.
+    thread_local std::vector<double> variances;
+    variances.clear();
     double spreadOfTemps = kNaN;
     for (int j = 0; j < n; ++j) {
         sums.Add(temps[j], curve[j], 1);
@@ -118,9 +120,11 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
         if (!(stt > 0.0) || !std::isfinite(sff))
             continue;
         spreadOfTemps = stt;
-        scatter.push_back(std::sqrt(std::max(sff - stf * stf / stt, 0.0) / (width - 2)));
+        variances.push_back(std::max(sff - stf * stf / stt, 0.0) / (width - 2));
     }
-    const double noise = MedianOf(scatter) / std::sqrt(spreadOfTemps);
+    const auto [lower, upper] = MiddleOf(variances);
+    const double middle = variances.size() % 2 == 1 ? std::sqrt(upper) : 0.5 * (std::sqrt(lower) + std::sqrt(upper));
+    const double noise = middle / std::sqrt(spreadOfTemps);
     return std::isfinite(noise) ? noise : 0.0;
 }
 
@@ -211,7 +215,8 @@ void CMeltChain::Differentiate(int well, int channel)
     if (std::none_of(curve.begin(), curve.begin() + n, [](double v) { return std::isfinite(v); }))
         return;
     const int spread = SpreadOf(temps.first(n));
-    std::vector<double> slope(n, kNaN);
+    thread_local std::vector<double> slope;
+    slope.assign(n, kNaN);
     const bool evenSteps = m_bEvenSteps[well];
     for (int i = 0; i < n; ++i) {
         // Least-squares slope over the points around i (a central difference when spread
@@ -269,11 +274,13 @@ double CMeltChain::FindTm(std::span<const double> temperatures, std::span<const 
     const int n = static_cast<int>(std::min(temperatures.size(), peak.size()));
     if (!(minTemp <= maxTemp))
         return kNaN;
-    std::vector<double> inWindow;
+    thread_local std::vector<double> inWindow;
+    inWindow.clear();
     for (int i = 0; i < n; ++i)
         if (std::isfinite(peak[i]) && temperatures[i] >= minTemp && temperatures[i] <= maxTemp)
             inWindow.push_back(peak[i]);
-    const double middle = MedianOf(inWindow);
+    const auto [lower, upper] = MiddleOf(inWindow);
+    const double middle = inWindow.size() % 2 == 1 ? upper : 0.5 * (lower + upper);
     // Rounding alone must not raise a peak on a noiseless straight quench.
     const double lowest = middle + std::max(kPeakSigmas * noise, kRoundingShare * std::fabs(middle));
     std::vector<int> candidates;

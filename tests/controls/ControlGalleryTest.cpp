@@ -5,12 +5,14 @@
 #include "controls/CMyCheckButton.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/CMyInsertBt.h"
+#include "controls/CMyNewEdit.h"
 #include "controls/CMyPageSwitchBt.h"
 #include "controls/CMyStatic.h"
 
 #include "KitTestSupport.h"
 #include "external/language/CLanguageInfo.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -148,6 +150,77 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
     ShowQuery(u"The run was interrupted by a power failure. Resume it from where it stopped?");
     for (auto& c : controls)
         c->DestroyWindow();
+    page.DestroyWindow();
+    UiTestKit::Pump();
+}
+
+// Edits in every state, in the English and the Chinese interface face. With
+// AMPLORA_GALLERY_WAIT_MS set the page stays up that long first, to be typed into on the display;
+// the texts of the edits are printed at the end.
+TEST(ControlGalleryTest, EditsInEveryState)
+{
+    const char* target = std::getenv("AMPLORA_GALLERY_PNG");
+    if (!target)
+        GTEST_SKIP() << "set AMPLORA_GALLERY_PNG to save the gallery";
+    UiTestKit::Start();
+    GalleryPage page;
+    ASSERT_TRUE(
+        page.CreateEx(0, nullptr, u"edits", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 300), nullptr, 0));
+    std::vector<std::unique_ptr<CMyNewEdit>> edits;
+    UINT id = 200;
+    const char16_t* faces[] = {u"Arial", u"黑体"};
+    for (int row = 0; row < 2; ++row) {
+        const int y = 20 + row * 130;
+        auto make = [&](int column, int line, const CString& text) {
+            auto edit = std::make_unique<CMyNewEdit>();
+            edit->SetFont(faces[row], 16, 400, 1);
+            // The look owners give it: opaque rounded frame, grey at rest and teal with the focus.
+            edit->borderColours[0] = edit->borderColours[1] = 0xFFD8D8D8;
+            edit->borderColours[2] = 0xFF06919D;
+            edit->borderColours[3] = 0xFFE0E0E0;
+            edit->backColours[0] = edit->backColours[1] = edit->backColours[2] = 0xFFFFFFFF;
+            edit->backColours[3] = 0xFFF6F6F6;
+            const int x = 20 + column * 220;
+            edit->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                         CRect(x, y + line * 50, x + 200, y + line * 50 + 34), &page, id++);
+            edit->UpdateTextMetrics();
+            edit->SetText(text);
+            edits.push_back(std::move(edit));
+            return edits.back().get();
+        };
+        make(0, 0, row == 0 ? u"Sample 17" : u"样本 17");
+        CMyNewEdit* focused = make(1, 0, row == 0 ? u"Amplification plot FAM" : u"扩增曲线 FAM 通道");
+        CMyNewEdit* password = make(2, 0, u"580739");
+        password->passwordMode = 1;
+        password->SetText(u"580739");
+        CMyNewEdit* readOnly = make(3, 0, row == 0 ? u"Read only" : u"只读文本");
+        readOnly->SetReadOnly(1);
+        CMyNewEdit* disabled = make(0, 1, row == 0 ? u"Disabled" : u"不可用");
+        disabled->SetEnable(false);
+        make(1, 1, u"荧光定量 PCR 样本名称 Ct 值");
+        CMyNewEdit* square = make(2, 1, row == 0 ? u"Square 12.50" : u"方框 12.50");
+        square->roundedStyle = 0;
+        make(3, 1, u"");
+        if (row == 0) {
+            focused->SetFocus();
+            focused->ScrollBy(-1000, TRUE, TRUE);
+            focused->selAnchor = 0;
+            focused->selEnd = 12;
+            focused->selCount = 12;
+        }
+    }
+    for (auto& edit : edits)
+        edit->Invalidate();
+    UiTestKit::Pump();
+    if (const char* wait = std::getenv("AMPLORA_GALLERY_WAIT_MS"))
+        UiTestKit::PumpUntil([] { return false; }, static_cast<DWORD>(std::atoi(wait)));
+    EXPECT_TRUE(UiTestKit::Render(&page).Save(CString::FromUtf8(std::string(target) + ".edits.render.png")) ==
+                S_OK);
+    EXPECT_TRUE(UiTestKit::SaveScreen(CString::FromUtf8(std::string(target) + ".edits.png")));
+    for (auto& edit : edits)
+        std::printf("edit %d: [%s]\n", edit->GetDlgCtrlID(), edit->GetText().ToUtf8().c_str());
+    for (auto& edit : edits)
+        edit->DestroyWindow();
     page.DestroyWindow();
     UiTestKit::Pump();
 }

@@ -153,6 +153,33 @@ TEST_F(CDCTest, CjkTextDrawsGlyphsWithTheMappedFaces)
     }
 }
 
+TEST_F(CDCTest, ATextIsAsWideAsItsCharactersAndDrawnWhereTheyAdd)
+{
+    // Kerning pairs, narrow letters, digits and full-width characters in one line.
+    const CString text(u"AVATar WAY To 17.5 Ct 样本名称 fl");
+    for (LPCTSTR face : {u"Arial", u"微软雅黑"}) {
+        Canvas whole(400, 40);
+        whole.dc.SelectObject(&TestFont(face, -15));
+        whole.dc.SetBkMode(TRANSPARENT);
+        Canvas pieces(400, 40);
+        pieces.dc.SelectObject(&TestFont(face, -15));
+        pieces.dc.SetBkMode(TRANSPARENT);
+        int sum = 0;
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const CString one = text.Mid(i, 1);
+            pieces.dc.TextOut(2 + sum, 5, one);
+            sum += pieces.dc.GetTextExtent(one).cx;
+        }
+        EXPECT_EQ(whole.dc.GetTextExtent(text).cx, sum) << CString(face);
+        whole.dc.TextOut(2, 5, text);
+        int differing = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x)
+                differing += whole.dc.GetPixel(x, y) != pieces.dc.GetPixel(x, y);
+        EXPECT_EQ(differing, 0) << "a caret placed by the sums stands between the drawn characters";
+    }
+}
+
 TEST_F(CDCTest, CopiesBlendAndSkipTheKeyColour)
 {
     Canvas source(10, 10);

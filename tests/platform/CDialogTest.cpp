@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,18 @@ class WantsEnter : public CWnd
 {
 protected:
     UINT OnGetDlgCode() override { return DLGC_WANTALLKEYS; }
+};
+
+// Counts the characters it is given; wantsTab keeps Tab for itself, as a multi-line edit does.
+class CharCounter : public CWnd
+{
+public:
+    std::vector<UINT> chars;
+    bool wantsTab = false;
+
+protected:
+    void OnChar(UINT ch, UINT, UINT) override { chars.push_back(ch); }
+    UINT OnGetDlgCode() override { return wantsTab ? DLGC_WANTTAB : 0; }
 };
 
 class CDialogTest : public ::testing::Test
@@ -156,4 +170,43 @@ TEST_F(CDialogTest, ModelessPagesFromChildTemplatesLiveInsideTheirParent)
     EXPECT_FALSE(page.IsWindowVisible());
     page.ShowWindow(SW_SHOW);
     EXPECT_TRUE(page.IsWindowVisible());
+}
+
+TEST_F(CDialogTest, TabMovesTheFocusThroughTheTabStopsInsteadOfTypingIt)
+{
+    UiTestKit::AnswerDialog([](CDialog& dialog) {
+        // first, a disabled stop, a child page holding a stop, a control without a stop, last.
+        auto make = [&](CWnd* parent, DWORD style, int x) {
+            auto wnd = std::make_unique<CharCounter>();
+            wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | style, CRect(x, 0, x + 10, 10), parent, 0);
+            return wnd;
+        };
+        auto first = make(&dialog, WS_TABSTOP, 0);
+        auto disabled = make(&dialog, WS_TABSTOP | WS_DISABLED, 10);
+        auto page = make(&dialog, 0, 20);
+        auto inPage = make(page.get(), WS_TABSTOP, 0);
+        auto plain = make(&dialog, 0, 40);
+        auto last = make(&dialog, WS_TABSTOP, 50);
+        first->SetFocus();
+        const std::vector<CWnd*> forward = {inPage.get(), last.get(), first.get()};
+        for (CWnd* expected : forward) {
+            UiTestKit::PressKey(VK_TAB);
+            EXPECT_EQ(CWnd::GetFocus(), expected);
+        }
+        UiTestKit::KeyDown(VK_SHIFT);
+        UiTestKit::PressKey(VK_TAB);
+        UiTestKit::KeyUp(VK_SHIFT);
+        EXPECT_EQ(CWnd::GetFocus(), last.get()) << "Shift+Tab goes back, wrapping round";
+        for (auto* wnd : {first.get(), inPage.get(), last.get()})
+            EXPECT_TRUE(wnd->chars.empty()) << "no control receives Tab as a character";
+
+        last->wantsTab = true;
+        UiTestKit::PressKey(VK_TAB);
+        EXPECT_EQ(CWnd::GetFocus(), last.get());
+        EXPECT_EQ(last->chars, (std::vector<UINT>{9}));
+        dialog.EndDialog(IDOK);
+    });
+    CDialogEx dialog(130);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(UiTestKit::TakeProblems().empty());
 }

@@ -2,6 +2,7 @@
 #include "platform/CManualClock.h"
 #include "platform/UiLoop.h"
 #include "platform/UiTestKit.h"
+#include "platform/WindowDefs.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,10 @@ public:
 protected:
     void OnTimer(UINT_PTR id) override { log.push_back("timer " + std::to_string(id)); }
     void OnSetFocus(CWnd* old) override { log.push_back(std::string("setfocus from ") + Name(old)); }
-    void OnKillFocus(CWnd* next) override { log.push_back(std::string("killfocus to ") + Name(next)); }
+    void OnKillFocus(CWnd* next) override
+    {
+        log.push_back(std::string("killfocus to ") + Name(next) + (IsWindowVisible() ? "" : " while hidden"));
+    }
     void OnCaptureChanged(CWnd* wnd) override
     {
         log.push_back(std::string("capturechanged to ") + Name(wnd));
@@ -63,6 +67,7 @@ protected:
     void OnMouseHover(UINT, CPoint p) override { log.push_back(Point("hover", p)); }
     void OnMouseLeave() override { log.push_back("leave"); }
     void OnKeyDown(UINT key, UINT, UINT) override { log.push_back("keydown " + std::to_string(key)); }
+    void OnKeyUp(UINT key, UINT, UINT) override { log.push_back("keyup " + std::to_string(key)); }
     void OnChar(UINT ch, UINT, UINT) override { log.push_back("char " + std::to_string(ch)); }
     void OnDestroy() override { log.push_back("destroy"); }
 
@@ -266,11 +271,12 @@ TEST_F(CWndTest, ThePreTranslateChainRunsFromTheFocusWindowUpAndCanConsumeKeys)
     ASSERT_TRUE(child.CreateChild(&top, CRect(0, 0, 50, 50), 1));
     child.SetFocus();
     UiTestKit::PressKey('A');
-    EXPECT_EQ(child.log, (std::vector<std::string>{"setfocus from none", "keydown 65", "char 97"}));
+    EXPECT_EQ(child.log,
+              (std::vector<std::string>{"setfocus from none", "keydown 65", "char 97", "keyup 65"}));
     child.log.clear();
     top.swallowKeys = true;
     UiTestKit::PressKey('B');
-    EXPECT_TRUE(child.log.empty()) << "neither the key nor its character reaches the child";
+    EXPECT_EQ(child.log, (std::vector<std::string>{"keyup 66"})) << "neither the key-down nor its character";
     EXPECT_EQ(top.log, (std::vector<std::string>{"pretranslate 66"}));
 }
 
@@ -326,4 +332,116 @@ TEST_F(CWndTest, WindowCallsFromAWorkerRunOnTheUserInterfaceThread)
     CRect rect;
     child.GetClientRect(&rect);
     EXPECT_EQ(rect, CRect(0, 0, 30, 40));
+}
+
+TEST_F(CWndTest, KeysFromTheWindowingSystemBecomeTheDesktopsKeyAndCharacterMessages)
+{
+    RecordingWnd child;
+    ASSERT_TRUE(child.CreateChild(&top, CRect(0, 0, 50, 50), 1));
+    child.SetFocus();
+    child.log.clear();
+    struct Step
+    {
+        bool press;
+        UINT key;
+        const char16_t* text;
+        bool autoRepeat;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Delete gives no character",
+         {{true, VK_DELETE, u"\x7f", false}, {false, VK_DELETE, u"", false}},
+         {"keydown 46", "keyup 46"}},
+        {"a held key repeats its key-down and is let go once",
+         {{true, 'A', u"a", false},
+          {false, 'A', u"", true},
+          {true, 'A', u"a", true},
+          {false, 'A', u"", true},
+          {true, 'A', u"a", true},
+          {false, 'A', u"", false}},
+         {"keydown 65", "char 97", "keydown 65", "char 97", "keydown 65", "char 97", "keyup 65"}},
+        {"Backspace and Enter keep their characters",
+         {{true, VK_BACK, u"\b", false}, {true, VK_RETURN, u"\r", false}},
+         {"keydown 8", "char 8", "keydown 13", "char 13"}},
+    };
+    for (const Case& c : cases) {
+        for (const Step& step : c.steps)
+            UiTestKit::ToolkitKey(&top, step.press, step.key, step.text, 0, step.autoRepeat);
+        EXPECT_EQ(child.log, c.expected) << c.name;
+        child.log.clear();
+    }
+
+    // An input method commits text without keys; it reaches the focus window as characters.
+    UiTestKit::ToolkitInputMethodCommit(&top, u"样本A");
+    EXPECT_EQ(child.log, (std::vector<std::string>{"char 26679", "char 26412", "char 65"}));
+}
+
+TEST_F(CWndTest, CtrlIsDownOnlyWhileTheWindowingSystemSaysSo)
+{
+    // Ctrl pressed in our window and let go while another program had the keyboard.
+    UiTestKit::KeyDown(VK_CONTROL);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    UiTestKit::ToolkitMouseMove(&top, CPoint(5, 5), 0);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "the next event says Ctrl is up";
+    UiTestKit::ToolkitMouseMove(&top, CPoint(6, 5), MK_CONTROL | MK_SHIFT);
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    UiTestKit::ToolkitKey(&top, true, 'C', u"c", 0);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    UiTestKit::ToolkitKey(&top, false, 'C', u"", 0);
+}
+
+TEST_F(CWndTest, AHiddenFocusWindowLosesTheFocusAfterItIsInvisible)
+{
+    RecordingWnd page, inner;
+    ASSERT_TRUE(page.CreateChild(&top, CRect(0, 0, 100, 100), 1));
+    ASSERT_TRUE(inner.CreateChild(&page, CRect(0, 0, 50, 50), 2));
+    page.SetWindowText(u"page");
+    inner.SetWindowText(u"inner");
+    inner.SetFocus();
+    inner.ShowWindow(SW_HIDE);
+    EXPECT_EQ(inner.log.back(), "killfocus to page while hidden");
+    EXPECT_EQ(CWnd::GetFocus(), &page);
+    inner.ShowWindow(SW_SHOW);
+    inner.SetFocus();
+    page.ShowWindow(SW_HIDE);
+    EXPECT_EQ(inner.log.back(), "killfocus to top while hidden") << "hiding a window hides what it holds";
+    EXPECT_EQ(CWnd::GetFocus(), &top);
+}
+
+TEST_F(CWndTest, SwitchingAwayTakesTheFocusAndComingBackReturnsIt)
+{
+    RecordingWnd child, popup, popupChild;
+    ASSERT_TRUE(child.CreateChild(&top, CRect(0, 0, 50, 50), 1));
+    child.SetWindowText(u"child");
+    child.SetFocus();
+    child.log.clear();
+    UiTestKit::ToolkitActivation(&top, false);
+    UiTestKit::ToolkitActivation(&top, true);
+    EXPECT_EQ(child.log, (std::vector<std::string>{"killfocus to none", "setfocus from none"}));
+    EXPECT_EQ(CWnd::GetFocus(), &child);
+
+    // A pop-up shown without activation leaves the activation with its owner; a focus inside it
+    // still leaves when the owner loses the activation.
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, u"popup", WS_POPUP, CRect(0, 0, 80, 80), &top, 0));
+    ASSERT_TRUE(popupChild.CreateChild(&popup, CRect(0, 0, 20, 20), 3));
+    popup.ShowWindow(SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(UiTestKit::ShowsWithoutActivation(&popup));
+    EXPECT_EQ(CWnd::GetFocus(), &child);
+    popupChild.SetFocus();
+    UiTestKit::ToolkitActivation(&top, false);
+    EXPECT_EQ(popupChild.log.back(), "killfocus to none");
+    EXPECT_EQ(CWnd::GetFocus(), nullptr);
+    popup.ShowWindow(SW_HIDE);
+    popup.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    EXPECT_TRUE(UiTestKit::ShowsWithoutActivation(&popup));
+    popup.ShowWindow(SW_HIDE);
+    popup.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(UiTestKit::ShowsWithoutActivation(&popup)) << "an ordinary show activates";
 }

@@ -157,6 +157,21 @@ TEST_F(ProgramFolderTest, FoldersExistenceAndWildcards)
     EXPECT_FALSE(DeleteFile(u"Data2\\c.qstd"));
 }
 
+TEST_F(ProgramFolderTest, BracketsInNamesAreLettersNotPatterns)
+{
+    ASSERT_TRUE(CreateFolderTree(u"Data2"));
+    writeAll(file("Data2/run[2].qstd"), "x");
+    writeAll(file("Data2/run2.qstd"), "y");
+    EXPECT_TRUE(FileExists(u"Data2\\run[2].qstd"));
+    EXPECT_TRUE(FileExists(u"Data2\\run[2].*"));
+    EXPECT_TRUE(FileExists(u"Data2\\r?n[2].qstd"));
+    EXPECT_FALSE(FileExists(u"Data2\\run[3].*")) << "a pattern character would match run2 or run3";
+    CFileFind find;
+    ASSERT_TRUE(find.FindFile(u"Data2\\*[2].qstd"));
+    find.FindNextFile();
+    EXPECT_EQ(find.GetFileName(), CString(u"run[2].qstd"));
+}
+
 TEST_F(ProgramFolderTest, AtomicReplaceSwapsContentOnlyOnCommit)
 {
     writeAll(file("a.s"), "old settings");

@@ -72,3 +72,18 @@ TEST_F(PlateScrollTest, DraggedThumbMovesTheContentAndStopsAtTheTrackEnds)
     EXPECT_TRUE(Selected().empty());
     EXPECT_TRUE(host.messages.empty());
 }
+
+// One notch puts column 6's pill across the plate's right edge: it must end at the wells area,
+// not run over the frame.
+TEST_F(PlateScrollTest, ScrolledWellsEndAtTheWellsArea)
+{
+    std::vector<CTubeInfo> records = Records(std::vector<int>(96, SAMPLE_TYPE_UNKNOWN));
+    plate.SetTubes(Pointers(records), TRUE);
+    UiTestKit::Wheel(&plate, Well(1, 1), -WHEEL_DELTA);
+    ASSERT_EQ(plate.GetScrollX(), 80);
+    const CImage image = UiTestKit::Render(&plate);
+    const CRect wells = plate.GetWellsRect();
+    for (int y = wells.top; y < wells.bottom; ++y) {
+        ASSERT_EQ(image.GetPixel(kWidth - 1, y), plate.m_crFrame) << y;
+    }
+}

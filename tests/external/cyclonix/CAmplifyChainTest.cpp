@@ -1,4 +1,5 @@
 #include "external/cyclonix/CAmplifyChain.h"
+#include "external/cyclonix/CAutoThreshold.h"
 #include "external/cyclonix/CCtFinder.h"
 
 #include "SyntheticCurves.h"
@@ -6,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -240,6 +243,32 @@ TEST(CAmplifyChainTest, PartlyCollectedRunsGiveFiniteOrUndefinedValues)
     EXPECT_EQ(chain.GetCurves(8).GetPointCount(), 0);
 }
 
+// Wells of a plate that hold no readings at all are left undefined and do not change
+// the wells beside them.
+TEST(CAmplifyChainTest, WellsWithoutReadingsAreSkipped)
+{
+    const std::vector<double> positive = synthetic::Curve({.dDrift = 5.0, .dNoise = 10.0}, kCycles);
+    CCurveArray raw = Plate({positive, positive, positive}, 2);
+    std::fill(raw.Curve(1, 0).begin(), raw.Curve(1, 0).end(), std::numeric_limits<double>::quiet_NaN());
+    std::fill(raw.Curve(1, 1).begin(), raw.Curve(1, 1).end(), std::numeric_limits<double>::quiet_NaN());
+    CAmplifyChain chain, alone;
+    DefaultFilters(chain);
+    DefaultFilters(alone);
+    ASSERT_TRUE(chain.Process(raw, kCycles));
+    ASSERT_TRUE(alone.Process(Plate({positive}, 2), kCycles));
+    for (int code : kAllCodes) {
+        for (double v : chain.GetCurves(code).Curve(1, 0))
+            EXPECT_TRUE(std::isnan(v)) << "code " << code;
+        const auto processed = chain.GetCurves(code).Curve(2, 0);
+        const auto reference = alone.GetCurves(code).Curve(0, 0);
+        EXPECT_TRUE(std::equal(processed.begin(), processed.end(), reference.begin(),
+                               [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }))
+            << "code " << code;
+    }
+    EXPECT_FALSE(chain.GetBaseline(1, 0).IsValid());
+    EXPECT_TRUE(chain.GetBaseline(2, 0).HasGrowth());
+}
+
 TEST(CAmplifyChainTest, HostileReadingsNeverProduceInfinities)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -264,4 +293,139 @@ TEST(CAmplifyChainTest, HostileReadingsNeverProduceInfinities)
     // A flat well has no background to normalise by only when it is dark.
     EXPECT_TRUE(std::isnan(chain.GetCurves(6).Curve(0, 0)[10]));
     EXPECT_NEAR(chain.GetCurves(6).Curve(1, 0)[10], 0.0, 1e-9);
+}
+
+namespace {
+
+// Ct of every well on delta Rn with the plate's automatic threshold, as the document
+// generates it: no Ct for a curve that never leaves its background.
+std::vector<double> AutomaticCts(const CAmplifyChain& chain, int wells, double* threshold = nullptr)
+{
+    CAutoThreshold automatic;
+    for (int w = 0; w < wells; ++w) {
+        const CBaselineFit& baseline = chain.GetBaseline(w, 0);
+        automatic.AddBaseline(chain.GetCurves(1).Curve(w, 0), baseline.GetStart(), baseline.GetEnd(), false);
+        automatic.AddCurve(chain.GetCurves(7).Curve(w, 0));
+    }
+    std::vector<double> cts;
+    for (int w = 0; w < wells; ++w)
+        cts.push_back(chain.GetBaseline(w, 0).HasGrowth()
+                          ? CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), automatic.GetThreshold())
+                          : 0.0);
+    if (threshold != nullptr)
+        *threshold = automatic.GetThreshold();
+    return cts;
+}
+
+// The capacity that makes a well starting its rise at cycle 15 end `rise` times its
+// background at the last cycle.
+double CapacityFor(const synthetic::SlowAssay& a, double rise, int cycles)
+{
+    const double last = (rise - 1.0) * a.dBackground;
+    return (last - a.dOnsetLevel) / (a.Rate() * (cycles - a.dOnset) - std::log(last / a.dOnsetLevel));
+}
+
+} // namespace
+
+// Assays with a poor efficiency rise steadily to the last cycle without levelling off.
+// Their growth must not be taken for background (which called every well negative), and
+// a two-fold dilution series keeps its true, poor slope.
+TEST(CAmplifyChainTest, SlowAssaysWithoutPlateauGetTheirCtAndSlope)
+{
+    struct Case
+    {
+        double dEfficiency;
+        double dRise; // the strongest well's last reading over its background
+        int nCycles;
+    };
+    const Case cases[] = {{0.5, 10.0, 40}, {0.5, 10.0, 45}, {0.5, 36.0, 45}, {0.6, 10.0, 45}, {0.6, 36.0, 40},
+                          {0.6, 50.0, 45}, {0.7, 10.0, 40}, {0.7, 10.0, 45}, {0.7, 36.0, 45}, {0.7, 50.0, 40}};
+    for (const Case& c : cases) {
+        const std::string name = "efficiency " + std::to_string(c.dEfficiency) + ", rise " +
+                                 std::to_string(c.dRise) + ", " + std::to_string(c.nCycles) + " cycles";
+        synthetic::SlowAssay assay{.dEfficiency = c.dEfficiency};
+        assay.dCapacity = CapacityFor(assay, c.dRise, c.nCycles);
+        std::vector<std::vector<double>> wells;
+        std::vector<synthetic::SlowAssay> truth;
+        std::vector<double> logQuantity;
+        for (int step = 0; step < 4; ++step)
+            for (unsigned replicate = 0; replicate < 3; ++replicate) {
+                synthetic::SlowAssay well = assay;
+                well.dOnset += step * std::log(2.0) / assay.Rate();
+                well.nSeed = 10u * step + replicate + 1;
+                wells.push_back(synthetic::SlowCurve(well, c.nCycles));
+                truth.push_back(well);
+                logQuantity.push_back(-step * std::log10(2.0));
+            }
+        CAmplifyChain chain;
+        DefaultFilters(chain);
+        ASSERT_TRUE(chain.Process(Plate(wells, 1, c.nCycles), c.nCycles));
+        double threshold = 0.0;
+        const std::vector<double> cts = AutomaticCts(chain, static_cast<int>(wells.size()), &threshold);
+        for (std::size_t w = 0; w < wells.size(); ++w)
+            EXPECT_NEAR(cts[w], truth[w].Crossing(threshold), 0.5)
+                << name << ", well " << w << ", baseline to cycle " << chain.GetBaseline(static_cast<int>(w), 0).GetEnd();
+        EXPECT_NEAR(Slope(logQuantity, cts), -1.0 / std::log10(1.0 + c.dEfficiency), 0.1) << name;
+    }
+}
+
+// Over many seeds: flat and drifting negatives stay without a Ct, and noisy drifting
+// positives do not get one early because a short, quiet stretch of background ended
+// their baseline at a noise bump.
+TEST(CAmplifyChainTest, FalsePositiveAndEarlyCtRatesOverManySeeds)
+{
+    constexpr int kRunCycles = 40;
+    constexpr double kNoise = 5.0;
+    constexpr double kThreshold = 10.0 * kNoise;
+    constexpr unsigned kSeeds = 3000;
+    int falsePositives = 0, negatives = 0;
+    for (double drift : {0.0, 3.0, -4.0, 8.0}) {
+        std::vector<std::vector<double>> wells;
+        for (unsigned seed = 1; seed <= kSeeds; ++seed)
+            wells.push_back(synthetic::Curve(
+                {.dDrift = drift, .dAmplitude = 0.0, .dNoise = kNoise, .nSeed = 100000 + seed}, kRunCycles));
+        CAmplifyChain chain;
+        DefaultFilters(chain);
+        ASSERT_TRUE(chain.Process(Plate(wells, 1, kRunCycles), kRunCycles));
+        for (int w = 0; w < static_cast<int>(wells.size()); ++w, ++negatives)
+            if (chain.GetBaseline(w, 0).HasGrowth() &&
+                CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), kThreshold) > 0.0)
+                ++falsePositives;
+    }
+    struct Case
+    {
+        double dCt, dAmplitude, dDrift;
+    };
+    const Case cases[] = {{33.0, 100.0, 0.0}, {34.0, 137.0, 3.0}, {35.0, 137.0, -4.0}, {36.0, 300.0, 8.0},
+                          {38.0, 600.0, -4.0}, {25.0, 300.0, 3.0},  {28.0, 1000.0, -4.0}, {30.0, 137.0, 8.0},
+                          {22.0, 10000.0, 5.0}, {30.0, 10000.0, -4.0}};
+    int early = 0, positives = 0;
+    for (const Case& c : cases) {
+        std::vector<std::vector<double>> wells;
+        for (unsigned seed = 1; seed <= kSeeds / std::size(cases); ++seed) {
+            synthetic::Amplification a{
+                .dDrift = c.dDrift, .dAmplitude = c.dAmplitude, .dNoise = kNoise, .nSeed = 7000 + seed};
+            a.dMidpoint = c.dCt + a.dSlope * std::log(c.dAmplitude / kThreshold - 1.0);
+            wells.push_back(synthetic::Curve(a, kRunCycles));
+        }
+        CAmplifyChain chain;
+        DefaultFilters(chain);
+        ASSERT_TRUE(chain.Process(Plate(wells, 1, kRunCycles), kRunCycles));
+        for (int w = 0; w < static_cast<int>(wells.size()); ++w, ++positives) {
+            const double ct = CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), kThreshold);
+            EXPECT_TRUE(chain.GetBaseline(w, 0).HasGrowth()) << "Ct " << c.dCt << ", seed " << w + 1;
+            EXPECT_GT(ct, 0.0) << "Ct " << c.dCt << ", seed " << w + 1;
+            if (ct > 0.0 && ct < c.dCt - 1.0)
+                ++early;
+        }
+    }
+    const double falsePositiveRate = 100.0 * falsePositives / negatives;
+    const double earlyRate = 100.0 * early / positives;
+    RecordProperty("false_positive_percent", std::to_string(falsePositiveRate));
+    RecordProperty("early_ct_percent", std::to_string(earlyRate));
+    std::cout << "false positives: " << falsePositives << " of " << negatives << " (" << falsePositiveRate
+              << " %); Ct more than a cycle early: " << early << " of " << positives << " (" << earlyRate
+              << " %)\n";
+    EXPECT_LE(falsePositiveRate, 0.03);
+    EXPECT_LT(earlyRate, 0.5);
 }

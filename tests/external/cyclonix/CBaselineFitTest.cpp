@@ -49,11 +49,60 @@ TEST(CBaselineFitTest, AutomaticWindowEndsBeforeTheRise)
 TEST(CBaselineFitTest, FlatCurvesKeepTheWholeWindow)
 {
     for (unsigned seed = 1; seed <= 96; ++seed) {
-        std::vector<double> flat =
+        const std::vector<double> readings =
             synthetic::Curve({.dDrift = 3.0, .dAmplitude = 0.0, .dNoise = 8.0, .nSeed = seed}, 40);
-        MedianFilter(flat, 5, 1); // as the processing hands it over
-        EXPECT_EQ(CBaselineFit::FitAuto(flat, 3).GetEnd(), 40) << "seed " << seed;
+        std::vector<double> flat = readings;
+        MedianFilter(flat, 5, 1); // as the processing hands it over, with the readings
+        const CBaselineFit fit = CBaselineFit::FitAuto(flat, 3, readings);
+        EXPECT_EQ(fit.GetEnd(), 40) << "seed " << seed;
+        EXPECT_FALSE(fit.HasGrowth()) << "seed " << seed;
     }
+}
+
+// Growth is a rise that leaves the noise band and stays out, however it goes on: steeply,
+// slowly without a plateau, or sinking again after its top. Noise, drift and a sagging
+// background are no growth, with the automatic window or a typed one.
+TEST(CBaselineFitTest, GrowthVerdict)
+{
+    const auto sagging = [] {
+        std::vector<double> curve = synthetic::Curve({.dAmplitude = 0.0, .dNoise = 3.0}, 45);
+        for (int k = 1; k <= 45; ++k)
+            curve[k - 1] -= 0.4 * (k - 1) * (k - 1);
+        return curve;
+    };
+    const auto decaying = [] { // rises to 127 by cycle 15, then sinks back to 12 by cycle 41
+        std::vector<double> curve = synthetic::Curve({.dBackground = 0.0, .dAmplitude = 0.0, .dNoise = 3.0}, 41);
+        for (int k = 10; k <= 41; ++k)
+            curve[k - 1] += k <= 15 ? 127.0 / (1.0 + std::exp(-(k - 12.0) / 0.9)) : 127.0 - 4.4 * (k - 15);
+        return curve;
+    };
+    synthetic::SlowAssay slow{.dEfficiency = 0.5, .dCapacity = 8000.0};
+    struct Case
+    {
+        const char* name;
+        std::vector<double> curve;
+        int nTypedEnd; // a typed window that ends before the rise
+        bool bGrowth;
+    };
+    const Case cases[] = {
+        {"steep rise", synthetic::Curve({.dDrift = 4.0, .dNoise = 5.0}, 40), 15, true},
+        {"late rise", synthetic::Curve({.dAmplitude = 150.0, .dMidpoint = 38.0, .dNoise = 3.0}, 40), 15, true},
+        {"slow rise without a plateau", synthetic::SlowCurve(slow, 45), 12, true},
+        {"rise that sinks again", decaying(), 8, true},
+        {"noise", synthetic::Curve({.dAmplitude = 0.0, .dNoise = 5.0}, 40), 15, false},
+        {"drift", synthetic::Curve({.dDrift = 12.0, .dAmplitude = 0.0, .dNoise = 5.0}, 40), 15, false},
+        {"sagging background", sagging(), 15, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> filtered = c.curve;
+        MedianFilter(filtered, 5, 1);
+        EXPECT_EQ(CBaselineFit::FitAuto(filtered, 3, c.curve).HasGrowth(), c.bGrowth) << c.name;
+        EXPECT_EQ(CBaselineFit::FitTypedWindow(filtered, 3, c.nTypedEnd, c.curve).HasGrowth(), c.bGrowth) << c.name;
+        EXPECT_EQ(CBaselineFit::FitAuto(filtered, 3, c.curve).RefitTo(c.curve).HasGrowth(), c.bGrowth)
+            << c.name << ": a refit keeps the verdict";
+    }
+    EXPECT_FALSE(CBaselineFit::FitWindow(synthetic::Curve({}, 40), 3, 15).HasGrowth())
+        << "a plain fit gives no verdict";
 }
 
 TEST(CBaselineFitTest, ShortAndEmptyCurves)

@@ -101,6 +101,34 @@ TEST_F(DocumentCurvesTest, RunDataGetsEveryCodeAndCt)
     EXPECT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_DELTA_RN, 0, 2, nullptr), -1);
 }
 
+// Ct generation measures from the baselines the processing found, and gives no Ct to a
+// curve that never grew out of its background, however low the line is drawn.
+TEST_F(DocumentCurvesTest, CtRestsOnTheProcessingsBaselines)
+{
+    Collect(kCycles);
+    ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
+    const CExperimentData::BaselineSet& baselines = m_doc.GetAmplifyBaselines();
+    ASSERT_EQ(baselines.size(), 2u);
+    ASSERT_EQ(baselines[0].size(), static_cast<std::size_t>(kWells));
+    for (int w = 0; w < kWells; ++w) {
+        EXPECT_TRUE(baselines[0][w].IsValid()) << "well " << w;
+        EXPECT_EQ(baselines[0][w].HasGrowth(), w < 12) << "well " << w;
+    }
+    m_doc.GetAmplifyParaBy(0)->dDeltaRnThreshold = 4.0; // half the noise
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    for (int w = 0; w < kWells; ++w) {
+        EXPECT_EQ(Target(w, 0).m_dCt > 0.0, w < 12) << "well " << w;
+        EXPECT_EQ(Target(w, 0).m_bNegative, w < 12 ? 0 : 1) << "well " << w;
+    }
+    m_doc.GetAmplifyParaBy(0)->dDeltaRnThreshold = 1000.0;
+    m_doc.AmplifyBaselines()[0][0] = CBaselineFit();
+    m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
+    EXPECT_EQ(Target(0, 0).m_dCt, 0.0) << "no baseline from the processing, no Ct";
+    EXPECT_NEAR(Target(1, 0).m_dCt, synthetic::ExactCrossing(FamWell(1), 1000.0), 0.25);
+    m_doc.ClearProcessedCurves();
+    EXPECT_TRUE(m_doc.GetAmplifyBaselines().empty());
+}
+
 TEST_F(DocumentCurvesTest, ThresholdComesFromTheWellsRow)
 {
     Collect(kCycles);
@@ -337,9 +365,9 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
                 EXPECT_EQ(target->m_bNegative, 1) << run.file << " " << r.strPosition;
                 continue;
             }
-            // Curves rising by cycle 8 already grow inside the default baseline window
-            // (cycles 3 to 6), which the instrument's own baseline did not include.
-            const double tolerance = r.dInstrumentCq < 10.0 ? 1.3 : 0.6;
+            // Curves rising by cycle 8 already grow inside the shortest automatic window
+            // (cycles 3 to 8), which the instrument's own baseline did not include.
+            const double tolerance = r.dInstrumentCq < 10.0 ? 1.5 : 0.6;
             EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, tolerance)
                 << run.file << " code " << run.nCode << " " << r.strPosition;
         }

@@ -81,6 +81,25 @@ TEST_F(StandardSeriesTest, CtAgreesWithTheInstrumentsCq)
     }
 }
 
+// The offsets of the Ct from the instrument's Cq, reaction by reaction, stay where the
+// baseline rule put them before it learnt about curves that never level off (line 0.25).
+TEST_F(StandardSeriesTest, OffsetsFromTheInstrumentsCqHoldSteady)
+{
+    const std::map<std::string, double> offsets = {
+        {"A4", 0.056}, {"A5", 0.068}, {"A6", 0.060}, {"A7", 0.059}, {"A8", 0.058}, {"B1", 0.064}, {"B2", 0.066},
+        {"B3", 0.058}, {"B4", 0.065}, {"B5", 0.053}, {"B6", 0.075}, {"B7", 0.059}, {"B8", 0.079}, {"C1", 0.075},
+        {"C2", 0.075}, {"C3", 0.073}, {"C4", 0.062}, {"C5", 0.080}, {"C6", 0.076}, {"C7", 0.074}, {"C8", 0.077}};
+    int compared = 0;
+    for (int w = 0; w < static_cast<int>(m_reactions.size()); ++w) {
+        const auto found = offsets.find(m_reactions[w].strPosition);
+        if (found == offsets.end())
+            continue;
+        EXPECT_NEAR(Ct(w, 0.25) - m_reactions[w].dInstrumentCq, found->second, 0.05) << found->first;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 21);
+}
+
 // Anywhere in the exponential phase the efficiency comes out as the instrument's.
 TEST_F(StandardSeriesTest, StandardCurveMatchesTheInstruments)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -37,6 +38,48 @@ inline std::vector<double> Curve(const Amplification& a, int cycles)
     for (int k = 1; k <= cycles; ++k)
         values[k - 1] =
             a.dBackground + a.dDrift * k + Logistic(a, k) + (a.dNoise > 0.0 ? noise(random) : 0.0);
+    return values;
+}
+
+// An assay whose efficiency falls as its product builds up, ds/dk = r s / (1 + s / K):
+// exponential at efficiency E (r = ln(1 + E)) while s << K, then a steady rise of about
+// r K per cycle that never levels off. A dilution only shifts the curve, by ln(fold) / r.
+struct SlowAssay
+{
+    double dBackground = 5000.0;
+    double dDrift = 4.0;
+    double dEfficiency = 0.6;
+    double dCapacity = 10000.0; // K
+    double dOnset = 15.0;       // the cycle at which the product reaches dOnsetLevel
+    double dOnsetLevel = 60.0;
+    double dNoise = 15.0;
+    unsigned nSeed = 1;
+
+    double Rate() const { return std::log(1.0 + dEfficiency); }
+    // Cycle at which the product reaches `level`: ln s + s / K grows by r per cycle.
+    double Crossing(double level) const
+    {
+        return dOnset + (std::log(level / dOnsetLevel) + (level - dOnsetLevel) / dCapacity) / Rate();
+    }
+    double Product(double cycle) const
+    {
+        const double target = std::log(dOnsetLevel) + dOnsetLevel / dCapacity + Rate() * (cycle - dOnset);
+        double s = std::min(std::exp(target), dCapacity * std::max(target, 1.0));
+        for (int i = 0; i < 60; ++i) { // Newton on ln s + s / K = target
+            const double next = s - (std::log(s) + s / dCapacity - target) / (1.0 / s + 1.0 / dCapacity);
+            s = next > 0.0 ? next : s / 10.0;
+        }
+        return s;
+    }
+};
+
+inline std::vector<double> SlowCurve(const SlowAssay& a, int cycles)
+{
+    std::mt19937 random(a.nSeed);
+    std::normal_distribution<double> noise(0.0, a.dNoise > 0.0 ? a.dNoise : 1.0);
+    std::vector<double> values(cycles);
+    for (int k = 1; k <= cycles; ++k)
+        values[k - 1] = a.dBackground + a.dDrift * k + a.Product(k) + (a.dNoise > 0.0 ? noise(random) : 0.0);
     return values;
 }
 

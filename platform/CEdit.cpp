@@ -1,0 +1,6 @@
+#include "platform/CEdit.h"
+
+UINT CEdit::OnGetDlgCode()
+{
+    return DLGC_WANTCHARS | DLGC_WANTARROWS;
+}
