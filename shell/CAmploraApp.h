@@ -178,6 +178,15 @@ public:
     CStringArray m_runningDataFiles;
 
 private:
+    // The sections of a.s, in file order (LoadSystemSettings): SETTINGS_OK when the section was
+    // applied, else the code LoadSystemSettings returns.
+    int ReadCrosstalkInto(CBinaryReader& reader, float** matrix, int sizeDiffers);
+    int ReadAmplifyCrosstalk(CBinaryReader& reader);
+    int ReadMeltCrosstalk(CBinaryReader& reader);
+    int ReadFilterRows(CBinaryReader& reader);
+    int ReadAmplifyRows(CBinaryReader& reader);
+    int ReadMeltRows(CBinaryReader& reader);
+
     // Allocated size of both matrices (they are freed with it, whatever the channel count says).
     int m_nMatrixSize = 0;
 };

@@ -234,7 +234,8 @@ int CAmploraApp::SaveIvdSettings()
     return Committed(writer, kIvdFile);
 }
 
-// The sections of a.s in file order (eSystemSettingsResult says which code stops where).
+// The sections of a.s in file order. Each reads its section whole before it replaces the
+// fields, so a damaged section leaves them as they were.
 int CAmploraApp::LoadSystemSettings()
 {
     if (m_ampCrosstalk == nullptr) {
@@ -249,29 +250,49 @@ int CAmploraApp::LoadSystemSettings()
         return opened;
     }
     int version = 0;
+    if (!reader.ReadInt32(version)) {
+        return kSystemSettingsDamaged;
+    }
+    using Section = int (CAmploraApp::*)(CBinaryReader&);
+    for (Section section :
+         {&CAmploraApp::ReadAmplifyCrosstalk, &CAmploraApp::ReadMeltCrosstalk, &CAmploraApp::ReadFilterRows,
+          &CAmploraApp::ReadAmplifyRows, &CAmploraApp::ReadMeltRows}) {
+        if (const int read = (this->*section)(reader); read != SETTINGS_OK) {
+            return read;
+        }
+    }
+    return SYSTEM_SETTINGS_READ;
+}
+
+int CAmploraApp::ReadCrosstalkInto(CBinaryReader& reader, float** matrix, int sizeDiffers)
+{
     int size = 0;
     std::vector<float> values;
-    if (!reader.ReadInt32(version) || !reader.ReadInt32(size)) {
-        return kSystemSettingsDamaged;
-    }
-    if (size != m_nChannelCount) {
-        return SYSTEM_AMPLIFY_SIZE_DIFFERS;
-    }
-    if (!ReadMatrix(reader, size, values)) {
-        return kSystemSettingsDamaged;
-    }
-    PutMatrix(m_ampCrosstalk, m_nMatrixSize, size, values);
     if (!reader.ReadInt32(size)) {
         return kSystemSettingsDamaged;
     }
     if (size != m_nChannelCount) {
-        return SYSTEM_MELT_SIZE_DIFFERS;
+        return sizeDiffers;
     }
     if (!ReadMatrix(reader, size, values)) {
         return kSystemSettingsDamaged;
     }
-    PutMatrix(m_meltCrosstalk, m_nMatrixSize, size, values);
+    PutMatrix(matrix, m_nMatrixSize, size, values);
+    return SETTINGS_OK;
+}
 
+int CAmploraApp::ReadAmplifyCrosstalk(CBinaryReader& reader)
+{
+    return ReadCrosstalkInto(reader, m_ampCrosstalk, SYSTEM_AMPLIFY_SIZE_DIFFERS);
+}
+
+int CAmploraApp::ReadMeltCrosstalk(CBinaryReader& reader)
+{
+    return ReadCrosstalkInto(reader, m_meltCrosstalk, SYSTEM_MELT_SIZE_DIFFERS);
+}
+
+int CAmploraApp::ReadFilterRows(CBinaryReader& reader)
+{
     int count = 0;
     if (!reader.ReadCount(count, kFilterRowBytes)) {
         return kSystemSettingsDamaged;
@@ -285,37 +306,48 @@ int CAmploraApp::LoadSystemSettings()
         }
     }
     m_filters = std::move(filters);
+    return SETTINGS_OK;
+}
 
+// Row i of the file updates row i in place: a text without units leaves the field as it was.
+int CAmploraApp::ReadAmplifyRows(CBinaryReader& reader)
+{
+    int count = 0;
     if (!reader.ReadInt32(count)) {
         return kSystemSettingsDamaged;
     }
     if (count != m_nChannelCount) {
         return SYSTEM_AMPLIFY_ROWS_DIFFER;
     }
-    std::vector<tagAnaAmplifyPara> ampRows = m_ampParams;
-    ampRows.resize(static_cast<std::size_t>(count));
-    for (tagAnaAmplifyPara& row : ampRows) {
+    std::vector<tagAnaAmplifyPara> rows = m_ampParams;
+    rows.resize(static_cast<std::size_t>(count));
+    for (tagAnaAmplifyPara& row : rows) {
         if (!ReadAmplifyRow(reader, row)) {
             return kSystemSettingsDamaged;
         }
     }
-    m_ampParams = std::move(ampRows);
+    m_ampParams = std::move(rows);
+    return SETTINGS_OK;
+}
 
+int CAmploraApp::ReadMeltRows(CBinaryReader& reader)
+{
+    int count = 0;
     if (!reader.ReadInt32(count)) {
         return kSystemSettingsDamaged;
     }
     if (count != m_nChannelCount) {
         return SYSTEM_MELT_ROWS_DIFFER;
     }
-    std::vector<tagAnaMeltCurvePara> meltRows = m_meltParams;
-    meltRows.resize(static_cast<std::size_t>(count));
-    for (tagAnaMeltCurvePara& row : meltRows) {
+    std::vector<tagAnaMeltCurvePara> rows = m_meltParams;
+    rows.resize(static_cast<std::size_t>(count));
+    for (tagAnaMeltCurvePara& row : rows) {
         if (!ReadMeltRow(reader, row)) {
             return kSystemSettingsDamaged;
         }
     }
-    m_meltParams = std::move(meltRows);
-    return SYSTEM_SETTINGS_READ;
+    m_meltParams = std::move(rows);
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveSystemSettings()

@@ -3,8 +3,8 @@
 // The login: a work-area pop-up with the user name and the password, a login and an exit
 // button, drawn on the program's login picture. Typing goes to the field last clicked (Tab
 // switches); only the login button ends the dialog with OK, the exit button cancels it. The
-// built-in accounts are checked before the configuration database's users. Until the kit's
-// combo box and edit exist, the two fields are drawn and typed into by the dialog itself.
+// built-in accounts are checked before the configuration database's users. The two fields are
+// drawn and typed into by the dialog itself.
 
 #include "controls/CMyButton.h"
 #include "external/cyclonix/CDBUserInfo.h"

@@ -119,4 +119,22 @@ protected:
     int m_bMeltResume = 0;
     float m_fPreMeltTemp = 60.0f;
     mutable std::mutex m_warningMutex;
+
+private:
+    // The melt step's parts: how each one leaves the step.
+    enum eMeltOutcome
+    {
+        MELT_GOES_ON,
+        MELT_DONE,
+        MELT_STOPPED,
+        MELT_FAILED,
+    };
+    struct tagMeltRamp;
+    eMeltOutcome ReturnToPreMeltTemp(float rate, float& start);
+    eMeltOutcome StartMeltRamp(const CStepItemInfo& step, float& start, tagMeltRamp& ramp);
+    eMeltOutcome StartOpenLoopRamp(float increment, float& start, tagMeltRamp& ramp);
+    eMeltOutcome StartClosedLoopRamp(float rate, float& start, tagMeltRamp& ramp);
+    eMeltOutcome WalkMeltRamp(const CStepItemInfo& step, float start, tagMeltRamp& ramp);
+    BOOL CommandMeltTemp(const CStepItemInfo& step, const tagMeltRamp& ramp, int scan);
+    eMeltOutcome ScanMeltPoint(const CStepItemInfo& step, float commanded, int& scan);
 };

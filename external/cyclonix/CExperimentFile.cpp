@@ -758,51 +758,73 @@ struct CExperimentFile::Io
                    });
     }
 
+    // The analysis section, table by table. The parameter rows only exist with the analysis
+    // parameters; the other tables belong to the document itself.
     static void ReadAnalysis(CReader& in, CExperimentData& doc)
     {
         if (CDataAnalysisPara* para = doc.m_pAnalysisPara) {
-            in.ForEach("SELECT row, target, name2, channel_no, dye, para1, auto_baseline, baseline_start, "
-                       "baseline_end, para2, para3, threshold_mode, norm_threshold, delta_rn_threshold, "
-                       "manual1, manual2, para4, limit_para, cut_off FROM amplify_rows ORDER BY row",
-                       [&](CSqliteStatement& row) {
-                           auto* r = new tagAnaAmplifyPara;
-                           int i = 1;
-                           r->strTarget = Text(row, i++);
-                           r->strName2 = Text(row, i++);
-                           r->nChannelNo = row.ColumnInt(i++);
-                           r->strDye = Text(row, i++);
-                           r->nPara1 = row.ColumnInt(i++);
-                           r->bAutoBaseline = row.ColumnInt(i++);
-                           r->nBaselineStart = row.ColumnInt(i++);
-                           r->nBaselineEnd = row.ColumnInt(i++);
-                           r->nPara2 = row.ColumnInt(i++);
-                           r->nPara3 = row.ColumnInt(i++);
-                           r->nThresholdMode = row.ColumnInt(i++);
-                           r->dNormThreshold = row.ColumnDouble(i++);
-                           r->dDeltaRnThreshold = row.ColumnDouble(i++);
-                           r->dManualPara1 = row.ColumnDouble(i++);
-                           r->dManualPara2 = row.ColumnDouble(i++);
-                           r->nPara4 = row.ColumnInt(i++);
-                           r->dLimitPara = row.ColumnDouble(i++);
-                           r->dCutOff = row.ColumnDouble(i++);
-                           para->AddAmplifyPara(r);
-                           return true;
-                       });
-            in.ForEach("SELECT row, channel_name, name2, channel_no, dye, min_temp, max_temp, peak_threshold "
-                       "FROM melt_rows ORDER BY row",
-                       [&](CSqliteStatement& row) {
-                           auto* r = new tagAnaMeltCurvePara;
-                           r->strChannelName = Text(row, 1);
-                           r->strName2 = Text(row, 2);
-                           r->nChannelNo = row.ColumnInt(3);
-                           r->strDye = Text(row, 4);
-                           r->dMinTemp = row.ColumnDouble(5);
-                           r->dMaxTemp = row.ColumnDouble(6);
-                           r->dPeakThreshold = row.ColumnDouble(7);
-                           para->AddMeltCurvePara(r);
-                           return true;
-                       });
+            ReadAmplifyRows(in, *para);
+            ReadMeltRows(in, *para);
         }
+        ReadFilters(in, doc);
+        ReadCrosstalk(in, doc);
+        ReadTurbidity(in, doc);
+        ReadAxes(in, doc);
+        ReadHardwareChannels(in, doc);
+    }
+
+    static void ReadAmplifyRows(CReader& in, CDataAnalysisPara& para)
+    {
+        in.ForEach(
+            "SELECT target, name2, channel_no, dye, para1, auto_baseline, baseline_start, baseline_end, "
+            "para2, para3, threshold_mode, norm_threshold, delta_rn_threshold, manual1, manual2, para4, "
+            "limit_para, cut_off FROM amplify_rows ORDER BY row",
+            [&](CSqliteStatement& row) {
+                auto* r = new tagAnaAmplifyPara;
+                int i = 0;
+                r->strTarget = Text(row, i++);
+                r->strName2 = Text(row, i++);
+                r->nChannelNo = row.ColumnInt(i++);
+                r->strDye = Text(row, i++);
+                r->nPara1 = row.ColumnInt(i++);
+                r->bAutoBaseline = row.ColumnInt(i++);
+                r->nBaselineStart = row.ColumnInt(i++);
+                r->nBaselineEnd = row.ColumnInt(i++);
+                r->nPara2 = row.ColumnInt(i++);
+                r->nPara3 = row.ColumnInt(i++);
+                r->nThresholdMode = row.ColumnInt(i++);
+                r->dNormThreshold = row.ColumnDouble(i++);
+                r->dDeltaRnThreshold = row.ColumnDouble(i++);
+                r->dManualPara1 = row.ColumnDouble(i++);
+                r->dManualPara2 = row.ColumnDouble(i++);
+                r->nPara4 = row.ColumnInt(i++);
+                r->dLimitPara = row.ColumnDouble(i++);
+                r->dCutOff = row.ColumnDouble(i++);
+                para.AddAmplifyPara(r);
+                return true;
+            });
+    }
+
+    static void ReadMeltRows(CReader& in, CDataAnalysisPara& para)
+    {
+        in.ForEach("SELECT channel_name, name2, channel_no, dye, min_temp, max_temp, peak_threshold "
+                   "FROM melt_rows ORDER BY row",
+                   [&](CSqliteStatement& row) {
+                       auto* r = new tagAnaMeltCurvePara;
+                       r->strChannelName = Text(row, 0);
+                       r->strName2 = Text(row, 1);
+                       r->nChannelNo = row.ColumnInt(2);
+                       r->strDye = Text(row, 3);
+                       r->dMinTemp = row.ColumnDouble(4);
+                       r->dMaxTemp = row.ColumnDouble(5);
+                       r->dPeakThreshold = row.ColumnDouble(6);
+                       para.AddMeltCurvePara(r);
+                       return true;
+                   });
+    }
+
+    static void ReadFilters(CReader& in, CExperimentData& doc)
+    {
         std::vector<tagFilterItem> filters;
         in.ForEach("SELECT enable, type, times, param1, param2 FROM filters ORDER BY item",
                    [&](CSqliteStatement& row) {
@@ -811,6 +833,11 @@ struct CExperimentFile::Io
                        return true;
                    });
         doc.SetFilterList(filters);
+    }
+
+    // A cell outside the largest matrix marks the file damaged.
+    static void ReadCrosstalk(CReader& in, CExperimentData& doc)
+    {
         in.ForEach("SELECT matrix, row, col, value FROM crosstalk", [&](CSqliteStatement& row) {
             const int r = row.ColumnInt(1);
             const int c = row.ColumnInt(2);
@@ -821,6 +848,11 @@ struct CExperimentFile::Io
             matrix[r][c] = Float(row, 3);
             return true;
         });
+    }
+
+    // Rows without a turbidity calibration to hold them mark the file damaged.
+    static void ReadTurbidity(CReader& in, CExperimentData& doc)
+    {
         in.ForEach("SELECT dye, channel, use, ahead_cycle, adjust_ratio FROM turbidity ORDER BY item",
                    [&](CSqliteStatement& row) {
                        if (doc.m_pTurbidityCalib == nullptr) {
@@ -835,6 +867,10 @@ struct CExperimentFile::Io
                        doc.m_pTurbidityCalib->m_arrItem.push_back(item);
                        return true;
                    });
+    }
+
+    static void ReadAxes(CReader& in, CExperimentData& doc)
+    {
         std::vector<CAxisInfo> axes;
         in.ForEach("SELECT x_min, x_max, y_min, y_max FROM axes ORDER BY axis", [&](CSqliteStatement& row) {
             axes.emplace_back(row.ColumnDouble(0), row.ColumnDouble(1), row.ColumnDouble(2),
@@ -842,6 +878,10 @@ struct CExperimentFile::Io
             return true;
         });
         doc.m_arrDefaultAxis = axes;
+    }
+
+    static void ReadHardwareChannels(CReader& in, CExperimentData& doc)
+    {
         in.ForEach(
             "SELECT channel_no, value1, value2 FROM hardware_channels ORDER BY item",
             [&](CSqliteStatement& row) {
