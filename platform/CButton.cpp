@@ -145,3 +145,12 @@ void CButton::OnKillFocus(CWnd*)
     Press(false);
     Invalidate(FALSE);
 }
+
+LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A new caption shows at once, as a button's does.
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SETTEXT && m_hWnd)
+        Invalidate();
+    return result;
+}

@@ -36,6 +36,7 @@ public:
     void SetCheck(int nCheck);
     UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
     void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     void OnPaint() override;

@@ -84,6 +84,9 @@ BOOL CWnd::CreateOnUiThread(DWORD dwExStyle, LPCTSTR lpszWindowName, DWORD dwSty
         state.parent = pParentWnd;
         pParentWnd->m_state->children.push_back(this);
         state.host = new QtWindowHost(this, pParentWnd->m_state->host, Qt::Widget);
+        // Hidden until ShowWindow: a child the toolkit has not been told to hide would appear
+        // with its parent, unpainted, over its visible siblings.
+        state.host->hide();
     } else {
         state.owner = pParentWnd ? pParentWnd->GetTopLevelParent() : nullptr;
         if (state.owner)

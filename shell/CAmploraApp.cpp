@@ -131,9 +131,9 @@ BOOL OpenDatabaseAndLogIn(CAmploraApp& app, const CString& folder)
     return TRUE;
 }
 
-void RunWindows(const CAmploraApp& app, const CString& folder)
+void RunWindows(CAmploraApp& app, const CString& folder)
 {
-    auto startPage = std::make_unique<CStartPageDlg>();
+    auto startPage = std::make_unique<CStartPageDlg>(app);
     startPage->m_strProgramFolder = folder;
     startPage->DoModal();
 

@@ -1,15 +1,16 @@
 #pragma once
 
-// The main window of the full workflow (levels 0, 1 and 3), as far as it is built: the header
-// band with the three navigation buttons, the user's name and the caption buttons, and below it
-// an experiment page's frame with its page buttons and the tab strip's logo corner. The areas
-// behind the buttons are not built yet; until they are, choosing a button only marks it.
+// The main window of the full workflow (levels 0, 1 and 3): the header band with the three
+// navigation buttons, the user's name and the caption buttons; below it the experiments area,
+// which holds one experiment window for a new experiment, and the tab strip's logo corner.
+// Choosing the projects or settings button only marks it and hides the experiments area.
 // The close button and the window's close end the modal run.
 
 #include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
 #include "platform/CDialog.h"
 #include "platform/Gdiplus.h"
+#include "workspace/CMiddleDlg.h"
 
 #include <memory>
 
@@ -23,9 +24,6 @@ public:
     static constexpr UINT IDC_PROJECTS = 11066;
     static constexpr UINT IDC_SETTINGS = 11067;
     static constexpr UINT IDC_USER_NAME = 11149;
-    static constexpr UINT IDC_FIRST_PAGE = 10018;
-    static constexpr UINT IDC_RUN = 11069;
-    static constexpr int kPageCount = 5;
 
     CAmploraDlg();
 
@@ -33,6 +31,9 @@ public:
     CRect HeaderRect() const;
     CRect TabStripRect() const;
     CRect LogoRect() const;
+    // The experiments area between the header and the tab strip.
+    CRect ExperimentsRect() const;
+    CMiddleDlg& GetExperimentWindow() { return m_experiment; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -42,13 +43,11 @@ protected:
 
 private:
     void CreateHeader();
-    void CreatePageButtons();
-    int PageBottom() const;
+    void OpenNewExperiment();
 
     CMyButton m_navigation[3];
     CMyButton m_captionButtons[3];
     CMyStatic m_userName;
-    CMyButton m_pages[kPageCount];
-    CMyButton m_run;
+    CMiddleDlg m_experiment;
     std::unique_ptr<Gdiplus::Image> m_logo;
 };

@@ -7,139 +7,217 @@
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/LanguageText.h"
-#include "platform/CClientDC.h"
 #include "platform/CPaintDC.h"
+#include "platform/CWinThread.h"
 #include "platform/GdiDefs.h"
-#include "platform/WindowDefs.h"
-#include "shell/StandInScreens.h"
+#include "platform/TimeFunctions.h"
+#include "platform/UiLoop.h"
+#include "shell/CAmploraApp.h"
 
-#include <algorithm>
+#include <thread>
 
 namespace {
-constexpr UINT_PTR kFrameTimer = 1;
-constexpr UINT_PTR kInitTimer = 2;
-constexpr UINT_PTR kCloseTimer = 3;
+constexpr int kTextStarted = 340;
+constexpr int kTextInitFailed = 331;
+constexpr int kTextFoundPrefix = 332;
+constexpr int kTextFoundSuffix = 341;
+constexpr int kTextResumeQuestion = 343;
 constexpr int kTextInitFailedWarning = 436;
-constexpr UINT kInitAfterMs = 30;
 constexpr const char16_t* kAnimationPath = u".\\BkPic\\Loading.gif";
+constexpr const char16_t* kBackgroundPath = u".\\BkPic\\StartBk.png";
 } // namespace
 
-CStartPageDlg::CStartPageDlg() : CDialogEx(130) {}
+CStartPageDlg::CStartPageDlg(CAmploraApp& app) : CDialogEx(130), m_app(app) {}
 
-CRect CStartPageDlg::AnimationRect() const
+CStartPageDlg::~CStartPageDlg()
 {
-    return CRect(CPoint(ScaleX(429), ScaleY(719)), CSize(ScaleX(80), ScaleX(80)));
-}
-
-CRect CStartPageDlg::LogoRect() const
-{
-    // The logo at twice its slot (its own rendering, so it stays sharp), above the status line.
-    return CRect(CPoint(ScaleX(159), ScaleY(268)), CSize(ScaleX(152), ScaleY(80)));
+    WaitForWorker();
 }
 
 BOOL CStartPageDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CoverWorkArea(*this);
-    m_status.Create(Text(340), WS_CHILD | WS_VISIBLE,
-                    CRect(CPoint(ScaleX(159), ScaleY(378)), CSize(ScaleX(420), ScaleY(200))), this,
-                    IDC_STATUS);
-    m_status.SetFont(g_strUiFontFace, ScaleMean(36), 400, 1);
-    m_status.textColour = RGB(0x39, 0x45, 0x65);
-    m_status.singleLine = 0;
-    m_status.drawFlags = DT_END_ELLIPSIS;
-
-    m_animation = LoadStrip(kAnimationPath);
-    if (m_animation) {
-        m_nFrameCount = static_cast<int>(m_animation->GetFrameCount(&Gdiplus::FrameDimensionTime));
-        const UINT size = m_animation->GetPropertyItemSize(Gdiplus::PropertyTagFrameDelay);
-        if (size >= sizeof(Gdiplus::PropertyItem)) {
-            std::vector<unsigned char> buffer(size);
-            auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-            if (m_animation->GetPropertyItem(Gdiplus::PropertyTagFrameDelay, size, item) == Gdiplus::Ok) {
-                const auto* delays = static_cast<const UINT*>(item->value);
-                m_frameDelays.assign(delays, delays + item->length / sizeof(UINT));
-            }
-        }
-        if (m_nFrameCount > 1) {
-            SetTimer(kFrameTimer, FrameDelayMs(0));
-        }
-    }
-    SetTimer(kInitTimer, kInitAfterMs);
+    SetFont(g_strUiFontFace, ScaleMean(30), 400, 1);
+    CreateChildren();
+    m_animation.Play();
+    StartWorker();
     return TRUE;
 }
 
-UINT CStartPageDlg::FrameDelayMs(int frame) const
+void CStartPageDlg::CreateChildren()
 {
-    // A missing or zero delay would spin the timer; a tenth of a second is what viewers assume.
-    const UINT hundredths = frame < static_cast<int>(m_frameDelays.size()) ? m_frameDelays[frame] : 0;
-    return hundredths > 0 ? hundredths * 10 : 100;
+    m_status.Create(u"", WS_CHILD, CRect(0, 0, 0, 0), this, IDC_STATUS);
+    m_animation.Create(u"", WS_CHILD, CRect(0, 0, 0, 0), this, IDC_ANIMATION);
+    m_status.SetFont(g_strUiFontFace, ScaleMean(36), 400, 1);
+    m_status.textColour = RGB(0x39, 0x45, 0x65);
+    m_status.singleLine = 0;
+    // Wrapped within its box: the found instrument's line is wider than the box in both languages.
+    m_status.drawFlags = DT_WORDBREAK | DT_END_ELLIPSIS;
+    m_animation.SetGifFilePath(kAnimationPath, FALSE);
+    m_status.MoveWindow(ScaleX(159), ScaleY(378), ScaleX(420), ScaleY(200));
+    m_animation.MoveWindow(ScaleX(429), ScaleY(719), ScaleX(80), ScaleX(80));
+    m_status.ShowWindow(SW_SHOW);
+    m_animation.ShowWindow(SW_SHOW);
 }
 
-void CStartPageDlg::OnTimer(UINT_PTR nIDEvent)
+void CStartPageDlg::StartWorker()
 {
-    if (nIDEvent == kFrameTimer) {
-        NextFrame();
-    } else if (nIDEvent == kInitTimer) {
-        KillTimer(kInitTimer);
-        InitInstruments();
-        SetTimer(kCloseTimer, kShownAtLeastMs - kInitAfterMs);
-    } else if (nIDEvent == kCloseTimer) {
-        KillTimer(kCloseTimer);
-        KillTimer(kFrameTimer);
-        if (m_bInitFailed) {
-            // The program goes on without an instrument; the user must know why.
-            ShowWarning(Text(kTextInitFailedWarning));
-        }
-        EndDialog(IDOK);
-    } else {
-        CDialogEx::OnTimer(nIDEvent);
-    }
-}
-
-void CStartPageDlg::NextFrame()
-{
-    m_nFrame = (m_nFrame + 1) % std::max(1, m_nFrameCount);
-    KillTimer(kFrameTimer);
-    SetTimer(kFrameTimer, FrameDelayMs(m_nFrame));
-    if (!m_background.dc) {
-        return; // not painted yet: the first paint shows the frame
-    }
-    // Only the animation's square is drawn again, over its region of the saved background.
-    CClientDC client(this);
-    DrawAnimation(client);
-}
-
-void CStartPageDlg::DrawAnimation(CDC& dc)
-{
-    const CRect rect = AnimationRect();
-    if (m_background.dc) {
-        dc.BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), m_background.dc.get(), rect.left,
-                  rect.top, SRCCOPY);
-    }
-    if (!m_animation || m_nFrameCount == 0) {
+    m_hPage = GetSafeHwnd();
+    // Kept (not self-deleting) so that the page can wait for it before it goes away.
+    m_pWorker.reset(
+        AfxBeginThread(InitInstrumentThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    if (!m_pWorker) {
+        // Without the worker nothing would ever close the page.
+        PostMessage(WM_INIT_PROGRESS, kInitFailed, 1);
         return;
     }
-    m_animation->SelectActiveFrame(&Gdiplus::FrameDimensionTime, static_cast<UINT>(m_nFrame));
-    Gdiplus::Graphics graphics(dc.GetSafeHdc());
-    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-    graphics.DrawImage(m_animation.get(), rect.left, rect.top, rect.Width(), rect.Height());
+    m_pWorker->m_bAutoDelete = FALSE;
+    m_pWorker->ResumeThread();
 }
 
+void CStartPageDlg::WaitForWorker()
+{
+    if (!m_pWorker) {
+        return;
+    }
+    // The worker may still wait for its question on this thread: serve it while waiting.
+    while (!m_pWorker->Join(0)) {
+        PumpWaitingMessages();
+        std::this_thread::yield();
+    }
+    m_pWorker.reset();
+}
+
+void CStartPageDlg::OnDestroy()
+{
+    WaitForWorker();
+    CDialogEx::OnDestroy();
+}
+
+UINT CStartPageDlg::InitInstrumentThreadProc(LPVOID page)
+{
+    static_cast<CStartPageDlg*>(page)->InitInstruments();
+    return 0;
+}
+
+// The worker thread. Every path ends with one closing report, and nothing of the page is touched
+// after it.
 void CStartPageDlg::InitInstruments()
 {
+    Report(kStatus, kStatusStarted);
     CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+    if (registry == nullptr) {
+        Report(kNoInstrument, kNoRegistry);
+        return;
+    }
     if (!registry->Initialize(m_strProgramFolder, 1)) {
-        m_bInitFailed = true;
-        m_status.SetWindowText(Text(331));
+        Report(kStatus, kStatusInitFailed);
+        Sleep(kWarningPauseMs);
+        Report(kInitFailed, 1);
         return;
     }
     CInstancePCR* instance = registry->GetAvailableInstance();
     if (instance == nullptr) {
+        Report(kNoInstrument, kNoneAvailable);
         return;
     }
-    m_serialNumbers.push_back(instance->GetSN());
-    m_status.SetWindowText(Text(332) + instance->GetSN() + Text(341));
+    const CString serialNumber = instance->GetSN();
+    m_serialNumbers.push_back(serialNumber);
+    Report(kStatus, kStatusFound);
+    OfferResume(serialNumber);
+}
+
+void CStartPageDlg::OfferResume(const CString& serialNumber)
+{
+    PowerOffRecordStore& store = m_app.m_powerOffStore;
+    const int index = store.FindBySN(serialNumber);
+    if (index < 0) {
+        Report(kNothingToResume, 0);
+        return;
+    }
+    CString question;
+    question.Format(Text(kTextResumeQuestion), serialNumber);
+    // The box lives on the user-interface thread, over the page and its turning animation.
+    int answer = IDCANCEL;
+    RunOnUiThread([&answer, &question] { answer = ShowQuery(question); });
+    if (answer == IDYES) {
+        // The record stays in the store: the main window resumes the run from it.
+        Report(kResume, index);
+        return;
+    }
+    // Declined for good: the run is not offered again.
+    store.RemoveAt(index);
+    Report(kNothingToResume, 0);
+}
+
+void CStartPageDlg::Report(WPARAM code, LPARAM detail) const
+{
+    ::PostMessage(m_hPage, WM_INIT_PROGRESS, code, detail);
+}
+
+LRESULT CStartPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INIT_PROGRESS) {
+        return OnInitProgress(wParam, lParam);
+    }
+    return CDialogEx::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CStartPageDlg::OnInitProgress(WPARAM code, LPARAM detail)
+{
+    switch (code) {
+    case kStatus:
+        ShowStatus(detail);
+        return 0;
+    case kInitFailed:
+        m_animation.Stop();
+        ShowWarning(Text(kTextInitFailedWarning));
+        break;
+    case kResume:
+        m_app.m_resumeIndexes.AddTail(static_cast<int>(detail));
+        m_animation.Stop();
+        break;
+    default:
+        m_animation.Stop();
+        break;
+    }
+    Close();
+    return 0;
+}
+
+void CStartPageDlg::ShowStatus(LPARAM detail)
+{
+    CString text;
+    if (detail == kStatusStarted) {
+        text = Text(kTextStarted);
+    } else if (detail == kStatusInitFailed) {
+        text = Text(kTextInitFailed);
+    } else if (detail == kStatusFound) {
+        text = Text(kTextFoundPrefix);
+        for (size_t i = 0; i < m_serialNumbers.size(); ++i) {
+            text += (i > 0 ? CString(u",") : CString()) + m_serialNumbers[i];
+        }
+        text += Text(kTextFoundSuffix);
+    } else {
+        return;
+    }
+    m_status.SetWindowText(text);
+    // Shown at once: the resume question may follow straight away and covers the page with a
+    // picture of it.
+    m_status.UpdateWindow();
+}
+
+CString CStartPageDlg::GetStatusText() const
+{
+    return m_status.GetWindowTextString();
+}
+
+void CStartPageDlg::Close()
+{
+    if (!HasEnded()) {
+        EndDialog(IDOK);
+    }
 }
 
 BOOL CStartPageDlg::OnEraseBkgnd(CDC*)
@@ -153,17 +231,13 @@ void CStartPageDlg::OnPaint()
     CRect client;
     GetClientRect(&client);
     KitCanvas canvas(&paintDC, client, false);
-    CDC& dc = canvas.dc();
-    // The stretched picture is drawn once; each turn of the animation only copies it back.
-    if (m_background.width != client.Width() || m_background.height != client.Height()) {
-        if (!DrawProgramPicture(dc, LoadStrip(u".\\BkPic\\StartBk.png").get(), client)) {
-            dc.FillSolidRect(&client, RGB(230, 244, 245));
-        }
-        DrawProgramPicture(dc, LoadStrip(u".\\BkPic\\StartLogo.png").get(), LogoRect());
-        m_background.Take(&dc, client.Width(), client.Height());
-    } else {
-        m_background.StretchInto(&dc, client.Width(), client.Height());
+    if (!m_background) {
+        m_background = LoadStrip(kBackgroundPath);
     }
-    DrawAnimation(dc);
+    if (m_background) {
+        DrawStripFrame(canvas.dc(), *m_background, 1, 1, client);
+    } else {
+        canvas.dc().FillSolidRect(&client, RGB(230, 244, 245));
+    }
     canvas.CopyTo(&paintDC);
 }

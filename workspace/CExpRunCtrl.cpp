@@ -68,13 +68,18 @@ CExpRunCtrl::~CExpRunCtrl()
     delete m_pRunPara;
 }
 
-void CExpRunCtrl::WaitRunThread()
+BOOL CExpRunCtrl::WaitRunThread(DWORD timeoutMs)
 {
     if (m_pRunThread != nullptr) {
-        m_pRunThread->Join();
+        // Without a time-out the thread has ended however Join answers (a thread that never
+        // started has nothing to wait for).
+        if (!m_pRunThread->Join(timeoutMs) && timeoutMs != INFINITE) {
+            return FALSE;
+        }
         delete m_pRunThread;
         m_pRunThread = nullptr;
     }
+    return TRUE;
 }
 
 void CExpRunCtrl::ResumeRun(int segment, int step, int cycle)

@@ -53,7 +53,9 @@ public:
     // before it starts another run or deletes the controller. Not before the finished
     // message on the user-interface thread: the run thread may be waiting on that thread
     // (a sent message, a question, the communication-loss dialog), and both would wait.
-    void WaitRunThread();
+    // A window that must end a run early stops it and calls it with time-out 0 between
+    // serving its messages. TRUE when no run thread is left.
+    BOOL WaitRunThread(DWORD timeoutMs = INFINITE);
 
     virtual int StartThreads();
     virtual void OnRunEnd();

@@ -2,6 +2,8 @@
 
 #include "workspace/CRunMessageTarget.h"
 
+#include <atomic>
+
 class CWnd;
 
 // Connects a run controller to a real window: posts and sends go through the platform's
@@ -22,6 +24,14 @@ public:
     // CCommInterruptTipDlg over the window while the reconnect runs on the run thread.
     int ShowCommInterrupt(CCommReconnect& reconnect) override;
 
+    // For a window that closes while its run still goes on: from now on nothing reaches the
+    // window (a send returns 0), questions are answered No, and neither notices nor the
+    // communication-loss dialog are shown, so the run thread never waits for the user again.
+    // Call it on the user-interface thread; what the run thread queued before is answered
+    // the same way when that thread serves it.
+    void Detach() { m_bDetached = true; }
+
 private:
     CWnd* m_pWnd;
+    std::atomic<bool> m_bDetached{false};
 };

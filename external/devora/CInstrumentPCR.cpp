@@ -39,7 +39,19 @@ BOOL CInstrumentPCR::Initialize(const CString& programFolder, int)
     m_strFolder = programFolder;
     m_bInitialized = true;
     Search();
-    return TRUE;
+    return HasListedReal() && !HasLinkedReal() ? FALSE : TRUE;
+}
+
+bool CInstrumentPCR::HasListedReal() const
+{
+    return std::any_of(m_listed.begin(), m_listed.end(),
+                       [](CInstancePCR* instance) { return !instance->IsDemo(); });
+}
+
+bool CInstrumentPCR::HasLinkedReal() const
+{
+    return std::any_of(m_listed.begin(), m_listed.end(),
+                       [](CInstancePCR* instance) { return !instance->IsDemo() && instance->IsLinked(); });
 }
 
 BOOL CInstrumentPCR::Reinitialize(int)
@@ -48,12 +60,7 @@ BOOL CInstrumentPCR::Reinitialize(int)
     if (m_bInitialized) {
         Search();
     }
-    for (CInstancePCR* instance : m_listed) {
-        if (!instance->IsDemo() && instance->IsLinked()) {
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return HasLinkedReal() ? TRUE : FALSE;
 }
 
 void CInstrumentPCR::Search()

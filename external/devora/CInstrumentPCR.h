@@ -21,7 +21,9 @@ public:
     static void CleanUp();
 
     // Reads Devora's settings file in the program folder and registers the instruments
-    // it finds. Nonzero when the registry is ready (even with no instrument found).
+    // it finds. Zero for an empty folder, or when instruments are listed and none of them
+    // (the demo aside) answers: the instruments could not be reached. Nonzero otherwise,
+    // also when no instrument is listed at all: the registry is ready with nothing found.
     BOOL Initialize(const CString& programFolder, int mode);
     // Searches again: new instruments are added, listed ones kept. Nonzero when a
     // linked instrument other than a demo is listed afterwards.
@@ -48,6 +50,8 @@ private:
     void Search();
     CInstancePCR* FindOwned(const CString& name, const CString& sn) const;
     bool IsListed(const CInstancePCR* instance) const;
+    bool HasListedReal() const;
+    bool HasLinkedReal() const;
 
     std::recursive_mutex m_mutex;
     CString m_strFolder;

@@ -447,6 +447,30 @@ TEST_F(CMyNewEditTest, EachStateHasItsBorderAndBackground)
     }
 }
 
+TEST_F(CMyNewEditTest, TheIconShowsItsSecondFrameOnHoverAndFocus)
+{
+    edit.iconShown = 1;
+    edit.iconFrames = 2;
+    edit.iconPath = MakeStrip(2, 10, 10);
+    edit.Invalidate();
+    const CPoint centre(edit.borderWidth + edit.leftMargin / 2, 15);
+    EXPECT_EQ(PixelOf(edit, centre.x, centre.y), kStripColours[0]);
+    edit.SetFocus();
+    EXPECT_EQ(PixelOf(edit, centre.x, centre.y), kStripColours[1]);
+    EXPECT_EQ(PixelOf(edit, centre.x, 3), RGB(255, 255, 255)) << "a short frame is centred vertically";
+}
+
+TEST_F(CMyNewEditTest, AnImpossibleCaretIsReportedInsteadOfTyping)
+{
+    edit.SetText(u"12");
+    edit.SetFocus();
+    edit.caretIndex = -2;
+    UiTestKit::AnswerMessageBox(IDOK);
+    UiTestKit::TypeText(u"3");
+    EXPECT_EQ(UiTestKit::MessageBoxTexts(), (std::vector<CString>{u"CMyNewEdit错误1"}));
+    EXPECT_EQ(edit.GetText(), CString(u"12"));
+}
+
 TEST_F(CMyNewEditTest, TheSelectionIsDrawnInTheSelectionColoursOfTheState)
 {
     edit.roundedStyle = 0;

@@ -445,3 +445,33 @@ TEST_F(CWndTest, SwitchingAwayTakesTheFocusAndComingBackReturnsIt)
     popup.ShowWindow(SW_SHOW);
     EXPECT_FALSE(UiTestKit::ShowsWithoutActivation(&popup)) << "an ordinary show activates";
 }
+
+namespace {
+
+class ColouredWnd : public RecordingWnd
+{
+public:
+    using CWnd::SetBackgroundColor;
+};
+
+} // namespace
+
+TEST_F(CWndTest, AChildCreatedHiddenStaysHiddenWhenItsParentIsShown)
+{
+    // A hidden parent whose visible child is covered by a later sibling created hidden: showing
+    // the parent shows the visible child and nothing of the hidden one.
+    RecordingWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    ColouredWnd shown;
+    ASSERT_TRUE(shown.CreateChild(&parent, CRect(0, 0, 200, 100), 1));
+    shown.SetBackgroundColor(RGB(255, 255, 255));
+    ColouredWnd hidden;
+    ASSERT_TRUE(hidden.Create(nullptr, u"hidden", WS_CHILD, CRect(0, 0, 200, 100), &parent, 2));
+    hidden.SetBackgroundColor(RGB(255, 0, 0));
+    parent.ShowWindow(SW_SHOW);
+
+    const CImage look = UiTestKit::Render(&parent);
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    EXPECT_EQ(look.GetPixel(100, 50), RGB(255, 255, 255));
+    parent.DestroyWindow();
+}

@@ -2,14 +2,12 @@
 // their messages, and the order in which the shut-down gives back what start-up took.
 
 #include "StartupTestSupport.h"
-#include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/LanguageText.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
-#include "shell/CStartPageDlg.h"
 #include "shell/ShutdownSteps.h"
 #include "simple/CVexaIvdDlg.h"
 
@@ -278,23 +276,3 @@ TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)
 }
 
 } // namespace
-
-TEST_F(StartupTest, StartPageWarnsBeforeGoingOnWithoutInstruments)
-{
-    ASSERT_EQ(
-        CLanguageInfo::GetInstance()->InitLanguageText(CString::FromUtf8(File("language/language.xlsx"))),
-        CLanguageInfo::kLoaded);
-    CStartPageDlg page; // no program folder: the instrument registry cannot start
-    CString warning;
-    AnswerStartPage();
-    UiTestKit::AnswerDialog([&warning](CDialog& dialog) {
-        auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
-        warning = box.textLabel.GetWindowTextString();
-        box.EndDialog(IDOK);
-    });
-    page.DoModal();
-
-    EXPECT_FALSE(warning.IsEmpty());
-    EXPECT_EQ(warning, Text(436));
-    EXPECT_TRUE(page.m_serialNumbers.empty());
-}

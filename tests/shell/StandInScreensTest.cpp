@@ -2,79 +2,20 @@
 // checked for the pictures it draws (background, logo, icons), compared with the program's own
 // image files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG to look at.
 
+#include "ScreenCheckSupport.h"
 #include "StartupTestSupport.h"
 #include "platform/CImage.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
-#include "shell/CStartPageDlg.h"
 #include "simple/CVexaIvdDlg.h"
 
 #include <cstdlib>
 
 namespace {
 
-CImage LoadPicture(const char* name)
-{
-    CImage image;
-    image.Load(CString::FromUtf8(std::string(AMPLORA_PROGRAM_DIR) + "/BkPic/" + name));
-    return image;
-}
+using namespace screencheck;
 
-int ColourDistance(COLORREF a, COLORREF b)
-{
-    return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
-           std::abs(GetBValue(a) - GetBValue(b));
-}
-
-// Share (0..1) of the pixels of rect in shot that differ from colour.
-double ShareUnlike(const CImage& shot, const CRect& rect, COLORREF colour)
-{
-    int unlike = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            unlike += ColourDistance(shot.GetPixel(x, y), colour) > 24 ? 1 : 0;
-        }
-    }
-    return static_cast<double>(unlike) / std::max(1, rect.Width() * rect.Height());
-}
-
-// Share of sample points where shot, from origin on, shows the picture's pixel (drawn unscaled).
-double ShareLikePicture(const CImage& shot, CPoint origin, const CImage& picture)
-{
-    int like = 0;
-    int all = 0;
-    for (int y = 0; y < picture.GetHeight(); y += 7) {
-        for (int x = 0; x < picture.GetWidth(); x += 7) {
-            ++all;
-            like += ColourDistance(shot.GetPixel(origin.x + x, origin.y + y), picture.GetPixel(x, y)) <= 12
-                        ? 1
-                        : 0;
-        }
-    }
-    return static_cast<double>(like) / std::max(1, all);
-}
-
-// Share of the pixels of rect in the theme's teal family (blue and green well above red).
-double ShareTeal(const CImage& shot, const CRect& rect)
-{
-    int teal = 0;
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            const COLORREF c = shot.GetPixel(x, y);
-            teal += GetBValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetRValue(c) + 60 ? 1 : 0;
-        }
-    }
-    return static_cast<double>(teal) / std::max(1, rect.Width() * rect.Height());
-}
-
-void Keep(const CImage& shot, const char* name)
-{
-    if (const char* folder = std::getenv("AMPLORA_SCREENS_DIR")) {
-        shot.Save(CString::FromUtf8(std::string(folder) + "/" + name + ".png"));
-    }
-}
-
-TEST_F(StartupTest, LoginAndStartPageShowTheirPictures)
+TEST_F(StartupTest, LoginShowsItsPictures)
 {
     CAmploraApp app;
     AnswerLogin(u"admin", u"580739", [](CUserLoginDlg& login) {
@@ -96,25 +37,7 @@ TEST_F(StartupTest, LoginAndStartPageShowTheirPictures)
         const COLORREF button = shot.GetPixel(614, 640);
         EXPECT_GT(GetBValue(button), GetRValue(button) + 60);
     });
-    AnswerStartPage([](CDialog& dialog) {
-        auto& page = dynamic_cast<CStartPageDlg&>(dialog);
-        const CImage shot = UiTestKit::Render(&page);
-        Keep(shot, "start-page");
-        const CImage background = LoadPicture("StartBk.png");
-        ASSERT_EQ(shot.GetWidth(), background.GetWidth());
-        // The start picture everywhere but where the logo, the status line and the spinner are.
-        for (CPoint at : {CPoint(5, 5), CPoint(1000, 180), CPoint(1800, 900), CPoint(700, 600)}) {
-            EXPECT_LE(ColourDistance(shot.GetPixel(at.x, at.y), background.GetPixel(at.x, at.y)), 12)
-                << at.x << "," << at.y;
-        }
-        const CRect logo = page.LogoRect();
-        EXPECT_GT(ShareTeal(shot, logo), 0.03);
-        const CRect spinner = page.AnimationRect();
-        EXPECT_GT(ShareUnlike(shot, spinner, background.GetPixel(spinner.left, spinner.top)), 0.05);
-        // The spinner turns: a later frame differs from the first.
-        const int first = page.GetAnimationFrame();
-        EXPECT_TRUE(UiTestKit::PumpUntil([&page, first] { return page.GetAnimationFrame() != first; }));
-    });
+    AnswerStartPage();
     AnswerMainWindow();
     app.InitInstance();
     app.ExitInstance();

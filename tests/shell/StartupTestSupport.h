@@ -9,6 +9,7 @@
 #include "platform/SyncFunctions.h"
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
+#include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ProgramFolderScope.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,10 +58,10 @@ public:
 
     // The login answered with a name and password typed into its fields and the login button;
     // look sees the dialog first.
-    static void AnswerLogin(const CString& name, const CString& password,
-                            std::function<void(CUserLoginDlg&)> look = nullptr)
+    void AnswerLogin(const CString& name, const CString& password,
+                     std::function<void(CUserLoginDlg&)> look = nullptr)
     {
-        UiTestKit::AnswerDialog([name, password, look](CDialog& dialog) {
+        AnswerNextOf(kLogin, [name, password, look](CDialog& dialog) {
             auto& login = dynamic_cast<CUserLoginDlg&>(dialog);
             if (look) {
                 look(login);
@@ -70,15 +72,16 @@ public:
         });
     }
 
-    // The start page closes by itself once the instruments are initialised.
-    static void AnswerStartPage(std::function<void(CDialog&)> look = nullptr)
+    // The start page closes by itself once its worker has initialised the instruments.
+    void AnswerStartPage(std::function<void(CDialog&)> look = nullptr)
     {
-        UiTestKit::AnswerDialog([look](CDialog& page) {
+        AnswerNextOf(kStartPage, [look](CDialog& page) {
             UiTestKit::Pump();
             if (look) {
                 look(page);
             }
-            EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }));
+            // A limit against a hang only: the worker's start-up is slow on a loaded machine.
+            EXPECT_TRUE(UiTestKit::PumpUntil([&page] { return page.HasEnded(); }, 60000));
         });
     }
 
@@ -86,7 +89,7 @@ public:
     // class is recorded.
     void AnswerMainWindow(UINT closeButton = 0, std::function<void(CDialog&)> look = nullptr)
     {
-        UiTestKit::AnswerDialog([this, closeButton, look](CDialog& dialog) {
+        AnswerNextOf(kMainWindow, [this, closeButton, look](CDialog& dialog) {
             m_mainWindowClass = typeid(dialog).name();
             UiTestKit::Pump();
             if (look) {
@@ -104,6 +107,36 @@ public:
             UiTestKit::MouseMove(&dialog, rect.CenterPoint());
             UiTestKit::Click(&dialog, rect.CenterPoint());
         });
+    }
+
+    // The start page may close by itself before the test kit's answer reaches it; that answer then
+    // goes to the next dialog. So these answers go by the kind of dialog, not by their order.
+    enum Kind
+    {
+        kLogin,
+        kStartPage,
+        kMainWindow
+    };
+    void AnswerNextOf(Kind kind, std::function<void(CDialog&)> answer)
+    {
+        m_answers.push_back({kind, std::move(answer)});
+        UiTestKit::AnswerDialog([this](CDialog& dialog) { AnswerByKind(dialog); });
+    }
+    void AnswerByKind(CDialog& dialog)
+    {
+        const Kind kind = dynamic_cast<CUserLoginDlg*>(&dialog) != nullptr   ? kLogin
+                          : dynamic_cast<CStartPageDlg*>(&dialog) != nullptr ? kStartPage
+                                                                             : kMainWindow;
+        for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
+            if (it->first == kind) {
+                const auto answer = std::move(it->second);
+                m_answers.erase(it);
+                answer(dialog);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no answer for a dialog of kind " << kind;
+        dialog.EndDialog(IDCANCEL);
     }
 
     bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
@@ -133,4 +166,5 @@ public:
 
     std::unique_ptr<ProgramFolderScope> m_folder;
     std::string m_mainWindowClass;
+    std::deque<std::pair<Kind, std::function<void(CDialog&)>>> m_answers;
 };

@@ -43,6 +43,27 @@ TEST_F(CInstrumentPCRTest, WithoutSettingsNothingIsConnected)
     EXPECT_FALSE(registry->Reinitialize(1));
 }
 
+TEST_F(CInstrumentPCRTest, InitialisingFailsWhenNoListedInstrumentAnswers)
+{
+    // Only the demo: nothing to reach, so the registry is ready with nothing found.
+    registry->CreateInstanceDemo(CString(u"admin"));
+    EXPECT_TRUE(registry->Initialize(Folder(), 1));
+
+    WriteSettings(kSimulatorOn);
+    ASSERT_TRUE(registry->Initialize(Folder(), 1));
+    auto* sim =
+        dynamic_cast<CInstanceSim*>(registry->GetInstancePCR(CString(u"Bench-Sim"), CString(u"SIM123456")));
+    ASSERT_NE(sim, nullptr);
+    sim->LoseLink(-1);
+    EXPECT_FALSE(registry->Initialize(Folder(), 1));
+    // A second instrument that answers is enough.
+    registry->AddInstance(std::make_unique<CInstanceSim>(
+        tagInstanceConstants::Defaults(CString(u"Other"), CString(u"SIM000002"))));
+    EXPECT_TRUE(registry->Initialize(Folder(), 1));
+    sim->RestoreLink();
+    EXPECT_TRUE(registry->Initialize(Folder(), 1));
+}
+
 TEST_F(CInstrumentPCRTest, SettingsFileRegistersTheSimulatedInstrument)
 {
     WriteSettings(kSimulatorOn);

@@ -1,0 +1,580 @@
+// The experiment window driven headless: it opens on a new experiment bound to the simulated
+// instrument, switches its pages, starts, follows and stops runs on the manual clock, keeps its
+// start/stop button and connection label right, repaints its captions in both languages and
+// closes during a run without waiting for ever.
+
+#include "workspace/CMiddleDlg.h"
+
+#include "tests/support/TempFolder.h"
+#include "external/cyclonix/CDBDyeInfo.h"
+#include "external/cyclonix/CDataAnalysisPara.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/devora/CInstanceSim.h"
+#include "external/devora/CInstrumentPCR.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/CManualClock.h"
+#include "platform/DesktopFunctions.h"
+#include "platform/FileSystem.h"
+#include "platform/UiLoop.h"
+#include "platform/UiTestKit.h"
+#include "platform/WindowDefs.h"
+#include "shell/CAmploraApp.h"
+#include "controls/CMyGeneTipDlg.h"
+#include "workspace/CExpRunCtrl.h"
+#include "workspace/RunMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kCycles = 6;
+constexpr COLORREF kBackground = RGB(230, 244, 245);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// Lets a test act on the run messages after the window has handled them, on the
+// user-interface thread, while a sending run thread still waits.
+class CWatchedMiddleDlg : public CMiddleDlg
+{
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT result = CMiddleDlg::WindowProc(message, wParam, lParam);
+        if (message == WM_RUN_DATA_POINT && lParam == 0) {
+            dataPoints.push_back(static_cast<int>(wParam));
+        } else if (message == WM_RUN_FINISHED) {
+            endType = static_cast<int>(wParam);
+        } else if (message == WM_RUN_STARTED) {
+            pageWhenStarted = GetCurrentPage();
+            startStopWhileRunning = GetStartStopButton().GetWindowTextString();
+        }
+        if (message >= WM_RUN_STARTED && message <= WM_RUN_COMM_STATE && onMessage) {
+            onMessage(message, wParam);
+        }
+        return result;
+    }
+
+    std::function<void(UINT, WPARAM)> onMessage;
+    std::vector<int> dataPoints;
+    int endType = -1;
+    int pageWhenStarted = 0;
+    CString startStopWhileRunning;
+};
+
+// "yyyy-mm-dd-hh-mm-ss" followed by suffix.
+bool IsStampedName(const CString& name, const CString& suffix)
+{
+    const std::string text = name.ToUtf8();
+    const std::string tail = suffix.ToUtf8();
+    if (text.size() != 19 + tail.size() || text.substr(19) != tail) {
+        return false;
+    }
+    for (size_t i = 0; i < 19; ++i) {
+        const bool dash = i == 4 || i == 7 || i == 10 || i == 13 || i == 16;
+        if (dash ? text[i] != '-' : !std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class CMiddleDlgTest : public testing::Test
+{
+protected:
+    CManualClock clock;
+    CClockOverride useClock{clock};
+    TempFolder folder;
+    CInstanceSim* sim = nullptr;
+    std::unique_ptr<CWatchedMiddleDlg> window;
+    std::vector<CString> tips;
+
+    static tagInstanceConstants SimConstants()
+    {
+        tagInstanceConstants constants = tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001");
+        constants.bHasBox = TRUE;
+        return constants;
+    }
+
+    void SetUp() override
+    {
+        UiTestKit::Start();
+        UiTestKit::Reset();
+        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
+        CLanguageInfo* language = CLanguageInfo::GetInstance();
+        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
+        language->SetLanguage(CLanguageInfo::kEnglish);
+        theApp.m_powerOffStore.SetFolder(Folder());
+        theApp.m_user.m_nLevel = 0;
+        const char16_t* dyes[] = {u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"};
+        for (int i = 0; i < 6; ++i) {
+            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
+        }
+        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
+        sim = static_cast<CInstanceSim*>(
+            CInstrumentPCR::GetInstance()->AddInstance(std::make_unique<CInstanceSim>(SimConstants(), 4)));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+        registry->RemoveInstance(sim);
+        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
+            registry->RemoveInstance(demo);
+        }
+        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        SetProgramFolderForTesting(CString());
+        theApp.FreeDyeList();
+    }
+
+    // Checks what went wrong in one case of a table and forgets its unused answers.
+    static void EndCase()
+    {
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+        UiTestKit::Reset();
+    }
+
+    int SimIndex()
+    {
+        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+        for (int i = 0; i < registry->GetInstanceCount(); ++i) {
+            if (registry->GetInstancePCR(i) == sim) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    CString Folder() const { return CString::FromUtf8(folder.Path().string() + "/"); }
+
+    // A new experiment in the window, laid out as the experiments area of a 1920 x 1030 screen.
+    void OpenNewExperiment()
+    {
+        // The manual clock stands still: every case would otherwise wait for a fresh name.
+        theApp.m_usedExperimentNames.RemoveAll();
+        window = std::make_unique<CWatchedMiddleDlg>();
+        auto* document = new CExperimentData;
+        window->SetExperimentData(document);
+        ASSERT_TRUE(window->Create(129, nullptr));
+        window->MoveWindow(0, 0, 1920, 921);
+        window->LoadExperiment(document);
+        window->ShowExperimentInfo();
+        window->RefreshChannelButtons();
+        window->ShowWindow(SW_SHOW);
+        UiTestKit::Pump();
+    }
+
+    // A short protocol that reads every cycle, saved into the test's folder.
+    void GiveProtocol()
+    {
+        CExperimentData* document = window->GetExperimentData();
+        CExperimentInfo* info = document->GetExpInfo();
+        info->SetFilePath(Folder());
+        info->m_nThermalCtrl = 1;
+        info->m_nLidHeater = 0;
+        info->SetRemainSec(3600);
+        CLinkList<CSegItemInfo> protocol;
+        CSegItemInfo segment;
+        segment.m_nCycleNum = kCycles;
+        CStepItemInfo denature;
+        denature.m_fTemperature = 95.0f;
+        denature.m_nHoldSec = 1;
+        denature.SetNoneCollect();
+        CStepItemInfo anneal;
+        anneal.m_fTemperature = 60.0f;
+        anneal.m_nHoldSec = 1;
+        anneal.SetCollect();
+        segment.m_lnkStep.AddTail(denature);
+        segment.m_lnkStep.AddTail(anneal);
+        protocol.AddTail(segment);
+        document->SetSegment(protocol);
+    }
+
+    // Answers every message box of the window with its first button and keeps its text.
+    void AnswerTips(int count, int result = IDOK)
+    {
+        for (int i = 0; i < count; ++i) {
+            UiTestKit::AnswerDialog([this, result](CDialog& dialog) {
+                auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+                tips.push_back(box.textLabel.GetWindowTextString());
+                box.result = result;
+                box.EndDialog(result);
+            });
+        }
+    }
+
+    void Command(UINT id)
+    {
+        window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+
+    void Tick()
+    {
+        clock.WaitForSleepers(3, 2);
+        UiTestKit::AdvanceClock(clock, 100);
+    }
+
+    void RunToEnd()
+    {
+        for (int tick = 0; tick < 20000 && window->endType < 0; ++tick) {
+            Tick();
+        }
+        ASSERT_GE(window->endType, 0) << "the run never ended";
+        window->GetRunCtrl()->WaitRunThread();
+        UiTestKit::Pump();
+    }
+
+    CPoint CentreOf(CWnd& child)
+    {
+        CRect rect;
+        child.GetWindowRect(&rect);
+        window->ScreenToClient(&rect);
+        return rect.CenterPoint();
+    }
+
+    CRect ClientRectOf(CWnd& child)
+    {
+        CRect rect;
+        child.GetWindowRect(&rect);
+        window->ScreenToClient(&rect);
+        return rect;
+    }
+};
+
+TEST_F(CMiddleDlgTest, ANewExperimentIsNamedAndBoundToTheInstrument)
+{
+    OpenNewExperiment();
+    CExperimentData* document = window->GetExperimentData();
+    const CExperimentInfo* info = document->GetExpInfo();
+
+    EXPECT_TRUE(IsStampedName(info->GetExpName(), u"_001#")) << info->GetExpName();
+    EXPECT_EQ(info->GetInstrument(), CString(u"Amplora-Sim"));
+    EXPECT_EQ(info->GetInstrumentSN(), CString(u"SIM000001"));
+    EXPECT_FLOAT_EQ(info->m_fLidTemp, sim->GetLidTem());
+    EXPECT_EQ(window->GetBaseSetPage().GetShownInfo().GetExpName(), info->GetExpName());
+
+    const int channels = sim->GetScanChannelCount();
+    EXPECT_EQ(document->GetChannelCount(), channels);
+    EXPECT_EQ(document->GetTubeCount(), 96);
+    EXPECT_EQ(document->GetMonitorChannelBtSelectState(), std::vector<int>(static_cast<size_t>(channels), 1));
+    EXPECT_EQ(document->GetDataAnaChannelBtSelectState(), std::vector<int>(static_cast<size_t>(channels), 1));
+    ASSERT_NE(document->GetAnalysisPara(), nullptr);
+    EXPECT_EQ(document->GetAnalysisPara()->GetAmplifyParaCount(), channels);
+    ASSERT_EQ(document->GetAnalysisPara()->GetMeltCurveParaCount(), channels);
+    EXPECT_EQ(document->GetAnalysisPara()->GetMeltCurveParaBy(channels - 1)->nChannelNo, channels);
+    EXPECT_EQ(window->GetFuncBar().GetChannelButtonCount(), channels);
+
+    EXPECT_EQ(window->GetCanRun(), 1);
+    EXPECT_EQ(window->GetConnectionLabel().GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(314));
+    EXPECT_TRUE(window->GetStartStopButton().IsWindowEnabled());
+
+    // A second new experiment in the same second waits for the next one: names stay unique.
+    clock.SetAdvanceOnSleep(true);
+    CWatchedMiddleDlg second;
+    auto* other = new CExperimentData;
+    second.SetExperimentData(other);
+    ASSERT_TRUE(second.Create(129, nullptr));
+    second.LoadExperiment(other);
+    EXPECT_NE(other->GetExpInfo()->GetExpName(), info->GetExpName());
+    EXPECT_TRUE(IsStampedName(other->GetExpInfo()->GetExpName(), u"_001#"));
+    second.DestroyWindow();
+}
+
+TEST_F(CMiddleDlgTest, WithoutAnInstrumentTheDemoIsBoundAndNothingCanRun)
+{
+    CInstrumentPCR::GetInstance()->RemoveInstance(sim);
+    OpenNewExperiment();
+    const CExperimentInfo* info = window->GetExperimentData()->GetExpInfo();
+
+    EXPECT_TRUE(info->GetInstrumentSN().IsEmpty());
+    EXPECT_TRUE(IsStampedName(info->GetExpName(), u"_#")) << info->GetExpName();
+    EXPECT_EQ(window->GetCanRun(), 0);
+    EXPECT_EQ(window->GetConnectionLabel().GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(315));
+    EXPECT_FALSE(window->GetStartStopButton().IsWindowEnabled());
+}
+
+TEST_F(CMiddleDlgTest, StoringAnotherDocumentLeavesTheFirstToItsOwner)
+{
+    window = std::make_unique<CWatchedMiddleDlg>();
+    auto first = std::make_unique<CExperimentData>();
+    window->SetExperimentData(first.get());
+    window->SetExperimentData(new CExperimentData);
+    first->SetStatus(1); // still alive: the window did not delete it
+    EXPECT_NE(window->GetExperimentData(), first.get());
+}
+
+TEST_F(CMiddleDlgTest, PageButtonsShowTheirPageAndTheFunctionBarFollows)
+{
+    OpenNewExperiment();
+    EXPECT_EQ(window->GetCurrentPage(), 1) << "the first page after opening";
+    struct tagCase
+    {
+        int page;
+        int buttonSet;
+        BOOL channelsShown;
+    };
+    const tagCase cases[] = {{4, CFuncBtDlg::BUTTONS_MONITOR, TRUE},  {2, CFuncBtDlg::BUTTONS_SETUP, FALSE},
+                             {5, CFuncBtDlg::BUTTONS_ANALYSIS, TRUE}, {3, CFuncBtDlg::BUTTONS_SETUP, FALSE},
+                             {1, CFuncBtDlg::BUTTONS_BASE_SET, FALSE}};
+    window->GetExperimentData()->SetDataAnaChannelBtSelectState(1, 0);
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        UiTestKit::Click(window.get(), CentreOf(window->GetPageButton(c.page)));
+        UiTestKit::Pump();
+
+        EXPECT_EQ(window->GetCurrentPage(), c.page);
+        for (int page = 1; page <= CMiddleDlg::kPageCount; ++page) {
+            EXPECT_EQ(window->GetPage(page)->IsWindowVisible(), page == c.page) << "page " << page;
+            EXPECT_EQ(window->GetPageButton(page).IsWindowEnabled(), page != c.page) << "button " << page;
+            EXPECT_EQ(window->GetPageButton(page).state, page == c.page ? 4 : 1) << "button " << page;
+        }
+        CFuncBtDlg& bar = window->GetFuncBar();
+        EXPECT_EQ(bar.GetButtonSet(), c.buttonSet);
+        EXPECT_EQ(bar.GetChannelButtonsShown(), c.channelsShown);
+        if (c.page == 5) {
+            EXPECT_EQ(bar.GetChannelButtonStates(), window->GetExperimentData()->GetDataAnaChannelBtSelectState());
+        }
+    }
+
+    // A channel toggle goes to the selection of the visible page.
+    UiTestKit::Click(window.get(), CentreOf(window->GetPageButton(4)));
+    window->SendMessage(CMiddleDlg::WM_CHANNEL_TOGGLED, 2, 0);
+    EXPECT_EQ(window->GetExperimentData()->GetMonitorChannelBtSelectState()[2], 0);
+    EXPECT_EQ(window->GetExperimentData()->GetDataAnaChannelBtSelectState()[2], 1);
+}
+
+TEST_F(CMiddleDlgTest, LayoutAndBackgroundFollowTheDesign)
+{
+    OpenNewExperiment();
+    for (int page = 1; page <= CMiddleDlg::kPageCount; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(ClientRectOf(window->GetPageButton(page)), CRect(0, 68 + (page - 1) * 86, 136, 128 + (page - 1) * 86));
+        EXPECT_EQ(ClientRectOf(*window->GetPage(page)), CRect(136, 40, 1920, 921));
+    }
+    EXPECT_EQ(ClientRectOf(window->GetStartStopButton()), CRect(11, 921 - 60 - 96, 125, 921 - 60));
+    EXPECT_EQ(ClientRectOf(window->GetConnectionLabel()), CRect(20, 921 - 60 - 96 - 26 - 60, 136, 921 - 60 - 96 - 26));
+    EXPECT_EQ(ClientRectOf(window->GetFuncBar()), CRect(0, 0, 1920, 40));
+
+    const CImage shot = UiTestKit::Render(window.get());
+    ASSERT_FALSE(shot.IsNull());
+    EXPECT_EQ(shot.GetPixel(60, 20), kBackground) << "the band behind the function bar";
+    EXPECT_EQ(shot.GetPixel(500, 400), kWhite) << "the first page";
+    EXPECT_EQ(shot.GetPixel(60, 58), kWhite) << "the panel behind the page buttons";
+    EXPECT_EQ(shot.GetPixel(134, 53), kBackground) << "its rounded top-right corner";
+    EXPECT_EQ(shot.GetPixel(1, 53), kWhite) << "its square top-left corner";
+    // The chosen page's button is teal, the others white with their icon.
+    EXPECT_EQ(shot.GetPixel(5, 70), RGB(0x06, 0x91, 0x9D));
+    EXPECT_EQ(shot.GetPixel(5, 70 + 86), kWhite);
+    // English captions put the icon above them, the others beside.
+    int iconInk = 0;
+    for (int y = 68 + 86 + 6; y < 68 + 86 + 30; ++y) {
+        for (int x = 56; x < 80; ++x) {
+            iconInk += shot.GetPixel(x, y) != kWhite ? 1 : 0;
+        }
+    }
+    EXPECT_GT(iconInk, 20) << "the second page's icon";
+    if (const char* shots = std::getenv("AMPLORA_SCREENS_DIR")) {
+        shot.Save(CString::FromUtf8(std::string(shots) + "/experiment-window.png"));
+    }
+}
+
+TEST_F(CMiddleDlgTest, StartStopButtonRunsTheExperimentToItsEnd)
+{
+    struct tagCase
+    {
+        const char* name;
+        UINT startCommand;
+        int stopAfterPoint; // 0: never
+        int endType;
+        int endText;
+        int points;
+    };
+    const tagCase cases[] = {
+        {"to the end", CMiddleDlg::IDC_START_STOP, 0, RUN_STATE_FINISHED, 155, kCycles},
+        {"stopped mid-run from the simplified workspace's button", CMiddleDlg::IDC_START_STOP_SIMPLE, 2,
+         RUN_STATE_STOPPED, 157, 2},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tips.clear();
+        OpenNewExperiment();
+        GiveProtocol();
+        window->onMessage = [this, c](UINT message, WPARAM wParam) {
+            if (message == WM_RUN_DATA_POINT && static_cast<int>(wParam) == c.stopAfterPoint) {
+                AnswerTips(1, IDYES);
+                Command(c.startCommand);
+                AnswerTips(2);
+            }
+        };
+        if (c.stopAfterPoint == 0) {
+            AnswerTips(2);
+        }
+        Command(c.startCommand);
+        RunToEnd();
+
+        CExperimentData* document = window->GetExperimentData();
+        EXPECT_EQ(window->endType, c.endType);
+        EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(c.points));
+        EXPECT_EQ(document->GetAmplifyDataNum(), c.points);
+        EXPECT_EQ(window->pageWhenStarted, 4) << "the run monitor comes up with the run";
+        EXPECT_EQ(window->startStopWhileRunning, CLanguageInfo::GetInstance()->GetText(5));
+        EXPECT_FALSE(window->IsRunning());
+        EXPECT_EQ(window->GetStartStopButton().GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(4));
+        EXPECT_TRUE(window->GetStartStopButton().IsWindowEnabled());
+        EXPECT_EQ(document->GetStatus(), 1);
+        EXPECT_EQ(sim->GetInstanceStatus(), 0);
+        EXPECT_EQ(document->GetInstance(), nullptr);
+        EXPECT_TRUE(FileExists(document->GetExpInfo()->GetSaveDataFileName()));
+        const size_t endTip = c.stopAfterPoint == 0 ? 0 : 1;
+        ASSERT_GT(tips.size(), endTip);
+        EXPECT_EQ(tips[endTip], CLanguageInfo::GetInstance()->GetText(c.endText));
+        EXPECT_EQ(window->GetBaseSetPage().mode, 3) << "the pages are editable again after the run";
+        window.reset();
+        EndCase();
+    }
+}
+
+TEST_F(CMiddleDlgTest, AFailedRunLeavesTheButtonAsTheInstrumentAllows)
+{
+    // The user presses stop (which disables the button) and the end cooling then fails: the
+    // button follows the can-run flag rather than staying disabled.
+    for (int canRun : {1, 0}) {
+        SCOPED_TRACE(canRun);
+        tips.clear();
+        OpenNewExperiment();
+        GiveProtocol();
+        window->onMessage = [this, canRun](UINT message, WPARAM wParam) {
+            if (message == WM_RUN_DATA_POINT && wParam == 2) {
+                const CExperimentInfo* info = window->GetExperimentData()->GetExpInfo();
+                window->OnInstrumentStatus(info->GetInstrument(), info->GetInstrumentSN(), canRun);
+                AnswerTips(1, IDYES);
+                Command(CMiddleDlg::IDC_START_STOP);
+                EXPECT_FALSE(window->GetStartStopButton().IsWindowEnabled());
+                sim->FailCommandOnce("SetBlockTemperature");
+                AnswerTips(2);
+            }
+        };
+        Command(CMiddleDlg::IDC_START_STOP);
+        RunToEnd();
+
+        EXPECT_EQ(window->endType, RUN_STATE_FAILED);
+        ASSERT_GE(tips.size(), 2u);
+        EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(387));
+        EXPECT_EQ(window->GetStartStopButton().IsWindowEnabled(), canRun == 1);
+        window.reset();
+        EndCase();
+    }
+}
+
+TEST_F(CMiddleDlgTest, ConnectionLabelAndButtonFollowTheInstrument)
+{
+    OpenNewExperiment();
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    const CExperimentInfo* info = window->GetExperimentData()->GetExpInfo();
+    struct tagCase
+    {
+        const char* name;
+        std::function<void()> act;
+        int canRun;
+        bool enabled;
+    };
+    const tagCase cases[] = {
+        {"another instrument's status changes nothing",
+         [&] { window->OnInstrumentStatus(u"Other", info->GetInstrumentSN(), 0); }, 1, true},
+        {"the experiment's instrument cannot run",
+         [&] { window->OnInstrumentStatus(info->GetInstrument(), info->GetInstrumentSN(), 0); }, 0, false},
+        {"it is chosen again in the instrument pane",
+         [&] { window->SendMessage(CMiddleDlg::WM_INSTRUMENT_CHOSEN, static_cast<WPARAM>(SimIndex()), 0); }, 1,
+         true},
+        {"communication lost: the button stays usable to stop",
+         [&] { window->SendMessage(WM_RUN_COMM_STATE, 0, 0); }, 0, true},
+        {"communication restored", [&] { window->SendMessage(WM_RUN_COMM_STATE, 1, 0); }, 1, true},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(window->GetCanRun(), c.canRun);
+        EXPECT_EQ(window->GetConnectionLabel().GetWindowTextString(), language->GetText(c.canRun ? 314 : 315));
+        EXPECT_EQ(window->GetStartStopButton().IsWindowEnabled(), c.enabled);
+    }
+}
+
+TEST_F(CMiddleDlgTest, LanguageSwitchRepaintsEveryCaption)
+{
+    OpenNewExperiment();
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    std::vector<CWnd*> captions;
+    for (int page = 1; page <= CMiddleDlg::kPageCount; ++page) {
+        captions.push_back(&window->GetPageButton(page));
+    }
+    captions.push_back(&window->GetStartStopButton());
+    captions.push_back(&window->GetConnectionLabel());
+    const std::vector<int> ids = {13, 14, 15, 16, 17, 4, 314};
+
+    std::vector<CImage> looks[2];
+    for (int lang : {CLanguageInfo::kEnglish, CLanguageInfo::kChinese}) {
+        SCOPED_TRACE(lang);
+        language->SetLanguage(lang);
+        window->RefreshLanguage();
+        UiTestKit::Pump();
+        for (size_t i = 0; i < captions.size(); ++i) {
+            EXPECT_EQ(captions[i]->GetWindowTextString(), language->GetText(ids[i], lang));
+            looks[lang == CLanguageInfo::kEnglish ? 0 : 1].push_back(UiTestKit::Render(captions[i]));
+        }
+    }
+    language->SetLanguage(CLanguageInfo::kEnglish);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const CImage& english = looks[0][i];
+        const CImage& chinese = looks[1][i];
+        int differing = 0;
+        for (int y = 0; y < english.GetHeight(); ++y) {
+            for (int x = 0; x < english.GetWidth(); ++x) {
+                differing += english.GetPixel(x, y) != chinese.GetPixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(differing, 20) << "caption " << i << " was not repainted";
+    }
+}
+
+TEST_F(CMiddleDlgTest, ClosingDuringARunNeverWaitsForEver)
+{
+    struct tagCase
+    {
+        const char* name;
+        bool boxOpen;
+    };
+    // With the box open the run thread asks its question at the start; otherwise it waits in
+    // the next message it sends, since nothing serves the window while the clock moves on.
+    for (const tagCase& c : {tagCase{"inside a question", true}, tagCase{"inside a sent message", false}}) {
+        SCOPED_TRACE(c.name);
+        clock.SetAdvanceOnSleep(false);
+        OpenNewExperiment();
+        GiveProtocol();
+        sim->SetBoxOpen(c.boxOpen ? TRUE : FALSE);
+        if (!c.boxOpen) {
+            window->StartRun();
+            for (int tick = 0; tick < 40; ++tick) {
+                clock.WaitForSleepers(3, 2);
+                clock.Advance(100);
+            }
+        } else {
+            window->StartRun();
+        }
+        clock.SetAdvanceOnSleep(true);
+        clock.Advance(1000);
+        window->DestroyWindow();
+
+        EXPECT_TRUE(window->GetRunCtrl()->WaitRunThread(0)) << "the run thread has ended";
+        EXPECT_EQ(window->GetRunCtrl()->GetRunState(), RUN_STATE_STOPPED);
+        EXPECT_TRUE(UiTestKit::MessageBoxTexts().empty()) << "no question was shown";
+        EXPECT_EQ(sim->GetInstanceStatus(), 0);
+        window.reset();
+        sim->SetBoxOpen(FALSE);
+    }
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "analysis/CDataAnaDlg.h"
+#include "controls/CFontSet.h"
+#include "controls/CMyButton.h"
+#include "controls/CMyStatic.h"
+#include "platform/CDialog.h"
+#include "platform/CRect.h"
+#include "setup/CBaseSetDlg.h"
+#include "setup/CProcSetDlg.h"
+#include "setup/CSamSetDlg.h"
+#include "workspace/CFuncBtDlg.h"
+#include "workspace/CRunMonitorDlg.h"
+#include "workspace/CWndRunMessageTarget.h"
+#include "workspace/tagPowerOffRecord.h"
+
+#include <memory>
+
+class CExpRunCtrl;
+class CExperimentData;
+class CInstancePCR;
+
+// The window of one open experiment, one tab of the experiments area: the function bar along
+// its top, a column of five page buttons with the start/stop button and the connection label
+// below them, and the five pages. It owns the experiment document and, from the first start
+// on, the run controller, whose run messages it handles. The simplified workspace derives from
+// it and replaces every virtual operation.
+class CMiddleDlg : public CDialogEx, public CFontSet
+{
+public:
+    static constexpr int kPageCount = 5;
+    static constexpr UINT IDC_FIRST_PAGE_BUTTON = 10018; // to 10022
+    static constexpr UINT IDC_START_STOP = 11069;
+    // The simplified workspace's run button sends this one; both toggle the run.
+    static constexpr UINT IDC_START_STOP_SIMPLE = 11294;
+    static constexpr UINT IDC_CONNECTION = 11271;
+    static constexpr UINT WM_CHANNEL_TOGGLED = 7056;  // (channel index, new state)
+    static constexpr UINT WM_RESUME_REQUEST = 7060;   // (0, 0)
+    static constexpr UINT WM_INSTRUMENT_CHOSEN = 2626; // (registry index, 0)
+    static constexpr UINT_PTR kRunClockTimer = 2;
+    // Results of StartRun and ResumeRun as far as this window checks them.
+    enum eStartResult
+    {
+        START_OK = 0,
+        START_NO_DOCUMENT = -1,
+        START_NO_INFORMATION = -2,
+        START_NO_INSTRUMENT = -3,
+        START_NO_SEGMENT = -7,
+    };
+    // Results of OnRunStarted and OnRunFinished.
+    enum eRunMessageResult
+    {
+        RUN_MESSAGE_DONE = 0,
+        RUN_MESSAGE_NO_DOCUMENT = 2,
+        RUN_MESSAGE_NO_INFORMATION = 3,
+    };
+
+    CMiddleDlg();
+    ~CMiddleDlg() override;
+    CMiddleDlg(const CMiddleDlg&) = delete;
+    CMiddleDlg& operator=(const CMiddleDlg&) = delete;
+
+    virtual BOOL DrawBackground(CDC* pDC);
+    virtual void CreateControls();
+    virtual void Layout();
+    virtual void ShowControls();
+    virtual void CreatePages();
+    virtual void UpdateTexts();
+    virtual int OnRunStarted();
+    virtual int OnRunFinished(int endType);
+    virtual int StartRun();
+    virtual int ResumeRun();
+    virtual int StopRun();
+    virtual int SetBusy(int) { return 0; }
+    virtual void LoadExperiment(CExperimentData* document);
+    virtual int SetEditMode(int mode);
+    virtual void SetExperimentData(CExperimentData* document) { m_pExpData = document; }
+    virtual void ShowExperimentInfo();
+    virtual void RefreshPages() {}
+    virtual void SetCanRun(int canRun);
+
+    void ShowPage(int page);
+    void RefreshFuncBar();
+    void RefreshChannelButtons();
+    void RefreshLanguage();
+    void SetStartStopButton(BOOL running);
+    void SetResumeRecord(const tagPowerOffRecord& record);
+    void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
+
+    int GetCurrentPage() const { return m_nCurPage; }
+    int GetPageId() const { return m_nPageId; }
+    void SetPageId(int id) { m_nPageId = id; }
+    CExperimentData* GetExperimentData() const { return m_pExpData; }
+    BOOL IsRunning() const { return m_bRunning; }
+    int GetCanRun() const { return m_bCanRun; }
+    CExpRunCtrl* GetRunCtrl() const { return m_pRunCtrl.get(); }
+    CDialog* GetPage(int page);
+    CMyButton& GetPageButton(int page) { return m_pageButtons[page - 1]; }
+    CMyButton& GetStartStopButton() { return m_startStop; }
+    CMyStatic& GetConnectionLabel() { return m_connection; }
+    CFuncBtDlg& GetFuncBar() { return m_funcBar; }
+    CBaseSetDlg& GetBaseSetPage() { return m_baseSet; }
+    int GetCurrentCycle() const { return m_nCurCycle; }
+    int GetCurrentSegment() const { return m_nCurSegment; }
+    int GetCurrentStep() const { return m_nCurStep; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void StyleButtons();
+    void StylePageButton(int index);
+    LRESULT OnRunMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    int OnTempSample();
+    int OnDataPoint();
+    int OnStepChanged();
+    int OnCommState(int connected);
+    LRESULT OnChannelToggled(int index, int state);
+    LRESULT OnInstrumentChosen(int index);
+    int ToggleRun();
+    int StartController(CInstancePCR* instance, int resume);
+    CInstancePCR* FindExperimentInstrument() const;
+    CInstancePCR* BindInstrument();
+    void NameNewExperiment(CInstancePCR* instance);
+    void TakeInstrumentSettings(CInstancePCR* instance);
+    void TakeCalibration(CInstancePCR* instance);
+    void ResetChannelButtonStates();
+    void TakeChannelDyeNames(CInstancePCR* instance);
+    void CompleteAnalysisRows();
+    void SetFinishedTimes(int endType);
+    void TellHowTheRunEnded(int endType);
+    void ApplyChannelButtonStates();
+    void EndRunBeforeClose();
+
+    CFuncBtDlg m_funcBar;
+    CMyButton m_pageButtons[kPageCount];
+    CMyButton m_startStop;
+    CMyStatic m_connection;
+    CRect m_rcLabelArea;
+    CMyButton* m_pCurPageButton = nullptr;
+    CDialog* m_pCurPage = nullptr;
+    int m_nCurPage = 1;
+    int m_nPageId = 0;
+    CExperimentData* m_pExpData = nullptr;
+    int m_nCurCycle = -1;
+    int m_nCurSegment = -1;
+    int m_nCurStep = -1;
+    CWndRunMessageTarget m_runTarget{this};
+    std::unique_ptr<CExpRunCtrl> m_pRunCtrl;
+    CBaseSetDlg m_baseSet;
+    CProcSetDlg m_procSet;
+    CSamSetDlg m_samSet;
+    CRunMonitorDlg m_runMonitor;
+    CDataAnaDlg m_dataAna;
+    BOOL m_bRunning = 0;
+    BOOL m_bCreated = 0;
+    int m_bCanRun = 0;
+    tagPowerOffRecord m_resumeRecord;
+    BOOL m_bResumed = 0;
+    // Set while the window closes with a run still going on: run messages change only the
+    // document and the program's records, nothing on screen and no message is shown.
+    BOOL m_bClosing = 0;
+    // The document's count of communication losses when the current run started.
+    int m_nCommLossesBefore = 0;
+    int m_nTopBand = 40;
+};
