@@ -508,6 +508,15 @@ void CKitSelWnd::OnCaptureChanged(CWnd* pWnd)
     CDialogEx::OnCaptureChanged(pWnd);
 }
 
+void CKitSelWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    // The mouse belongs to the list only while it is shown: a list closed by its owner (the focus
+    // moved on) must not swallow the next click anywhere.
+    if (!bShow && CWnd::GetCapture() == this)
+        ReleaseCapture();
+    CDialogEx::OnShowWindow(bShow, nStatus);
+}
+
 // ---- drawing -----------------------------------------------------------------------------
 
 BOOL CKitSelWnd::OnEraseBkgnd(CDC*)

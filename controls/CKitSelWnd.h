@@ -93,6 +93,7 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnCaptureChanged(CWnd* pWnd) override;
+    void OnShowWindow(BOOL bShow, UINT nStatus) override;
 
     bool IsInsideClient(CPoint point) const;
     void HideAndRelease();

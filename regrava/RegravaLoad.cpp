@@ -1,11 +1,12 @@
 // What happens when the library is loaded into a process and unloaded from it.
 
+#include "platform/CrashLogger.h"
+
 namespace {
 
-// The crash logger that Regrava shares with Sheetwright is installed here, and the
-// filter that was active before it is put back on unload.
-__attribute__((constructor)) void OnLibraryLoad() {}
-
-__attribute__((destructor)) void OnLibraryUnload() {}
+// Constructed on load, destroyed on unload: the crash logger Regrava shares with Sheetwright is
+// installed for as long as the library is in the process, and the handlers that were active
+// before it are put back when it leaves.
+CrashLogger g_crashLogger;
 
 } // namespace

@@ -128,14 +128,97 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
     return std::isfinite(noise) ? noise : 0.0;
 }
 
-// The vertex of the parabola through the top point and its two neighbours.
-double RefinedTop(std::span<const double> temperatures, std::span<const double> peak, int top)
+// A peak's surroundings: the lowest points it is measured against lie within this many
+// degrees on each side, so a broad background swell far away does not lend it height.
+constexpr double kBaseSpan = 4.0;
+// The top is refined over about a degree on each side, and at least two points, so the
+// ties of whole-number counts at coarse steps do not pin it between two points.
+constexpr double kRefineHalfSpan = 1.0;
+constexpr int kMinRefineHalf = 2;
+
+struct PeakTop
 {
-    const double left = peak[top - 1];
-    const double right = peak[top + 1];
-    const double bend = left - 2.0 * peak[top] + right;
-    const double offset = std::clamp(bend < 0.0 ? 0.5 * (left - right) / bend : 0.0, -0.5, 0.5);
-    return temperatures[top] + offset * (temperatures[top + 1] - temperatures[top - 1]) / 2.0;
+    int nFirst; // a plateau of equal values counts as one top
+    int nLast;
+    double dProminence;
+};
+
+// How far a top stands above the higher of the lowest points on its two sides, each
+// searched up to kBaseSpan degrees away or to a higher point.
+double ProminenceOf(std::span<const double> temperatures, std::span<const double> peak, int first, int last)
+{
+    const int n = static_cast<int>(peak.size());
+    const double top = peak[first];
+    double leftBase = top;
+    for (int j = first - 1; j >= 0 && std::isfinite(peak[j]) && peak[j] <= top &&
+                            temperatures[first] - temperatures[j] <= kBaseSpan;
+         --j)
+        leftBase = std::min(leftBase, peak[j]);
+    double rightBase = top;
+    for (int j = last + 1; j < n && std::isfinite(peak[j]) && peak[j] <= top &&
+                           temperatures[j] - temperatures[last] <= kBaseSpan;
+         ++j)
+        rightBase = std::min(rightBase, peak[j]);
+    return top - std::max(leftBase, rightBase);
+}
+
+// Every top of the curve, plateaus of ties taken whole; a top touching either end of the
+// collected points is no peak, as its far side is unknown.
+std::vector<PeakTop> TopsOf(std::span<const double> temperatures, std::span<const double> peak)
+{
+    std::vector<PeakTop> tops;
+    const int n = static_cast<int>(peak.size());
+    for (int i = 1; i + 1 < n;) {
+        int last = i;
+        while (last + 1 < n && peak[last + 1] == peak[i])
+            ++last;
+        const bool finite = std::isfinite(peak[i]) && std::isfinite(temperatures[i]) &&
+                            std::isfinite(temperatures[last]);
+        if (finite && last + 1 < n && peak[i - 1] < peak[i] && peak[last + 1] < peak[i])
+            tops.push_back({i, last, ProminenceOf(temperatures, peak, i, last)});
+        i = last + 1;
+    }
+    return tops;
+}
+
+// The vertex of the least-squares parabola over the points around the top's middle.
+double RefinedTop(std::span<const double> temperatures, std::span<const double> peak, const PeakTop& top)
+{
+    const int n = static_cast<int>(peak.size());
+    const double centre = 0.5 * (temperatures[top.nFirst] + temperatures[top.nLast]);
+    const double step = n > 1 ? std::fabs(temperatures[n - 1] - temperatures[0]) / (n - 1) : 0.0;
+    const int half = std::max(HalfWidth(kRefineHalfSpan, step, kMinRefineHalf, kMaxDerivativeHalf),
+                              (top.nLast - top.nFirst) / 2 + 1);
+    const int middle = (top.nFirst + top.nLast) / 2;
+    const int lo = std::max(middle - half, 0);
+    const int hi = std::min(middle + half + (top.nLast - top.nFirst) % 2, n - 1);
+    // Sums of the powers of x = t - centre against y.
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, y0 = 0, y1 = 0, y2 = 0;
+    for (int j = lo; j <= hi; ++j) {
+        if (!std::isfinite(peak[j]) || !std::isfinite(temperatures[j]))
+            continue;
+        const double x = temperatures[j] - centre;
+        const double y = peak[j];
+        s0 += 1;
+        s1 += x;
+        s2 += x * x;
+        s3 += x * x * x;
+        s4 += x * x * x * x;
+        y0 += y;
+        y1 += x * y;
+        y2 += x * x * y;
+    }
+    // Cramer's rule for y = a + b x + c x^2.
+    const double det = s0 * (s2 * s4 - s3 * s3) - s1 * (s1 * s4 - s2 * s3) + s2 * (s1 * s3 - s2 * s2);
+    if (!(std::fabs(det) > 0.0) || s0 < 3)
+        return centre;
+    const double b = (s0 * (y1 * s4 - s3 * y2) - y0 * (s1 * s4 - s2 * s3) + s2 * (s1 * y2 - y1 * s2)) / det;
+    const double c = (s0 * (s2 * y2 - y1 * s3) - s1 * (s1 * y2 - y1 * s2) + y0 * (s1 * s3 - s2 * s2)) / det;
+    if (!(c < 0.0))
+        return centre;
+    const double lowest = temperatures[std::max(top.nFirst - 1, lo)];
+    const double highest = temperatures[std::min(top.nLast + 1, hi)];
+    return std::clamp(centre - b / (2.0 * c), std::min(lowest, highest), std::max(lowest, highest));
 }
 
 } // namespace
@@ -282,21 +365,18 @@ double CMeltChain::FindTm(std::span<const double> temperatures, std::span<const 
     const auto [lower, upper] = MiddleOf(inWindow);
     const double middle = inWindow.size() % 2 == 1 ? upper : 0.5 * (lower + upper);
     // Rounding alone must not raise a peak on a noiseless straight quench.
-    const double lowest = middle + std::max(kPeakSigmas * noise, kRoundingShare * std::fabs(middle));
-    std::vector<int> candidates;
-    for (int i = 1; i + 1 < n; ++i) {
-        const double t = temperatures[i];
-        const double p = peak[i];
-        if (!std::isfinite(p) || !std::isfinite(t) || t < minTemp || t > maxTemp || p < threshold ||
-            p < lowest)
+    const double standOut = std::max(kPeakSigmas * noise, kRoundingShare * std::fabs(middle));
+    const auto temps = temperatures.first(n);
+    const auto values = peak.first(n);
+    std::vector<PeakTop> tops = TopsOf(temps, values);
+    // The most prominent top wins: a broad swell of the dye may be higher than a product.
+    std::stable_sort(tops.begin(), tops.end(),
+                     [](const PeakTop& a, const PeakTop& b) { return a.dProminence > b.dProminence; });
+    for (const PeakTop& top : tops) {
+        if (values[top.nFirst] < threshold || top.dProminence < standOut)
             continue;
-        if (p >= peak[i - 1] && p > peak[i + 1])
-            candidates.push_back(i);
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return peak[a] > peak[b]; });
-    for (int best : candidates) {
-        const double tm = RefinedTop(temperatures, peak, best);
-        // A top just past the window's edge belongs to a peak outside it.
+        const double tm = RefinedTop(temps, values, top);
+        // Tops are found on the whole curve: the window's edges never make one.
         if (std::isfinite(tm) && tm >= minTemp && tm <= maxTemp)
             return tm;
     }

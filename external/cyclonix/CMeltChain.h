@@ -38,10 +38,12 @@ public:
     // scatter of the melt readings around the lines its slopes are fitted to.
     double GetPeakNoise(int well, int channel) const;
 
-    // Tm: the highest local maximum of the peak curve inside [minTemp, maxTemp] that is
-    // at least `threshold` high and stands kPeakSigmas x `noise` above the median of the
-    // window (noise alone on a quenching background is no product), refined by the
-    // parabola through its top three points. NaN when there is none (also for an
+    // Tm: the most prominent top of the peak curve (a plateau of ties is one top; a top at
+    // either end of the collected points is none) whose refined vertex lies inside
+    // [minTemp, maxTemp], that is at least `threshold` high and stands kPeakSigmas x `noise`
+    // above the lowest points within a few degrees on both sides (noise alone on a
+    // quenching background is no product). The vertex is the least-squares parabola's over
+    // about a degree each side of the top's middle. NaN when there is none (also for an
     // inverted window).
     static double FindTm(std::span<const double> temperatures, std::span<const double> peak, double minTemp,
                          double maxTemp, double threshold, double noise);

@@ -2,6 +2,7 @@
 
 #include "external/libxl/Book.h"
 #include "external/libxl/Format.h"
+#include "external/libxl/XlText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +181,21 @@ bool Sheet::setMerge(int rowFirst, int rowLast, int colFirst, int colLast)
             return false;
     }
     m_merges.push_back({rowFirst, rowLast, colFirst, colLast});
+    return true;
+}
+
+bool Sheet::setName(const char16_t* name)
+{
+    if (!name || !IsValidSheetName(name)) {
+        return false;
+    }
+    for (int i = 0; i < m_book->sheetCount(); ++i) {
+        const Sheet* other = m_book->getSheet(i);
+        if (other != this && SameSheetName(other->name(), name)) {
+            return false;
+        }
+    }
+    m_name = name;
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
     Sheet& operator=(const Sheet&) = delete;
 
     const char16_t* name() const { return m_name.c_str(); }
+    // Refused (false, name unchanged) for a name addSheet would refuse.
+    bool setName(const char16_t* name);
 
     // A null format keeps the cell's current format. Text longer than a cell can hold (32767) and
     // numbers that are not finite are refused.

@@ -287,7 +287,7 @@ TEST_F(CKitSelWndTest, ClickingAnItemSelectsItAndTellsTheOwner)
     EXPECT_EQ(list.items.GetAt(0)->state, tagSelItem::kSelected);
 }
 
-TEST_F(CKitSelWndTest, PressOutsideHidesTheListWithoutTellingTheOwner)
+TEST_F(CKitSelWndTest, PressOutsideHidesTheListWithoutTellingTheOwnerAndHidingFreesTheMouse)
 {
     Fill(3);
     for (bool right : {false, true}) {
@@ -305,6 +305,12 @@ TEST_F(CKitSelWndTest, PressOutsideHidesTheListWithoutTellingTheOwner)
         UiTestKit::RButtonUp(&page, CPoint(5, 5));
     }
     EXPECT_TRUE(Chosen().empty());
+    // Hidden by its owner, the list lets go of the mouse too.
+    list.ShowWindow(SW_SHOW);
+    Move(CPoint(100, 60));
+    ASSERT_EQ(CWnd::GetCapture(), &list);
+    list.ShowWindow(SW_HIDE);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
 TEST_F(CKitSelWndTest, DeletingKeepsTheSameItemsOnScreen)

@@ -15,6 +15,7 @@ protected:
         KitTest::SetUp();
         g_dScaleX = g_dScaleY = 1.0;
         ASSERT_TRUE(other.CreateTop(CRect(500, 0, 600, 100)));
+        UiTestKit::Pump(); // the windowing system has settled which window is active
     }
     void TearDown() override
     {

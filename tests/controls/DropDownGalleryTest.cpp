@@ -1,12 +1,13 @@
-// The drop-down lists and the date picker on a page, in English and in Chinese. With
-// AMPLORA_DROPDOWN_PNG set (run under a virtual X display) it saves the screen there, once per
+// Both combo boxes with their lists open (one scrolled) and the date picker on a page, in English and in
+// Chinese. With AMPLORA_DROPDOWN_PNG set (run under a virtual X display) it saves the screen there, once per
 // language, for a person to look at.
 
-#include "controls/CMyCbSelWnd.h"
 #include "controls/CMyDateTimeCtrl.h"
-#include "controls/CMySelWnd.h"
+#include "controls/CMyInputCb.h"
+#include "controls/CMyNewCb.h"
 #include "controls/ScreenScale.h"
 #include "platform/CDC.h"
+#include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
 
 #include "KitTestSupport.h"
@@ -46,7 +47,7 @@ const Language kLanguages[] = {
       u"无模板对照", u"空白"}},
 };
 
-TEST(DropDownGalleryTest, OpenScrolledListsAndTheDatePicker)
+TEST(DropDownGalleryTest, OpenScrolledListsEachComboAndTheDatePicker)
 {
     const char* target = std::getenv("AMPLORA_DROPDOWN_PNG");
     if (!target)
@@ -54,37 +55,48 @@ TEST(DropDownGalleryTest, OpenScrolledListsAndTheDatePicker)
     UiTestKit::Start();
     g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
     SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR)); // the calendar mark
+    // A low work area, so the lists cannot show all their items and scroll.
+    SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 330});
     for (const Language& language : kLanguages) {
         GalleryPage page;
         ASSERT_TRUE(
             page.CreateEx(0, nullptr, u"gallery", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 420), nullptr, 0));
-        CMySelWnd scrolled;
-        CMyCbSelWnd withMenu;
+        CMyNewCb pickOnly;
+        CMyInputCb editable;
         CMyDateTimeCtrl picker;
         CMyDateTimeCtrl noDate;
-        int left = 20;
-        for (CKitSelWnd* list : {static_cast<CKitSelWnd*>(&scrolled), static_cast<CKitSelWnd*>(&withMenu)}) {
-            list->owner = &page;
-            list->SetFont(language.face, 16, 400, 1);
-            ASSERT_TRUE(list->Create(130, &page));
-            for (const char16_t* item : language.items)
-                list->AddString(item, FALSE);
-            list->MoveWindow(left, 60, 220, 242);
-            left += 250;
+        pickOnly.SetFont(language.face, 16, 400, 1);
+        pickOnly.list.SetFont(language.face, 16, 400, 1);
+        ASSERT_TRUE(
+            pickOnly.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(20, 20, 240, 52), &page, 81));
+        editable.SetFont(language.face, 16, 400, 1);
+        editable.list.SetFont(language.face, 16, 400, 1);
+        ASSERT_TRUE(
+            editable.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(270, 20, 490, 52), &page, 82));
+        for (const char16_t* item : language.items) {
+            pickOnly.list.AddString(item, FALSE);
+            editable.InsertString(99, item, FALSE);
         }
-        scrolled.ScrollItemsTo(100);
-        scrolled.SetCurSel(4);
-        withMenu.SetCurSel(1);
-        withMenu.items.GetAt(3)->state = tagSelItem::kUnavailable;
-        scrolled.ShowWindow(SW_SHOWNA);
-        withMenu.ShowWindow(SW_SHOWNA);
-        UiTestKit::MouseMove(&scrolled, CPoint(100, 110)); // hover
-        UiTestKit::MouseMove(&withMenu, CPoint(100, 30));  // hover over the selection
+        // Owners give the frame and background their opacity, as the program's windows do.
+        for (CMyNewEdit* combo : {static_cast<CMyNewEdit*>(&pickOnly), static_cast<CMyNewEdit*>(&editable)})
+            for (int i = 0; i < 4; ++i) {
+                combo->borderColours[i] |= 0xFF000000;
+                combo->backColours[i] |= 0xFF000000;
+            }
+        pickOnly.SetReadOnly(1);
+        pickOnly.SetCurSel(4, TRUE, TRUE);
+        editable.SetText(language.items[7], TRUE, TRUE);
+        editable.list.items.GetAt(3)->state = tagSelItem::kUnavailable;
+        pickOnly.ShowDropDown();
+        pickOnly.list.ScrollItemsTo(100);
+        editable.OpenDropDown();
+        UiTestKit::MouseMove(&pickOnly.list, CPoint(100, 110));
+        UiTestKit::MouseMove(&pickOnly.list, CPoint(100, 112)); // hover
 
         picker.SetFont(language.face, 16, 400, 1);
-        ASSERT_TRUE(picker.Create(WS_VISIBLE, CRect(520, 60, 740, 92), &page, 10064));
+        ASSERT_TRUE(picker.Create(WS_VISIBLE, CRect(520, 20, 740, 52), &page, 10064));
         noDate.SetFont(language.face, 16, 400, 1);
-        ASSERT_TRUE(noDate.Create(WS_VISIBLE | DTS_SHOWNONE, CRect(520, 110, 740, 142), &page, 10065));
+        ASSERT_TRUE(noDate.Create(WS_VISIBLE | DTS_SHOWNONE, CRect(520, 70, 740, 102), &page, 10065));
         SYSTEMTIME date{};
         date.wYear = 2024;
         date.wMonth = 3;
@@ -94,11 +106,12 @@ TEST(DropDownGalleryTest, OpenScrolledListsAndTheDatePicker)
         UiTestKit::Pump();
         const std::string path = std::string(target) + "." + language.suffix + ".png";
         EXPECT_TRUE(UiTestKit::SaveScreen(CString::FromUtf8(path)));
-        scrolled.DestroyWindow();
-        withMenu.DestroyWindow();
+        pickOnly.DestroyWindow();
+        editable.DestroyWindow();
         page.DestroyWindow();
         UiTestKit::Pump();
     }
+    SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
     SetProgramFolderForTesting(u"");
 }
 

@@ -2,6 +2,7 @@
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CAmplifyChain.h"
 #include "external/cyclonix/CCtFinder.h"
+#include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CMeltChain.h"
 
 #include "InstrumentData.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numeric>
 
@@ -172,5 +174,94 @@ TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
         const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
         for (double value : values)
             EXPECT_NEAR(value, mean, 0.5) << "replicates from well " << first;
+    }
+}
+
+namespace {
+
+// Tm per "run/position" from the reference script beside the data (empty: no peak).
+std::map<std::string, std::string> ReferenceTms(double low, double high)
+{
+    const std::string command = "/usr/bin/python3 " + kDataDir + "/melt_reference.py " + kDataDir +
+                                "/evagreen_melt.csv " + std::to_string(low) + " " + std::to_string(high);
+    std::map<std::string, std::string> tms;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return tms;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        const std::vector<std::string> fields = instrument::SplitFields(line, ',');
+        if (fields.size() >= 2)
+            tms[fields[0] + "/" + fields[1]] = fields.size() > 2 ? fields[2].substr(0, fields[2].find('\n')) : "";
+    }
+    pclose(pipe);
+    return tms;
+}
+
+// The run's melts in wells 0.., channel 1, fed point by point as whole-number counts
+// the way a run feeds them, or with their decimals as an import sets them.
+std::vector<double> RunPathTms(const std::vector<instrument::Reaction>& reactions, bool wholeCounts)
+{
+    CExperimentData doc;
+    doc.InitDyeChannelInfo({u"FAM"}, {RGB(0, 0, 255)});
+    const int wells = static_cast<int>(reactions.size());
+    const std::size_t points = reactions[0].values.size();
+    if (wholeCounts) {
+        for (std::size_t i = 0; i < points; ++i) {
+            std::vector<unsigned int> counts(wells);
+            for (int w = 0; w < wells; ++w)
+                counts[w] = static_cast<unsigned int>(std::lround(reactions[w].values[i]));
+            doc.AddMeltFluOriginalData(counts.data(), wells, 1, reactions[0].temperatures[i]);
+        }
+    } else {
+        for (int w = 0; w < wells; ++w)
+            doc.SetMeltRawData(w, 0, reactions[w].values, reactions[w].temperatures);
+    }
+    std::vector<double> tms;
+    if (doc.ProcessMeltFluData() == 0)
+        return tms;
+    for (int w = 0; w < wells; ++w)
+        tms.push_back(doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dTm1);
+    return tms;
+}
+
+} // namespace
+
+// The run's melts with the document's default melt row (60 to 90 degrees, threshold 10):
+// every product well gets the Tm an independent spline computation finds, whole-number
+// counts or not, to within the spread of the peak's top at 1 degree steps; ties of whole
+// counts do not pin the tops to half degrees; wells without amplification get none.
+TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
+{
+    const std::vector<instrument::Reaction> reactions = instrument::ReadMelt(kDataDir + "/evagreen_melt.csv");
+    ASSERT_EQ(reactions.size(), 60u);
+    std::map<std::string, double> cq;
+    for (const instrument::Reaction& r :
+         instrument::ReadAmplification(kDataDir + "/evagreen_amplification.csv"))
+        cq[r.strRun + "/" + r.strPosition] = r.dInstrumentCq;
+    const tagAnaMeltCurvePara defaults;
+    const std::map<std::string, std::string> reference = ReferenceTms(defaults.dMinTemp, defaults.dMaxTemp);
+    ASSERT_EQ(reference.size(), 60u) << "the reference needs /usr/bin/python3 with numpy and scipy";
+    constexpr double kTolerance = 0.75;
+    for (bool wholeCounts : {true, false}) {
+        const std::vector<double> tms = RunPathTms(reactions, wholeCounts);
+        ASSERT_EQ(tms.size(), reactions.size());
+        int tops = 0, onHalfDegrees = 0;
+        for (std::size_t w = 0; w < reactions.size(); ++w) {
+            const instrument::Reaction& r = reactions[w];
+            const std::string key = r.strRun + "/" + r.strPosition;
+            const std::string name =
+                key + " (" + r.strSampleType + (wholeCounts ? ", whole counts)" : ", decimals)");
+            const bool amplified = r.strRun.find("_FAM") != std::string::npos && cq.at(key) > 0.0;
+            if (!amplified) {
+                EXPECT_EQ(tms[w], 0.0) << name << ": no amplification, no product";
+            } else if (r.strSampleType != "ntc") {
+                ASSERT_FALSE(reference.at(key).empty()) << name;
+                EXPECT_NEAR(tms[w], std::stod(reference.at(key)), kTolerance) << name;
+                ++tops;
+                onHalfDegrees += std::fabs(2.0 * tms[w] - std::round(2.0 * tms[w])) < 1e-6 ? 1 : 0;
+            }
+        }
+        EXPECT_LT(onHalfDegrees * 4, tops) << (wholeCounts ? "whole counts" : "decimals");
     }
 }

@@ -1,0 +1,72 @@
+// Prints the call stack a crash dump (<program>.DMP) kept, with the functions named from the
+// module files on this machine: the same listing the crash report holds.
+//
+//   read_crash_dump <dump file>
+
+#include "platform/CrashCallStack.h"
+#include "platform/CrashDumpFormat.h"
+#include "platform/CrashLoggerRules.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PrintPiece(const CrashText& piece, void*)
+{
+    char text[CrashText::kCapacity * 4];
+    std::fwrite(text, 1, piece.ToUtf8(text, sizeof(text)), stdout);
+}
+
+bool Fail(const char* message)
+{
+    std::fprintf(stderr, "read_crash_dump: %s\n", message);
+    return false;
+}
+
+bool PrintDump(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return Fail("cannot open the dump");
+    }
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    CrashDumpHeader header{};
+    if (bytes.size() < sizeof(header)) {
+        return Fail("not a crash dump of this version");
+    }
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    const std::uint64_t rest = bytes.size() - sizeof(header);
+    if (std::memcmp(header.magic, kCrashDumpMagic, sizeof(header.magic)) != 0 ||
+        header.version != kCrashDumpVersion || header.stackLength > rest ||
+        header.mapsLength != rest - header.stackLength) {
+        return Fail("not a crash dump of this version");
+    }
+    const char* stack = bytes.data() + sizeof(header);
+    ProcessMemoryMap map;
+    map.Attach(stack + header.stackLength, header.mapsLength);
+    std::printf("Exception code: %08X %s\nFault address:  %08llX\n", header.exceptionCode,
+                GetExceptionName(header.exceptionCode), static_cast<unsigned long long>(header.faultAddress));
+    auto walker =
+        std::make_unique<CrashCallStack>(map, header.stackStart, header.stackStart + header.stackLength,
+                                         reinterpret_cast<const unsigned char*>(stack));
+    walker->Write(header.registers[kCrashDumpRegisterRip], header.registers[kCrashDumpRegisterRbp],
+                  PrintPiece, nullptr);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: read_crash_dump <dump file>\n");
+        return 2;
+    }
+    return PrintDump(argv[1]) ? 0 : 1;
+}
