@@ -18,6 +18,7 @@
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
 #include "shell/ShutdownSteps.h"
+#include "shell/UserLevel.h"
 #include "simple/CVexaIvdDlg.h"
 
 #include <memory>
@@ -26,7 +27,6 @@ CAmploraApp theApp;
 
 namespace {
 constexpr WORD kChineseSimplified = 2052;
-constexpr int kSimplifiedWorkflowLevel = 6;
 
 void ShowStartupMessage(const CString& text)
 {
@@ -138,7 +138,7 @@ void RunWindows(CAmploraApp& app, const CString& folder)
     startPage->DoModal();
 
     std::unique_ptr<CDialog> mainWindow;
-    if (app.m_user.m_nLevel == kSimplifiedWorkflowLevel) {
+    if (app.m_user.m_nLevel == USER_LEVEL_SIMPLIFIED) {
         mainWindow = std::make_unique<CVexaIvdDlg>();
     } else {
         mainWindow = std::make_unique<CAmploraDlg>();
@@ -226,8 +226,7 @@ int CAmploraApp::Login(CString programFolder)
     if (CConfigureDB* database = CConfigureDB::GetInstance(); database != nullptr) {
         database->SearchUser(users);
     }
-    CUserLoginDlg dialog;
-    dialog.m_pUsers = &users;
+    CUserLoginDlg dialog(users);
     const INT_PTR answer = dialog.DoModal();
     if (answer == IDOK) {
         m_user = dialog.m_user;

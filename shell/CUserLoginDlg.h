@@ -1,49 +1,53 @@
 #pragma once
 
-// The login: a work-area pop-up with the user name and the password, a login and an exit
-// button, drawn on the program's login picture. Typing goes to the field last clicked (Tab
-// switches); only the login button ends the dialog with OK, the exit button cancels it. The
-// built-in accounts are checked before the configuration database's users. The two fields are
-// drawn and typed into by the dialog itself.
+// The login: a work-area pop-up with the user name (an editable combo offering "user" and the
+// database's users), the password (an edit in password mode), a login and an exit button. Only a
+// passing check ends it with OK; the exit button cancels it; Enter and Esc in the fields do
+// nothing. The built-in accounts are checked before the database's users.
 
+#include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
+#include "controls/CMyNewEdit.h"
 #include "external/cyclonix/CDBUserInfo.h"
 #include "platform/CDialog.h"
 #include "platform/CString.h"
 #include "platform/Gdiplus.h"
+#include "shell/CLoginUserCb.h"
 
 #include <memory>
 #include <vector>
 
-class CUserLoginDlg : public CDialogEx
+class CUserLoginDlg : public CDialogEx, public CFontSet
 {
 public:
+    using CDialogEx::SetFont;
+    using CFontSet::SetFont;
+
     static constexpr UINT IDC_LOGIN = 11082;
     static constexpr UINT IDC_EXIT = 11083;
+    static constexpr UINT IDC_USER = 11084;
+    static constexpr UINT IDC_PASSWORD = 11085;
     enum eLoginResult
     {
         LOGIN_OK = 0,
         LOGIN_UNKNOWN_USER = -1,
         LOGIN_WRONG_PASSWORD = -2,
     };
-    enum eField
-    {
-        FIELD_NAME = 0,
-        FIELD_PASSWORD = 1,
-    };
 
-    CUserLoginDlg();
+    // users: the database's users in database order; read, never changed or freed.
+    explicit CUserLoginDlg(const std::vector<CDBUserInfo*>& users);
 
     // 0 and the user's record in m_user; -1 no such user; -2 wrong password.
     int CheckLogin(const CString& name, const CString& password);
-    // Checks the typed fields, warns about what is wrong, ends with OK when the login holds.
-    void TryLogin();
+    // The login button: checks the typed fields, warns about what is wrong, ends with OK when
+    // the login holds.
+    void OnLogin();
 
-    std::vector<CDBUserInfo*>* m_pUsers = nullptr; // the database's users, owned by the caller
-    CDBUserInfo m_user;
-    CString m_strName = u"user";
-    CString m_strPassword;
-    int m_nField = FIELD_PASSWORD;
+    CDBUserInfo m_user; // empty until a check passes
+    CLoginUserCb m_cbUser;
+    CMyNewEdit m_edPassword;
+    CMyButton m_btnLogin;
+    CMyButton m_btnExit;
 
 protected:
     BOOL OnInitDialog() override;
@@ -52,21 +56,12 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnPaint() override;
-    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
 
 private:
-    CRect FieldRect(int field) const;
-    void Warn(int textId);
+    void CreateFields();
+    void FillUserList();
+    void StyleField(CMyNewEdit& field, const char16_t* icon);
 
-    void DrawField(CDC& dc, int field);
-
-    CMyButton m_btnLogin;
-    CMyButton m_btnExit;
-    // Decoded once: the dialog repaints on every key typed.
+    const std::vector<CDBUserInfo*>& m_users;
     std::unique_ptr<Gdiplus::Image> m_background;
-    std::unique_ptr<Gdiplus::Image> m_logo;
-    std::unique_ptr<Gdiplus::Image> m_nameIcon;
-    std::unique_ptr<Gdiplus::Image> m_passwordIcon;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the login and the two main windows share: the theme's bands, the program's pictures
-// and the tab strip's logo corner.
+// What the two main windows share: the theme's bands, the program's pictures and the tab
+// strip's logo corner.
 // Lengths are design pixels of the 1920 x 1030 layout unless a parameter says it is already
 // scaled.
 
@@ -16,7 +16,7 @@ class Image;
 
 // The caption of the product, shown beside the logo.
 inline constexpr const char16_t* kProductCaption = u"VEXA V2.1.14";
-// The product's logo, in the tab strip's corner and on the login.
+// The product's logo, in the tab strip's corner.
 inline constexpr const char16_t* kLogoPath = u".\\BkPic\\logo.png";
 
 // A picture of BkPic, loaded once by its window (first frame of a strip of frameCount), stretched

@@ -2,6 +2,7 @@
 // their messages, and the order in which the shut-down gives back what start-up took.
 
 #include "StartupTestSupport.h"
+#include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/LanguageText.h"
@@ -136,23 +137,54 @@ TEST_F(StartupTest, LoginReachesTheMainWindowOfTheLevelAndShutsDownInOrder)
     }
 }
 
+TEST_F(StartupTest, AStoredUserReachesTheFullMainWindowWithTheStoredRecord)
+{
+    CConfigureDB* database = CConfigureDB::GetInstance();
+    ASSERT_EQ(database->Open(m_folder->Folder()), CConfigureDB::CDB_OK);
+    CDBUserInfo stored;
+    stored.SetName(u"alice");
+    stored.SetPassword(u"Secret-1");
+    stored.SetMnemonic(u"lab");
+    stored.m_nLevel = 1;
+    ASSERT_EQ(database->InsertUserRecord(stored), CConfigureDB::CDB_OK);
+    database->Close();
+
+    CAmploraApp app;
+    AnswerLogin(u"alice", u"Secret-1");
+    AnswerStartPage();
+    AnswerMainWindow();
+    app.InitInstance();
+    app.ExitInstance();
+    EXPECT_EQ(m_mainWindowClass, typeid(CAmploraDlg).name());
+    EXPECT_EQ(app.m_user.GetName(), CString(u"alice"));
+    EXPECT_EQ(app.m_user.GetMnemonic(), CString(u"lab"));
+    EXPECT_EQ(app.m_user.m_nLevel, 1);
+    EXPECT_EQ(app.m_user.m_nBuiltIn, 0);
+}
+
 TEST_F(StartupTest, TypedLoginWithAWrongPasswordWarnsAndTheRightOneGetsIn)
 {
     CAmploraApp app;
-    UiTestKit::AnswerMessageBox(IDOK);
+    CString warning;
     UiTestKit::AnswerDialog([](CDialog& dialog) {
         auto& login = dynamic_cast<CUserLoginDlg&>(dialog);
-        login.m_strName = CString();
-        login.m_nField = CUserLoginDlg::FIELD_NAME;
+        login.m_cbUser.SetFocus();
+        login.m_cbUser.SelectAll();
         UiTestKit::TypeText(u"admin");
-        UiTestKit::PressKey(VK_TAB);
+        login.m_edPassword.SetFocus();
         UiTestKit::TypeText(u"58073");
         UiTestKit::Pump();
-        login.TryLogin(); // wrong password: warned, still open
+        login.OnLogin(); // wrong password: warned, still open
         EXPECT_FALSE(login.HasEnded());
+        login.m_edPassword.SetFocus();
         UiTestKit::TypeText(u"9");
         UiTestKit::Pump();
-        login.TryLogin();
+        login.OnLogin();
+    });
+    // The warning opens inside the login, before the start page.
+    UiTestKit::AnswerDialog([&warning](CDialog& box) {
+        warning = dynamic_cast<CMyGeneTipDlg&>(box).text;
+        box.SendMessage(WM_COMMAND, CMyGeneTipDlg::kFirstButtonId);
     });
     AnswerStartPage();
     AnswerMainWindow();
@@ -161,9 +193,7 @@ TEST_F(StartupTest, TypedLoginWithAWrongPasswordWarnsAndTheRightOneGetsIn)
     app.ExitInstance();
     EXPECT_EQ(m_mainWindowClass, typeid(CAmploraDlg).name());
     EXPECT_EQ(app.m_user.GetName(), CString(u"admin"));
-    const auto texts = UiTestKit::MessageBoxTexts();
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], CString(u"Incorrect password.")); // language.set missing: English
+    EXPECT_EQ(warning, CString(u"Incorrect password.")); // language.set missing: English
 }
 
 // Start-ups that end before the main window: what is shown, how much of the shut-down runs and

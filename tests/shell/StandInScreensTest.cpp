@@ -1,6 +1,6 @@
-// The screens of start-up as a person sees them: each one rendered during a real start-up and
-// checked for the pictures it draws (background, logo, icons), compared with the program's own
-// image files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG to look at.
+// The main windows as a person sees them: each one rendered during a real start-up and checked
+// for the pictures it draws (background, logo, icons), compared with the program's own image
+// files. With AMPLORA_SCREENS_DIR set, the renders are saved there as PNG to look at.
 
 #include "ScreenCheckSupport.h"
 #include "StartupTestSupport.h"
@@ -14,34 +14,6 @@
 namespace {
 
 using namespace screencheck;
-
-TEST_F(StartupTest, LoginShowsItsPictures)
-{
-    CAmploraApp app;
-    AnswerLogin(u"admin", u"580739", [](CUserLoginDlg& login) {
-        login.m_strPassword = u"5807";
-        login.Invalidate();
-        UiTestKit::Pump();
-        const CImage shot = UiTestKit::Render(&login);
-        Keep(shot, "login");
-        ASSERT_EQ(shot.GetWidth(), 1920);
-        EXPECT_EQ(shot.GetPixel(100, 100), RGB(230, 244, 245));
-        // The login picture fills its place at its own size, right of the white panel.
-        EXPECT_GT(ShareLikePicture(shot, CPoint(960, 240), LoadPicture("LoginBk.png")), 0.95);
-        EXPECT_EQ(shot.GetPixel(700, 450), RGB(255, 255, 255));
-        // Logo, the two field icons, the password's dots and the teal login button are drawn.
-        EXPECT_GT(ShareTeal(shot, CRect(422, 760, 498, 800)), 0.03);
-        EXPECT_GT(ShareUnlike(shot, CRect(436, 482, 458, 504), RGB(255, 255, 255)), 0.05);
-        EXPECT_GT(ShareUnlike(shot, CRect(436, 556, 458, 578), RGB(255, 255, 255)), 0.05);
-        EXPECT_GT(ShareUnlike(shot, CRect(470, 560, 520, 574), RGB(255, 255, 255)), 0.02);
-        const COLORREF button = shot.GetPixel(614, 640);
-        EXPECT_GT(GetBValue(button), GetRValue(button) + 60);
-    });
-    AnswerStartPage();
-    AnswerMainWindow();
-    app.InitInstance();
-    app.ExitInstance();
-}
 
 struct MainWindowCase
 {

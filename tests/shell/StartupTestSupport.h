@@ -66,9 +66,9 @@ public:
             if (look) {
                 look(login);
             }
-            login.m_strName = name;
-            login.m_strPassword = password;
-            login.TryLogin();
+            login.m_cbUser.SetText(name);
+            login.m_edPassword.SetText(password);
+            login.OnLogin();
         });
     }
 
