@@ -30,8 +30,8 @@ void CKitButton::OnMouseMove(UINT nFlags, CPoint point)
 
 void CKitButton::OnMouseHover(UINT, CPoint)
 {
-    if (state == 1 && !chosen) {
-        state = 2;
+    if (state == BUTTON_NORMAL && !chosen) {
+        state = BUTTON_HOVERED;
         Invalidate(m_hoverRepaintErases);
     }
     tracking = 0;
@@ -39,8 +39,8 @@ void CKitButton::OnMouseHover(UINT, CPoint)
 
 void CKitButton::OnMouseLeave()
 {
-    if (state != 1 && !chosen) {
-        state = 1;
+    if (state != BUTTON_NORMAL && !chosen) {
+        state = BUTTON_NORMAL;
         Invalidate(m_hoverRepaintErases);
     }
     tracking = 0;
@@ -48,8 +48,8 @@ void CKitButton::OnMouseLeave()
 
 void CKitButton::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (state == 2 && !chosen) {
-        state = 3;
+    if (state == BUTTON_HOVERED && !chosen) {
+        state = BUTTON_PRESSED;
         Invalidate();
     }
     CButton::OnLButtonDown(nFlags, point);
@@ -57,8 +57,8 @@ void CKitButton::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CKitButton::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (state == 3 && !chosen) {
-        state = 2;
+    if (state == BUTTON_PRESSED && !chosen) {
+        state = BUTTON_HOVERED;
         Invalidate();
     }
     CButton::OnLButtonUp(nFlags, point);

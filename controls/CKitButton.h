@@ -5,8 +5,19 @@
 
 #include <algorithm>
 
+// The kit buttons' states (their int field `state`). The mouse moves a button through the first
+// three; the fourth is each button's own: a disabled push button, the tab of the current page.
+enum eButtonState
+{
+    BUTTON_NORMAL = 1,
+    BUTTON_HOVERED = 2,
+    BUTTON_PRESSED = 3,
+    BUTTON_DISABLED = 4,
+    BUTTON_CURRENT_PAGE = 4,
+};
+
 // What the kit's push-style buttons share: they draw themselves, never erase, swallow Esc, and
-// follow the mouse through the states 1 normal, 2 hovered, 3 pressed (4 is left to each button).
+// follow the mouse through the eButtonState states.
 class CKitButton : public CButton, public CFontSet
 {
 public:
@@ -17,7 +28,7 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    int state = 1;
+    int state = BUTTON_NORMAL;
     BOOL tracking = 0;
     // Set on the button a row shows as chosen: its state marks the choice, so the mouse leaves
     // it alone.
@@ -36,7 +47,7 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
 
     // Index of the current state into the per-state colour tables.
-    int StateIndex() const { return std::clamp(state, 1, 4) - 1; }
+    int StateIndex() const { return std::clamp<int>(state, BUTTON_NORMAL, BUTTON_DISABLED) - 1; }
 
 private:
     BOOL m_hoverRepaintErases;

@@ -18,12 +18,12 @@ void CMyButton::SetImage(CString path, int frames, int width, int x, int gap, BO
 void CMyButton::EnableButton(BOOL enable)
 {
     if (enable) {
-        state = 1;
+        state = BUTTON_NORMAL;
     } else {
         if (m_hWnd)
             CancelHoverAndLeave(m_hWnd);
         tracking = 0;
-        state = 4;
+        state = BUTTON_DISABLED;
     }
     if (m_hWnd) {
         EnableWindow(enable);
@@ -74,12 +74,12 @@ void CMyButton::DrawBitmapStyle(CDC& dc, const CRect& item, bool selected)
     if (selected)
         text.OffsetRect(1, 1);
     DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()],
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                kTextCentredLine);
 }
 
 void CMyButton::DrawLamp(CDC& dc, const CRect& item)
 {
-    const int frame = (state == 3 || state == 4) ? 5 : (blinkPhase ? lampFrameOn : lampFrameOff);
+    const int frame = (state == BUTTON_PRESSED || state == BUTTON_DISABLED) ? 5 : (blinkPhase ? lampFrameOn : lampFrameOff);
     if (frame == -1 || frame > frameCount) {
         dc.FillSolidRect(&item, 0xC75B03);
         return;
@@ -138,7 +138,7 @@ void CMyButton::DrawRounded(CDC& dc, CDC* itemDC, const CRect& item)
 {
     const int i = StateIndex();
     const ARGB fillColour = look.fillColours[i];
-    const bool noFill = (state == 1 && look.noFillNormal) || (state == 2 && look.noFillHover);
+    const bool noFill = (state == BUTTON_NORMAL && look.noFillNormal) || (state == BUTTON_HOVERED && look.noFillHover);
     if (transparent)
         FillSnapshotBackground(dc, itemDC, item);
     else
@@ -155,7 +155,7 @@ void CMyButton::DrawRounded(CDC& dc, CDC* itemDC, const CRect& item)
         if (auto icon = LoadStrip(look.iconPath)) {
             int frame = 1;
             if (look.iconFrames == 2) {
-                const bool pressedOrDisabled = state == 3 || state == 4;
+                const bool pressedOrDisabled = state == BUTTON_PRESSED || state == BUTTON_DISABLED;
                 frame = (pressedOrDisabled == (look.iconToggle != 0)) ? 2 : 1;
             }
             const int* r = look.iconRect;
@@ -164,7 +164,7 @@ void CMyButton::DrawRounded(CDC& dc, CDC* itemDC, const CRect& item)
         }
     }
     DrawKitText(dc, GetWindowTextString(), look.textRect, font, textColours[i],
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                kTextCentredLine);
 }
 
 void CMyButton::DrawStateRect(CDC& dc, const CRect& item)
@@ -180,7 +180,7 @@ void CMyButton::DrawStateRect(CDC& dc, const CRect& item)
         DrawRoundRect(&dc, 0, 0, w, h, 4, 4, 4, 4, TRUE, borderColours[i], 1, TRUE, fillColours[i]);
     if (!imageMode)
         DrawKitText(dc, GetWindowTextString(), item, font, textColours[i],
-                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    kTextCentredLine);
 }
 
 void CMyButton::DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item)
@@ -209,13 +209,13 @@ void CMyButton::DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item)
         graphics.DrawLine(&pen, (w - sy) / 2, (h - sx) / 2, sx / 2 + w / 2, sy / 2 + h / 2);
         graphics.DrawLine(&pen, sx / 2 + w / 2, (h - sx) / 2, (w - sy) / 2, sy / 2 + h / 2);
     }
-    DrawKitText(dc, GetWindowTextString(), item, font, textColourNow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, GetWindowTextString(), item, font, textColourNow, kTextCentredLine);
 }
 
 void CMyButton::DrawPlain(CDC& dc, const CRect& item)
 {
     const int i = StateIndex();
-    CPen pen(PS_SOLID, state == 1 ? 1 : 2, ArgbToColorRef(borderColours[i]));
+    CPen pen(PS_SOLID, state == BUTTON_NORMAL ? 1 : 2, ArgbToColorRef(borderColours[i]));
     CBrush brush(ArgbToColorRef(fillColours[i]));
     textColourNow = textColours[i];
     if (frameMode) {
@@ -230,7 +230,7 @@ void CMyButton::DrawPlain(CDC& dc, const CRect& item)
     } else {
         dc.FillRect(&item, &brush);
     }
-    DrawKitText(dc, GetWindowTextString(), item, font, textColourNow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, GetWindowTextString(), item, font, textColourNow, kTextCentredLine);
 }
 
 namespace {

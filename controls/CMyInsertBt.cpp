@@ -7,7 +7,7 @@
 using namespace Gdiplus;
 
 namespace {
-constexpr UINT kTextFlags = 0x40025; // centred, single line, word ellipsis
+constexpr UINT kTextFlags = kTextCentredLine | DT_WORD_ELLIPSIS;
 }
 
 void CMyInsertBt::DrawItem(LPDRAWITEMSTRUCT item)
@@ -30,7 +30,7 @@ void CMyInsertBt::DrawDefaultLook(CDC& dc, const CRect& item)
     if (rounded) {
         const auto r = static_cast<float>(cornerRadius);
         DrawRoundRect(&dc, 0, 0, static_cast<float>(item.Width() - 1), static_cast<float>(item.Height() - 1),
-                      r, r, r, r, state == 4, borderColours[i], 1, TRUE, fillColours[i]);
+                      r, r, r, r, state == BUTTON_DISABLED, borderColours[i], 1, TRUE, fillColours[i]);
     }
     glyph.Layout(splitX, item.top, item.right, item.bottom);
     {

@@ -34,20 +34,20 @@ void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)
         closeHot = hot;
         Invalidate(FALSE);
     }
-    // The current page's tab (state 4) ignores the mouse.
-    if (state != 4)
+    // The current page's tab ignores the mouse.
+    if (state != BUTTON_CURRENT_PAGE)
         CKitButton::OnMouseMove(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnMouseHover(UINT nFlags, CPoint point)
 {
-    if (state != 4)
+    if (state != BUTTON_CURRENT_PAGE)
         CKitButton::OnMouseHover(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnMouseLeave()
 {
-    if (state != 4)
+    if (state != BUTTON_CURRENT_PAGE)
         CKitButton::OnMouseLeave();
 }
 
@@ -58,13 +58,13 @@ void CMyPageSwitchBt::OnLButtonDown(UINT nFlags, CPoint point)
             parent->PostMessage(kCloseRequest, static_cast<WPARAM>(serialNumber), 0);
         return;
     }
-    if (state != 4)
+    if (state != BUTTON_CURRENT_PAGE)
         CKitButton::OnLButtonDown(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (state != 4)
+    if (state != BUTTON_CURRENT_PAGE)
         CKitButton::OnLButtonUp(nFlags, point);
 }
 
@@ -91,8 +91,8 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
         }
         snapshot.StretchInto(&dc, w, h);
     }
-    const ARGB closeColour = closeHot ? 0xFF20447C : (running && state != 4 ? 0xFF00575F : 0xFF8B8E93);
-    if (state == 4) {
+    const ARGB closeColour = closeHot ? 0xFF20447C : (running && state != BUTTON_CURRENT_PAGE ? 0xFF00575F : 0xFF8B8E93);
+    if (state == BUTTON_CURRENT_PAGE) {
         dc.FillSolidRect(&local, selectedBack);
     } else if (running) {
         dc.FillSolidRect(&local, 0xFFFFFF);

@@ -5,6 +5,7 @@
 #include "platform/CRect.h"
 #include "platform/CString.h"
 #include "platform/Colors.h"
+#include "platform/GdiDefs.h"
 #include "platform/Gdiplus.h"
 #include "platform/WindowDefs.h"
 
@@ -14,6 +15,10 @@ class CFont;
 
 // Painting helpers every kit control shares: the off-screen canvas that is copied to the window in
 // one step, image strips of equal frames, and the kit's text and hover conventions.
+
+// The text layouts the windows use most: one line, centred both ways or left-aligned.
+constexpr UINT kTextCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+constexpr UINT kTextLeftLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 
 // An off-screen bitmap the size of a rectangle, optionally starting from a context's pixels.
 class KitCanvas

@@ -53,7 +53,7 @@ void DrawCard(CDC& dc, const tagPopupCard& look)
         CRect band(card.left, card.top, card.right, card.top + look.titleHeight);
         band.DeflateRect(10, 5);
         DrawKitText(dc, look.title, band, *look.titleFont, look.titleColour,
-                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    kTextCentredLine);
     }
     if (look.separatorY >= 0) {
         CPen line(PS_SOLID, 1, kSeparator);

@@ -29,13 +29,13 @@ BOOL CBinaryReader::Open(LPCTSTR path)
 int CBinaryReader::OpenWithMagic(LPCTSTR path, int magic, int damagedCode)
 {
     if (!Open(path)) {
-        return -1;
+        return OPEN_FAILED;
     }
     int found = 0;
     if (!ReadInt32(found)) {
         return damagedCode;
     }
-    return found == magic ? 0 : -2;
+    return found == magic ? OPEN_OK : OPEN_WRONG_MAGIC;
 }
 
 void CBinaryReader::Assign(std::vector<unsigned char> bytes)

@@ -22,9 +22,14 @@ public:
     // FALSE when the file cannot be opened or read.
     BOOL Open(LPCTSTR path);
     void Assign(std::vector<unsigned char> bytes);
-    // Opens path and reads the int32 magic number every one of our files starts with: 0 when it
-    // matches, -1 the file cannot be opened, -2 another magic, damagedCode when the file is too
-    // short to hold one.
+    enum eOpenResult
+    {
+        OPEN_OK = 0,
+        OPEN_FAILED = -1,
+        OPEN_WRONG_MAGIC = -2,
+    };
+    // Opens path and reads the int32 magic number every one of our files starts with: an
+    // eOpenResult, or damagedCode when the file is too short to hold one.
     int OpenWithMagic(LPCTSTR path, int magic, int damagedCode);
 
     // Each returns false, and leaves the output untouched, when the field does not fit.

@@ -104,7 +104,13 @@ public:
     static CPoint GetCaretPos();
 
     // Messages and timers.
+    // Runs the window's handler and returns its result. From the user-interface thread it is a
+    // plain call; from any other thread it blocks until the user-interface thread has run the
+    // handler, so never send from a worker the user-interface thread is itself waiting for (a
+    // join, a lock): both would wait for ever. A window that is gone answers 0.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues the message for the user-interface thread and returns at once; callable from any
+    // thread. The message is dropped if the window is gone when its turn comes.
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
     BOOL KillTimer(UINT_PTR nIDEvent);
@@ -178,6 +184,7 @@ private:
 CWnd* AfxGetMainWnd();
 void AfxSetMainWnd(CWnd* pWnd);
 BOOL IsWindow(HWND hWnd);
+// As CWnd::SendMessage and CWnd::PostMessage, by handle; handles are never reused.
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);

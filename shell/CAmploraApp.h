@@ -19,6 +19,7 @@
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDBUserInfo.h"
 #include "external/cyclonix/CLinkList.h"
+#include "platform/CBinaryReader.h"
 #include "platform/CString.h"
 #include "platform/CStringArray.h"
 #include "platform/Colors.h"
@@ -41,6 +42,31 @@ public:
     static constexpr int kTargetNamesMagic = 305419901;
     static constexpr int kUserTemplatesMagic = 305419896;
     static constexpr int kScannedTemplatesMagic = 305419898;
+    // Results every settings-file reader and writer shares.
+    enum eSettingsResult
+    {
+        SETTINGS_OK = CBinaryReader::OPEN_OK,
+        SETTINGS_CANNOT_OPEN = CBinaryReader::OPEN_FAILED,      // or a writer cannot replace the file
+        SETTINGS_WRONG_MAGIC = CBinaryReader::OPEN_WRONG_MAGIC, // not the file its name says
+    };
+    // language.set
+    enum eLanguageResult
+    {
+        LANGUAGE_READ = 0,
+        LANGUAGE_MISSING = 1, // English is set and the file written
+    };
+    // a.s, in the order they are checked; a section that does not fit changes nothing of its
+    // own, and the sections before it stay applied.
+    enum eSystemSettingsResult
+    {
+        SYSTEM_SETTINGS_READ = 2,
+        SYSTEM_NO_AMPLIFY_MATRIX = -3,    // before the file is opened
+        SYSTEM_NO_MELT_MATRIX = -4,       // before the file is opened
+        SYSTEM_AMPLIFY_SIZE_DIFFERS = -5, // from the channel count; nothing changed
+        SYSTEM_MELT_SIZE_DIFFERS = -6,    // the amplification matrix is already replaced
+        SYSTEM_AMPLIFY_ROWS_DIFFER = -7,  // the filter list is already replaced
+        SYSTEM_MELT_ROWS_DIFFER = -8,     // the amplification rows are already replaced
+    };
     // A file that ends inside a field or holds an impossible count. Each reader returns its
     // own code for it, beside the codes of the missing and the foreign file.
     static constexpr int kHarlenDamaged = -3;
@@ -84,25 +110,26 @@ public:
     int AddTargetName(CString name, BOOL save);
 
     // --- settings files in the program folder (CAmploraAppSettings.cpp) ---
-    int LoadTemporarySettings(); // temporary.set, then System/LisSet.ini: 0; -1
-    int SaveTemporarySettings(); // 0; -1
-    int LoadLanguage();          // language.set: 0 read; 1 missing (English set, file written)
-    int SaveLanguage();          // 0; -1
-    int LoadHarlenSettings();    // 0; -1 cannot open; -2 wrong magic; kHarlenDamaged
-    int SaveHarlenSettings();    // 0; -1
-    int LoadIvdSettings();       // 0; -1 cannot open; kIvdDamaged
-    int SaveIvdSettings();       // 0; -1
-    int LoadSystemSettings();    // a.s: 2 read; -1 to -8 (see the .cpp); kSystemSettingsDamaged
-    int SaveSystemSettings();    // 0; -1
-    int LoadTargetNames();       // dg.n: 0; -1; -2 wrong magic; kTargetNamesDamaged
-    int SaveTargetNames();       // 0; -1
+    // Writers return SETTINGS_OK or SETTINGS_CANNOT_OPEN; readers as noted.
+    int LoadTemporarySettings(); // temporary.set, then System/LisSet.ini: OK; CANNOT_OPEN
+    int SaveTemporarySettings();
+    int LoadLanguage(); // eLanguageResult
+    int SaveLanguage();
+    int LoadHarlenSettings(); // OK; CANNOT_OPEN; WRONG_MAGIC; kHarlenDamaged
+    int SaveHarlenSettings();
+    int LoadIvdSettings(); // OK; CANNOT_OPEN; kIvdDamaged
+    int SaveIvdSettings();
+    int LoadSystemSettings(); // eSystemSettingsResult; CANNOT_OPEN; WRONG_MAGIC; kSystemSettingsDamaged
+    int SaveSystemSettings();
+    int LoadTargetNames(); // dg.n: OK; CANNOT_OPEN; WRONG_MAGIC; kTargetNamesDamaged
+    int SaveTargetNames();
 
     // --- template lists in Template/ (CAmploraAppTemplates.cpp) ---
-    int LoadTemplateCatalogue(); // 0; -1 both the scan and template.tl failed
+    int LoadTemplateCatalogue(); // OK; CANNOT_OPEN when both the scan and template.tl failed
     int ScanTemplateFolder();    // 0; -1 no folder; -2 nothing found
-    int LoadUserTemplates();     // 0; -1 cannot open; -2 wrong magic; kUserTemplatesDamaged
-    int SaveUserTemplates();     // 0; -1
-    int SaveScannedTemplates();  // 0; -1
+    int LoadUserTemplates();     // OK; CANNOT_OPEN; WRONG_MAGIC; kUserTemplatesDamaged
+    int SaveUserTemplates();     // OK; CANNOT_OPEN
+    int SaveScannedTemplates();  // OK; CANNOT_OPEN
     void LoadTemplateOrder(CStringArray& titles);
     void SaveTemplateOrder();
     int IsTemplateTitleUsed(CString title);
@@ -151,6 +178,15 @@ public:
     CStringArray m_runningDataFiles;
 
 private:
+    // The sections of a.s, in file order (LoadSystemSettings): SETTINGS_OK when the section was
+    // applied, else the code LoadSystemSettings returns.
+    int ReadCrosstalkInto(CBinaryReader& reader, float** matrix, int sizeDiffers);
+    int ReadAmplifyCrosstalk(CBinaryReader& reader);
+    int ReadMeltCrosstalk(CBinaryReader& reader);
+    int ReadFilterRows(CBinaryReader& reader);
+    int ReadAmplifyRows(CBinaryReader& reader);
+    int ReadMeltRows(CBinaryReader& reader);
+
     // Allocated size of both matrices (they are freed with it, whatever the channel count says).
     int m_nMatrixSize = 0;
 };

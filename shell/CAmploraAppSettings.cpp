@@ -19,6 +19,9 @@ const char16_t* const kSystemFile = u"a.s";
 const char16_t* const kTargetNamesFile = u"dg.n";
 const char16_t* const kLisFile = u"System/LisSet.ini";
 constexpr int kProfileBufferUnits = 1024;
+// Versions the writers put in; the readers skip them.
+constexpr int kIvdVersion = 1;
+constexpr int kSystemSettingsVersion = 1;
 
 // Smallest encodings, used to bound counts by what is left of a file.
 constexpr std::size_t kFilterRowBytes = 5 * 4;
@@ -115,11 +118,16 @@ void WriteMeltRow(CBinaryWriter& writer, const tagAnaMeltCurvePara& row)
     writer.WriteDouble(row.dPeakThreshold);
 }
 
+int Committed(const CBinaryWriter& writer, LPCTSTR path)
+{
+    return writer.Commit(path) ? CAmploraApp::SETTINGS_OK : CAmploraApp::SETTINGS_CANNOT_OPEN;
+}
+
 int SaveSingleValue(LPCTSTR path, int value)
 {
     CBinaryWriter writer;
     writer.WriteInt32(value);
-    return writer.Commit(path) ? 0 : -1;
+    return Committed(writer, path);
 }
 } // namespace
 
@@ -127,7 +135,7 @@ int CAmploraApp::LoadTemporarySettings()
 {
     CBinaryReader reader;
     if (!reader.Open(kTemporaryFile)) {
-        return -1;
+        return SETTINGS_CANNOT_OPEN;
     }
     int orientation = 0;
     if (reader.ReadInt32(orientation)) {
@@ -135,7 +143,7 @@ int CAmploraApp::LoadTemporarySettings()
     }
     m_lisSetting.strServerIp = ReadLisValue(u"IpAddr", u"127.0.0.1");
     m_lisSetting.strServerPort = ReadLisValue(u"Port", u"21110");
-    return 0;
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveTemporarySettings()
@@ -154,7 +162,7 @@ int CAmploraApp::LoadLanguage()
             m_pLanguage->SetLanguage(CLanguageInfo::kEnglish);
             SaveLanguage();
         }
-        return 1;
+        return LANGUAGE_MISSING;
     }
     int language = 0;
     if (!reader.ReadInt32(language)) {
@@ -163,7 +171,7 @@ int CAmploraApp::LoadLanguage()
     if (m_pLanguage != nullptr) {
         m_pLanguage->SetLanguage(language);
     }
-    return 0;
+    return LANGUAGE_READ;
 }
 
 int CAmploraApp::SaveLanguage()
@@ -172,7 +180,7 @@ int CAmploraApp::SaveLanguage()
         m_pLanguage = CLanguageInfo::GetInstance();
     }
     if (m_pLanguage == nullptr) {
-        return -1;
+        return SETTINGS_CANNOT_OPEN;
     }
     return SaveSingleValue(kLanguageFile, m_pLanguage->GetLanguage());
 }
@@ -180,13 +188,14 @@ int CAmploraApp::SaveLanguage()
 int CAmploraApp::LoadHarlenSettings()
 {
     CBinaryReader reader;
-    if (const int opened = reader.OpenWithMagic(kHarlenFile, kHarlenMagic, kHarlenDamaged); opened != 0) {
+    if (const int opened = reader.OpenWithMagic(kHarlenFile, kHarlenMagic, kHarlenDamaged);
+        opened != SETTINGS_OK) {
         return opened;
     }
     if (!ReadTextInto(reader, m_strHarlenText1) || !ReadTextInto(reader, m_strHarlenText2)) {
         return kHarlenDamaged;
     }
-    return 0;
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveHarlenSettings()
@@ -195,14 +204,14 @@ int CAmploraApp::SaveHarlenSettings()
     writer.WriteInt32(kHarlenMagic);
     writer.WriteText(m_strHarlenText1);
     writer.WriteText(m_strHarlenText2);
-    return writer.Commit(kHarlenFile) ? 0 : -1;
+    return Committed(writer, kHarlenFile);
 }
 
 int CAmploraApp::LoadIvdSettings()
 {
     CBinaryReader reader;
     if (!reader.Open(kIvdFile)) {
-        return -1;
+        return SETTINGS_CANNOT_OPEN;
     }
     int version = 0;
     int order = 0;
@@ -213,60 +222,77 @@ int CAmploraApp::LoadIvdSettings()
     if (!ReadTextInto(reader, m_strIvdText)) {
         return kIvdDamaged;
     }
-    return 0;
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveIvdSettings()
 {
     CBinaryWriter writer;
-    writer.WriteInt32(1);
+    writer.WriteInt32(kIvdVersion);
     writer.WriteInt32(m_nSampleIdOrder);
     writer.WriteText(m_strIvdText);
-    return writer.Commit(kIvdFile) ? 0 : -1;
+    return Committed(writer, kIvdFile);
 }
 
-// Codes in the order they are checked: -3 no amplification matrix, -4 no melt matrix, -1 cannot
-// open, -2 wrong magic, -5 amplification size differs from the channel count (nothing changed),
-// -6 melt size differs (the amplification matrix is already replaced), then the filter list is
-// replaced, -7 amplification row count differs, -8 melt row count differs, 2 read.
-// A damaged section changes nothing of its own; the sections before it stay applied.
+// The sections of a.s in file order. Each reads its section whole before it replaces the
+// fields, so a damaged section leaves them as they were.
 int CAmploraApp::LoadSystemSettings()
 {
     if (m_ampCrosstalk == nullptr) {
-        return -3;
+        return SYSTEM_NO_AMPLIFY_MATRIX;
     }
     if (m_meltCrosstalk == nullptr) {
-        return -4;
+        return SYSTEM_NO_MELT_MATRIX;
     }
     CBinaryReader reader;
     if (const int opened = reader.OpenWithMagic(kSystemFile, kSystemSettingsMagic, kSystemSettingsDamaged);
-        opened != 0) {
+        opened != SETTINGS_OK) {
         return opened;
     }
     int version = 0;
+    if (!reader.ReadInt32(version)) {
+        return kSystemSettingsDamaged;
+    }
+    using Section = int (CAmploraApp::*)(CBinaryReader&);
+    for (Section section :
+         {&CAmploraApp::ReadAmplifyCrosstalk, &CAmploraApp::ReadMeltCrosstalk, &CAmploraApp::ReadFilterRows,
+          &CAmploraApp::ReadAmplifyRows, &CAmploraApp::ReadMeltRows}) {
+        if (const int read = (this->*section)(reader); read != SETTINGS_OK) {
+            return read;
+        }
+    }
+    return SYSTEM_SETTINGS_READ;
+}
+
+int CAmploraApp::ReadCrosstalkInto(CBinaryReader& reader, float** matrix, int sizeDiffers)
+{
     int size = 0;
     std::vector<float> values;
-    if (!reader.ReadInt32(version) || !reader.ReadInt32(size)) {
-        return kSystemSettingsDamaged;
-    }
-    if (size != m_nChannelCount) {
-        return -5;
-    }
-    if (!ReadMatrix(reader, size, values)) {
-        return kSystemSettingsDamaged;
-    }
-    PutMatrix(m_ampCrosstalk, m_nMatrixSize, size, values);
     if (!reader.ReadInt32(size)) {
         return kSystemSettingsDamaged;
     }
     if (size != m_nChannelCount) {
-        return -6;
+        return sizeDiffers;
     }
     if (!ReadMatrix(reader, size, values)) {
         return kSystemSettingsDamaged;
     }
-    PutMatrix(m_meltCrosstalk, m_nMatrixSize, size, values);
+    PutMatrix(matrix, m_nMatrixSize, size, values);
+    return SETTINGS_OK;
+}
 
+int CAmploraApp::ReadAmplifyCrosstalk(CBinaryReader& reader)
+{
+    return ReadCrosstalkInto(reader, m_ampCrosstalk, SYSTEM_AMPLIFY_SIZE_DIFFERS);
+}
+
+int CAmploraApp::ReadMeltCrosstalk(CBinaryReader& reader)
+{
+    return ReadCrosstalkInto(reader, m_meltCrosstalk, SYSTEM_MELT_SIZE_DIFFERS);
+}
+
+int CAmploraApp::ReadFilterRows(CBinaryReader& reader)
+{
     int count = 0;
     if (!reader.ReadCount(count, kFilterRowBytes)) {
         return kSystemSettingsDamaged;
@@ -280,44 +306,55 @@ int CAmploraApp::LoadSystemSettings()
         }
     }
     m_filters = std::move(filters);
+    return SETTINGS_OK;
+}
 
+// Row i of the file updates row i in place: a text without units leaves the field as it was.
+int CAmploraApp::ReadAmplifyRows(CBinaryReader& reader)
+{
+    int count = 0;
     if (!reader.ReadInt32(count)) {
         return kSystemSettingsDamaged;
     }
     if (count != m_nChannelCount) {
-        return -7;
+        return SYSTEM_AMPLIFY_ROWS_DIFFER;
     }
-    std::vector<tagAnaAmplifyPara> ampRows = m_ampParams;
-    ampRows.resize(static_cast<std::size_t>(count));
-    for (tagAnaAmplifyPara& row : ampRows) {
+    std::vector<tagAnaAmplifyPara> rows = m_ampParams;
+    rows.resize(static_cast<std::size_t>(count));
+    for (tagAnaAmplifyPara& row : rows) {
         if (!ReadAmplifyRow(reader, row)) {
             return kSystemSettingsDamaged;
         }
     }
-    m_ampParams = std::move(ampRows);
+    m_ampParams = std::move(rows);
+    return SETTINGS_OK;
+}
 
+int CAmploraApp::ReadMeltRows(CBinaryReader& reader)
+{
+    int count = 0;
     if (!reader.ReadInt32(count)) {
         return kSystemSettingsDamaged;
     }
     if (count != m_nChannelCount) {
-        return -8;
+        return SYSTEM_MELT_ROWS_DIFFER;
     }
-    std::vector<tagAnaMeltCurvePara> meltRows = m_meltParams;
-    meltRows.resize(static_cast<std::size_t>(count));
-    for (tagAnaMeltCurvePara& row : meltRows) {
+    std::vector<tagAnaMeltCurvePara> rows = m_meltParams;
+    rows.resize(static_cast<std::size_t>(count));
+    for (tagAnaMeltCurvePara& row : rows) {
         if (!ReadMeltRow(reader, row)) {
             return kSystemSettingsDamaged;
         }
     }
-    m_meltParams = std::move(meltRows);
-    return 2;
+    m_meltParams = std::move(rows);
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveSystemSettings()
 {
     CBinaryWriter writer;
     writer.WriteInt32(kSystemSettingsMagic);
-    writer.WriteInt32(1);
+    writer.WriteInt32(kSystemSettingsVersion);
     const int channels = std::min(m_nChannelCount, m_nMatrixSize);
     for (float** matrix : {m_ampCrosstalk, m_meltCrosstalk}) {
         const int size = matrix != nullptr ? channels : 0;
@@ -342,7 +379,7 @@ int CAmploraApp::SaveSystemSettings()
     for (const tagAnaMeltCurvePara& row : m_meltParams) {
         WriteMeltRow(writer, row);
     }
-    return writer.Commit(kSystemFile) ? 0 : -1;
+    return Committed(writer, kSystemFile);
 }
 
 int CAmploraApp::LoadTargetNames()
@@ -350,7 +387,7 @@ int CAmploraApp::LoadTargetNames()
     m_targetNames.RemoveAll();
     CBinaryReader reader;
     if (const int opened = reader.OpenWithMagic(kTargetNamesFile, kTargetNamesMagic, kTargetNamesDamaged);
-        opened != 0) {
+        opened != SETTINGS_OK) {
         return opened;
     }
     int count = 0;
@@ -364,7 +401,7 @@ int CAmploraApp::LoadTargetNames()
         }
         m_targetNames.AddTail(name);
     }
-    return 0;
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveTargetNames()
@@ -375,5 +412,5 @@ int CAmploraApp::SaveTargetNames()
     for (CLinkNode<CString>* node = m_targetNames.head; node != nullptr; node = node->next) {
         writer.WriteText(node->value);
     }
-    return writer.Commit(kTargetNamesFile) ? 0 : -1;
+    return Committed(writer, kTargetNamesFile);
 }

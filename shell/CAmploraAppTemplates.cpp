@@ -40,7 +40,7 @@ int SaveTemplateList(const CLinkList<tagTemplateFile>& list, int magic, LPCTSTR 
         writer.WriteText(node->value.strPath);
         writer.WriteText(node->value.strTitle);
     }
-    return writer.Commit(path) ? 0 : -1;
+    return writer.Commit(path) ? CAmploraApp::SETTINGS_OK : CAmploraApp::SETTINGS_CANNOT_OPEN;
 }
 
 bool ReadEntryText(CBinaryReader& reader, CString& text)
@@ -60,8 +60,8 @@ int CAmploraApp::LoadTemplateCatalogue()
     const int scanned = ScanTemplateFolder();
     const int user = LoadUserTemplates();
     m_templateCatalogue.RemoveAll();
-    if (scanned != 0 && user != 0) {
-        return -1;
+    if (scanned != 0 && user != SETTINGS_OK) {
+        return SETTINGS_CANNOT_OPEN;
     }
     CStringArray titles;
     LoadTemplateOrder(titles);
@@ -79,7 +79,7 @@ int CAmploraApp::LoadTemplateCatalogue()
             }
         }
     }
-    return 0;
+    return SETTINGS_OK;
 }
 
 // The platform lists the folder in name order, so the catalogue is the same on every machine.
@@ -113,7 +113,7 @@ int CAmploraApp::LoadUserTemplates()
     CBinaryReader reader;
     if (const int opened =
             reader.OpenWithMagic(kUserTemplatesFile, kUserTemplatesMagic, kUserTemplatesDamaged);
-        opened != 0) {
+        opened != SETTINGS_OK) {
         return opened;
     }
     m_userTemplates.RemoveAll();
@@ -129,7 +129,7 @@ int CAmploraApp::LoadUserTemplates()
         }
         m_userTemplates.AddTail(entry);
     }
-    return 0;
+    return SETTINGS_OK;
 }
 
 int CAmploraApp::SaveUserTemplates()
@@ -227,7 +227,7 @@ int CAmploraApp::AddUserTemplate(const tagTemplateFile& entry, int& index)
         return 1;
     }
     m_userTemplates.AddTail(entry);
-    if (SaveUserTemplates() != 0) {
+    if (SaveUserTemplates() != SETTINGS_OK) {
         m_userTemplates.RemoveTail();
         return -1;
     }

@@ -105,7 +105,7 @@ void CAmploraDlg::CreateHeader()
     m_userName.SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
 
     CMyButton* row[3] = {&m_navigation[0], &m_navigation[1], &m_navigation[2]};
-    ChooseInRow(row, 3, &m_navigation[0], 3);
+    ChooseInRow(row, 3, &m_navigation[0], BUTTON_PRESSED);
 }
 
 // The experiments area shows one new experiment until the experiments container takes it over.
@@ -129,7 +129,7 @@ BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (id >= IDC_EXPERIMENTS && id <= IDC_SETTINGS) {
         CMyButton* row[3] = {&m_navigation[0], &m_navigation[1], &m_navigation[2]};
-        ChooseInRow(row, 3, &m_navigation[id - IDC_EXPERIMENTS], 3);
+        ChooseInRow(row, 3, &m_navigation[id - IDC_EXPERIMENTS], BUTTON_PRESSED);
         m_experiment.ShowWindow(id == IDC_EXPERIMENTS ? SW_SHOW : SW_HIDE);
         return TRUE;
     }

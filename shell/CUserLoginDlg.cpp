@@ -1,7 +1,7 @@
 #include "shell/CUserLoginDlg.h"
 
-#include "controls/KitPainting.h"
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/KitPainting.h"
 #include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
@@ -191,10 +191,10 @@ void CUserLoginDlg::OnPaint()
     dc.FillSolidRect(&bar, RGB(6, 145, 157));
     bar = DesignRect(398, 306, 4, 12);
     dc.FillSolidRect(&bar, RGB(6, 145, 157));
-    DrawKitText(dc, Text(140), CRect(ScaleX(422), ScaleY(290), ScaleX(722), ScaleY(334)), font2, RGB(0, 87, 95),
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, Text(140), CRect(ScaleX(422), ScaleY(290), ScaleX(722), ScaleY(334)), font2,
+                RGB(0, 87, 95), kTextLeftLine);
     // As wide as the fields: the subtitle is longer than the title in every language.
-    DrawKitText(dc, Text(207), CRect(ScaleX(422), ScaleY(356), ScaleX(902), ScaleY(386)), font, RGB(57, 69, 101),
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawKitText(dc, Text(207), CRect(ScaleX(422), ScaleY(356), ScaleX(902), ScaleY(386)), font,
+                RGB(57, 69, 101), kTextLeftLine | DT_END_ELLIPSIS);
     canvas.CopyTo(&paintDC);
 }

@@ -57,7 +57,7 @@ void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logo, Gdiplus:
     dc.FillSolidRect(&strip, RGB(255, 255, 255));
     DrawProgramPicture(dc, logoPicture, logo);
     const CRect caption(logo.right, strip.top, strip.right, strip.bottom);
-    DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, kTextCentredLine);
 }
 
 void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], int fontSize)
@@ -89,11 +89,11 @@ void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int 
 {
     for (int i = 0; i < count; ++i) {
         CMyButton* button = row[i];
-        const int state = button == chosen ? chosenState : 1;
+        const int state = button == chosen ? chosenState : BUTTON_NORMAL;
         button->chosen = button == chosen ? TRUE : FALSE;
         if (button->state != state) {
             button->state = state;
-            button->EnableWindow(state != 4);
+            button->EnableWindow(state != BUTTON_DISABLED);
             button->Invalidate();
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the two main windows share until the finished screens
-// replace them: the theme's bands, the program's pictures and the tab strip's logo corner.
+// What the two main windows share: the theme's bands, the program's pictures and the tab
+// strip's logo corner.
 // Lengths are design pixels of the 1920 x 1030 layout unless a parameter says it is already
 // scaled.
 

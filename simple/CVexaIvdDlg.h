@@ -1,9 +1,8 @@
 #pragma once
 
-// The main window of the simplified workflow (level 6), as far as it is built: the caption band
-// in the theme's gradient with its three caption buttons, the body and border, and the
-// experiments container's frame with the tab strip's logo corner. The close button and the
-// window's close end the modal run.
+// The main window of the simplified workflow (level 6): the caption band in the theme's gradient
+// with its three caption buttons, the body and border, and the experiments container's frame
+// with the tab strip's logo corner. The close button and the window's close end the modal run.
 
 #include "controls/CMyButton.h"
 #include "platform/CDialog.h"

@@ -29,6 +29,20 @@ constexpr int kTextStep = 58;
 constexpr int kTextLidTimeout = 246;
 constexpr int kTextBoxOpen = 260;
 
+// Waits are cut into slices so a stop is seen within one.
+constexpr int kSliceMs = 100;
+constexpr int kSlicesPerSecond = 1000 / kSliceMs;
+// Melt ramps.
+constexpr int kResumeReachPolls = 60; // one a second for the block to get back to the melt
+constexpr DWORD kResumeReachPollMs = 1000;
+constexpr float kOpenLoopLowestStart = 50.0f;
+constexpr float kClosedLoopLowestStart = 30.0f;
+constexpr float kFineIncrement = 0.5f;
+constexpr int kOpenLoopSettleSlices = 60; // between a duty change and its scan
+constexpr int kScansWithoutIncrement = 6;
+constexpr int kSpareMeltScans = 20;
+constexpr float kMeltTempMessageScale = 100.0f; // WM_RUN_MELT_TEMP carries degrees x 100
+
 // Float to the unsigned 16-bit duty the heater takes; out-of-range values wrap as
 // the instrument's register does instead of being undefined.
 int ToDuty(double value)
@@ -602,9 +616,9 @@ int CExpRunCtrl::CollectStep(const CStepItemInfo& step, int cycle)
         return 1;
     }
     const LONGLONG started = GetSteadyClockMs();
-    m_pRunPara->LockInstance();
     int result = 1;
     if (step.GetBeCollect()) {
+        const auto instrument = m_pRunPara->HoldInstance();
         CheckTempDeviation(cycle, step);
         const DWORD firstTick = static_cast<DWORD>(GetTickCount64());
         if (!m_pInstance->Scan(&m_bStop)) {
@@ -621,7 +635,6 @@ int CExpRunCtrl::CollectStep(const CStepItemInfo& step, int cycle)
             }
         }
     }
-    m_pRunPara->UnlockInstance();
     if (result != 0 && !Stopped()) {
         m_pRunPara->SetScanGetDataMs(static_cast<int>(GetSteadyClockMs() - started));
     }
@@ -719,161 +732,230 @@ bool CExpRunCtrl::SleepSlices(int slices)
         if (Stopped()) {
             return false;
         }
-        Sleep(100);
+        Sleep(kSliceMs);
     }
     return !Stopped();
 }
 
+// What a melt ramp carries from one scan to the next.
+struct CExpRunCtrl::tagMeltRamp
+{
+    // The 96-site block ramps open loop: each heater zone's duty follows its calibration line
+    // duty = k * temperature + b instead of a temperature set point.
+    bool openLoop = false;
+    float k[3] = {};
+    float b[3] = {};
+    double base[3] = {};  // open loop: each zone's duty at the first scan
+    float current = 0.0f; // the temperature commanded for the next scan
+};
+
 int CExpRunCtrl::MeltStep(const CStepItemInfo& step, float startTemp, int preDelaySec)
 {
-    const CExperimentInfo* info = m_pExpData->GetExpInfo();
     float start = startTemp;
-    const float end = step.m_fTemperature;
-    const float increment = step.m_fTempIncrement;
-    const float rate = step.m_fRampRate;
     if (m_bMeltResume) {
-        const float pre = m_fPreMeltTemp;
-        if (!SetBlockTemp(pre, pre, pre, rate, 0)) {
+        if (ReturnToPreMeltTemp(step.m_fRampRate, start) == MELT_FAILED) {
             m_nRunState = RUN_STATE_FAILED;
             return 0;
         }
-        float value = 0.0f;
-        int reached = 0;
-        for (int pass = 0; pass < 60 && !reached; ++pass) {
-            Sleep(1000);
-            if (!m_pInstance->ReadBlockTemperature(&value, &reached)) {
-                m_nRunState = RUN_STATE_FAILED;
-                return 0;
-            }
-        }
-        start = reached ? pre : value;
         preDelaySec = 0;
-    } else if (end <= start) {
+    } else if (step.m_fTemperature <= start) {
         return 1;
     }
     const int minDelay = m_pInstance->GetPreMeltMinSleepSec();
-    if (preDelaySec < minDelay && !SleepSlices((minDelay - preDelaySec) * 10)) {
+    if (preDelaySec < minDelay && !SleepSlices((minDelay - preDelaySec) * kSlicesPerSecond)) {
         return 1;
     }
     m_pRunPara->SetMeltStepRunningState(1);
     m_dMeltStartTemp = 0.0;
     m_dMeltEndTemp = 0.0;
 
-    const bool openLoop = m_pInstance->GetBe96SiteQPCR() != FALSE;
-    const float k[3] = {m_pInstance->GetPwmK1(), m_pInstance->GetPwmK2(), m_pInstance->GetPwmK3()};
-    const float b[3] = {m_pInstance->GetPwmB1(), m_pInstance->GetPwmB2(), m_pInstance->GetPwmB3()};
-    double base[3] = {0.0, 0.0, 0.0};
-    float current = 0.0f;
-    const int initSlices = m_pInstance->GetPWMInitWaitMs() / 100;
-    if (openLoop) {
-        start = std::max(start, 50.0f);
-        if (!m_pInstance->SetHeaterPwm(start, start, start, ToDuty(k[0] * start + b[0]),
-                                       ToDuty(k[1] * start + b[1]), ToDuty(k[2] * start + b[2]))) {
-            m_nRunState = RUN_STATE_FAILED;
-            return 0;
-        }
-        if (!SleepSlices(initSlices)) {
-            return 1;
-        }
-        float measured = 0.0f;
-        int reached = 0;
-        if (!m_pInstance->ReadBlockTemperature(&measured, &reached)) {
-            m_nRunState = RUN_STATE_FAILED;
-            return 0;
-        }
-        const float c = increment >= 0.5f ? increment : 2.0f * increment;
-        const float t0 = start - (measured - start) - c;
-        for (int zone = 0; zone < 3; ++zone) {
-            base[zone] = static_cast<double>(k[zone]) * t0 + b[zone];
-        }
-        if (!m_pInstance->SetHeaterPwm(t0, t0, t0, ToDuty(base[0]), ToDuty(base[1]), ToDuty(base[2]))) {
-            m_nRunState = RUN_STATE_FAILED;
-            return 0;
-        }
-        if (!SleepSlices(initSlices)) {
-            return 1;
-        }
-        current = t0;
-    } else {
-        start = std::max(start, 30.0f);
-        if (info->m_nThermalCtrl != 0) {
-            if (!m_pInstance->SetBlockTemperature(start, start, start, rate, 0, nullptr)) {
-                m_nRunState = RUN_STATE_FAILED;
-                return 0;
-            }
-            m_pExpData->SetTempTarget(start, start, start);
-        }
-        current = start;
+    tagMeltRamp ramp;
+    eMeltOutcome outcome = StartMeltRamp(step, start, ramp);
+    if (outcome == MELT_GOES_ON) {
+        outcome = WalkMeltRamp(step, start, ramp);
     }
-
-    const int limit = increment == 0.0f ? 6 : static_cast<int>((end - start) / increment) + 20;
-    for (int scan = 0; (m_dMeltStartTemp + m_dMeltEndTemp) / 2.0 <= end && scan < limit;) {
-        BOOL commanded = TRUE;
-        if (openLoop) {
-            commanded = m_pInstance->SetHeaterPwm(
-                current, current, current, ToDuty(base[0] + scan * (increment * k[0])),
-                ToDuty(base[1] + scan * (increment * k[1])), ToDuty(base[2] + scan * (increment * k[2])));
-        } else if (info->m_nThermalCtrl != 0) {
-            commanded = m_pInstance->SetBlockTemperature(current, current, current, rate, 0, nullptr);
-            if (commanded) {
-                m_pExpData->SetTempTarget(current, current, current);
-            }
-        }
-        if (!commanded) {
-            m_nRunState = RUN_STATE_FAILED;
-            return 0;
-        }
-        if (Stopped()) {
-            return 1;
-        }
-        if (openLoop) {
-            if (!SleepSlices(60)) {
-                return 1;
-            }
-        } else {
-            WaitTempReach(current);
-        }
-        if (Stopped()) {
-            return 1;
-        }
-        const LONGLONG started = GetSteadyClockMs();
-        m_pRunPara->LockInstance();
-        if (step.GetBeCollectAll()) {
-            float before = 0.0f;
-            float after = 0.0f;
-            int reached = 0;
-            const BOOL ok = m_pInstance->ReadBlockTemperature(&before, &reached) &&
-                            m_pInstance->Scan(&m_bStop) &&
-                            m_pInstance->ReadBlockTemperature(&after, &reached);
-            if (!ok) {
-                m_pRunPara->UnlockInstance();
-                m_nRunState = RUN_STATE_FAILED;
-                return 0;
-            }
-            m_dMeltStartTemp = before;
-            m_dMeltEndTemp = after;
-            if (Stopped()) {
-                m_pRunPara->UnlockInstance();
-                return 1;
-            }
-            if (!ReadFluorescence(1)) {
-                m_pRunPara->UnlockInstance();
-                m_nRunState = RUN_STATE_FAILED;
-                return 0;
-            }
-            m_pWnd->SendRunMessage(WM_RUN_DATA_POINT, static_cast<WPARAM>(scan), 1);
-            m_pWnd->PostRunMessage(WM_RUN_MELT_TEMP,
-                                   static_cast<WPARAM>(static_cast<int64_t>(current * 100.0f)), 0);
-            ++scan;
-        }
-        m_pRunPara->UnlockInstance();
-        m_pRunPara->SetScanGetDataMs(static_cast<int>(GetSteadyClockMs() - started));
-        current += increment;
+    if (outcome == MELT_FAILED) {
+        m_nRunState = RUN_STATE_FAILED;
+        return 0;
+    }
+    if (outcome == MELT_STOPPED) {
+        return 1;
     }
     m_pWnd->PostRunMessage(WM_RUN_PROGRAM_END, static_cast<WPARAM>(m_nRunState.load()), 0);
     HoldSeconds(step.m_nHoldSec);
     m_pRunPara->SetMeltStepRunningState(0);
     return 1;
+}
+
+// A resumed melt first brings the block back to where the melt stopped; it starts from there,
+// or from wherever the block got to when it did not reach it in time.
+CExpRunCtrl::eMeltOutcome CExpRunCtrl::ReturnToPreMeltTemp(float rate, float& start)
+{
+    const float pre = m_fPreMeltTemp;
+    if (!SetBlockTemp(pre, pre, pre, rate, 0)) {
+        return MELT_FAILED;
+    }
+    float value = 0.0f;
+    int reached = 0;
+    for (int poll = 0; poll < kResumeReachPolls && !reached; ++poll) {
+        Sleep(kResumeReachPollMs);
+        if (!m_pInstance->ReadBlockTemperature(&value, &reached)) {
+            return MELT_FAILED;
+        }
+    }
+    start = reached ? pre : value;
+    return MELT_GOES_ON;
+}
+
+// Raises start to the lowest temperature the ramp may begin at.
+CExpRunCtrl::eMeltOutcome CExpRunCtrl::StartMeltRamp(const CStepItemInfo& step, float& start,
+                                                     tagMeltRamp& ramp)
+{
+    ramp.openLoop = m_pInstance->GetBe96SiteQPCR() != FALSE;
+    if (!ramp.openLoop) {
+        return StartClosedLoopRamp(step.m_fRampRate, start, ramp);
+    }
+    const float k[3] = {m_pInstance->GetPwmK1(), m_pInstance->GetPwmK2(), m_pInstance->GetPwmK3()};
+    const float b[3] = {m_pInstance->GetPwmB1(), m_pInstance->GetPwmB2(), m_pInstance->GetPwmB3()};
+    std::copy(k, k + 3, ramp.k);
+    std::copy(b, b + 3, ramp.b);
+    return StartOpenLoopRamp(step.m_fTempIncrement, start, ramp);
+}
+
+// The block is driven at the start temperature's duties once to see how far it overshoots.
+// The ramp then begins that far below the start plus one lead step c (the increment, doubled
+// when it is finer than kFineIncrement), so its first scans fall at or below the start.
+CExpRunCtrl::eMeltOutcome CExpRunCtrl::StartOpenLoopRamp(float increment, float& start, tagMeltRamp& ramp)
+{
+    const float* k = ramp.k;
+    const float* b = ramp.b;
+    const int initSlices = m_pInstance->GetPWMInitWaitMs() / kSliceMs;
+    start = std::max(start, kOpenLoopLowestStart);
+    if (!m_pInstance->SetHeaterPwm(start, start, start, ToDuty(k[0] * start + b[0]),
+                                   ToDuty(k[1] * start + b[1]), ToDuty(k[2] * start + b[2]))) {
+        return MELT_FAILED;
+    }
+    if (!SleepSlices(initSlices)) {
+        return MELT_STOPPED;
+    }
+    float measured = 0.0f;
+    int reached = 0;
+    if (!m_pInstance->ReadBlockTemperature(&measured, &reached)) {
+        return MELT_FAILED;
+    }
+    const float c = increment >= kFineIncrement ? increment : 2.0f * increment;
+    const float t0 = start - (measured - start) - c;
+    for (int zone = 0; zone < 3; ++zone) {
+        ramp.base[zone] = static_cast<double>(k[zone]) * t0 + b[zone];
+    }
+    if (!m_pInstance->SetHeaterPwm(t0, t0, t0, ToDuty(ramp.base[0]), ToDuty(ramp.base[1]),
+                                   ToDuty(ramp.base[2]))) {
+        return MELT_FAILED;
+    }
+    if (!SleepSlices(initSlices)) {
+        return MELT_STOPPED;
+    }
+    ramp.current = t0;
+    return MELT_GOES_ON;
+}
+
+CExpRunCtrl::eMeltOutcome CExpRunCtrl::StartClosedLoopRamp(float rate, float& start, tagMeltRamp& ramp)
+{
+    start = std::max(start, kClosedLoopLowestStart);
+    if (m_pExpData->GetExpInfo()->m_nThermalCtrl != 0) {
+        if (!m_pInstance->SetBlockTemperature(start, start, start, rate, 0, nullptr)) {
+            return MELT_FAILED;
+        }
+        m_pExpData->SetTempTarget(start, start, start);
+    }
+    ramp.current = start;
+    return MELT_GOES_ON;
+}
+
+// Scans until the block's mid temperature of a scan passes the end, or the scan count a ramp
+// from start to end may take (with kSpareMeltScans to spare) runs out.
+CExpRunCtrl::eMeltOutcome CExpRunCtrl::WalkMeltRamp(const CStepItemInfo& step, float start, tagMeltRamp& ramp)
+{
+    const float end = step.m_fTemperature;
+    const float increment = step.m_fTempIncrement;
+    const int limit = increment == 0.0f ? kScansWithoutIncrement
+                                        : static_cast<int>((end - start) / increment) + kSpareMeltScans;
+    for (int scan = 0; (m_dMeltStartTemp + m_dMeltEndTemp) / 2.0 <= end && scan < limit;) {
+        if (!CommandMeltTemp(step, ramp, scan)) {
+            return MELT_FAILED;
+        }
+        if (Stopped()) {
+            return MELT_STOPPED;
+        }
+        if (ramp.openLoop) {
+            if (!SleepSlices(kOpenLoopSettleSlices)) {
+                return MELT_STOPPED;
+            }
+        } else {
+            WaitTempReach(ramp.current);
+        }
+        if (Stopped()) {
+            return MELT_STOPPED;
+        }
+        if (const eMeltOutcome scanned = ScanMeltPoint(step, ramp.current, scan); scanned != MELT_GOES_ON) {
+            return scanned;
+        }
+        ramp.current += increment;
+    }
+    return MELT_DONE;
+}
+
+// Open loop: every scan raises each zone's duty by k * increment above its first duty.
+BOOL CExpRunCtrl::CommandMeltTemp(const CStepItemInfo& step, const tagMeltRamp& ramp, int scan)
+{
+    const float current = ramp.current;
+    const float increment = step.m_fTempIncrement;
+    if (ramp.openLoop) {
+        return m_pInstance->SetHeaterPwm(current, current, current,
+                                         ToDuty(ramp.base[0] + scan * (increment * ramp.k[0])),
+                                         ToDuty(ramp.base[1] + scan * (increment * ramp.k[1])),
+                                         ToDuty(ramp.base[2] + scan * (increment * ramp.k[2])));
+    }
+    if (m_pExpData->GetExpInfo()->m_nThermalCtrl == 0) {
+        return TRUE;
+    }
+    if (!m_pInstance->SetBlockTemperature(current, current, current, step.m_fRampRate, 0, nullptr)) {
+        return FALSE;
+    }
+    m_pExpData->SetTempTarget(current, current, current);
+    return TRUE;
+}
+
+// One melt point, with the data threads kept off the instrument: the block temperatures read
+// before and after the scan bracket the point. scan counts the points taken.
+CExpRunCtrl::eMeltOutcome CExpRunCtrl::ScanMeltPoint(const CStepItemInfo& step, float commanded, int& scan)
+{
+    const LONGLONG started = GetSteadyClockMs();
+    if (step.GetBeCollectAll()) {
+        const auto instrument = m_pRunPara->HoldInstance();
+        float before = 0.0f;
+        float after = 0.0f;
+        int reached = 0;
+        if (!m_pInstance->ReadBlockTemperature(&before, &reached) || !m_pInstance->Scan(&m_bStop) ||
+            !m_pInstance->ReadBlockTemperature(&after, &reached)) {
+            return MELT_FAILED;
+        }
+        m_dMeltStartTemp = before;
+        m_dMeltEndTemp = after;
+        if (Stopped()) {
+            return MELT_STOPPED;
+        }
+        if (!ReadFluorescence(1)) {
+            return MELT_FAILED;
+        }
+        m_pWnd->SendRunMessage(WM_RUN_DATA_POINT, static_cast<WPARAM>(scan), 1);
+        m_pWnd->PostRunMessage(WM_RUN_MELT_TEMP,
+                               static_cast<WPARAM>(static_cast<int64_t>(commanded * kMeltTempMessageScale)),
+                               0);
+        ++scan;
+    }
+    m_pRunPara->SetScanGetDataMs(static_cast<int>(GetSteadyClockMs() - started));
+    return MELT_GOES_ON;
 }
 
 int CExpRunCtrl::EndCooling()
@@ -903,7 +985,7 @@ int CExpRunCtrl::EndCooling()
             return 0;
         }
     }
-    if (!SleepSlices(m_pInstance->GetSleepMsAfterCool() / 100)) {
+    if (!SleepSlices(m_pInstance->GetSleepMsAfterCool() / kSliceMs)) {
         Sleep(200);
     }
     return 1;

@@ -3,6 +3,7 @@
 #include "platform/CString.h"
 #include "platform/CStringArray.h"
 #include "platform/WinTypes.h"
+#include "workspace/RunMessages.h"
 
 #include <atomic>
 #include <mutex>
@@ -95,7 +96,7 @@ protected:
     int FailRun(int state);
     CLanguageInfo* Language() const;
     bool Stopped() const { return m_bStop != 0; }
-    bool Running() const { return m_nRunState == 1; }
+    bool Running() const { return m_nRunState == RUN_STATE_RUNNING; }
 
     CInstancePCR* m_pInstance;
     CExperimentData* m_pExpData = nullptr;
@@ -104,7 +105,7 @@ protected:
     CWinThread* m_pRunThread = nullptr;
     CExpTempDataThread* m_pTempThread = nullptr;
     CExpDeviceStatusThread* m_pStatusThread = nullptr;
-    std::atomic<int> m_nRunState{0};
+    std::atomic<int> m_nRunState{RUN_STATE_FINISHED};
     std::atomic<int> m_bStop{0};
     int m_bFirstCycle = 0;
     double m_dMeltStartTemp = 0.0;
@@ -120,4 +121,22 @@ protected:
     int m_bMeltResume = 0;
     float m_fPreMeltTemp = 60.0f;
     mutable std::mutex m_warningMutex;
+
+private:
+    // The melt step's parts: how each one leaves the step.
+    enum eMeltOutcome
+    {
+        MELT_GOES_ON,
+        MELT_DONE,
+        MELT_STOPPED,
+        MELT_FAILED,
+    };
+    struct tagMeltRamp;
+    eMeltOutcome ReturnToPreMeltTemp(float rate, float& start);
+    eMeltOutcome StartMeltRamp(const CStepItemInfo& step, float& start, tagMeltRamp& ramp);
+    eMeltOutcome StartOpenLoopRamp(float increment, float& start, tagMeltRamp& ramp);
+    eMeltOutcome StartClosedLoopRamp(float rate, float& start, tagMeltRamp& ramp);
+    eMeltOutcome WalkMeltRamp(const CStepItemInfo& step, float start, tagMeltRamp& ramp);
+    BOOL CommandMeltTemp(const CStepItemInfo& step, const tagMeltRamp& ramp, int scan);
+    eMeltOutcome ScanMeltPoint(const CStepItemInfo& step, float commanded, int& scan);
 };

@@ -16,9 +16,11 @@ int CExpDeviceStatusThread::Run()
         return 0;
     }
     while (m_bRun) {
-        m_pRunPara->LockInstance();
-        const BOOL linked = m_pInstance->IsLinked();
-        m_pRunPara->UnlockInstance();
+        BOOL linked = FALSE;
+        {
+            const auto instrument = m_pRunPara->HoldInstance();
+            linked = m_pInstance->IsLinked();
+        }
         if (!linked) {
             m_pRunPara->SetCommunicationState(0);
         }

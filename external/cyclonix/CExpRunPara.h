@@ -37,6 +37,11 @@ public:
 
     void LockInstance() { m_instanceLock.lock(); }
     void UnlockInstance() { m_instanceLock.unlock(); }
+    // The instrument lock for the life of the returned guard, given back on every way out.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> HoldInstance()
+    {
+        return std::unique_lock<std::recursive_mutex>(m_instanceLock);
+    }
 
     void SetMeltStepRunningState(int running) { m_nMeltStepRunning = running; }
     int GetMeltStepRunningState() const { return m_nMeltStepRunning; }

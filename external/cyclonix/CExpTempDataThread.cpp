@@ -33,10 +33,13 @@ void CExpTempDataThread::SampleOnce(double runTimeMs)
     float block = 0.0f;
     float lid = 0.0f;
     int reached = 0;
-    m_pRunPara->LockInstance();
-    const BOOL blockRead = m_pInstance->ReadBlockTemperature(&block, &reached);
-    const BOOL lidRead = blockRead ? m_pInstance->ReadLidTemperature(&lid) : FALSE;
-    m_pRunPara->UnlockInstance();
+    BOOL blockRead = FALSE;
+    BOOL lidRead = FALSE;
+    {
+        const auto instrument = m_pRunPara->HoldInstance();
+        blockRead = m_pInstance->ReadBlockTemperature(&block, &reached);
+        lidRead = blockRead ? m_pInstance->ReadLidTemperature(&lid) : FALSE;
+    }
     if (!blockRead || !lidRead) {
         // Only the communication-loss path of the run restores the state.
         m_pRunPara->SetCommunicationState(0);

@@ -377,11 +377,13 @@ struct CExperimentFile::Io
 
     static void WriteChannels(CWriter& out, const CExperimentData& doc)
     {
-        CSqliteStatement channel = out.Prepare("INSERT INTO channels VALUES (?, ?, ?)");
+        CSqliteStatement channel = out.Prepare("INSERT INTO channels (channel, dye, color) "
+                                               "VALUES (?, ?, ?)");
         for (int c = 0; c < doc.m_nChannelCount; ++c) {
             out.Insert(channel, c, doc.GetOneChannelDyeName(c), doc.GetChannelColor(c));
         }
-        CSqliteStatement state = out.Prepare("INSERT INTO channel_states VALUES (?, ?, ?)");
+        CSqliteStatement state = out.Prepare("INSERT INTO channel_states (list, channel, state) "
+                                             "VALUES (?, ?, ?)");
         const auto monitor = doc.GetMonitorChannelBtSelectState();
         for (int c = 0; c < static_cast<int>(monitor.size()); ++c) {
             out.Insert(state, "monitor", c, monitor[c]);
@@ -394,11 +396,15 @@ struct CExperimentFile::Io
 
     static void WriteWells(CWriter& out, const CExperimentData& doc, bool withResults)
     {
-        CSqliteStatement well =
-            out.Prepare("INSERT INTO wells VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        CSqliteStatement target =
-            out.Prepare("INSERT INTO targets VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        CSqliteStatement well = out.Prepare(
+            "INSERT INTO wells (well, sample_type, label, flag, sample_name, sample_id, comments, field4, "
+            "repeat_no, processed, patient_name, patient_id, sex, age, collect_date, proposer, department, "
+            "case_id, bed_no, hospital, clinic_id, area_no, room_no, apply_date, age_unit) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        CSqliteStatement target = out.Prepare(
+            "INSERT INTO targets (well, channel, channel_no, selected, dye, target, color, quantity, "
+            "quantity_decimals, ct, negative, tm1, tm2, calc_quantity, has_calc_quantity) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const CTubeInfo* t : doc.GetAllTubeInfoPtr()) {
             out.Insert(well, t->m_nTubeIndex, t->m_eSampleType, t->m_strTubeLabel, t->m_strTubeFlag,
                        t->m_strSampleName, t->m_strSampleID, t->m_strComments, t->m_nTubeField,
@@ -420,8 +426,13 @@ struct CExperimentFile::Io
 
     static void WriteProtocol(CWriter& out, const CExperimentData& doc)
     {
-        CSqliteStatement segment = out.Prepare("INSERT INTO segments VALUES (?, ?, ?, ?, ?)");
-        CSqliteStatement step = out.Prepare("INSERT INTO steps VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        CSqliteStatement segment =
+            out.Prepare("INSERT INTO segments (segment, name, cycles, selected, seg_index) "
+                        "VALUES (?, ?, ?, ?, ?)");
+        CSqliteStatement step =
+            out.Prepare("INSERT INTO steps (segment, step, name, selected, gradient, temperature, "
+                        "gradient_upper, hold_sec, ramp_rate, collect_mode, temp_increment) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         int s = 0;
         for (auto* seg = doc.GetSegment().head; seg != nullptr; seg = seg->next, ++s) {
             const CSegItemInfo& g = seg->value;
@@ -440,7 +451,10 @@ struct CExperimentFile::Io
     {
         if (const CDataAnalysisPara* para = doc.m_pAnalysisPara) {
             CSqliteStatement amplify = out.Prepare(
-                "INSERT INTO amplify_rows VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                "INSERT INTO amplify_rows (row, target, name2, channel_no, dye, para1, auto_baseline, "
+                "baseline_start, baseline_end, para2, para3, threshold_mode, norm_threshold, "
+                "delta_rn_threshold, manual1, manual2, para4, limit_para, cut_off) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             for (int i = 0; i < para->GetAmplifyParaCount(); ++i) {
                 const tagAnaAmplifyPara& r = *para->GetAmplifyParaBy(i);
                 out.Insert(amplify, i, r.strTarget, r.strName2, r.nChannelNo, r.strDye, r.nPara1,
@@ -448,19 +462,24 @@ struct CExperimentFile::Io
                            r.nThresholdMode, r.dNormThreshold, r.dDeltaRnThreshold, r.dManualPara1,
                            r.dManualPara2, r.nPara4, r.dLimitPara, r.dCutOff);
             }
-            CSqliteStatement melt = out.Prepare("INSERT INTO melt_rows VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            CSqliteStatement melt = out.Prepare("INSERT INTO melt_rows (row, channel_name, name2, "
+                                                "channel_no, dye, min_temp, max_temp, peak_threshold) "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
             for (int i = 0; i < para->GetMeltCurveParaCount(); ++i) {
                 const tagAnaMeltCurvePara& r = *para->GetMeltCurveParaBy(i);
                 out.Insert(melt, i, r.strChannelName, r.strName2, r.nChannelNo, r.strDye, r.dMinTemp,
                            r.dMaxTemp, r.dPeakThreshold);
             }
         }
-        CSqliteStatement filter = out.Prepare("INSERT INTO filters VALUES (?, ?, ?, ?, ?, ?)");
+        CSqliteStatement filter =
+            out.Prepare("INSERT INTO filters (item, enable, type, times, param1, param2) "
+                        "VALUES (?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < doc.GetFilterCount(); ++i) {
             const tagFilterItem& f = doc.m_arrFilter[i];
             out.Insert(filter, i, f.bEnable, f.nType, f.nTimes, f.nParam1, f.nParam2);
         }
-        CSqliteStatement cross = out.Prepare("INSERT INTO crosstalk VALUES (?, ?, ?, ?)");
+        CSqliteStatement cross = out.Prepare("INSERT INTO crosstalk (matrix, row, col, value) "
+                                             "VALUES (?, ?, ?, ?)");
         for (int row = 0; row < kMaxChannelCount; ++row) {
             for (int col = 0; col < kMaxChannelCount; ++col) {
                 out.Insert(cross, "amplify", row, col, doc.m_ppAmpCrosstalk[row][col]);
@@ -468,18 +487,23 @@ struct CExperimentFile::Io
             }
         }
         if (const CCalibrateParaTurbidity* calib = doc.m_pTurbidityCalib) {
-            CSqliteStatement item = out.Prepare("INSERT INTO turbidity VALUES (?, ?, ?, ?, ?, ?)");
+            CSqliteStatement item =
+                out.Prepare("INSERT INTO turbidity (item, dye, channel, use, ahead_cycle, adjust_ratio) "
+                            "VALUES (?, ?, ?, ?, ?, ?)");
             for (int i = 0; i < calib->GetParaCount(); ++i) {
                 const auto& e = calib->m_arrItem[i];
                 out.Insert(item, i, e.strDye, e.nChannel, e.bUse, e.nAheadCycle, e.fAdjustRatio);
             }
         }
-        CSqliteStatement axis = out.Prepare("INSERT INTO axes VALUES (?, ?, ?, ?, ?)");
+        CSqliteStatement axis = out.Prepare("INSERT INTO axes (axis, x_min, x_max, y_min, y_max) "
+                                            "VALUES (?, ?, ?, ?, ?)");
         for (int i = 0; i < doc.GetDefaultAxisCount(); ++i) {
             const CAxisInfo a = doc.GetDefaultAxisInfoAt(i);
             out.Insert(axis, i, a.m_dXMin, a.m_dXMax, a.m_dYMin, a.m_dYMax);
         }
-        CSqliteStatement hardware = out.Prepare("INSERT INTO hardware_channels VALUES (?, ?, ?, ?)");
+        CSqliteStatement hardware =
+            out.Prepare("INSERT INTO hardware_channels (item, channel_no, value1, value2) "
+                        "VALUES (?, ?, ?, ?)");
         for (int i = 0; i < static_cast<int>(doc.m_hardware.m_arrChannel.size()); ++i) {
             const auto& e = doc.m_hardware.m_arrChannel[i];
             out.Insert(hardware, i, e.nChannelNo, e.nValue1, e.nValue2);
@@ -488,7 +512,8 @@ struct CExperimentFile::Io
 
     static void WriteRunData(CWriter& out, const CExperimentData& doc)
     {
-        CSqliteStatement curve = out.Prepare("INSERT INTO curves VALUES (?, ?, ?, ?)");
+        CSqliteStatement curve = out.Prepare("INSERT INTO curves (kind, channel, well, data) "
+                                             "VALUES (?, ?, ?, ?)");
         auto writeSet = [&](const char* kind, const CExperimentData::CurveSet* set) {
             for (int c = 0; set != nullptr && c < static_cast<int>(set->size()); ++c) {
                 for (int w = 0; w < static_cast<int>((*set)[c].size()); ++w) {
@@ -500,7 +525,8 @@ struct CExperimentFile::Io
         };
         writeSet("amplify", doc.FindAmplifyCurves(DATA_RAW));
         writeSet("melt", doc.FindMeltCurves(DATA_RAW));
-        CSqliteStatement x = out.Prepare("INSERT INTO well_x VALUES (?, ?, ?)");
+        CSqliteStatement x = out.Prepare("INSERT INTO well_x (kind, well, data) "
+                                         "VALUES (?, ?, ?)");
         for (int w = 0; w < static_cast<int>(doc.m_arrAmpX.size()); ++w) {
             if (!doc.m_arrAmpX[w].empty()) {
                 out.Insert(x, "amplify", w, doc.m_arrAmpX[w]);
@@ -510,12 +536,14 @@ struct CExperimentFile::Io
             }
         }
         const CTemperatureData& temps = doc.m_temperature;
-        CSqliteStatement temp = out.Prepare("INSERT INTO temperatures VALUES (?, ?)");
+        CSqliteStatement temp = out.Prepare("INSERT INTO temperatures (channel, data) "
+                                            "VALUES (?, ?)");
         out.Insert(temp, -1, temps.Times());
         for (int c = 0; c < temps.GetChannelCount(); ++c) {
             out.Insert(temp, c, temps.Channel(c));
         }
-        CSqliteStatement log = out.Prepare("INSERT INTO run_log VALUES (?, ?, ?)");
+        CSqliteStatement log = out.Prepare("INSERT INTO run_log (line, abnormal, text) "
+                                           "VALUES (?, ?, ?)");
         // Abnormal lines were also added to the whole log; keep each once with its flag.
         size_t abnormal = 0;
         for (int i = 0; i < static_cast<int>(doc.m_arrLog.size()); ++i) {
@@ -628,60 +656,66 @@ struct CExperimentFile::Io
 
     static void ReadWells(CReader& in, CExperimentData& doc)
     {
-        in.ForEach("SELECT * FROM wells", [&](CSqliteStatement& row) {
-            CTubeInfo* t = doc.GetTubeInfoAt(row.ColumnInt(0));
-            if (t == nullptr) {
-                return false;
-            }
-            int i = 1;
-            t->m_eSampleType = row.ColumnInt(i++);
-            t->m_strTubeLabel = Text(row, i++);
-            t->m_strTubeFlag = Text(row, i++);
-            t->m_strSampleName = Text(row, i++);
-            t->m_strSampleID = Text(row, i++);
-            t->m_strComments = Text(row, i++);
-            t->m_nTubeField = row.ColumnInt(i++);
-            t->m_nRepeatNo = row.ColumnInt(i++);
-            t->m_bProcessed = row.ColumnInt(i++);
-            t->m_strPatientName = Text(row, i++);
-            t->m_strPatientID = Text(row, i++);
-            t->m_nSex = row.ColumnInt(i++);
-            t->m_nAge = row.ColumnInt(i++);
-            t->m_strCollectDate = Text(row, i++);
-            t->m_strProposer = Text(row, i++);
-            t->m_strDepartment = Text(row, i++);
-            t->m_strCaseID = Text(row, i++);
-            t->m_strBedNo = Text(row, i++);
-            t->m_strHospital = Text(row, i++);
-            t->m_strClinicID = Text(row, i++);
-            t->m_strAreaNo = Text(row, i++);
-            t->m_strRoomNo = Text(row, i++);
-            t->m_strApplyDate = Text(row, i++);
-            t->m_nAgeUnit = row.ColumnInt(i++);
-            return true;
-        });
-        in.ForEach("SELECT * FROM targets", [&](CSqliteStatement& row) {
-            CTubeInfo* t = doc.GetTubeInfoAt(row.ColumnInt(0));
-            CDyeTargetInfo* d = t != nullptr ? t->GetTargetInfo(row.ColumnInt(1)) : nullptr;
-            if (d == nullptr) {
-                return false;
-            }
-            int i = 2;
-            d->m_nChannelNo = row.ColumnInt(i++);
-            d->m_bSelected = row.ColumnInt(i++);
-            d->m_strDyeName = Text(row, i++);
-            d->m_strTargetName = Text(row, i++);
-            d->m_clrTarget = static_cast<COLORREF>(row.ColumnInt64(i++));
-            d->m_dQuantity = row.ColumnDouble(i++);
-            d->m_nQuantityDecimals = row.ColumnInt(i++);
-            d->m_dCt = row.ColumnDouble(i++);
-            d->m_bNegative = row.ColumnInt(i++);
-            d->m_dTm1 = row.ColumnDouble(i++);
-            d->m_dTm2 = row.ColumnDouble(i++);
-            d->m_dCalcQuantity = row.ColumnDouble(i++);
-            d->m_bHasCalcQuantity = row.ColumnInt(i++);
-            return true;
-        });
+        in.ForEach(
+            "SELECT well, sample_type, label, flag, sample_name, sample_id, comments, field4, repeat_no, "
+            "processed, patient_name, patient_id, sex, age, collect_date, proposer, department, case_id, "
+            "bed_no, hospital, clinic_id, area_no, room_no, apply_date, age_unit FROM wells",
+            [&](CSqliteStatement& row) {
+                CTubeInfo* t = doc.GetTubeInfoAt(row.ColumnInt(0));
+                if (t == nullptr) {
+                    return false;
+                }
+                int i = 1;
+                t->m_eSampleType = row.ColumnInt(i++);
+                t->m_strTubeLabel = Text(row, i++);
+                t->m_strTubeFlag = Text(row, i++);
+                t->m_strSampleName = Text(row, i++);
+                t->m_strSampleID = Text(row, i++);
+                t->m_strComments = Text(row, i++);
+                t->m_nTubeField = row.ColumnInt(i++);
+                t->m_nRepeatNo = row.ColumnInt(i++);
+                t->m_bProcessed = row.ColumnInt(i++);
+                t->m_strPatientName = Text(row, i++);
+                t->m_strPatientID = Text(row, i++);
+                t->m_nSex = row.ColumnInt(i++);
+                t->m_nAge = row.ColumnInt(i++);
+                t->m_strCollectDate = Text(row, i++);
+                t->m_strProposer = Text(row, i++);
+                t->m_strDepartment = Text(row, i++);
+                t->m_strCaseID = Text(row, i++);
+                t->m_strBedNo = Text(row, i++);
+                t->m_strHospital = Text(row, i++);
+                t->m_strClinicID = Text(row, i++);
+                t->m_strAreaNo = Text(row, i++);
+                t->m_strRoomNo = Text(row, i++);
+                t->m_strApplyDate = Text(row, i++);
+                t->m_nAgeUnit = row.ColumnInt(i++);
+                return true;
+            });
+        in.ForEach("SELECT well, channel, channel_no, selected, dye, target, color, quantity, "
+                   "quantity_decimals, ct, negative, tm1, tm2, calc_quantity, has_calc_quantity FROM targets",
+                   [&](CSqliteStatement& row) {
+                       CTubeInfo* t = doc.GetTubeInfoAt(row.ColumnInt(0));
+                       CDyeTargetInfo* d = t != nullptr ? t->GetTargetInfo(row.ColumnInt(1)) : nullptr;
+                       if (d == nullptr) {
+                           return false;
+                       }
+                       int i = 2;
+                       d->m_nChannelNo = row.ColumnInt(i++);
+                       d->m_bSelected = row.ColumnInt(i++);
+                       d->m_strDyeName = Text(row, i++);
+                       d->m_strTargetName = Text(row, i++);
+                       d->m_clrTarget = static_cast<COLORREF>(row.ColumnInt64(i++));
+                       d->m_dQuantity = row.ColumnDouble(i++);
+                       d->m_nQuantityDecimals = row.ColumnInt(i++);
+                       d->m_dCt = row.ColumnDouble(i++);
+                       d->m_bNegative = row.ColumnInt(i++);
+                       d->m_dTm1 = row.ColumnDouble(i++);
+                       d->m_dTm2 = row.ColumnDouble(i++);
+                       d->m_dCalcQuantity = row.ColumnDouble(i++);
+                       d->m_bHasCalcQuantity = row.ColumnInt(i++);
+                       return true;
+                   });
     }
 
     static void ReadProtocol(CReader& in, CExperimentData& doc)
@@ -701,33 +735,53 @@ struct CExperimentFile::Io
                        segments.AddTail(segment);
                        return true;
                    });
-        in.ForEach("SELECT * FROM steps ORDER BY segment, step", [&](CSqliteStatement& row) {
-            CSegItemInfo* segment = segments.GetAt(row.ColumnInt(0));
-            if (segment == nullptr || row.ColumnInt(1) != segment->GetStepNum()) {
-                return false;
-            }
-            CStepItemInfo step;
-            int i = 2;
-            step.m_strStepName = Text(row, i++);
-            step.m_bSelected = row.ColumnInt(i++);
-            step.m_bGradient = row.ColumnInt(i++);
-            step.m_fTemperature = Float(row, i++);
-            step.m_fGradientUpper = Float(row, i++);
-            step.m_nHoldSec = row.ColumnInt(i++);
-            step.m_fRampRate = Float(row, i++);
-            step.m_nCollectMode = row.ColumnInt(i++);
-            step.m_fTempIncrement = Float(row, i++);
-            segment->m_lnkStep.AddTail(step);
-            return true;
-        });
+        in.ForEach("SELECT segment, step, name, selected, gradient, temperature, gradient_upper, hold_sec, "
+                   "ramp_rate, collect_mode, temp_increment FROM steps ORDER BY segment, step",
+                   [&](CSqliteStatement& row) {
+                       CSegItemInfo* segment = segments.GetAt(row.ColumnInt(0));
+                       if (segment == nullptr || row.ColumnInt(1) != segment->GetStepNum()) {
+                           return false;
+                       }
+                       CStepItemInfo step;
+                       int i = 2;
+                       step.m_strStepName = Text(row, i++);
+                       step.m_bSelected = row.ColumnInt(i++);
+                       step.m_bGradient = row.ColumnInt(i++);
+                       step.m_fTemperature = Float(row, i++);
+                       step.m_fGradientUpper = Float(row, i++);
+                       step.m_nHoldSec = row.ColumnInt(i++);
+                       step.m_fRampRate = Float(row, i++);
+                       step.m_nCollectMode = row.ColumnInt(i++);
+                       step.m_fTempIncrement = Float(row, i++);
+                       segment->m_lnkStep.AddTail(step);
+                       return true;
+                   });
     }
 
+    // The analysis section, table by table. The parameter rows only exist with the analysis
+    // parameters; the other tables belong to the document itself.
     static void ReadAnalysis(CReader& in, CExperimentData& doc)
     {
         if (CDataAnalysisPara* para = doc.m_pAnalysisPara) {
-            in.ForEach("SELECT * FROM amplify_rows ORDER BY row", [&](CSqliteStatement& row) {
+            ReadAmplifyRows(in, *para);
+            ReadMeltRows(in, *para);
+        }
+        ReadFilters(in, doc);
+        ReadCrosstalk(in, doc);
+        ReadTurbidity(in, doc);
+        ReadAxes(in, doc);
+        ReadHardwareChannels(in, doc);
+    }
+
+    static void ReadAmplifyRows(CReader& in, CDataAnalysisPara& para)
+    {
+        in.ForEach(
+            "SELECT target, name2, channel_no, dye, para1, auto_baseline, baseline_start, baseline_end, "
+            "para2, para3, threshold_mode, norm_threshold, delta_rn_threshold, manual1, manual2, para4, "
+            "limit_para, cut_off FROM amplify_rows ORDER BY row",
+            [&](CSqliteStatement& row) {
                 auto* r = new tagAnaAmplifyPara;
-                int i = 1;
+                int i = 0;
                 r->strTarget = Text(row, i++);
                 r->strName2 = Text(row, i++);
                 r->nChannelNo = row.ColumnInt(i++);
@@ -746,22 +800,31 @@ struct CExperimentFile::Io
                 r->nPara4 = row.ColumnInt(i++);
                 r->dLimitPara = row.ColumnDouble(i++);
                 r->dCutOff = row.ColumnDouble(i++);
-                para->AddAmplifyPara(r);
+                para.AddAmplifyPara(r);
                 return true;
             });
-            in.ForEach("SELECT * FROM melt_rows ORDER BY row", [&](CSqliteStatement& row) {
-                auto* r = new tagAnaMeltCurvePara;
-                r->strChannelName = Text(row, 1);
-                r->strName2 = Text(row, 2);
-                r->nChannelNo = row.ColumnInt(3);
-                r->strDye = Text(row, 4);
-                r->dMinTemp = row.ColumnDouble(5);
-                r->dMaxTemp = row.ColumnDouble(6);
-                r->dPeakThreshold = row.ColumnDouble(7);
-                para->AddMeltCurvePara(r);
-                return true;
-            });
-        }
+    }
+
+    static void ReadMeltRows(CReader& in, CDataAnalysisPara& para)
+    {
+        in.ForEach("SELECT channel_name, name2, channel_no, dye, min_temp, max_temp, peak_threshold "
+                   "FROM melt_rows ORDER BY row",
+                   [&](CSqliteStatement& row) {
+                       auto* r = new tagAnaMeltCurvePara;
+                       r->strChannelName = Text(row, 0);
+                       r->strName2 = Text(row, 1);
+                       r->nChannelNo = row.ColumnInt(2);
+                       r->strDye = Text(row, 3);
+                       r->dMinTemp = row.ColumnDouble(4);
+                       r->dMaxTemp = row.ColumnDouble(5);
+                       r->dPeakThreshold = row.ColumnDouble(6);
+                       para.AddMeltCurvePara(r);
+                       return true;
+                   });
+    }
+
+    static void ReadFilters(CReader& in, CExperimentData& doc)
+    {
         std::vector<tagFilterItem> filters;
         in.ForEach("SELECT enable, type, times, param1, param2 FROM filters ORDER BY item",
                    [&](CSqliteStatement& row) {
@@ -770,6 +833,11 @@ struct CExperimentFile::Io
                        return true;
                    });
         doc.SetFilterList(filters);
+    }
+
+    // A cell outside the largest matrix marks the file damaged.
+    static void ReadCrosstalk(CReader& in, CExperimentData& doc)
+    {
         in.ForEach("SELECT matrix, row, col, value FROM crosstalk", [&](CSqliteStatement& row) {
             const int r = row.ColumnInt(1);
             const int c = row.ColumnInt(2);
@@ -780,6 +848,11 @@ struct CExperimentFile::Io
             matrix[r][c] = Float(row, 3);
             return true;
         });
+    }
+
+    // Rows without a turbidity calibration to hold them mark the file damaged.
+    static void ReadTurbidity(CReader& in, CExperimentData& doc)
+    {
         in.ForEach("SELECT dye, channel, use, ahead_cycle, adjust_ratio FROM turbidity ORDER BY item",
                    [&](CSqliteStatement& row) {
                        if (doc.m_pTurbidityCalib == nullptr) {
@@ -794,6 +867,10 @@ struct CExperimentFile::Io
                        doc.m_pTurbidityCalib->m_arrItem.push_back(item);
                        return true;
                    });
+    }
+
+    static void ReadAxes(CReader& in, CExperimentData& doc)
+    {
         std::vector<CAxisInfo> axes;
         in.ForEach("SELECT x_min, x_max, y_min, y_max FROM axes ORDER BY axis", [&](CSqliteStatement& row) {
             axes.emplace_back(row.ColumnDouble(0), row.ColumnDouble(1), row.ColumnDouble(2),
@@ -801,6 +878,10 @@ struct CExperimentFile::Io
             return true;
         });
         doc.m_arrDefaultAxis = axes;
+    }
+
+    static void ReadHardwareChannels(CReader& in, CExperimentData& doc)
+    {
         in.ForEach(
             "SELECT channel_no, value1, value2 FROM hardware_channels ORDER BY item",
             [&](CSqliteStatement& row) {

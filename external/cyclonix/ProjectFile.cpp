@@ -68,8 +68,11 @@ bool ForEachProjectRow(const CSqliteDb& db, const char* sql, std::int64_t key, R
 
 bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 {
-    CSqliteStatement channel = db.Prepare("INSERT INTO project_channels VALUES (?, ?, ?, ?, ?, ?)");
-    CSqliteStatement target = db.Prepare("INSERT INTO project_targets VALUES (?, ?, ?, ?)");
+    CSqliteStatement channel =
+        db.Prepare("INSERT INTO project_channels (project, channel, selected, excitation, emission, dye) "
+                   "VALUES (?, ?, ?, ?, ?, ?)");
+    CSqliteStatement target = db.Prepare("INSERT INTO project_targets (project, channel, position, name) "
+                                         "VALUES (?, ?, ?, ?)");
     for (int i = 0; i < item.GetChannelTargetCount(); ++i) {
         const CItemChannelInfo* info = item.GetChannelTargetBy(i);
         if (!Run(channel, key, i, info->m_bSelected, info->m_nExcitation, info->m_nEmission,
@@ -80,7 +83,8 @@ bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                 return false;
         }
     }
-    CSqliteStatement dye = db.Prepare("INSERT INTO project_dye_names VALUES (?, ?, ?)");
+    CSqliteStatement dye = db.Prepare("INSERT INTO project_dye_names (project, position, name) "
+                                      "VALUES (?, ?, ?)");
     int position = 0;
     for (auto* node = item.GetLnkDyeName().head; node != nullptr; node = node->next) {
         if (!Run(dye, key, position++, node->value))
@@ -91,7 +95,8 @@ bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 
 bool WriteCrossTalk(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 {
-    CSqliteStatement value = db.Prepare("INSERT INTO project_crosstalk VALUES (?, ?, ?, ?)");
+    CSqliteStatement value = db.Prepare("INSERT INTO project_crosstalk (project, row, col, value) "
+                                        "VALUES (?, ?, ?, ?)");
     for (int row = 0; row < item.m_nCrossTalkDim; ++row) {
         for (int col = 0; col < item.m_nCrossTalkDim; ++col) {
             if (!Run(value, key, row, col, item.GetCrossTalk(row, col)))
@@ -103,9 +108,13 @@ bool WriteCrossTalk(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 
 bool WriteProtocol(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 {
-    CSqliteStatement segment = db.Prepare("INSERT INTO project_segments VALUES (?, ?, ?, ?, ?)");
+    CSqliteStatement segment =
+        db.Prepare("INSERT INTO project_segments (project, position, name, cycles, selected) "
+                   "VALUES (?, ?, ?, ?, ?)");
     CSqliteStatement step =
-        db.Prepare("INSERT INTO project_steps VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db.Prepare("INSERT INTO project_steps (project, segment, position, name, selected, gradient, "
+                   "temperature, gradient_upper, hold_sec, ramp_rate, collect_mode, temp_increment) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     int segmentPosition = 0;
     for (auto* node = item.m_lnkSegment.head; node != nullptr; node = node->next, ++segmentPosition) {
         const CSegItemInfo& seg = node->value;
@@ -130,8 +139,11 @@ bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
     if (item.m_pAnalysisPara == nullptr)
         return true;
     const CDataAnalysisPara& para = *item.m_pAnalysisPara;
-    CSqliteStatement amplify = db.Prepare(
-        "INSERT INTO project_amplify VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    CSqliteStatement amplify =
+        db.Prepare("INSERT INTO project_amplify (project, position, target, name2, channel_no, dye, para1, "
+                   "auto_baseline, baseline_start, baseline_end, para2, para3, threshold_mode, "
+                   "norm_threshold, delta_rn_threshold, manual1, manual2, para4, limit_para, cut_off) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < para.GetAmplifyParaCount(); ++i) {
         const tagAnaAmplifyPara* r = para.GetAmplifyParaBy(i);
         if (r == nullptr)
@@ -142,7 +154,9 @@ bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                  r->nPara4, r->dLimitPara, r->dCutOff))
             return false;
     }
-    CSqliteStatement melt = db.Prepare("INSERT INTO project_melt VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    CSqliteStatement melt = db.Prepare("INSERT INTO project_melt (project, position, channel_name, name2, "
+                                       "channel_no, dye, min_temp, max_temp, peak_threshold) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < para.GetMeltCurveParaCount(); ++i) {
         const tagAnaMeltCurvePara* r = para.GetMeltCurveParaBy(i);
         if (r == nullptr)
@@ -316,7 +330,9 @@ const char* ProjectTablesSchema()
 
 bool WriteProjectTables(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 {
-    CSqliteStatement project = db.Prepare("INSERT INTO projects VALUES (?, ?, ?, ?, ?, ?, ?)");
+    CSqliteStatement project =
+        db.Prepare("INSERT INTO projects (key, name, unit, type, reaction_volume, editable, crosstalk_dim) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)");
     return Run(project, key, item.GetName(), item.GetUnit(), item.m_nType, item.m_nReactionVolume,
                item.GetBeEditable(), item.m_nCrossTalkDim) &&
            WriteChannels(db, key, item) && WriteCrossTalk(db, key, item) && WriteProtocol(db, key, item) &&

@@ -19,21 +19,21 @@ protected:
 TEST_F(CMyButtonTest, HoverPressAndReleaseWalkTheStatesAndClickOnce)
 {
     Hover(button, CPoint(5, 5));
-    EXPECT_EQ(button.state, 2);
+    EXPECT_EQ(button.state, BUTTON_HOVERED);
     UiTestKit::LButtonDown(&page, InPage(button, CPoint(5, 5)));
-    EXPECT_EQ(button.state, 3);
+    EXPECT_EQ(button.state, BUTTON_PRESSED);
     UiTestKit::LButtonUp(&page, InPage(button, CPoint(5, 5)));
-    EXPECT_EQ(button.state, 2);
+    EXPECT_EQ(button.state, BUTTON_HOVERED);
     EXPECT_EQ(page.clicks, std::vector<UINT>{21});
     UiTestKit::MouseMove(&page, CPoint(300, 200));
     UiTestKit::AdvanceClock(clock, 5);
-    EXPECT_EQ(button.state, 1);
+    EXPECT_EQ(button.state, BUTTON_NORMAL);
 }
 
 TEST_F(CMyButtonTest, APressBeforeTheHoverNoticeStaysNormalButStillClicks)
 {
     UiTestKit::Click(&page, InPage(button, CPoint(5, 5)));
-    EXPECT_EQ(button.state, 1);
+    EXPECT_EQ(button.state, BUTTON_NORMAL);
     EXPECT_EQ(page.clicks, std::vector<UINT>{21});
 }
 
@@ -44,7 +44,7 @@ TEST_F(CMyButtonTest, DraggingOffAPressedButtonReturnsItToNormalWithoutAClick)
     UiTestKit::MouseMove(&page, CPoint(300, 200));
     UiTestKit::AdvanceClock(clock, 5);
     UiTestKit::LButtonUp(&page, CPoint(300, 200));
-    EXPECT_EQ(button.state, 1);
+    EXPECT_EQ(button.state, BUTTON_NORMAL);
     EXPECT_TRUE(page.clicks.empty());
 }
 
@@ -53,10 +53,10 @@ TEST_F(CMyButtonTest, ADisabledButtonIgnoresTheMouseUntilEnabledAgain)
     button.EnableButton(FALSE);
     Hover(button, CPoint(5, 5));
     UiTestKit::Click(&page, InPage(button, CPoint(5, 5)));
-    EXPECT_EQ(button.state, 4);
+    EXPECT_EQ(button.state, BUTTON_DISABLED);
     EXPECT_TRUE(page.clicks.empty());
     button.EnableButton(TRUE);
-    EXPECT_EQ(button.state, 1);
+    EXPECT_EQ(button.state, BUTTON_NORMAL);
 }
 
 // Each frame of the generated strips has its own colour, so the rendered centre tells which
@@ -99,7 +99,7 @@ TEST_F(CMyButtonTest, TheSharedPopUpLookFillsTheFirstButtonTeal)
     CMyButton second;
     ASSERT_TRUE(second.Create(u"No", WS_CHILD | WS_VISIBLE, CRect(120, 10, 220, 50), &page, 22));
     StyleOkCancelButtons(button, second, 18);
-    button.state = 3; // pressed: a flat 0xFF06919D -> 0xFF028D99 gradient
+    button.state = BUTTON_PRESSED; // pressed: a flat 0xFF06919D -> 0xFF028D99 gradient
     button.SetWindowText(u"");
     button.Invalidate();
     const COLORREF pressed = PixelOf(button, 50, 3);

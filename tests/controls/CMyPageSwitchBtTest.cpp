@@ -49,7 +49,7 @@ TEST_F(CMyPageSwitchBtTest, ARunningPageIsPressedByItsCloseBoxNotClosed)
     tab.running = 1;
     Hover(tab, CloseBox());
     UiTestKit::LButtonDown(&page, CloseBox());
-    EXPECT_EQ(tab.state, 3);
+    EXPECT_EQ(tab.state, BUTTON_PRESSED);
     UiTestKit::LButtonUp(&page, CloseBox());
     UiTestKit::Pump();
     EXPECT_TRUE(page.custom.empty());
@@ -58,12 +58,12 @@ TEST_F(CMyPageSwitchBtTest, ARunningPageIsPressedByItsCloseBoxNotClosed)
 
 TEST_F(CMyPageSwitchBtTest, TheSelectedTabIgnoresHoverPressAndRelease)
 {
-    tab.state = 4;
+    tab.state = BUTTON_CURRENT_PAGE;
     Hover(tab, CPoint(20, 20));
     UiTestKit::Click(&page, CPoint(20, 20));
     UiTestKit::MouseMove(&page, CPoint(300, 200));
     UiTestKit::AdvanceClock(clock, 5);
-    EXPECT_EQ(tab.state, 4);
+    EXPECT_EQ(tab.state, BUTTON_CURRENT_PAGE);
     EXPECT_TRUE(page.clicks.empty());
     tab.Invalidate();
     EXPECT_EQ(PixelOf(tab, 5, 5), COLORREF(0xF5F4E6));
@@ -72,11 +72,11 @@ TEST_F(CMyPageSwitchBtTest, TheSelectedTabIgnoresHoverPressAndRelease)
 TEST_F(CMyPageSwitchBtTest, HoverAndPressStatesOfAnOrdinaryTab)
 {
     Hover(tab, CPoint(20, 20));
-    EXPECT_EQ(tab.state, 2);
+    EXPECT_EQ(tab.state, BUTTON_HOVERED);
     UiTestKit::LButtonDown(&page, CPoint(20, 20));
-    EXPECT_EQ(tab.state, 3);
+    EXPECT_EQ(tab.state, BUTTON_PRESSED);
     UiTestKit::LButtonUp(&page, CPoint(20, 20));
-    EXPECT_EQ(tab.state, 2);
+    EXPECT_EQ(tab.state, BUTTON_HOVERED);
     EXPECT_EQ(page.clicks, std::vector<UINT>{41});
 }
 

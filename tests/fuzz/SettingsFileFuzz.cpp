@@ -121,7 +121,7 @@ void FuzzLis(const uint8_t* data, size_t size)
     WriteFile("temporary.set", orientation, sizeof(orientation));
     WriteFile("System/LisSet.ini", data, size);
     App app;
-    Require(app.app.LoadTemporarySettings() == 0, "temporary.set beside LisSet.ini");
+    Require(app.app.LoadTemporarySettings() == CAmploraApp::SETTINGS_OK, "temporary.set beside LisSet.ini");
     Require(app.app.m_lisSetting.strServerIp.GetLength() < 1024, "LIS address length");
     Require(app.app.m_lisSetting.strServerPort.GetLength() < 1024, "LIS port length");
 }
@@ -143,7 +143,7 @@ void FuzzTemplateOrder(const uint8_t* data, size_t size)
         Require(writer.app.SaveUserTemplates() == 0, "template.tl beside the order");
     }
     App app;
-    Require(app.app.LoadTemplateCatalogue() == 0, "catalogue");
+    Require(app.app.LoadTemplateCatalogue() == CAmploraApp::SETTINGS_OK, "catalogue");
     const CLinkList<tagTemplateFile>& catalogue = app.app.m_templateCatalogue;
     Require(catalogue.GetCount() >= 2, "every template in the catalogue");
     app.app.SaveTemplateOrder();

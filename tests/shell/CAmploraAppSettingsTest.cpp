@@ -42,12 +42,12 @@ const Bytes kMeltRowFam =
 
 TEST_F(SettingsTest, NoSettingsFilesLeaveTheDefaults)
 {
-    EXPECT_EQ(app.LoadTemporarySettings(), -1);
-    EXPECT_EQ(app.LoadLanguage(), 1);
-    EXPECT_EQ(app.LoadHarlenSettings(), -1);
-    EXPECT_EQ(app.LoadIvdSettings(), -1);
-    EXPECT_EQ(app.LoadSystemSettings(), -1);
-    EXPECT_EQ(app.LoadTargetNames(), -1);
+    EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_CANNOT_OPEN);
+    EXPECT_EQ(app.LoadLanguage(), CAmploraApp::LANGUAGE_MISSING);
+    EXPECT_EQ(app.LoadHarlenSettings(), CAmploraApp::SETTINGS_CANNOT_OPEN);
+    EXPECT_EQ(app.LoadIvdSettings(), CAmploraApp::SETTINGS_CANNOT_OPEN);
+    EXPECT_EQ(app.LoadSystemSettings(), CAmploraApp::SETTINGS_CANNOT_OPEN);
+    EXPECT_EQ(app.LoadTargetNames(), CAmploraApp::SETTINGS_CANNOT_OPEN);
 
     EXPECT_EQ(app.m_nExportOrientation, 1);
     EXPECT_EQ(language.GetLanguage(), CLanguageInfo::kEnglish);
@@ -79,29 +79,29 @@ TEST_F(SettingsTest, NoSettingsFilesLeaveTheDefaults)
     EXPECT_EQ(app.m_ampParams[5].strDye, CString(u"MOT"));
 
     // What shut-down writes when nothing was ever read.
-    EXPECT_EQ(app.SaveHarlenSettings(), 0);
+    EXPECT_EQ(app.SaveHarlenSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(ReadBytes(folder.File("Harlen.set")), Hex("7B 56 34 12 00 00 00 00 00 00 00 00"));
 }
 
 TEST_F(SettingsTest, SingleValueFilesHoldOneInt32)
 {
     app.m_nExportOrientation = 0;
-    EXPECT_EQ(app.SaveTemporarySettings(), 0);
+    EXPECT_EQ(app.SaveTemporarySettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(ReadBytes(folder.File("temporary.set")), Hex("00 00 00 00"));
     app.m_nExportOrientation = 1;
-    EXPECT_EQ(app.LoadTemporarySettings(), 0);
+    EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(app.m_nExportOrientation, 0);
 
     // A file shorter than its value keeps the orientation and gives language number 0.
     WriteBytes(folder.File("temporary.set"), Hex("01 00"));
-    EXPECT_EQ(app.LoadTemporarySettings(), 0);
+    EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(app.m_nExportOrientation, 0);
     WriteBytes(folder.File("language.set"), Hex("01"));
-    EXPECT_EQ(app.LoadLanguage(), 0);
+    EXPECT_EQ(app.LoadLanguage(), CAmploraApp::LANGUAGE_READ);
     EXPECT_EQ(language.GetLanguage(), 0);
 
     language.SetLanguage(0);
-    EXPECT_EQ(app.SaveLanguage(), 0);
+    EXPECT_EQ(app.SaveLanguage(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(ReadBytes(folder.File("language.set")), Hex("00 00 00 00"));
 }
 
@@ -112,11 +112,11 @@ TEST_F(SettingsTest, LisAddressIsReadOnlyBesideTemporarySettings)
         std::ofstream ini(folder.File("System/LisSet.ini"));
         ini << "[LIS]\nIpAddr=192.168.3.7\n";
     }
-    EXPECT_EQ(app.LoadTemporarySettings(), -1);
+    EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_CANNOT_OPEN);
     EXPECT_EQ(app.m_lisSetting.strServerIp, CString(u"127.0.0.1"));
 
     app.SaveTemporarySettings();
-    EXPECT_EQ(app.LoadTemporarySettings(), 0);
+    EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(app.m_lisSetting.strServerIp, CString(u"192.168.3.7"));
     EXPECT_EQ(app.m_lisSetting.strServerPort, CString(u"21110"));
 }
@@ -125,36 +125,36 @@ TEST_F(SettingsTest, HarlenAndIvdFilesKeepCjkTexts)
 {
     app.m_strHarlenText1 = u"扩增";
     app.m_strHarlenText2 = u"熔解 curve";
-    EXPECT_EQ(app.SaveHarlenSettings(), 0);
+    EXPECT_EQ(app.SaveHarlenSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(ReadBytes(folder.File("Harlen.set")), Hex("7B 56 34 12 02 00 00 00 69 62 9E 58 08 00 00 00 94 "
                                                         "71 E3 89 20 00 63 00 75 00 72 00 76 00 65 00"));
 
     app.m_nSampleIdOrder = 1;
     app.m_strIvdText = u"样本";
-    EXPECT_EQ(app.SaveIvdSettings(), 0);
+    EXPECT_EQ(app.SaveIvdSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(ReadBytes(folder.File("ivd.set")), Hex("01 00 00 00 01 00 00 00 02 00 00 00 37 68 2C 67"));
 
     CAmploraApp other;
-    EXPECT_EQ(other.LoadHarlenSettings(), 0);
+    EXPECT_EQ(other.LoadHarlenSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(other.m_strHarlenText1, app.m_strHarlenText1);
     EXPECT_EQ(other.m_strHarlenText2, app.m_strHarlenText2);
-    EXPECT_EQ(other.LoadIvdSettings(), 0);
+    EXPECT_EQ(other.LoadIvdSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(other.m_nSampleIdOrder, 1);
     EXPECT_EQ(other.m_strIvdText, CString(u"样本"));
 
     // A count of 0 leaves the text as it was; a wrong magic leaves both.
     WriteBytes(folder.File("Harlen.set"), Hex("7B 56 34 12 00 00 00 00 01 00 00 00 41 00"));
-    EXPECT_EQ(other.LoadHarlenSettings(), 0);
+    EXPECT_EQ(other.LoadHarlenSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(other.m_strHarlenText1, CString(u"扩增"));
     EXPECT_EQ(other.m_strHarlenText2, CString(u"A"));
     WriteBytes(folder.File("Harlen.set"), Hex("7C 56 34 12 01 00 00 00 42 00 00 00 00 00"));
-    EXPECT_EQ(other.LoadHarlenSettings(), -2);
+    EXPECT_EQ(other.LoadHarlenSettings(), CAmploraApp::SETTINGS_WRONG_MAGIC);
     EXPECT_EQ(other.m_strHarlenText1, CString(u"扩增"));
 }
 
 TEST_F(SettingsTest, SystemSettingsFileLayout)
 {
-    EXPECT_EQ(app.SaveSystemSettings(), 0);
+    EXPECT_EQ(app.SaveSystemSettings(), CAmploraApp::SETTINGS_OK);
     const Bytes file = ReadBytes(folder.File("a.s"));
     ASSERT_EQ(file.size(), 1236u);
     EXPECT_EQ(Slice(file, 0, 12), Hex("7C 56 34 12 01 00 00 00 06 00 00 00"));
@@ -183,13 +183,13 @@ TEST_F(SettingsTest, SystemSettingsRoundTripKeepsTheUnsavedReals)
     app.m_ampParams[2].dCutOff = 40.0;   // not stored
     app.m_meltParams[1].strName2 = u"熔解";
     app.m_meltParams[1].dPeakThreshold = 12.5;
-    ASSERT_EQ(app.SaveSystemSettings(), 0);
+    ASSERT_EQ(app.SaveSystemSettings(), CAmploraApp::SETTINGS_OK);
 
     CAmploraApp other;
     other.InitChannelTables();
     other.InitChannelDyeNames();
     other.InitFilterDefaults();
-    ASSERT_EQ(other.LoadSystemSettings(), 2);
+    ASSERT_EQ(other.LoadSystemSettings(), CAmploraApp::SYSTEM_SETTINGS_READ);
     for (int row = 0; row < 6; ++row) {
         for (int col = 0; col < 6; ++col) {
             EXPECT_EQ(other.m_ampCrosstalk[row][col], app.m_ampCrosstalk[row][col]);
@@ -216,12 +216,12 @@ Bytes WithInt32At(Bytes file, std::size_t offset, int value)
 
 TEST_F(SettingsTest, SystemSettingsCodesAndPartialUpdates)
 {
-    ASSERT_EQ(app.SaveSystemSettings(), 0);
+    ASSERT_EQ(app.SaveSystemSettings(), CAmploraApp::SETTINGS_OK);
     const Bytes good = ReadBytes(folder.File("a.s"));
     // The reference file carries one marker in each section.
     app.m_ampCrosstalk[0][0] = 0.9f;
     app.m_meltCrosstalk[0][0] = 0.9f;
-    ASSERT_EQ(app.SaveSystemSettings(), 0);
+    ASSERT_EQ(app.SaveSystemSettings(), CAmploraApp::SETTINGS_OK);
     const Bytes marked = ReadBytes(folder.File("a.s"));
 
     struct Case
@@ -233,11 +233,13 @@ TEST_F(SettingsTest, SystemSettingsCodesAndPartialUpdates)
         bool meltReplaced;
     };
     const Case cases[] = {
-        {"amplification size 4", WithInt32At(marked, 8, 4), -5, false, false},
-        {"melt size 4", WithInt32At(marked, 156, 4), -6, true, false},
-        {"amplification rows 5", WithInt32At(marked, 428, 5), -7, true, true},
-        {"melt rows 7", WithInt32At(marked, 952, 7), -8, true, true},
-        {"wrong magic", WithInt32At(marked, 0, 305419901), -2, false, false},
+        {"amplification size 4", WithInt32At(marked, 8, 4), CAmploraApp::SYSTEM_AMPLIFY_SIZE_DIFFERS, false,
+         false},
+        {"melt size 4", WithInt32At(marked, 156, 4), CAmploraApp::SYSTEM_MELT_SIZE_DIFFERS, true, false},
+        {"amplification rows 5", WithInt32At(marked, 428, 5), CAmploraApp::SYSTEM_AMPLIFY_ROWS_DIFFER, true,
+         true},
+        {"melt rows 7", WithInt32At(marked, 952, 7), CAmploraApp::SYSTEM_MELT_ROWS_DIFFER, true, true},
+        {"wrong magic", WithInt32At(marked, 0, 305419901), CAmploraApp::SETTINGS_WRONG_MAGIC, false, false},
     };
     for (const Case& c : cases) {
         CAmploraApp other;
@@ -251,11 +253,11 @@ TEST_F(SettingsTest, SystemSettingsCodesAndPartialUpdates)
     CAmploraApp other;
     other.InitChannelTables();
     WriteBytes(folder.File("a.s"), WithInt32At(good, 428, 5));
-    EXPECT_EQ(other.LoadSystemSettings(), -7);
+    EXPECT_EQ(other.LoadSystemSettings(), CAmploraApp::SYSTEM_AMPLIFY_ROWS_DIFFER);
     EXPECT_EQ(other.m_filters.size(), 6u);
 
     CAmploraApp noTables;
-    EXPECT_EQ(noTables.LoadSystemSettings(), -3);
+    EXPECT_EQ(noTables.LoadSystemSettings(), CAmploraApp::SYSTEM_NO_AMPLIFY_MATRIX);
 }
 
 TEST_F(SettingsTest, TargetNamesKeepFileOrderAndInsertInOrder)
@@ -263,7 +265,7 @@ TEST_F(SettingsTest, TargetNamesKeepFileOrderAndInsertInOrder)
     WriteBytes(folder.File("dg.n"),
                Concat({Hex("7D 56 34 12 02 00 00 00"), Hex("05 00 00 00 47 00 41 00 50 00 44 00 48 00"),
                        Hex("05 00 00 00 41 00 63 00 74 00 69 00 6E 00")}));
-    ASSERT_EQ(app.LoadTargetNames(), 0);
+    ASSERT_EQ(app.LoadTargetNames(), CAmploraApp::SETTINGS_OK);
     ASSERT_EQ(app.m_targetNames.GetCount(), 2);
     EXPECT_EQ(*app.m_targetNames.GetAt(0), CString(u"GAPDH"));
     EXPECT_EQ(*app.m_targetNames.GetAt(1), CString(u"Actin"));
@@ -279,7 +281,7 @@ TEST_F(SettingsTest, TargetNamesKeepFileOrderAndInsertInOrder)
     EXPECT_EQ(app.AddTargetName(u"Zeta", TRUE), 0);
 
     CAmploraApp other;
-    ASSERT_EQ(other.LoadTargetNames(), 0);
+    ASSERT_EQ(other.LoadTargetNames(), CAmploraApp::SETTINGS_OK);
     std::vector<CString> names;
     for (auto* node = other.m_targetNames.head; node != nullptr; node = node->next) {
         names.push_back(node->value);
@@ -288,16 +290,16 @@ TEST_F(SettingsTest, TargetNamesKeepFileOrderAndInsertInOrder)
 
     // The list is emptied also when the file turns out foreign.
     WriteBytes(folder.File("dg.n"), Hex("7C 56 34 12 00 00 00 00"));
-    EXPECT_EQ(other.LoadTargetNames(), -2);
+    EXPECT_EQ(other.LoadTargetNames(), CAmploraApp::SETTINGS_WRONG_MAGIC);
     EXPECT_EQ(other.m_targetNames.GetCount(), 0);
 }
 
 TEST_F(SettingsTest, TextsLongerThanTheFormatAllowsAreCutWhenWritten)
 {
     app.m_strHarlenText1 = CString(std::u16string(1500, u'x'));
-    ASSERT_EQ(app.SaveHarlenSettings(), 0);
+    ASSERT_EQ(app.SaveHarlenSettings(), CAmploraApp::SETTINGS_OK);
     CAmploraApp other;
-    EXPECT_EQ(other.LoadHarlenSettings(), 0);
+    EXPECT_EQ(other.LoadHarlenSettings(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(other.m_strHarlenText1.GetLength(), 1023);
 }
 
@@ -309,10 +311,10 @@ TEST_F(SettingsTest, DamagedFilesGiveTheirCodesWithoutCrashing)
     app.m_strIvdText = u"三";
     app.AddTargetName(u"Actin", FALSE);
     app.AddTargetName(u"GAPDH", FALSE);
-    ASSERT_EQ(app.SaveHarlenSettings(), 0);
-    ASSERT_EQ(app.SaveIvdSettings(), 0);
-    ASSERT_EQ(app.SaveSystemSettings(), 0);
-    ASSERT_EQ(app.SaveTargetNames(), 0);
+    ASSERT_EQ(app.SaveHarlenSettings(), CAmploraApp::SETTINGS_OK);
+    ASSERT_EQ(app.SaveIvdSettings(), CAmploraApp::SETTINGS_OK);
+    ASSERT_EQ(app.SaveSystemSettings(), CAmploraApp::SETTINGS_OK);
+    ASSERT_EQ(app.SaveTargetNames(), CAmploraApp::SETTINGS_OK);
 
     struct Reader
     {

@@ -42,7 +42,7 @@ using Titles = std::vector<CString>;
 
 TEST_F(TemplatesTest, FolderAloneGivesItsTemplatesInNameOrder)
 {
-    ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(TitlesOf(app.m_templateCatalogue), (Titles{u"A", u"B"}));
     const tagTemplateFile& first = *app.m_scannedTemplates.GetAt(0);
     EXPECT_EQ(first.strFileName, CString(u"A.qsts"));
@@ -57,7 +57,7 @@ TEST_F(TemplatesTest, CatalogueFollowsTheOrderFileThenUserThenScanned)
                    "09 00 00 00 2F 00 78 00 2F 00 43 00 2E 00 71 00 73 00 74 00 73 00 01 00 00 00 43 00"));
     // Order: B, an unknown title, B again.
     WriteOrder(Hex("03 00 00 00 01 00 00 00 42 00 01 00 00 00 5A 00 01 00 00 00 42 00"));
-    ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(TitlesOf(app.m_templateCatalogue), (Titles{u"B", u"B", u"C", u"A"}));
     EXPECT_EQ(*app.m_userTemplates.GetAt(0), Entry(u"C"));
 
@@ -70,7 +70,7 @@ TEST_F(TemplatesTest, CatalogueFollowsTheOrderFileThenUserThenScanned)
 
 TEST_F(TemplatesTest, AddingWritesTheUserListAndTheOrder)
 {
-    ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     int index = -1;
     EXPECT_EQ(app.AddUserTemplate(Entry(u"A"), index), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.File("Template/template.tl")));
@@ -93,7 +93,7 @@ TEST_F(TemplatesTest, AddingWritesTheUserListAndTheOrder)
 TEST_F(TemplatesTest, FailedWriteTakesTheNewTemplateBackOut)
 {
     std::filesystem::remove_all(folder.File("Template"));
-    EXPECT_EQ(app.LoadTemplateCatalogue(), -1);
+    EXPECT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_CANNOT_OPEN);
     int index = -1;
     EXPECT_EQ(app.AddUserTemplate(Entry(u"A"), index), -1);
     EXPECT_EQ(app.m_userTemplates.GetCount(), 0);
@@ -105,13 +105,13 @@ TEST_F(TemplatesTest, FailedWriteTakesTheNewTemplateBackOut)
 TEST_F(TemplatesTest, DeletingRemovesFromTheListTheTemplateCameFrom)
 {
     int index = -1;
-    ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     ASSERT_EQ(app.AddUserTemplate(Entry(u"C"), index), 0);
     WriteOrder(Hex("01 00 00 00 01 00 00 00 42 00"));
-    ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     // The scan appends, so a second load lists the folder twice; start from a fresh object.
     CAmploraApp fresh;
-    ASSERT_EQ(fresh.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(fresh.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     ASSERT_EQ(TitlesOf(fresh.m_templateCatalogue), (Titles{u"B", u"C", u"A"}));
 
     EXPECT_EQ(fresh.DeleteTemplateAt(-1), -1);
@@ -124,7 +124,7 @@ TEST_F(TemplatesTest, DeletingRemovesFromTheListTheTemplateCameFrom)
     EXPECT_EQ(Slice(scanned, 0, 8), Hex("7A 56 34 12 01 00 00 00"));
 
     CAmploraApp reread;
-    EXPECT_EQ(reread.LoadUserTemplates(), 0);
+    EXPECT_EQ(reread.LoadUserTemplates(), CAmploraApp::SETTINGS_OK);
     EXPECT_EQ(TitlesOf(reread.m_userTemplates), (Titles{u"C"}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(TemplatesTest, TemplateExtensionIsExactlyQsts)
 TEST_F(TemplatesTest, DamagedListsGiveTheirCodesWithoutCrashing)
 {
     int index = -1;
-    ASSERT_EQ(app.LoadTemplateCatalogue(), 0);
+    ASSERT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_OK);
     ASSERT_EQ(app.AddUserTemplate(Entry(u"C"), index), 0);
     app.SaveTemplateOrder();
     const Bytes list = ReadBytes(folder.File("Template/template.tl"));
@@ -168,7 +168,7 @@ TEST_F(TemplatesTest, DamagedListsGiveTheirCodesWithoutCrashing)
         Bytes bytes;
         int code;
     } cases[] = {
-        {"wrong magic", Hex("79 56 34 12 00 00 00 00"), -2},
+        {"wrong magic", Hex("79 56 34 12 00 00 00 00"), CAmploraApp::SETTINGS_WRONG_MAGIC},
         {"huge count", Hex("78 56 34 12 FF FF FF 7F"), CAmploraApp::kUserTemplatesDamaged},
         {"text count 1024", Concat({Hex("78 56 34 12 01 00 00 00 00 04 00 00"), Bytes(2056, 0x41)}),
          CAmploraApp::kUserTemplatesDamaged},
@@ -178,7 +178,7 @@ TEST_F(TemplatesTest, DamagedListsGiveTheirCodesWithoutCrashing)
         CAmploraApp other;
         other.m_userTemplates.AddTail(Entry(u"kept"));
         EXPECT_EQ(other.LoadUserTemplates(), c.code) << c.name;
-        if (c.code == -2) {
+        if (c.code == CAmploraApp::SETTINGS_WRONG_MAGIC) {
             EXPECT_EQ(other.m_userTemplates.GetCount(), 1);
         }
     }

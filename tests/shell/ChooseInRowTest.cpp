@@ -31,12 +31,12 @@ protected:
 
 TEST_F(ChooseInRowTest, TheChosenButtonKeepsItsStateWhenTheMouseComesAndGoes)
 {
-    for (int chosenState : {3, 4}) {
+    for (int chosenState : {BUTTON_PRESSED, BUTTON_DISABLED}) {
         SCOPED_TRACE(chosenState);
-        ChooseInRow(row, 2, &buttons[1], 1);
+        ChooseInRow(row, 2, &buttons[1], BUTTON_NORMAL);
         // The mouse rests on the button when it is chosen, as after a click on it.
         Hover(buttons[0], CPoint(5, 5));
-        ASSERT_EQ(buttons[0].state, 2);
+        ASSERT_EQ(buttons[0].state, BUTTON_HOVERED);
         ChooseInRow(row, 2, &buttons[0], chosenState);
         EXPECT_EQ(buttons[0].state, chosenState);
         Leave();
@@ -44,37 +44,37 @@ TEST_F(ChooseInRowTest, TheChosenButtonKeepsItsStateWhenTheMouseComesAndGoes)
         Hover(buttons[0], CPoint(5, 5));
         Leave();
         EXPECT_EQ(buttons[0].state, chosenState);
-        EXPECT_EQ(buttons[0].IsWindowEnabled(), chosenState != 4 ? TRUE : FALSE);
+        EXPECT_EQ(buttons[0].IsWindowEnabled(), chosenState != BUTTON_DISABLED ? TRUE : FALSE);
         // The other button of the row still follows the mouse.
         Hover(buttons[1], CPoint(5, 5));
-        EXPECT_EQ(buttons[1].state, 2);
+        EXPECT_EQ(buttons[1].state, BUTTON_HOVERED);
         Leave();
-        EXPECT_EQ(buttons[1].state, 1);
+        EXPECT_EQ(buttons[1].state, BUTTON_NORMAL);
     }
 }
 
 TEST_F(ChooseInRowTest, ClickingTheChosenButtonAgainKeepsItChosen)
 {
-    ChooseInRow(row, 2, &buttons[0], 3);
+    ChooseInRow(row, 2, &buttons[0], BUTTON_PRESSED);
     Hover(buttons[0], CPoint(5, 5));
     UiTestKit::Click(&page, InPage(buttons[0], CPoint(5, 5)));
-    EXPECT_EQ(buttons[0].state, 3);
+    EXPECT_EQ(buttons[0].state, BUTTON_PRESSED);
     EXPECT_EQ(page.clicks, std::vector<UINT>{31});
     Leave();
-    EXPECT_EQ(buttons[0].state, 3);
+    EXPECT_EQ(buttons[0].state, BUTTON_PRESSED);
 }
 
 TEST_F(ChooseInRowTest, ChoosingAnotherButtonReleasesTheFormerOne)
 {
-    ChooseInRow(row, 2, &buttons[0], 4);
-    ChooseInRow(row, 2, &buttons[1], 4);
-    EXPECT_EQ(buttons[0].state, 1);
+    ChooseInRow(row, 2, &buttons[0], BUTTON_DISABLED);
+    ChooseInRow(row, 2, &buttons[1], BUTTON_DISABLED);
+    EXPECT_EQ(buttons[0].state, BUTTON_NORMAL);
     EXPECT_TRUE(buttons[0].IsWindowEnabled());
     Hover(buttons[0], CPoint(5, 5));
-    EXPECT_EQ(buttons[0].state, 2);
+    EXPECT_EQ(buttons[0].state, BUTTON_HOVERED);
     Leave();
-    EXPECT_EQ(buttons[0].state, 1);
-    EXPECT_EQ(buttons[1].state, 4);
+    EXPECT_EQ(buttons[0].state, BUTTON_NORMAL);
+    EXPECT_EQ(buttons[1].state, BUTTON_DISABLED);
 }
 
 } // namespace

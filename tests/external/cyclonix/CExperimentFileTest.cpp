@@ -530,6 +530,26 @@ TEST(CExperimentFileTest, DamagedAndForeignFilesAreRefusedWithTheirCode)
     }
 }
 
+// A later schema may add columns anywhere in a table; the reader takes its columns by name.
+TEST(CExperimentFileTest, ATableWithAnAddedColumnReadsTheSame)
+{
+    TempFolder folder;
+    CExperimentData original;
+    Populate(original);
+    const std::string path = folder.File("added.qstd");
+    ASSERT_EQ(original.SaveFile(CString::FromUtf8(path), CExperimentData::FILE_KIND_DATA), 0);
+    for (const char* table : {"wells", "targets", "steps", "amplify_rows", "melt_rows"}) {
+        const std::string name(table);
+        SetPragma(path, "ALTER TABLE " + name + " RENAME TO old_" + name + "; CREATE TABLE " + name +
+                            " AS SELECT 7 AS added, * FROM old_" + name + "; DROP TABLE old_" + name);
+    }
+
+    CExperimentData reopened;
+    ASSERT_EQ(reopened.OpenFile(CString::FromUtf8(path), 0), 0);
+    ExpectSameSetup(original, reopened);
+    ExpectSameRunData(original, reopened);
+}
+
 TEST(CExperimentFileTest, SavingToAFolderThatDoesNotExistFailsWithoutTouchingTheDocument)
 {
     TempFolder folder;
