@@ -15,4 +15,3 @@ enum eUserLevel
 inline constexpr const char16_t* kSimplifiedUserName = u"user";
 inline constexpr const char16_t* kAdministratorName = u"admin";
 inline constexpr const char16_t* kMaintenanceName = u"KZTV";
-

@@ -10,6 +10,7 @@
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
 #include "shell/ShutdownSteps.h"
+#include "shell/UserLevel.h"
 #include "simple/CVexaIvdDlg.h"
 
 #include <map>
@@ -89,10 +90,10 @@ struct LoginCase
 TEST_F(StartupTest, LoginReachesTheMainWindowOfTheLevelAndShutsDownInOrder)
 {
     const LoginCase cases[] = {
-        {u"admin", 1, typeid(CAmploraDlg).name(), CAmploraDlg::IDC_CLOSE},
-        {u"user", 6, typeid(CVexaIvdDlg).name(), CVexaIvdDlg::IDC_CLOSE},
-        {u"KZTV", 3, typeid(CAmploraDlg).name(), 0},
-        {u"user", 6, typeid(CVexaIvdDlg).name(), 0},
+        {u"admin", USER_LEVEL_ADMINISTRATOR, typeid(CAmploraDlg).name(), CAmploraDlg::IDC_CLOSE},
+        {u"user", USER_LEVEL_SIMPLIFIED, typeid(CVexaIvdDlg).name(), CVexaIvdDlg::IDC_CLOSE},
+        {u"KZTV", USER_LEVEL_MAINTENANCE, typeid(CAmploraDlg).name(), 0},
+        {u"user", USER_LEVEL_SIMPLIFIED, typeid(CVexaIvdDlg).name(), 0},
     };
     for (const LoginCase& c : cases) {
         SCOPED_TRACE(CString(c.name).ToUtf8() + " closing with " + std::to_string(c.closeButton));
@@ -145,7 +146,7 @@ TEST_F(StartupTest, AStoredUserReachesTheFullMainWindowWithTheStoredRecord)
     stored.SetName(u"alice");
     stored.SetPassword(u"Secret-1");
     stored.SetMnemonic(u"lab");
-    stored.m_nLevel = 1;
+    stored.m_nLevel = USER_LEVEL_ADMINISTRATOR;
     ASSERT_EQ(database->InsertUserRecord(stored), CConfigureDB::CDB_OK);
     database->Close();
 
@@ -158,7 +159,7 @@ TEST_F(StartupTest, AStoredUserReachesTheFullMainWindowWithTheStoredRecord)
     EXPECT_EQ(m_mainWindowClass, typeid(CAmploraDlg).name());
     EXPECT_EQ(app.m_user.GetName(), CString(u"alice"));
     EXPECT_EQ(app.m_user.GetMnemonic(), CString(u"lab"));
-    EXPECT_EQ(app.m_user.m_nLevel, 1);
+    EXPECT_EQ(app.m_user.m_nLevel, USER_LEVEL_ADMINISTRATOR);
     EXPECT_EQ(app.m_user.m_nBuiltIn, 0);
 }
 

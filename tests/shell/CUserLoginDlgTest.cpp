@@ -2,13 +2,13 @@
 // refusal warns, what the fields offer when it opens, the keys that must not end it, and how it
 // looks. The database's users are real stored users (salted hashes) of a private program folder.
 
+#include "shell/CUserLoginDlg.h"
 #include "ScreenCheckSupport.h"
 #include "StartupTestSupport.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
-#include "shell/CUserLoginDlg.h"
 #include "shell/UserLevel.h"
 
 #include <memory>
@@ -100,8 +100,8 @@ struct CheckCase
     const char16_t* name;
     const char16_t* password;
     int result;
-    int level;     // when the check passes
-    int builtIn;   // when the check passes
+    int level;   // when the check passes
+    int builtIn; // when the check passes
 };
 
 TEST_F(LoginTest, BuiltInNamesAreExactAndTheFirstStoredRecordOfANameDecides)
@@ -166,12 +166,8 @@ TEST_F(LoginTest, TheLoginButtonWarnsOnceForWhatIsWrongAndKeepsWhatWasTyped)
 {
     const RefusalCase cases[] = {
         {u"", u"", 142}, // only the name is asked for
-        {u"", u"580739", 142},
-        {u"alice", u"", 143},
-        {u"carol", u"x", 145},
-        {u"alice", u"wrong", 146},
-        {u"admin", u"58073", 146},
-        {u"alice", u"Secret-1", std::nullopt},
+        {u"", u"580739", 142},     {u"alice", u"", 143},      {u"carol", u"x", 145},
+        {u"alice", u"wrong", 146}, {u"admin", u"58073", 146}, {u"alice", u"Secret-1", std::nullopt},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(CString(c.name).ToUtf8() + " / " + CString(c.password).ToUtf8());
@@ -245,7 +241,8 @@ TEST_F(LoginTest, EnterAndEscapeInTheFieldsNeitherLogInNorLeave)
             UiTestKit::TypeText(u"alice");
             login.m_edPassword.SetFocus();
             UiTestKit::TypeText(u"Secret-1");
-            for (CWnd* field : {static_cast<CWnd*>(&login.m_cbUser), static_cast<CWnd*>(&login.m_edPassword)}) {
+            for (CWnd* field :
+                 {static_cast<CWnd*>(&login.m_cbUser), static_cast<CWnd*>(&login.m_edPassword)}) {
                 field->SetFocus();
                 UiTestKit::PressKey(VK_RETURN);
                 UiTestKit::PressKey(VK_ESCAPE);
