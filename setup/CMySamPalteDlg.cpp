@@ -177,7 +177,8 @@ int CMySamPalteDlg::CopyTubesFrom(int n, const CTubeInfo* wells)
     return 0;
 }
 
-int CMySamPalteDlg::GetTubeCopy(int well, CTubeInfo& out) const
+// The checks of every single-well access, in their order: 0, or the code of the first that fails.
+int CMySamPalteDlg::CheckWellAccess(int well) const
 {
     if (well < 0) {
         return -1;
@@ -193,6 +194,14 @@ int CMySamPalteDlg::GetTubeCopy(int well, CTubeInfo& out) const
     }
     if (!m_pTubes) {
         return -5;
+    }
+    return 0;
+}
+
+int CMySamPalteDlg::GetTubeCopy(int well, CTubeInfo& out) const
+{
+    if (const int refused = CheckWellAccess(well)) {
+        return refused;
     }
     out = m_pTubes[well];
     return 0;
@@ -291,20 +300,8 @@ void WriteTubeField(CTubeInfo& tube, int fieldId, const CString& text, int value
 
 int CMySamPalteDlg::SetTubeField(int well, int fieldId, CString text, int value, BOOL redraw)
 {
-    if (well < 0) {
-        return -1;
-    }
-    if (well >= m_nTubeCount) {
-        return -2;
-    }
-    if (m_nRowCount <= 0) {
-        return -3;
-    }
-    if (m_nColCount <= 0) {
-        return -4;
-    }
-    if (!m_pTubes) {
-        return -5;
+    if (const int refused = CheckWellAccess(well)) {
+        return refused;
     }
     WriteTubeField(m_pTubes[well], fieldId, text, value);
     if (redraw && m_hWnd) {

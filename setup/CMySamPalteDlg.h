@@ -179,6 +179,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    int CheckWellAccess(int well) const;
     // Layout.
     void LayoutBands(int cx, int cy);
     void RebuildLists();

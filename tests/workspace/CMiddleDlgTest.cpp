@@ -3,6 +3,7 @@
 // start/stop button and connection label right, repaints its captions in both languages and
 // closes during a run without waiting for ever.
 
+#include "TwoStepProtocol.h"
 #include "workspace/CMiddleDlg.h"
 
 #include "tests/support/TempFolder.h"
@@ -177,21 +178,7 @@ protected:
         info->m_nThermalCtrl = 1;
         info->m_nLidHeater = 0;
         info->SetRemainSec(3600);
-        CLinkList<CSegItemInfo> protocol;
-        CSegItemInfo segment;
-        segment.m_nCycleNum = kCycles;
-        CStepItemInfo denature;
-        denature.m_fTemperature = 95.0f;
-        denature.m_nHoldSec = 1;
-        denature.SetNoneCollect();
-        CStepItemInfo anneal;
-        anneal.m_fTemperature = 60.0f;
-        anneal.m_nHoldSec = 1;
-        anneal.SetCollect();
-        segment.m_lnkStep.AddTail(denature);
-        segment.m_lnkStep.AddTail(anneal);
-        protocol.AddTail(segment);
-        document->SetSegment(protocol);
+        document->SetSegment(TwoStepProtocol(kCycles));
     }
 
     // Answers every message box of the window with its first button and keeps its text.

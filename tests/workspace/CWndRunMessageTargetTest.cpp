@@ -2,6 +2,7 @@
 // the manual clock: it starts, follows and stops runs on the simulated instrument, and a lost
 // link shows the communication-loss dialog over it.
 
+#include "TwoStepProtocol.h"
 #include "workspace/CWndRunMessageTarget.h"
 
 #include "external/cyclonix/CExpRunPara.h"
@@ -115,21 +116,7 @@ protected:
         document.GetExpInfo()->m_nThermalCtrl = 1;
         document.GetExpInfo()->m_nLidHeater = 0;
         document.GetExpInfo()->SetRemainSec(3600);
-        CLinkList<CSegItemInfo> protocol;
-        CSegItemInfo segment;
-        segment.m_nCycleNum = kCycles;
-        CStepItemInfo denature;
-        denature.m_fTemperature = 95.0f;
-        denature.m_nHoldSec = 1;
-        denature.SetNoneCollect();
-        CStepItemInfo anneal;
-        anneal.m_fTemperature = 60.0f;
-        anneal.m_nHoldSec = 1;
-        anneal.SetCollect();
-        segment.m_lnkStep.AddTail(denature);
-        segment.m_lnkStep.AddTail(anneal);
-        protocol.AddTail(segment);
-        document.SetSegment(protocol);
+        document.SetSegment(TwoStepProtocol(kCycles));
     }
 
     void TearDown() override
