@@ -178,6 +178,22 @@ int CMySamPalteDlg::CopyTubesFrom(int n, const CTubeInfo* wells)
 }
 
 // The checks of every single-well access, in their order: 0, or the code of the first that fails.
+// The checks of every whole-plate record operation, in their order: 0, or the code of the first
+// that fails.
+int CMySamPalteDlg::CheckPlateRecords() const
+{
+    if (m_nTubeCount < 1) {
+        return -1;
+    }
+    if (!m_pSelFlags) {
+        return -2;
+    }
+    if (!m_pTubes) {
+        return -3;
+    }
+    return 0;
+}
+
 int CMySamPalteDlg::CheckWellAccess(int well) const
 {
     if (well < 0) {
@@ -344,14 +360,8 @@ CString CMySamPalteDlg::GetChannelDyeName(int channel) const
 
 int CMySamPalteDlg::ResetWells(std::vector<int> wells, int mode, int flag)
 {
-    if (m_nTubeCount < 1) {
-        return -1;
-    }
-    if (!m_pSelFlags) {
-        return -2;
-    }
-    if (!m_pTubes) {
-        return -3;
+    if (const int refused = CheckPlateRecords()) {
+        return refused;
     }
     if (wells.empty()) {
         return -4;
@@ -378,14 +388,8 @@ int CMySamPalteDlg::ResetWells(std::vector<int> wells, int mode, int flag)
 
 int CMySamPalteDlg::ClearAllWells()
 {
-    if (m_nTubeCount < 1) {
-        return -1;
-    }
-    if (!m_pSelFlags) {
-        return -2;
-    }
-    if (!m_pTubes) {
-        return -3;
+    if (const int refused = CheckPlateRecords()) {
+        return refused;
     }
     for (int well = 0; well < m_nTubeCount; ++well) {
         m_pTubes[well].Reset(CTubeInfo::RESET_ALL);
@@ -396,14 +400,8 @@ int CMySamPalteDlg::ClearAllWells()
 
 int CMySamPalteDlg::ClearSelectedWells()
 {
-    if (m_nTubeCount < 1) {
-        return -1;
-    }
-    if (!m_pSelFlags) {
-        return -2;
-    }
-    if (!m_pTubes) {
-        return -3;
+    if (const int refused = CheckPlateRecords()) {
+        return refused;
     }
     bool any = false;
     for (int well = 0; well < m_nTubeCount; ++well) {

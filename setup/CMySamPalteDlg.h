@@ -180,6 +180,7 @@ protected:
 
 private:
     int CheckWellAccess(int well) const;
+    int CheckPlateRecords() const;
     // Layout.
     void LayoutBands(int cx, int cy);
     void RebuildLists();
