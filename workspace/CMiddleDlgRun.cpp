@@ -163,6 +163,7 @@ int CMiddleDlg::OnRunStarted()
     }
     m_bRunning = 1;
     SetStartStopButton(TRUE);
+    ShowRunningOnTab(TRUE);
     ShowPage(4);
     m_pExpData->SetMonitorChannelBtAllSelected();
     m_funcBar.SetChannelButtonStates(m_pExpData->GetMonitorChannelBtSelectState());
@@ -201,6 +202,7 @@ int CMiddleDlg::OnRunFinished(int endType)
         return RUN_MESSAGE_DONE;
     }
     SetStartStopButton(FALSE);
+    ShowRunningOnTab(FALSE);
     TellHowTheRunEnded(endType);
     SetEditMode(kEditAfterRun);
     return RUN_MESSAGE_DONE;
