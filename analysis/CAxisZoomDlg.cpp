@@ -145,10 +145,12 @@ void CAxisZoomDlg::Layout()
     PlaceOnCard(cancelButton, panel, kCancelX, kButtonRowY, kButtonWidth, kButtonHeight);
     PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kButtonWidth, kButtonHeight);
     if (showDefaultButton) {
-        SplitAroundChildren(*this, *this,
-                            {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit, &defaultButton, &saveButton, &cancelButton});
+        SplitAroundChildren(
+            *this, *this,
+            {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit, &defaultButton, &saveButton, &cancelButton});
     } else {
-        SplitAroundChildren(*this, *this, {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit, &saveButton, &cancelButton});
+        SplitAroundChildren(*this, *this,
+                            {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit, &saveButton, &cancelButton});
     }
 }
 

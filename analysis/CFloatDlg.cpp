@@ -1,5 +1,7 @@
 #include "analysis/CFloatDlg.h"
 
+#include "analysis/ChartMath.h"
+
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
@@ -19,17 +21,6 @@ constexpr int kTextInset = 12;
 // The four lines' vertical bands in design pixels: third text, name, second text, coordinates.
 constexpr int kLineTops[] = {12, 42, 72, 102};
 constexpr int kLineHeight = 22;
-
-CString ClockText(double milliseconds)
-{
-    const long long total = std::isfinite(milliseconds)
-                                ? static_cast<long long>(std::clamp(milliseconds, -1e15, 1e15)) / 1000
-                                : 0;
-    CString text;
-    text.Format(u"%01d:%02d:%02d", static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60),
-                static_cast<int>(total % 60));
-    return text;
-}
 
 } // namespace
 
@@ -61,7 +52,7 @@ CString CFloatDlg::CoordinateText() const
     CString text;
     if (series.bTimeAxis != 0) {
         format.Format(u"(%%s,%%.%dlf)", std::max(0, yDecimals));
-        text.Format(format, ClockText(xValue), yValue);
+        text.Format(format, FormatMillisecondsAsClock(xValue), yValue);
     } else {
         format.Format(u"(%%.%dlf,%%.%dlf)", std::max(0, xDecimals), std::max(0, yDecimals));
         text.Format(format, xValue, yValue);

@@ -49,16 +49,6 @@ CString FixedFormat(int decimals)
     return format;
 }
 
-CString FormatMilliseconds(double value)
-{
-    const long long total =
-        std::isfinite(value) ? static_cast<long long>(std::clamp(value, -1e15, 1e15)) / 1000 : 0;
-    CString text;
-    text.Format(u"%01d:%02d:%02d", static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60),
-                static_cast<int>(total % 60));
-    return text;
-}
-
 void DrawLine(CDC& dc, int width, COLORREF colour, int x1, int y1, int x2, int y2)
 {
     CPen pen(PS_SOLID, width, colour);
@@ -934,7 +924,7 @@ void CMyDrawCurveDlg::DrawYLabels(CDC& dc, const CRect& plot)
 CString CMyDrawCurveDlg::XLabelText(double value) const
 {
     if (xLabelFormat != 1) {
-        return FormatMilliseconds(value);
+        return FormatMillisecondsAsClock(value);
     }
     CString text;
     text.Format(FixedFormat(xDecimalsInUse), value);

@@ -1,5 +1,6 @@
 #include "analysis/ChartMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,4 +72,15 @@ double RoundFitMinimum(double min)
         return min - 0.5;
     }
     return floor;
+}
+
+CString FormatMillisecondsAsClock(double milliseconds)
+{
+    const long long total = std::isfinite(milliseconds)
+                                ? static_cast<long long>(std::clamp(milliseconds, -1e15, 1e15)) / 1000
+                                : 0;
+    CString text;
+    text.Format(u"%01d:%02d:%02d", static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60),
+                static_cast<int>(total % 60));
+    return text;
 }

@@ -3,6 +3,11 @@
 // The numeric rules of the curve chart that do not need a window: pixel conversion, axis
 // spacing and the rounding of fitted ranges.
 
+#include "platform/CString.h"
+
+// A time axis value (milliseconds) as "h:mm:ss".
+CString FormatMillisecondsAsClock(double milliseconds);
+
 // A coordinate as a pixel: truncated toward zero, clamped to +-1e6, 0 when not a number, so
 // that a wild value never reaches an int conversion.
 int ToPixel(double value);
