@@ -24,18 +24,18 @@ int SetSeriesFit(const tagStdCurveLine* line, tagCurveSeries& series)
     if (line == nullptr) {
         return kFitNoLine;
     }
-    if (line->x.empty()) {
+    if (line->pX == nullptr) {
         return kFitNoX;
     }
-    if (line->y.empty()) {
+    if (line->pY == nullptr) {
         return kFitNoY;
     }
-    const int n = line->Count();
-    if (n < 2 || static_cast<int>(line->y.size()) < n) {
+    const int n = line->nCount;
+    if (n < 2) {
         return kFitTooFewPoints;
     }
-    series.fitX.assign(line->x.begin(), line->x.begin() + n);
-    series.fitY.assign(line->y.begin(), line->y.begin() + n);
+    series.fitX.assign(line->pX, line->pX + n);
+    series.fitY.assign(line->pY, line->pY + n);
     series.dIntercept = line->dIntercept;
     series.dR = line->dR;
     series.dSlope = line->dSlope;

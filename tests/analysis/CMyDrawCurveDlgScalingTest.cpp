@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,8 +21,9 @@ void AddCurve(CMyDrawCurveDlg& chart, int index, std::initializer_list<std::pair
 void AddFit(CMyDrawCurveDlg& chart, int index, std::vector<double> x, std::vector<double> y)
 {
     tagStdCurveLine line;
-    line.x = std::move(x);
-    line.y = std::move(y);
+    AllocStdCurveLine(static_cast<int>(x.size()), line);
+    std::copy(x.begin(), x.end(), line.pX);
+    std::copy(y.begin(), y.end(), line.pY);
     line.dSlope = 1.0;
     ASSERT_EQ(chart.SetSeriesFitLine(index, &line), CMyDrawCurveDlg::kDone);
 }

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 tagStdCurveLine Line(std::vector<double> x, std::vector<double> y, double slope, double intercept, double r)
 {
     tagStdCurveLine line;
-    line.x = std::move(x);
-    line.y = std::move(y);
+    AllocStdCurveLine(static_cast<int>(x.size()), line);
+    std::copy(x.begin(), x.end(), line.pX);
+    std::copy(y.begin(), y.end(), line.pY);
     line.dSlope = slope;
     line.dIntercept = intercept;
     line.dR = r;
@@ -44,7 +48,10 @@ TEST(CurveSeriesFunctionsTest, AFitCarriesItsPointsEfficiencyAndLineEnds)
     const tagStdCurveLine single = Line({1}, {5}, -3.0, 5.0, 0.0);
     EXPECT_EQ(SetSeriesFit(&single, series), kFitTooFewPoints);
     EXPECT_EQ(SetSeriesFit(nullptr, series), kFitNoLine);
-    const tagStdCurveLine noY = Line({1, 2}, {}, -3.0, 5.0, 0.0);
+    tagStdCurveLine noY;
+    AllocStdCurveLine(2, noY);
+    delete[] noY.pY;
+    noY.pY = nullptr;
     EXPECT_EQ(SetSeriesFit(&noY, series), kFitNoY);
     EXPECT_EQ(series.FitCount(), 2);
     series.ClearData();
