@@ -47,7 +47,8 @@ int LoadCurves(CMyDrawCurveDlg& chart)
 
 void Save(CWnd* wnd, const std::string& what, const char* language)
 {
-    const std::string path = std::string(std::getenv("AMPLORA_CHART_PNG")) + "-" + what + "-" + language + ".png";
+    const std::string path =
+        std::string(std::getenv("AMPLORA_CHART_PNG")) + "-" + what + "-" + language + ".png";
     EXPECT_EQ(UiTestKit::Render(wnd).Save(CString::FromUtf8(path)), 0) << path;
 }
 
@@ -65,7 +66,8 @@ TEST(ChartGalleryTest, RealCurvesWithADraggedThresholdAndTheAxisDialog)
               CLanguageInfo::kLoaded);
 
     ChartHostPage page;
-    ASSERT_TRUE(page.CreateEx(0, nullptr, u"chart", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 480), nullptr, 0));
+    ASSERT_TRUE(
+        page.CreateEx(0, nullptr, u"chart", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 480), nullptr, 0));
     CMyDrawCurveDlg chart;
     chart.popupMode = FALSE;
     chart.marginLeft = 70;
