@@ -101,8 +101,15 @@ protected:
 
     static CString TextOf(int id) { return CLanguageInfo::GetInstance()->GetText(id); }
 
-    // The page behaves as running from the start message on, until EndRun.
-    static void MarkRunning(CMiddleDlg* page) { page->SendMessage(WM_RUN_STARTED, 0, 0); }
+    // The page behaves as running from the start message on, until EndRun; it saves its run
+    // files into the test's folder.
+    void MarkRunning(CMiddleDlg* page)
+    {
+        CExperimentData* document = page->GetExperimentData();
+        document->SetFilePath(Folder() + u"Running" + CString::FromUtf8(std::to_string(page->GetPageId())) + u".qstd");
+        document->CreateBackupFilePath(Folder());
+        page->SendMessage(WM_RUN_STARTED, 0, 0);
+    }
     void EndRun(CMiddleDlg* page)
     {
         AnswerTips(1);
