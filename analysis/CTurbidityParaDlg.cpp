@@ -202,14 +202,22 @@ void CTurbidityParaDlg::CreateControls()
 void CTurbidityParaDlg::CreateEdit(CMyNewEdit& edit, int x, int y, UINT id)
 {
     edit.SetFont(kFontFace, 13, 400, 1);
+    // A plain bordered box: the kit's rounded margins would leave no room for the text.
+    edit.roundedStyle = 0;
+    edit.leftMargin = edit.rightMargin = 3;
+    edit.topMargin = edit.bottomMargin = 2;
+    const ARGB borders[4] = {0xFF7A7A7A, 0xFF7A7A7A, 0xFF0078D7, 0xFFCCCCCC};
+    std::copy(std::begin(borders), std::end(borders), edit.borderColours);
     edit.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, DluRect(x, y, 35, 13), this, id);
 }
 
 void CTurbidityParaDlg::EnableRowEdits(int row)
 {
     const BOOL on = m_rows[row].bUse != 0 ? TRUE : FALSE;
-    m_aheadEdits[row].EnableWindow(on);
-    m_ratioEdits[row].EnableWindow(on);
+    for (CMyNewEdit* edit : {&m_aheadEdits[row], &m_ratioEdits[row]}) {
+        edit->EnableWindow(on);
+        edit->SetEnable(on != FALSE);
+    }
 }
 
 bool CTurbidityParaDlg::ReadInt(CMyNewEdit& edit, int& value)
@@ -237,8 +245,7 @@ bool CTurbidityParaDlg::DoDataExchange(bool save)
     if (!save) {
         m_saveDefault.checked = m_bSaveAsDefault;
         for (int row = 0; row < kRowCount; ++row) {
-            m_labels[row].SetWindowText(m_rows[row].strLabel.IsEmpty() ? CString(kRowTitles[row])
-                                                                       : m_rows[row].strLabel);
+            m_labels[row].SetWindowText(m_rows[row].strLabel);
             m_checks[row].checked = m_rows[row].bUse;
             m_checks[row].Invalidate();
             m_aheadEdits[row].SetText(IntText(m_rows[row].nAheadCycle));

@@ -67,7 +67,7 @@ TEST_F(CTurbidityParaDlgTest, RowsShowTheEntriesAndOnlyThem)
         Run(dialog,
             [](CTurbidityParaDlg& shown) {
                 EXPECT_EQ(shown.GetWindowTextString(), CString(u"MOT Channel Adjust Parameters"));
-                const CString labels[] = {u"1", u"3", u"5", u"Dye4", u" Dye5"};
+                const CString labels[] = {u"1", u"3", u"5", u"", u""}; // rows without an entry: empty
                 for (int row = 0; row < CTurbidityParaDlg::kRowCount; ++row)
                     EXPECT_EQ(shown.GetDlgItem(CTurbidityParaDlg::kLabelIds[row])->GetWindowTextString(),
                               labels[row]);
