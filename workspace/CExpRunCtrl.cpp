@@ -405,7 +405,7 @@ int CExpRunCtrl::WalkProtocol()
     const int count = m_pExpData->GetSegmentCount();
     for (; segmentIndex < count; ++segmentIndex) {
         // A copy: the window may change the protocol (added cycles) while this runs.
-        const CSegItemInfo segment = *m_pExpData->GetSegment().GetAt(segmentIndex);
+        const CSegItemInfo segment = CopySegment(segmentIndex);
         m_pRunPara->SetCurSegment(segmentIndex);
         const int result = segment.GetBeMeltSeg()
                                ? WalkMeltSegment(segmentIndex, segment, step, previousTemp)
@@ -418,6 +418,20 @@ int CExpRunCtrl::WalkProtocol()
     }
     m_pWnd->PostRunMessage(WM_RUN_PROGRAM_END, static_cast<WPARAM>(m_nRunState.load()), 0);
     return 1;
+}
+
+CSegItemInfo CExpRunCtrl::CopySegment(int segmentIndex) const
+{
+    auto lock = m_pExpData->LockData();
+    return *m_pExpData->GetSegment().GetAt(segmentIndex);
+}
+
+// Cycles added while the segment runs count from the next pass on.
+int CExpRunCtrl::LiveCycleCount(int segmentIndex) const
+{
+    auto lock = m_pExpData->LockData();
+    const CSegItemInfo* segment = m_pExpData->GetSegment().GetAt(segmentIndex);
+    return segment != nullptr ? segment->m_nCycleNum : 0;
 }
 
 int CExpRunCtrl::WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, int firstStep,
@@ -445,7 +459,7 @@ int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment,
 {
     m_bSettlePending = 1;
     int stepStart = std::max(firstStep, 0);
-    for (int cycle = std::max(firstCycle, 0); cycle < segment.m_nCycleNum; ++cycle) {
+    for (int cycle = std::max(firstCycle, 0); cycle < LiveCycleCount(segmentIndex); ++cycle) {
         m_pRunPara->SetCurCycle(cycle);
         for (int index = stepStart; index < segment.GetStepNum(); ++index) {
             float stepTemp = 0.0f;

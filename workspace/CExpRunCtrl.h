@@ -76,6 +76,8 @@ public:
 protected:
     void Run();
     int WalkProtocol();
+    CSegItemInfo CopySegment(int segmentIndex) const;
+    int LiveCycleCount(int segmentIndex) const;
     int WalkMeltSegment(int segmentIndex, const CSegItemInfo& segment, int firstStep, float& previousTemp);
     int WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment, int firstCycle, int firstStep,
                          float& previousTemp);

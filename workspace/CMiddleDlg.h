@@ -111,6 +111,13 @@ public:
     void SetStartStopButton(BOOL running);
     void InitCycleAxes();
     void ShowTotalTime(int seconds);
+    // Cycles added to a segment while the experiment runs (the run thread reads the count under
+    // the document's lock): the document's result (0, or its refusal) or ADD_CYCLES_NO_DOCUMENT.
+    static constexpr int ADD_CYCLES_NO_DOCUMENT = -4;
+    int AddRunCycles(int segment, int count);
+    // Asks for the count with the add-cycle dialog and adds it; IDCANCEL, or IDOK after an
+    // addition (nothing is added for a count of 0).
+    int AddRunCyclesByDialog(int segment);
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 

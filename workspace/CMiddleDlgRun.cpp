@@ -4,6 +4,8 @@
 
 #include "workspace/CMiddleDlg.h"
 
+#include "workspace/CAddCycleDlg.h"
+
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
 #include "external/cyclonix/CExpRunPara.h"
@@ -16,6 +18,7 @@
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <thread>
@@ -142,6 +145,52 @@ void CMiddleDlg::InitCycleAxes()
 void CMiddleDlg::ShowTotalTime(int seconds)
 {
     m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_TOTAL_TIME, FormatHms(seconds));
+}
+
+int CMiddleDlg::AddRunCycles(int segment, int count)
+{
+    if (m_pExpData == nullptr) {
+        return ADD_CYCLES_NO_DOCUMENT;
+    }
+    const int result = m_pExpData->AddCycle(segment, count);
+    if (result != 0) {
+        return result;
+    }
+    m_runMonitor.AddSegmentCycles(segment, count);
+    if (CInstancePCR* instance = m_pExpData->GetInstance()) {
+        SetPlannedRunTime(instance);
+        CExperimentInfo* info = m_pExpData->GetExpInfo();
+        info->SetRemainSec(std::max(0, info->GetTotalSec() - info->GetHasRunSec()));
+        ShowTotalTime(info->GetTotalSec());
+        m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME, FormatHms(info->GetRemainSec()));
+    }
+    return 0;
+}
+
+int CMiddleDlg::AddRunCyclesByDialog(int segment)
+{
+    if (m_pExpData == nullptr) {
+        return IDCANCEL;
+    }
+    tagSegEditPara para;
+    {
+        auto lock = m_pExpData->LockData();
+        const CSegItemInfo* shown = m_pExpData->GetSegment().GetAt(segment);
+        if (shown == nullptr) {
+            return IDCANCEL;
+        }
+        para.strSegName = shown->m_strSegName;
+        para.nCycleNum = shown->m_nCycleNum;
+        para.bMelt = shown->GetBeMeltSeg();
+    }
+    CAddCycleDlg dialog(para);
+    if (dialog.DoModal() != IDOK) {
+        return IDCANCEL;
+    }
+    if (dialog.GetCountToAdd() != 0) {
+        AddRunCycles(segment, dialog.GetCountToAdd());
+    }
+    return IDOK;
 }
 
 int CMiddleDlg::OnRunFinished(int endType)

@@ -1,10 +1,16 @@
 #include "workspace/CRunMonitorDlg.h"
 
 #include "controls/HelperFunctions.h"
+#include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/Colors.h"
+#include "platform/GdiDefs.h"
+#include "platform/WindowDefs.h"
+#include "setup/SampleTypeTables.h"
+#include "shell/CAmploraApp.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <algorithm>
@@ -14,13 +20,61 @@ constexpr int kFirstCaption = 83; // start, end, lid, block, total, remaining
 constexpr int kTextSegment = 57;
 constexpr int kTextStep = 58;
 constexpr int kTextCycle = 238;
+constexpr int kTextAmplifyButton = 89;
+constexpr int kTextProgramButton = 79;
+constexpr int kTextTemperatureButton = 80;
+constexpr int kTextCycleAxis = 56;
+constexpr int kTextTemperatureAxis = 184;
+constexpr int kTextTimeAxis = 185;
+constexpr int kTextLid = 81;
+constexpr int kTextBlock = 82;
 constexpr UINT kFirstLabelId = 11170;
 constexpr UINT kPositionId = 11176;
-constexpr int kLineHeight = 32;
-constexpr int kLineWidth = 600;
-constexpr int kMargin = 40;
 constexpr const char16_t* kNoTemperature = u"--℃";
-constexpr COLORREF kTextColour = RGB(0x39, 0x45, 0x65);
+constexpr const char16_t* kMaintenanceUser = u"KZTV";
+constexpr COLORREF kTextColour = RGB(57, 69, 101);
+constexpr COLORREF kPageColour = RGB(230, 244, 245);
+constexpr ARGB kPanelOutline = 0xFFD8D8D8;
+constexpr ARGB kFrameOutline = 0xFFE7E7E7;
+constexpr ARGB kTeal = 0xFF06919D;
+constexpr ARGB kLidColour = 0xFF9B2FAE;
+constexpr ARGB kBlockColour = 0xFF4054B2;
+constexpr int kTurbidityDropLevel = 1;
+constexpr COLORREF kChannelDefaults[] = {RGB(0, 0, 255),  RGB(255, 0, 0),    RGB(0, 255, 0),
+                                         RGB(138, 0, 0), RGB(225, 199, 21), RGB(250, 145, 145)};
+
+// Design rectangles (1920 x 1030), scaled when laid out.
+struct tagDesignRect
+{
+    int x, y, width, height;
+    CRect Scaled() const
+    {
+        const int left = ScaleX(x);
+        const int top = ScaleY(y);
+        return CRect(left, top, left + ScaleX(width), top + ScaleY(height));
+    }
+};
+constexpr tagDesignRect kUpperPanel{16, 12, 868, 480};
+constexpr tagDesignRect kCurveChart{20, 72, 860, 416};
+constexpr tagDesignRect kLowerPanel{16, 504, 868, 354};
+constexpr tagDesignRect kLowerView{32, 576, 836, 274};
+constexpr tagDesignRect kPlate{901, 12, 868, 453};
+constexpr tagDesignRect kLegendStrip{901, 465, 868, 27};
+constexpr tagDesignRect kStatePanel{900, 504, 868, 354};
+constexpr int kUpperFrameY = 28;
+constexpr int kLowerFrameY = 520;
+constexpr int kFrameX = 32;
+// Rows of the run state panel, from the panel's top.
+constexpr int kStateRows[] = {55, 86, 152, 183, 249, 280};
+
+int EvenUp(int value) { return value % 2 != 0 ? value + 1 : value; }
+int EvenDown(int value) { return value % 2 != 0 ? value - 1 : value; }
+int FrameHeight() { return EvenUp(ScaleY(40)); }
+int FrameWidth() { return EvenUp(ScaleX(244)); }
+int ButtonHeight() { return EvenDown(ScaleY(32)); }
+int ButtonWidth() { return EvenDown(ScaleX(120)); }
+
+bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
 
 // Labels whose text changes every second: each paint fills the whole label first.
 void StyleLabel(CMyStatic& label)
@@ -29,31 +83,146 @@ void StyleLabel(CMyStatic& label)
     label.backColour = RGB(255, 255, 255);
     label.textColour = kTextColour;
 }
+
+void StyleViewButton(CMyButton& button)
+{
+    button.roundedLook = 1;
+    button.backColour = RGB(6, 145, 157);
+    button.fillColours[0] = button.fillColours[1] = kTeal;
+    button.fillColours[2] = button.fillColours[3] = 0xFFFFFFFF;
+    button.borderColours[0] = button.borderColours[1] = kTeal;
+    button.borderColours[2] = button.borderColours[3] = kFrameOutline;
+    button.textColours[0] = button.textColours[1] = RGB(255, 255, 255);
+    button.textColours[2] = button.textColours[3] = RGB(0, 87, 95);
+    button.SetFont(g_strUiFontFace, ScaleMean(English() ? 17 : 16), 400, 1);
+}
+
+void SetChartFont(CMyDrawCurveDlg& chart)
+{
+    chart.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 14), 400, 1);
+}
 } // namespace
 
 CRunMonitorDlg::CRunMonitorDlg(CMiddleDlg* owner) : CDialogEx(129), m_pOwner(owner)
 {
-    SetBackgroundColor(RGB(255, 255, 255), FALSE);
+    SetBackgroundColor(kPageColour, FALSE);
     m_values[LABEL_LID_TEMP] = kNoTemperature;
     m_values[LABEL_BLOCK_TEMP] = kNoTemperature;
+    ConfigureCharts();
+}
+
+void CRunMonitorDlg::ConfigureCharts()
+{
+    for (CMyDrawCurveDlg& chart : m_charts) {
+        chart.popupMode = FALSE;
+        chart.roundedFrame = FALSE;
+        chart.backgroundColour = RGB(255, 255, 255);
+        chart.yDivisions = 10;
+        chart.yLabelEvery = 1;
+        chart.marginLeft = 70;
+        chart.marginTop = 23;
+        chart.marginRight = 21;
+        chart.marginBottom = 30;
+        chart.yAxisTitle = u"Fn";
+        chart.hoverTipsOn = TRUE;
+        chart.SetYMax(5000.0, FALSE, FALSE);
+        chart.yMaxFloor = 2000.0;
+    }
+    CMyDrawCurveDlg& amplify = m_charts[CHART_AMPLIFY];
+    amplify.SetXCycles(m_nXCycles, FALSE);
+    amplify.lowRuleOn = TRUE;
+    CMyDrawCurveDlg& melt = m_charts[CHART_MELT];
+    melt.xMin = 60.0;
+    melt.xMax = 90.0;
+    melt.xDivisions = 30;
+    melt.xLabelEvery = 5;
+    melt.xDecimals = 2;
+    CMyDrawCurveDlg& temperature = m_charts[CHART_TEMPERATURE];
+    temperature.hoverTipsOn = FALSE;
+    temperature.yMaxFloor = 1.0;
+    temperature.SetYMax(120.0, FALSE, FALSE);
+    temperature.yDivisions = 12;
+    temperature.xMin = 0.0;
+    temperature.xMax = 300000.0;
+    temperature.xDivisions = 7;
+    temperature.xLabelEvery = 1;
+    temperature.xLabelFormat = 2;
+    temperature.marginTop = 10;
+    temperature.marginRight = 10;
+    temperature.marginBottom = 40;
+    temperature.curvePenWidth = 1;
+    temperature.pointMarkers = TRUE;
+    temperature.markerRadius = 3;
+    temperature.drawXAxisLine = temperature.drawYAxisLine = TRUE;
+    temperature.xAxisLineColour = temperature.yAxisLineColour = RGB(222, 222, 222);
+    temperature.horizontalGridColour = temperature.verticalGridColour = RGB(234, 236, 239);
+    temperature.AllocSeries(2);
+    temperature.SetSeries(0, 0, RGB(64, 84, 178), TRUE);
+    temperature.SetSeries(1, 1, RGB(155, 47, 174), TRUE);
+    for (tagCurveSeries& one : temperature.series) {
+        one.bTimeAxis = 1;
+    }
 }
 
 BOOL CRunMonitorDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    CFontSet::SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
+    textColour = RGB(102, 102, 102);
+    FillSampleTypeLegend(m_legend, English());
+    m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
+    m_legend.textColour = kTextColour;
     const CRect none(0, 0, 0, 0);
     for (int label = 0; label < kLabelCount; ++label) {
         m_labels[label].Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kFirstLabelId + label);
-        m_labels[label].SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
+        m_labels[label].SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
         StyleLabel(m_labels[label]);
-        SetStateText(static_cast<eStateLabel>(label), m_values[label]);
     }
-    m_position.Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kPositionId);
+    m_position.Create(CString(), WS_CHILD, none, this, kPositionId);
     m_position.SetFont(g_strUiFontFace, ScaleMean(18), 600, 1);
     StyleLabel(m_position);
+    CreateViewButtons();
+    ConfigurePlate();
+    for (CMyDrawCurveDlg& chart : m_charts) {
+        SetChartFont(chart);
+        chart.Create(CMyDrawCurveDlg::kTemplate, this);
+    }
     m_bCreated = 1;
     Layout();
+    UpdateChartTexts();
+    RefreshLanguage();
+    m_charts[CHART_AMPLIFY].ShowWindow(SW_SHOW);
+    m_plate.ShowWindow(SW_SHOW);
+    ShowLowerView(kLowerProtocol);
     return TRUE;
+}
+
+void CRunMonitorDlg::CreateViewButtons()
+{
+    const CRect none(0, 0, 0, 0);
+    m_amplifyButton.Create(u"", WS_CHILD | WS_CLIPSIBLINGS, none, this, IDC_AMPLIFY_CURVE);
+    m_programButton.Create(u"", WS_CHILD | WS_CLIPSIBLINGS, none, this, IDC_RUN_PROGRAM);
+    m_temperatureButton.Create(u"", WS_CHILD | WS_CLIPSIBLINGS, none, this, IDC_TEMPERATURE_CURVE);
+    for (CMyButton* button : {&m_amplifyButton, &m_programButton, &m_temperatureButton}) {
+        StyleViewButton(*button);
+        button->ShowWindow(SW_SHOW);
+    }
+    // The amplification chart is the only upper view: its button stays as the shown one.
+    m_amplifyButton.EnableButton(FALSE);
+}
+
+void CRunMonitorDlg::ConfigurePlate()
+{
+    m_plate.m_nCellHeight = ScaleY(38);
+    m_plate.m_nCellWidth = ScaleX(50);
+    m_plate.m_nColHeaderHeight = ScaleY(28);
+    m_plate.m_nRowHeaderWidth = ScaleX(28);
+    m_plate.m_bNotifyParent = TRUE;
+    m_plate.m_bIgnoreDelete = TRUE;
+    m_plate.m_bShowNumber = FALSE;
+    m_plate.EnableSingleClickSelect();
+    m_plate.Create(CMySamPalteDlg::kTemplateId, this);
+    m_plate.SetRowCount(8);
 }
 
 void CRunMonitorDlg::OnSize(UINT nType, int cx, int cy)
@@ -66,19 +235,134 @@ void CRunMonitorDlg::OnSize(UINT nType, int cx, int cy)
 
 void CRunMonitorDlg::Layout()
 {
-    const int x = ScaleX(kMargin);
-    const int width = ScaleX(kLineWidth);
-    const int height = ScaleY(kLineHeight);
-    m_position.MoveWindow(x, ScaleY(kMargin), width, height);
+    const CRect curves = kCurveChart.Scaled();
+    m_charts[CHART_AMPLIFY].MoveWindow(curves.left, curves.top, curves.Width(), curves.Height());
+    m_charts[CHART_MELT].MoveWindow(curves.left, curves.top, curves.Width(), curves.Height());
+    const CRect lower = kLowerView.Scaled();
+    m_charts[CHART_TEMPERATURE].MoveWindow(lower.left, lower.top, lower.Width(), lower.Height());
+    m_position.MoveWindow(lower.left, lower.top + ScaleY(40), lower.Width(), ScaleY(40));
+    const CRect plate = kPlate.Scaled();
+    m_plate.MoveWindow(plate.left, plate.top, plate.Width(), plate.Height());
+
+    const int fh = FrameHeight();
+    const int fw = FrameWidth();
+    const int bh = ButtonHeight();
+    const int bw = ButtonWidth();
+    const int p = (fw - 2 * bw) / 2;
+    const int x = ScaleX(kFrameX);
+    m_amplifyButton.MoveWindow(x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
+    m_programButton.MoveWindow(x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    m_temperatureButton.MoveWindow(x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+
+    const bool english = English();
+    const CRect panel = kStatePanel.Scaled();
+    const int valueX[kLabelCount] = {169, 169, english ? 244 : 169, english ? 284 : 169, english ? 186 : 182,
+                                     english ? 186 : 182};
+    const int valueWidth[kLabelCount] = {169, 169, 60, 60, 90, 90};
     for (int label = 0; label < kLabelCount; ++label) {
-        m_labels[label].MoveWindow(x, ScaleY(kMargin) + (label + 2) * height, width, height);
+        m_labels[label].MoveWindow(panel.left + ScaleX(valueX[label]), panel.top + ScaleY(kStateRows[label]),
+                                   ScaleX(valueWidth[label]), ScaleY(24));
+    }
+    Invalidate(TRUE);
+}
+
+BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, kPageColour);
+    for (const tagDesignRect& design : {kUpperPanel, kLowerPanel, kStatePanel}) {
+        const CRect r = design.Scaled();
+        DrawRoundRect(pDC, r.left, r.top, r.Width(), r.Height(), 8, 8, 8, 8, TRUE, kPanelOutline, 1, TRUE, 0xFFFFFFFF);
+    }
+    const int x = ScaleX(kFrameX);
+    for (int y : {kUpperFrameY, kLowerFrameY}) {
+        DrawRoundRect(pDC, x, ScaleY(y), FrameWidth(), FrameHeight(), 8, 8, 8, 8, TRUE, kFrameOutline, 1, TRUE, kTeal);
+    }
+    CFont* old = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(textColour);
+    if (m_nLowerView == kLowerTemperature) {
+        DrawEllipseFilled(pDC, 0xFFFFFFFF, 1, kLidColour, ScaleX(363), ScaleY(534), ScaleX(376), ScaleY(547));
+        CRect lid(ScaleX(384), ScaleY(528), ScaleX(456), ScaleY(552));
+        pDC->DrawText(Text(kTextLid), &lid, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawEllipseFilled(pDC, 0xFFFFFFFF, 1, kBlockColour, ScaleX(488), ScaleY(534), ScaleX(501), ScaleY(547));
+        CRect block(ScaleX(509), ScaleY(528), ScaleX(581), ScaleY(552));
+        pDC->DrawText(Text(kTextBlock), &block, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    // The captions of the run state values, left of their labels.
+    const CRect panel = kStatePanel.Scaled();
+    for (int label = 0; label < kLabelCount; ++label) {
+        CRect caption(panel.left + ScaleX(36), panel.top + ScaleY(kStateRows[label]),
+                      m_bCreated ? [&] {
+                          CRect r;
+                          m_labels[label].GetWindowRect(&r);
+                          ScreenToClient(&r);
+                          return r.left - ScaleX(6);
+                      }()
+                                 : panel.left + ScaleX(163),
+                      panel.top + ScaleY(kStateRows[label] + 24));
+        pDC->DrawText(Text(kFirstCaption + label), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    pDC->SelectObject(old);
+    DrawLegend(kLegendStrip.Scaled(), pDC, &m_legend);
+    return TRUE;
+}
+
+BOOL CRunMonitorDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDC_RUN_PROGRAM:
+        ShowLowerView(kLowerProtocol);
+        return TRUE;
+    case IDC_TEMPERATURE_CURVE:
+        ShowLowerView(kLowerTemperature);
+        return TRUE;
+    case IDC_AMPLIFY_CURVE:
+        m_charts[CHART_AMPLIFY].ShowWindow(SW_SHOW);
+        return TRUE;
+    default:
+        return CDialogEx::OnCommand(wParam, lParam);
     }
 }
 
-void CRunMonitorDlg::ResetView(BOOL)
+LRESULT CRunMonitorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == CMySamPalteDlg::kSelectionChanged) {
+        m_plate.GetSelectedWells(m_selectedWells);
+        UpdateCurveVisibility(FALSE);
+        RescaleCharts();
+        return 1;
+    }
+    return CDialogEx::WindowProc(message, wParam, lParam);
+}
+
+// The shown view's button stays disabled, so it cannot be pressed again.
+void CRunMonitorDlg::ShowLowerView(int view)
+{
+    m_nLowerView = view;
+    if (!m_bCreated) {
+        return;
+    }
+    const bool protocol = view == kLowerProtocol;
+    m_position.ShowWindow(protocol ? SW_SHOW : SW_HIDE);
+    m_charts[CHART_TEMPERATURE].ShowWindow(protocol ? SW_HIDE : SW_SHOW);
+    m_programButton.EnableButton(protocol ? FALSE : TRUE);
+    m_temperatureButton.EnableButton(protocol ? TRUE : FALSE);
+    const CRect legend(ScaleX(363), ScaleY(528), ScaleX(581), ScaleY(552));
+    InvalidateRect(&legend, TRUE);
+}
+
+void CRunMonitorDlg::ResetView(BOOL redraw)
+{
+    if (m_bCreated) {
+        m_plate.ClearAllWells();
+    }
+    m_selectedWells.clear();
     m_protocol.RemoveAll();
-    std::fill(std::begin(m_pointCount), std::end(m_pointCount), 0);
+    for (CMyDrawCurveDlg& chart : m_charts) {
+        chart.ClearAllSeriesData(redraw && m_bCreated);
+    }
     for (int label = 0; label < kLabelCount; ++label) {
         const bool temperature = label == LABEL_LID_TEMP || label == LABEL_BLOCK_TEMP;
         SetStateText(static_cast<eStateLabel>(label), temperature ? CString(kNoTemperature) : CString());
@@ -96,7 +380,104 @@ void CRunMonitorDlg::BuildSeriesFromArray(int count, const CTubeInfo* wells)
     if (count <= 0 || wells == nullptr || document == nullptr || count != document->GetTubeCount()) {
         return;
     }
-    m_nSeriesCount = document->GetChannelCount() * count;
+    const int channels = document->GetChannelCount();
+    if (channels <= 0) {
+        return;
+    }
+    std::vector<CTubeInfo*> plateWells;
+    for (int t = 0; t < count; ++t) {
+        plateWells.push_back(const_cast<CTubeInfo*>(&wells[t]));
+    }
+    if (m_bCreated) {
+        m_plate.SetTubes(plateWells, TRUE);
+    }
+    for (CMyDrawCurveDlg* chart : {&m_charts[CHART_AMPLIFY], &m_charts[CHART_MELT]}) {
+        chart->AllocSeries(channels * count);
+        for (int c = 0; c < channels; ++c) {
+            for (int t = 0; t < count; ++t) {
+                const int index = c * count + t;
+                const CDyeTargetInfo* target = wells[t].GetTargetInfo(c);
+                const COLORREF colour = target != nullptr ? target->GetTargetColor()
+                                                          : kChannelDefaults[c % std::size(kChannelDefaults)];
+                chart->SetSeries(index, c, colour, FALSE);
+                chart->SetSeriesInfo(index, c, wells[t].GetTubeLabel(document->GetColCount()),
+                                     target != nullptr ? target->GetDyeName() : CString(),
+                                     target != nullptr ? target->GetTargetName() : CString());
+            }
+        }
+    }
+}
+
+void CRunMonitorDlg::SelectAllWells()
+{
+    if (!m_bCreated) {
+        return;
+    }
+    m_plate.SelectAll();
+    m_plate.GetSelectedWells(m_selectedWells);
+}
+
+bool CRunMonitorDlg::SeriesShown(const CExperimentData& document, const CTubeInfo& well, int channel,
+                                 const std::vector<int>& states, bool maintenance) const
+{
+    (void)document;
+    const CDyeTargetInfo* target = well.GetTargetInfo(channel);
+    if (target == nullptr || (target->GetBeSelected() == 0 && !maintenance)) {
+        return false;
+    }
+    if (well.GetBeNoneSampleType() != 0 || (well.GetBeUnknown() != 0 && well.GetSampleID().IsEmpty())) {
+        return false;
+    }
+    // A channel without a state counts as off.
+    return channel < static_cast<int>(states.size()) && states[static_cast<size_t>(channel)] == 1;
+}
+
+void CRunMonitorDlg::UpdateCurveVisibility(BOOL redraw)
+{
+    CExperimentData* document = m_pOwner != nullptr ? m_pOwner->GetExperimentData() : nullptr;
+    if (document == nullptr) {
+        return;
+    }
+    const std::vector<CTubeInfo*> wells = document->GetAllTubeInfoPtr();
+    const int count = static_cast<int>(wells.size());
+    const std::vector<int> states = document->GetMonitorChannelBtSelectState();
+    const bool maintenance = theApp.m_user.GetName() == CString(kMaintenanceUser);
+    std::vector<char> selected(static_cast<size_t>(count), 0);
+    for (int well : m_selectedWells) {
+        if (well >= 0 && well < count) {
+            selected[static_cast<size_t>(well)] = 1;
+        }
+    }
+    for (CMyDrawCurveDlg* chart : {&m_charts[CHART_AMPLIFY], &m_charts[CHART_MELT]}) {
+        const int seriesCount = chart->GetSeriesCount();
+        for (int index = 0; index < seriesCount && count > 0; ++index) {
+            const int t = index % count;
+            const int c = index / count;
+            const bool shown = wells[static_cast<size_t>(t)] != nullptr && selected[static_cast<size_t>(t)] != 0 &&
+                               SeriesShown(*document, *wells[static_cast<size_t>(t)], c, states, maintenance);
+            chart->series[static_cast<size_t>(index)].bVisible = shown ? 1 : 0;
+        }
+        if (redraw && m_bCreated) {
+            chart->Invalidate(FALSE);
+        }
+    }
+}
+
+int CRunMonitorDlg::RescaleCharts()
+{
+    if (m_pOwner == nullptr) {
+        return -1;
+    }
+    if (m_pOwner->GetExperimentData() == nullptr) {
+        return -2;
+    }
+    for (CMyDrawCurveDlg* chart : {&m_charts[CHART_AMPLIFY], &m_charts[CHART_MELT]}) {
+        chart->AutoScaleY(FALSE, 1.1);
+        if (m_bCreated) {
+            chart->Invalidate(FALSE);
+        }
+    }
+    return 0;
 }
 
 void CRunMonitorDlg::ShowRunProtocol(const CLinkList<CSegItemInfo>& protocol)
@@ -115,21 +496,33 @@ int CRunMonitorDlg::SetCurrentStep(int segment, int step, int cycle)
     return 0;
 }
 
+int CRunMonitorDlg::AddSegmentCycles(int segment, int count)
+{
+    if (segment < 0) {
+        return kSegmentBelowZero;
+    }
+    CSegItemInfo* shown = segment < m_protocol.GetCount() ? m_protocol.GetAt(segment) : nullptr;
+    if (shown == nullptr) {
+        return kSegmentTooLarge;
+    }
+    shown->m_nCycleNum += count;
+    ShowPosition();
+    return 0;
+}
+
 void CRunMonitorDlg::ShowPosition()
 {
-    if (!m_bCreated) {
-        return;
-    }
     const CSegItemInfo* segment = m_nMarkedSegment >= 0 ? m_protocol.GetAt(m_nMarkedSegment) : nullptr;
     if (segment == nullptr || m_nMarkedStep < 0 || m_nMarkedStep >= segment->GetStepNum()) {
-        m_position.SetWindowText(CString());
-        return;
+        m_strPosition.Empty();
+    } else {
+        m_strPosition.Format(u"%s %d / %d    %s %d / %d    %s %d / %d", Text(kTextSegment), m_nMarkedSegment + 1,
+                             m_protocol.GetCount(), Text(kTextStep), m_nMarkedStep + 1, segment->GetStepNum(),
+                             Text(kTextCycle), m_nMarkedCycle + 1, segment->m_nCycleNum);
     }
-    CString text;
-    text.Format(u"%s %d / %d    %s %d / %d    %s %d / %d", Text(kTextSegment), m_nMarkedSegment + 1,
-                m_protocol.GetCount(), Text(kTextStep), m_nMarkedStep + 1, segment->GetStepNum(), Text(kTextCycle),
-                m_nMarkedCycle + 1, segment->m_nCycleNum);
-    m_position.SetWindowText(text);
+    if (m_bCreated) {
+        m_position.SetWindowText(m_strPosition);
+    }
 }
 
 void CRunMonitorDlg::TickRunClock()
@@ -150,7 +543,7 @@ void CRunMonitorDlg::SetStateText(eStateLabel label, const CString& text)
 {
     m_values[label] = text;
     if (m_bCreated) {
-        m_labels[label].SetWindowText(Text(kFirstCaption + label) + u": " + text);
+        m_labels[label].SetWindowText(text);
     }
 }
 
@@ -159,44 +552,87 @@ CString CRunMonitorDlg::GetStateText(eStateLabel label) const
     return m_values[label];
 }
 
-void CRunMonitorDlg::ClearChart(eChart chart, BOOL)
+void CRunMonitorDlg::ClearChart(eChart chart, BOOL redraw)
 {
-    m_pointCount[chart] = 0;
+    m_charts[chart].ClearAllSeriesData(redraw && m_bCreated);
 }
 
-void CRunMonitorDlg::AddLivePoint(eChart chart, int, double, double, double, BOOL)
+void CRunMonitorDlg::AddLivePoint(eChart chart, int series, double x, double y, double factor, BOOL redraw)
 {
-    ++m_pointCount[chart];
+    const double xy[2] = {x, y};
+    m_charts[chart].AddLivePoint(series, xy, factor, redraw && m_bCreated);
 }
 
-void CRunMonitorDlg::AutoScaleY(eChart, BOOL, double)
+void CRunMonitorDlg::AutoScaleY(eChart chart, BOOL redraw, double factor)
 {
+    m_charts[chart].AutoScaleY(redraw && m_bCreated, factor);
+}
+
+int CRunMonitorDlg::GetPointCount(eChart chart) const
+{
+    int count = 0;
+    for (const tagCurveSeries& one : m_charts[chart].series) {
+        count += one.points.GetCount();
+    }
+    return count;
+}
+
+int CRunMonitorDlg::GetVisibleSeriesCount(eChart chart) const
+{
+    return static_cast<int>(std::count_if(m_charts[chart].series.begin(), m_charts[chart].series.end(),
+                                          [](const tagCurveSeries& one) { return one.bVisible != 0; }));
 }
 
 void CRunMonitorDlg::SetXCycles(int cycles)
 {
     m_nXCycles = cycles;
+    m_charts[CHART_AMPLIFY].SetXCycles(cycles, m_bCreated);
 }
 
 void CRunMonitorDlg::SetMeltRange(double from, double to)
 {
-    m_dMeltFrom = from;
-    m_dMeltTo = to;
+    CMyDrawCurveDlg& melt = m_charts[CHART_MELT];
+    melt.SetXMin(from);
+    melt.SetXMax(to);
 }
 
-void CRunMonitorDlg::SelectAllWells()
+void CRunMonitorDlg::UpdateButtonTexts()
 {
+    m_amplifyButton.SetWindowText(Text(kTextAmplifyButton));
+    m_programButton.SetWindowText(Text(kTextProgramButton));
+    m_temperatureButton.SetWindowText(Text(kTextTemperatureButton));
 }
 
-void CRunMonitorDlg::UpdateCurveVisibility(BOOL)
+void CRunMonitorDlg::UpdateChartTexts()
 {
+    m_charts[CHART_AMPLIFY].xAxisTitle = Text(kTextCycleAxis);
+    m_charts[CHART_MELT].xAxisTitle = Text(kTextTemperatureAxis);
+    m_charts[CHART_TEMPERATURE].xAxisTitle = Text(kTextTimeAxis);
+    m_charts[CHART_TEMPERATURE].yAxisTitle = Text(kTextTemperatureAxis);
 }
 
 int CRunMonitorDlg::RefreshLanguage()
 {
+    if (!m_bCreated) {
+        return 0;
+    }
+    for (CMyButton* button : {&m_amplifyButton, &m_programButton, &m_temperatureButton}) {
+        StyleViewButton(*button);
+    }
+    UpdateButtonTexts();
+    UpdateChartTexts();
+    for (CMyDrawCurveDlg& chart : m_charts) {
+        SetChartFont(chart);
+        chart.backgroundDirty = TRUE;
+        chart.Invalidate(TRUE);
+    }
+    FillSampleTypeLegend(m_legend, English());
+    m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
     for (int label = 0; label < kLabelCount; ++label) {
+        m_labels[label].SetFont(g_strUiFontFace, ScaleMean(English() ? 17 : 16), 400, 1);
         SetStateText(static_cast<eStateLabel>(label), m_values[label]);
     }
     ShowPosition();
+    Layout();
     return 0;
 }

@@ -1,21 +1,32 @@
 #pragma once
 
+#include "analysis/CMyDrawCurveDlg.h"
+#include "controls/CFontSet.h"
+#include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
+#include "controls/tagLegend.h"
 #include "external/cyclonix/CLinkList.h"
 #include "external/cyclonix/CSegItemInfo.h"
 #include "platform/CDialog.h"
+#include "setup/CMySamPalteDlg.h"
+
+#include <vector>
 
 class CExperimentData;
 class CMiddleDlg;
 class CTubeInfo;
 
-// The run monitor page of an experiment window. For now a plain page: it shows the run state
-// values (times, temperatures) and the step that runs as lines of text, and keeps count of the
-// live points its charts are given; the experiment window feeds it through the operations below.
-class CRunMonitorDlg : public CDialogEx
+// The run monitor page of an experiment window: the plate (its selection decides whose curves
+// are drawn), the live amplification chart, the running position of the protocol or the
+// temperature chart of block and lid, and the run state values. The experiment window feeds it
+// through the operations below while run messages arrive.
+class CRunMonitorDlg : public CDialogEx, public CFontSet
 {
 public:
-    // The page's three charts.
+    using CDialogEx::SetFont;
+    using CFontSet::SetFont;
+
+    // The page's three charts; the melt chart is kept up to date but not shown.
     enum eChart
     {
         CHART_AMPLIFY,
@@ -34,18 +45,32 @@ public:
         LABEL_REMAIN_TIME,
         kLabelCount,
     };
+    // The view buttons.
+    static constexpr UINT IDC_RUN_PROGRAM = 11048;
+    static constexpr UINT IDC_TEMPERATURE_CURVE = 11049;
+    static constexpr UINT IDC_AMPLIFY_CURVE = 11050;
+    // The lower view selector.
+    static constexpr int kLowerProtocol = 1;
+    static constexpr int kLowerTemperature = 2;
+    // Results of AddSegmentCycles.
+    static constexpr int kSegmentBelowZero = -1;
+    static constexpr int kSegmentTooLarge = -2;
 
     explicit CRunMonitorDlg(CMiddleDlg* owner);
 
-    // Empties the charts, the protocol view and the run state panel.
+    // Empties the plate, the charts, the protocol view and the run state panel.
     void ResetView(BOOL redraw);
-    // One series per channel and well of the plate; count must be the document's well count.
+    void ClearView() { ResetView(TRUE); }
+    // One hidden series per channel and well of the plate (index channel x wells + well);
+    // count must be the document's well count. The plate takes the wells too.
     void BuildSeriesFromArray(int count, const CTubeInfo* wells);
     // The protocol view forgets the running step, shows protocol and clears its selection.
     void ShowRunProtocol(const CLinkList<CSegItemInfo>& protocol);
     // Marks the step that runs (0-based); the position is kept even when the protocol has no
     // such step. Returns 0.
     int SetCurrentStep(int segment, int step, int cycle);
+    // Cycles added to a segment while the run goes on.
+    int AddSegmentCycles(int segment, int count);
     // One second of run time on the owner's experiment information.
     void TickRunClock();
     void SetStateText(eStateLabel label, const CString& text);
@@ -59,35 +84,61 @@ public:
     void SetXCycles(int cycles);
     void SetMeltRange(double from, double to);
     void SelectAllWells();
+    // A series is shown when its well has a selected target on the channel, its channel button
+    // is on and its well is selected on the plate.
     void UpdateCurveVisibility(BOOL redraw);
+    // The y axes of both curve charts fitted to what is shown.
+    int RescaleCharts();
     // Texts after a language switch.
     int RefreshLanguage();
 
-    int GetPointCount(eChart chart) const { return m_pointCount[chart]; }
-    int GetSeriesCount() const { return m_nSeriesCount; }
+    int GetPointCount(eChart chart) const;
+    int GetVisibleSeriesCount(eChart chart) const;
+    int GetSeriesCount() const { return m_charts[CHART_AMPLIFY].GetSeriesCount(); }
     int GetXCycles() const { return m_nXCycles; }
     int GetMarkedSegment() const { return m_nMarkedSegment; }
     int GetMarkedStep() const { return m_nMarkedStep; }
     int GetMarkedCycle() const { return m_nMarkedCycle; }
+    int GetLowerView() const { return m_nLowerView; }
+    const CLinkList<CSegItemInfo>& GetShownProtocol() const { return m_protocol; }
+    CString GetPositionText() const { return m_strPosition; }
+    CMyDrawCurveDlg& GetChart(eChart chart) { return m_charts[chart]; }
+    CMySamPalteDlg& GetPlate() { return m_plate; }
 
 protected:
     BOOL OnInitDialog() override;
     void OnSize(UINT nType, int cx, int cy) override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void ConfigureCharts();
+    void CreateViewButtons();
+    void ConfigurePlate();
     void Layout();
     void ShowPosition();
+    void ShowLowerView(int view);
+    void UpdateButtonTexts();
+    void UpdateChartTexts();
+    bool SeriesShown(const CExperimentData& document, const CTubeInfo& well, int channel,
+                     const std::vector<int>& states, bool maintenance) const;
 
     CMiddleDlg* m_pOwner;
+    CMySamPalteDlg m_plate;
+    CMyDrawCurveDlg m_charts[kChartCount];
+    CMyButton m_amplifyButton{FALSE};
+    CMyButton m_programButton{FALSE};
+    CMyButton m_temperatureButton{FALSE};
     CMyStatic m_labels[kLabelCount];
     CMyStatic m_position;
     CString m_values[kLabelCount];
+    CString m_strPosition;
     CLinkList<CSegItemInfo> m_protocol;
-    int m_pointCount[kChartCount] = {0, 0, 0};
-    int m_nSeriesCount = 0;
+    std::vector<int> m_selectedWells;
+    tagLegend m_legend;
+    int m_nLowerView = kLowerProtocol;
     int m_nXCycles = 40;
-    double m_dMeltFrom = 60.0;
-    double m_dMeltTo = 90.0;
     int m_nMarkedSegment = -1;
     int m_nMarkedStep = -1;
     int m_nMarkedCycle = -1;

@@ -430,6 +430,8 @@ int CExperimentData::GetTotalVolumeDelaySec(int withCycles) const
 
 int CExperimentData::AddCycle(int segment, int cycles)
 {
+    // The run thread reads the cycle count of the running segment under the same lock.
+    auto lock = LockData();
     CSegItemInfo* seg = m_lnkSegment.GetAt(segment);
     if (seg == nullptr) {
         return -1;

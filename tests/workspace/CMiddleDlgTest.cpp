@@ -23,6 +23,7 @@
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
 #include "workspace/PowerOffRecordStore.h"
+#include "workspace/CAddCycleDlg.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
 
@@ -875,6 +876,116 @@ TEST_F(CMiddleDlgTest, FollowingARunShowsAndSavesEveryStep)
     EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
     EXPECT_EQ(theApp.AddRunningDataFile(info->GetSaveDataFileName()), 0) << "the data file is free again";
     theApp.RemoveRunningDataFile(info->GetSaveDataFileName());
+}
+
+TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CExperimentData* document = window->GetExperimentData();
+    const int channels = document->GetChannelCount();
+    ASSERT_GE(channels, 2);
+    const int wells = document->GetTubeCount();
+    // Twelve sample wells with the first channel's target chosen; the first also the second's.
+    std::vector<CTubeInfo>& setup = window->GetSetupPage().GetTubes();
+    for (int t = 0; t < 12; ++t) {
+        setup[static_cast<size_t>(t)].InitDyeChannel(channels);
+        setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
+    }
+    setup[0].SetChannelSelectState(1, 1);
+    CRunMonitorDlg& monitor = window->GetRunMonitor();
+    std::vector<int> amplifyPoints;
+    std::vector<int> shownSeries;
+    std::vector<CString> positions;
+    int blockPoints = 0;
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message == WM_RUN_STEP_CHANGED) {
+            positions.push_back(monitor.GetPositionText());
+        }
+        if (message != WM_RUN_DATA_POINT) {
+            return;
+        }
+        // Every series of every channel holds one point per cycle read so far.
+        const CMyDrawCurveDlg& chart = monitor.GetChart(CRunMonitorDlg::CHART_AMPLIFY);
+        amplifyPoints.push_back(chart.series[0].points.GetCount());
+        EXPECT_EQ(chart.series[static_cast<size_t>((channels - 1) * wells + 95)].points.GetCount(),
+                  static_cast<int>(wParam));
+        shownSeries.push_back(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY));
+        const int block = monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[0].points.GetCount();
+        EXPECT_GT(block, blockPoints) << "the block trace grows";
+        blockPoints = block;
+    };
+    AnswerTips(1, IDYES);
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+
+    EXPECT_EQ(amplifyPoints, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(monitor.GetSeriesCount(), channels * wells);
+    EXPECT_EQ(shownSeries, std::vector<int>(kCycles, 13)) << "twelve wells on channel 1, one on channel 2";
+    EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[1].points.GetCount(), 0)
+        << "no lid trace without lid heating";
+    ASSERT_FALSE(positions.empty());
+    const CLanguageInfo* language = CLanguageInfo::GetInstance();
+    CString last;
+    last.Format(u"%s %d / %d    %s %d / %d    %s %d / %d", language->GetText(57), 1, 1, language->GetText(58), 2, 2,
+                language->GetText(238), kCycles, kCycles);
+    EXPECT_EQ(positions.back(), last);
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME), FormatHms(0));
+
+    // Choosing the first well on the plate leaves its two curves; a channel button turned off
+    // takes its curves away.
+    monitor.GetPlate().SetSelectedWells({0});
+    UiTestKit::Pump();
+    EXPECT_EQ(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY), 2);
+    document->SetMonitorChannelBtSelectState(1, 0);
+    monitor.UpdateCurveVisibility(TRUE);
+    EXPECT_EQ(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY), 1);
+
+    // The lower view switches between the run's position and the temperature chart.
+    monitor.SendMessage(WM_COMMAND, MAKEWPARAM(CRunMonitorDlg::IDC_TEMPERATURE_CURVE, BN_CLICKED), 0);
+    EXPECT_EQ(monitor.GetLowerView(), CRunMonitorDlg::kLowerTemperature);
+    EXPECT_TRUE(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).IsWindowVisible());
+    monitor.SendMessage(WM_COMMAND, MAKEWPARAM(CRunMonitorDlg::IDC_RUN_PROGRAM, BN_CLICKED), 0);
+    EXPECT_FALSE(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).IsWindowVisible());
+}
+
+TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CExperimentData* document = window->GetExperimentData();
+    CRunMonitorDlg& monitor = window->GetRunMonitor();
+    int added = 0;
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message != WM_RUN_DATA_POINT || wParam != 2 || added != 0) {
+            return;
+        }
+        added = 1;
+        UiTestKit::AnswerDialog([](CDialog& shown) {
+            auto& dialog = dynamic_cast<CAddCycleDlg&>(shown);
+            dialog.GetCountEdit().SetText(u"3", FALSE);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
+        });
+        EXPECT_EQ(window->AddRunCyclesByDialog(0), IDOK);
+        EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles + 3);
+    };
+    AnswerTips(1, IDYES);
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 3)) << "the run ends after the added cycles";
+    EXPECT_EQ(document->GetAmplifyDataNum(), kCycles + 3);
+    EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
+
+    // Outside the protocol, or without a document, nothing is added.
+    EXPECT_EQ(monitor.AddSegmentCycles(-1, 1), CRunMonitorDlg::kSegmentBelowZero);
+    EXPECT_EQ(monitor.AddSegmentCycles(1, 1), CRunMonitorDlg::kSegmentTooLarge);
+    EXPECT_NE(window->AddRunCycles(0, 999), 0);
+    EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
 }
 
 TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
