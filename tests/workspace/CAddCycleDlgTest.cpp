@@ -34,9 +34,9 @@ public:
         SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
     }
 
-    // Runs the dialog on a segment of `cycles` cycles, types `entry` and presses OK; a refusal
-    // is answered and the dialog cancelled. Returns the dialog's result.
-    int Run(int cycles, const CString& entry, int& countToAdd, std::vector<CString>& warnings)
+    // Runs the dialog on a segment of `cycles` cycles, types `entry` and presses OK; when a
+    // refusal is expected it is answered and the dialog cancelled. Returns the dialog's result.
+    int Run(int cycles, const CString& entry, bool refusal, int& countToAdd, std::vector<CString>& warnings)
     {
         tagSegEditPara para;
         para.strSegName = u"Segment1";
@@ -45,12 +45,14 @@ public:
         UiTestKit::AnswerDialog([&](CDialog& shown) {
             auto& added = dynamic_cast<CAddCycleDlg&>(shown);
             added.GetCountEdit().SetText(entry, FALSE);
-            UiTestKit::AnswerDialog([&](CDialog& box) {
-                warnings.push_back(dynamic_cast<CMyGeneTipDlg&>(box).textLabel.GetWindowTextString());
-                box.EndDialog(IDOK);
-            });
+            if (refusal) {
+                UiTestKit::AnswerDialog([&](CDialog& box) {
+                    warnings.push_back(dynamic_cast<CMyGeneTipDlg&>(box).textLabel.GetWindowTextString());
+                    box.EndDialog(IDOK);
+                });
+            }
             added.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
-            if (!warnings.empty()) {
+            if (refusal) {
                 added.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_CANCEL, BN_CLICKED), 0);
             }
         });
@@ -80,7 +82,7 @@ TEST_F(CAddCycleDlgTest, TheNewTotalMustStayWithinOneTo999)
         SCOPED_TRACE(CString(c.entry).ToUtf8() + " on " + std::to_string(c.cycles));
         std::vector<CString> warnings;
         int count = -1;
-        EXPECT_EQ(Run(c.cycles, c.entry, count, warnings), c.result);
+        EXPECT_EQ(Run(c.cycles, c.entry, c.result != IDOK, count, warnings), c.result);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(warnings, c.result == IDOK ? std::vector<CString>{} : std::vector<CString>{refusal});
     }

@@ -936,7 +936,7 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     // Choosing the first well on the plate leaves its two curves; a channel button turned off
     // takes its curves away.
     monitor.GetPlate().SetSelectedWells({0});
-    UiTestKit::Pump();
+    monitor.SendMessage(CMySamPalteDlg::kSelectionChanged, 0, 0);
     EXPECT_EQ(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY), 2);
     document->SetMonitorChannelBtSelectState(1, 0);
     monitor.UpdateCurveVisibility(TRUE);
@@ -969,9 +969,9 @@ TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
         });
         EXPECT_EQ(window->AddRunCyclesByDialog(0), IDOK);
         EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles + 3);
+        AnswerTips(2); // the end, and the controller's warning when it has one
     };
     AnswerTips(1, IDYES);
-    AnswerTips(2);
     Command(CMiddleDlg::IDC_START_STOP);
     RunToEnd();
 
