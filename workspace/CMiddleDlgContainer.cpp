@@ -18,6 +18,7 @@ void CMiddleDlg::RefreshAllPages()
         return;
     }
     ShowExperimentInfo();
+    m_procSet.LoadExperiment(m_pExpData);
     RefreshPages();
     if (m_pExpData->HasRunData()) {
         ShowPage(kAnalysisPage);
