@@ -146,6 +146,7 @@ void CMiddleDlg::ShowTotalTime(int seconds)
 int CMiddleDlg::OnRunFinished(int endType)
 {
     KillTimer(kRunClockTimer);
+    ReleaseBackupBook();
     if (m_pExpData == nullptr) {
         return RUN_MESSAGE_NO_DOCUMENT;
     }
@@ -295,8 +296,10 @@ int CMiddleDlg::OnDataPoint(int count, int kind)
     if (result != 0) {
         return result;
     }
+    AppendBackupPoint(kind);
     SaveRunFile(0);
     SaveRunFile(1);
+    m_backupBook.Save();
     return 0;
 }
 
