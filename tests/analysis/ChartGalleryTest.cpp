@@ -1,8 +1,7 @@
 // Real amplification curves in a chart laid out like the delta Rn chart of the analysis page,
 // with a threshold line dragged by the mouse, and the axis dialog over it. With
 // AMPLORA_CHART_PNG set it saves the pictures as <AMPLORA_CHART_PNG>-<what>-<en|zh>.png for a
-// person to look at; under a virtual X display it also saves the screen with the tip shown
-// (<AMPLORA_CHART_PNG>-screen-<en|zh>.png).
+// person to look at; run it under a virtual X display to see the windows on a screen as well.
 
 #include "ChartTestSupport.h"
 
@@ -115,8 +114,6 @@ TEST(ChartGalleryTest, RealCurvesWithADraggedThresholdAndTheAxisDialog)
         UiTestKit::Pump();
         Save(&page, "dragged", suffix);
         Save(&chart.tip, "tip", suffix);
-        UiTestKit::SaveScreen(
-            CString::FromUtf8(std::string(std::getenv("AMPLORA_CHART_PNG")) + "-screen-" + suffix + ".png"));
         UiTestKit::MouseMove(&chart.tip, CPoint(-100, -100));
         chart.thresholdLines[0].m_lines[1].m_bAuto = 1;
 
