@@ -11,7 +11,9 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
+#include "workspace/ProtocolRules.h"
 #include "workspace/RunMessages.h"
+#include "external/language/CLanguageInfo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,6 +31,8 @@ constexpr int kTextFirstPage = 13;
 constexpr int kTextConnected = 314;
 constexpr int kTextDisconnected = 315;
 constexpr int kTextSegment = 57;
+constexpr int kTemperatureSamples = 5;
+constexpr int kSimplifiedLevel = 6;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr const char16_t* kPageIcons[CMiddleDlg::kPageCount] = {
     u".\\BkPic\\BaseSet.png", u".\\BkPic\\SamplateEdit.png", u".\\BkPic\\SampleRegister.png",
@@ -46,6 +50,10 @@ void SetScaledRect(int (&target)[4], int x, int y, int w, int h)
 
 CMiddleDlg::CMiddleDlg() : CDialogEx(129), m_nTopBand(ScaleY(40))
 {
+    for (CLinkList<double>* samples : {&m_blockSamples, &m_lidSamples}) {
+        samples->maxCount = kTemperatureSamples;
+        samples->bounded = 1;
+    }
 }
 
 CMiddleDlg::~CMiddleDlg()
@@ -73,6 +81,11 @@ void CMiddleDlg::CreatePages()
 {
     for (int page = 1; page <= kPageCount; ++page) {
         GetPage(page)->Create(129, this);
+    }
+    // The setup page of a new experiment offers the default program; the simplified level
+    // chooses an assay instead.
+    if (theApp.m_user.m_nLevel != kSimplifiedLevel) {
+        LoadDefaultProgram(m_procSet.GetProtocol(), CLanguageInfo::GetInstance());
     }
 }
 
@@ -230,6 +243,7 @@ void CMiddleDlg::RefreshLanguage()
     }
     m_startStop.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_startStop.SetWindowText(Text(kTextStartStop));
+    m_runMonitor.RefreshLanguage();
     SetCanRun(m_bCanRun);
 }
 
