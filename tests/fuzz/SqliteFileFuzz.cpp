@@ -90,7 +90,20 @@ void WriteSoundConfigure(const std::string& folder)
     CConfigureDB::DestroyInstance();
 }
 
-void ReadConfigure(const std::string& folder)
+// Every stored hash of the file, in one text; empty when it cannot be read.
+std::string StoredHashes(const std::string& path)
+{
+    CSqliteDb db;
+    if (db.Open(path, 0x416D4346, 1, CSqliteDb::OPEN_READ_ONLY) != CSqliteDb::OPEN_OK)
+        return {};
+    std::string all;
+    CSqliteStatement query =
+        db.Prepare("SELECT password_hash FROM users UNION ALL SELECT value FROM settings");
+    query.ForEachRow([&all](const CSqliteStatement& row) { all += row.ColumnText(0) + "\n"; });
+    return all;
+}
+
+void ReadConfigure(const std::string& folder, bool hashesChanged)
 {
     CConfigureDB* db = CConfigureDB::GetInstance();
     if (db->Open(CString::FromUtf8(folder)) == CConfigureDB::CDB_OK) {
@@ -104,13 +117,15 @@ void ReadConfigure(const std::string& folder)
             db->SearchDye(dyes, users[i]->GetName(), u"FAM");
             for (CDBDyeInfo* dye : dyes)
                 delete dye;
-            // A hash check costs what the hash asks for; the first user is enough to meet them.
-            if (i == 0)
+            // A check costs what the hash asks for; a sound hash was checked once already, so
+            // only inputs that changed one pay for it again.
+            if (i == 0 && hashesChanged)
                 found.CheckPassword(CString::FromUtf8(kPassword));
         }
         for (CDBUserInfo* user : users)
             delete user;
-        db->CheckBuiltInPassword(u"580739");
+        if (hashesChanged)
+            db->CheckBuiltInPassword(u"580739");
     }
     CConfigureDB::DestroyInstance();
 }
@@ -210,6 +225,9 @@ void ReadTemplates(const std::string& path)
             "templates written are read back");
 }
 
+// The sound file's bytes, made once by our own writer (below).
+const std::string& SoundBytes();
+
 struct FileKind
 {
     std::string_view name;
@@ -224,7 +242,15 @@ const FileKind& Kind()
     static const FileKind kinds[] = {
         {"configure", "Configure.db", 0x416D4346,
          [](const std::string& path) { WriteSoundConfigure(fs::path(path).parent_path().string()); },
-         [](const std::string& path) { ReadConfigure(fs::path(path).parent_path().string()); }},
+         [](const std::string& path) {
+             static const std::string sound = [] {
+                 const std::string copy = Folder().File("sound-hashes.db");
+                 WriteAll(copy, SoundBytes());
+                 return StoredHashes(copy);
+             }();
+             const std::string stored = StoredHashes(path);
+             ReadConfigure(fs::path(path).parent_path().string(), stored.empty() || stored != sound);
+         }},
         {"project", "input.qprj", kProjectFileApplicationId, WriteSoundProject, ReadProject},
         {"report_templates", "input.qstr", 0x416D5254, WriteSoundTemplates, ReadTemplates},
     };
@@ -236,7 +262,6 @@ const FileKind& Kind()
     return kinds[0];
 }
 
-// The sound file's bytes, made once by our own writer.
 const std::string& SoundBytes()
 {
     static const std::string bytes = [] {
