@@ -1,0 +1,167 @@
+#include "analysis/CResultList.h"
+
+#include "external/cyclonix/CExperimentData.h"
+#include "external/language/CLanguageInfo.h"
+#include "setup/SampleTypeTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kCycles = 40;
+constexpr int kUnknownWell = 13; // B2
+constexpr int kStandardWell = 0; // A1
+
+// A plate with FAM, VIC and MOT: an unknown in B2 and a standard in A1, both reading FAM
+// and VIC, every well selected and every channel button on.
+class CResultListTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(
+            m_language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx")),
+            CLanguageInfo::kLoaded);
+        m_language->SetLanguage(CLanguageInfo::kEnglish);
+        InitSampleTypeNames();
+        m_doc.InitDyeChannelInfo({u"FAM", u"VIC", u"MOT"}, {RGB(0, 0, 255), RGB(0, 255, 0), RGB(9, 9, 9)});
+        m_doc.SetAmplifyRawData(0, 0, std::vector<double>(kCycles, 1.0));
+        m_doc.SetDataAnaChannelBtAllSelected();
+        m_doc.SetProjectName(u"HBV DNA");
+        SetWell(kUnknownWell, SAMPLE_TYPE_UNKNOWN, u"S-0042", u"Patient 7");
+        SetWell(kStandardWell, SAMPLE_TYPE_STANDARD, u"STD1", u"");
+        CDyeTargetInfo& famUnknown = Target(kUnknownWell, 0);
+        famUnknown.SetTargetName(u"HBV");
+        famUnknown.SetTargetColor(RGB(200, 10, 20));
+        famUnknown.m_dCt = 25.456;
+        famUnknown.m_dTm1 = 84.123;
+        famUnknown.SetCalcValue(CDyeTargetInfo::CALC_QUANTITY, 327.4549);
+        Target(kUnknownWell, 1).SetTargetName(u"IC");
+        Target(kUnknownWell, 1).m_dCt = 0.0;
+        Target(kStandardWell, 0).SetTargetName(u"HBV");
+        Target(kStandardWell, 0).SetQuantity(1000.0, 0);
+        Target(kStandardWell, 0).m_dCt = 23.4;
+        m_doc.GetTubeInfoAt(kUnknownWell)->SetComments(u"repeat, haemolysed");
+        m_selection.assign(static_cast<size_t>(m_doc.GetTubeCount()), 1);
+    }
+    void TearDown() override { m_language->SetLanguage(CLanguageInfo::kEnglish); }
+
+    CDyeTargetInfo& Target(int well, int channel)
+    {
+        return *m_doc.GetTubeInfoAt(well)->GetTargetInfo(channel);
+    }
+
+    void SetWell(int well, int type, const char16_t* id, const char16_t* name)
+    {
+        CTubeInfo* tube = m_doc.GetTubeInfoAt(well);
+        tube->SetSampleType(type);
+        tube->SetSampleID(id);
+        tube->SetSampleName(name);
+        for (int channel = 0; channel < 3; ++channel)
+            tube->GetTargetInfo(channel)->SetBeSelected(1);
+    }
+
+    std::vector<CString> RowTexts(const CResultList::tagRowRef& row, int index)
+    {
+        std::vector<CString> texts;
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+            texts.push_back(CResultList::GetCellText(m_doc, row, index, column, 8));
+        return texts;
+    }
+
+    CLanguageInfo* m_language = CLanguageInfo::GetInstance();
+    CExperimentData m_doc;
+    std::vector<int> m_selection;
+};
+
+using Rows = std::vector<CResultList::tagRowRef>;
+
+TEST_F(CResultListTest, RowsFollowSelectionButtonsAndTargets)
+{
+    EXPECT_EQ(CResultList::CollectRows(m_doc, m_selection, 2),
+              (Rows{{0, 0}, {0, 1}, {0, 2}, {13, 0}, {13, 1}, {13, 2}}))
+        << "plate order, channels ascending within a well";
+    EXPECT_EQ(CResultList::CollectRows(m_doc, m_selection, 1), (Rows{{0, 0}, {0, 1}, {13, 0}, {13, 1}}))
+        << "level 1 never sees the last channel";
+    EXPECT_EQ(CResultList::CollectRows(m_doc, m_selection, 6), (Rows{{0, 0}, {0, 1}, {13, 0}, {13, 1}}));
+
+    m_selection[kStandardWell] = 0;
+    m_doc.SetDataAnaChannelBtSelectState(1, 0);
+    Target(kUnknownWell, 2).SetBeSelected(0);
+    EXPECT_EQ(CResultList::CollectRows(m_doc, m_selection, 2), (Rows{{13, 0}}));
+
+    m_doc.GetTubeInfoAt(kUnknownWell)->SetSampleType(SAMPLE_TYPE_NONE);
+    EXPECT_EQ(CResultList::CollectRows(m_doc, m_selection, 2), Rows{}) << "an empty well has no rows";
+    EXPECT_EQ(CResultList::CollectRows(m_doc, std::vector<int>(95, 1), 2), Rows{})
+        << "flags of another plate";
+}
+
+TEST_F(CResultListTest, CellsOfAKnownPlateInBothLanguages)
+{
+    const std::vector<CString> english = {
+        u"2", u"B2",       u"Unknown", u"S-0042",    u"FAM",     u"HBV", u"25.46", u"84.12",
+        u"",  u"327.4549", u"",        u"Patient 7", u"HBV DNA", u"",    u"",      u"repeat, haemolysed"};
+    EXPECT_EQ(RowTexts({kUnknownWell, 0}, 1), english);
+    EXPECT_EQ(CResultList::GetRowColor(m_doc, {kUnknownWell, 0}), RGB(200, 10, 20));
+
+    const std::vector<CString> standard = RowTexts({kStandardWell, 0}, 0);
+    EXPECT_EQ(standard[CResultList::COL_STD_QUANTITY], CString(u"1000"));
+    EXPECT_EQ(standard[CResultList::COL_CALC_QUANTITY], CString()) << "no quantity calculated for a standard";
+    EXPECT_EQ(RowTexts({kUnknownWell, 1}, 2)[CResultList::COL_CT], CString(u"N/A"));
+
+    m_language->SetLanguage(CLanguageInfo::kChinese);
+    InitSampleTypeNames();
+    const std::vector<CString> chinese = RowTexts({kUnknownWell, 0}, 1);
+    EXPECT_EQ(chinese[CResultList::COL_SAMPLE_TYPE], CString(u"未知样本"));
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+        if (column != CResultList::COL_SAMPLE_TYPE) {
+            EXPECT_EQ(chinese[column], english[column]) << "column " << column;
+        }
+}
+
+TEST_F(CResultListTest, ColumnTitlesAndWidths)
+{
+    const std::vector<CString> english = {
+        u"No.",          u"Well",  u"Sample type", u"Sample ID", u"Channel",           u"Target",
+        u"Ct",           u"Tm1",   u"Tm2",         u"Quantity",  u"Standard quantity", u"Sample name",
+        u"Project name", u"Color", u"Conclusion",  u"Comments"};
+    const std::vector<CString> chinese = {
+        u"序号", u"孔位", u"样本类型",   u"样本编号", u"通道",     u"靶标", u"Ct",   u"Tm1",
+        u"Tm2",  u"浓度", u"标准品浓度", u"样本名称", u"项目名称", u"颜色", u"结论", u"备注"};
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+        EXPECT_EQ(CResultList::GetColumnTitle(column, &m_doc), english[column]) << column;
+    m_language->SetLanguage(CLanguageInfo::kChinese);
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+        EXPECT_EQ(CResultList::GetColumnTitle(column, &m_doc), chinese[column]) << column;
+
+    EXPECT_EQ(CResultList::GetCtColumnTitle(nullptr), CString(u"Tt"));
+    m_doc.SetBeVEXAExperFile(1);
+    EXPECT_EQ(CResultList::GetColumnTitle(CResultList::COL_CT, &m_doc), CString(u"Tt"));
+    EXPECT_EQ(RowTexts({kUnknownWell, 0}, 0)[CResultList::COL_CT], CString(u"25.46")) << "values stay";
+
+    const int widthsEnglish[] = {36, 51, 82, 68, 75, 75, 49, 75, 71, 110, 156, 86, 78, 71, 81, 160};
+    const int widthsOther[] = {51, 64, 79, 131, 49, 75, 49, 75, 71, 78, 131, 63, 110, 71, 49, 160};
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
+        EXPECT_EQ(CResultList::GetColumnWidth(column, true), widthsEnglish[column]) << column;
+        EXPECT_EQ(CResultList::GetColumnWidth(column, false), widthsOther[column]) << column;
+    }
+    EXPECT_EQ(CResultList::GetColumnWidth(CResultList::COLUMN_COUNT, true), 0);
+}
+
+TEST(CResultListCtTest, CtTextKeepsTheListWindow)
+{
+    struct Case
+    {
+        double dCt;
+        const char16_t* expected;
+    };
+    const Case cases[] = {{1.0, u"1.00"},     {0.999, u"N/A"}, {0.0, u"N/A"},         {-1.0, u"N/A"},
+                          {39.994, u"39.99"}, {40.0, u"N/A"},  {std::nan(""), u"N/A"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CResultList::FormatCt(c.dCt, kCycles), CString(c.expected)) << c.dCt;
+}
+
+} // namespace
