@@ -8,4 +8,10 @@ class CDataAnaDlg : public CDialogEx
 {
 public:
     CDataAnaDlg() : CDialogEx(129) { SetBackgroundColor(RGB(255, 255, 255), FALSE); }
+
+    // What the experiment window asks of the page around a run; the page has no view to reset
+    // or reload yet.
+    void ResetView() {}
+    void ReloadAfterRun() {}
+    void SaveDefaultAxes() {}
 };

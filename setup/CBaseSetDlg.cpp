@@ -13,3 +13,12 @@ void CBaseSetDlg::SetExperimentInfo(const CExperimentInfo* info)
         m_info.CopyExperiment(info);
     }
 }
+
+void CBaseSetDlg::GetExperimentInfo(CExperimentInfo* info) const
+{
+    if (info != nullptr) {
+        info->SetExpName(m_info.GetExpName());
+        info->SetFilePath(m_info.GetFilePath());
+        info->SetComments(m_info.GetComments());
+    }
+}

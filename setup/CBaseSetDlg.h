@@ -15,6 +15,10 @@ public:
 
     void SetExperimentInfo(const CExperimentInfo* info);
     const CExperimentInfo& GetShownInfo() const { return m_info; }
+    // What the user may have changed on the page goes back into info.
+    void GetExperimentInfo(CExperimentInfo* info) const;
+    CString GetExperimentNameField() const { return m_info.GetExpName(); }
+    CString GetFolderField() const { return m_info.GetFilePath(); }
     int SetEditMode(int newMode) override { return std::exchange(mode, newMode) == newMode ? 1 : 0; }
 
 private:

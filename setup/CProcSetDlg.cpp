@@ -4,10 +4,12 @@
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CMenu.h"
 #include "platform/CPaintDC.h"
+#include "shell/CAmploraApp.h"
 
 #include <initializer_list>
 
@@ -32,6 +34,8 @@ constexpr int kTextColumn = 450;
 constexpr int kTextSpan = 451;
 // The drop part of a split button: this many pixels from its right edge.
 constexpr int kDropPartWidth = 28;
+// The simplified level chooses an assay instead of starting from the default program.
+constexpr int kSimplifiedLevel = 6;
 
 int LanguageFontSize(int chinese, int english)
 {
@@ -82,7 +86,9 @@ BOOL CProcSetDlg::OnInitDialog()
     m_segDlg.Create(CMySegDlg::kTemplateId, this);
     m_bInitialised = 1;
     StyleControls();
-    m_segDlg.LoadDefaultProgram();
+    if (theApp.m_user.m_nLevel != kSimplifiedLevel) {
+        m_segDlg.LoadDefaultProgram();
+    }
     Layout();
     RefreshLanguage();
     for (CWnd* child : std::initializer_list<CWnd*>{&m_segDlg, &insertSegmentButton, &editSegmentButton,
@@ -90,6 +96,25 @@ BOOL CProcSetDlg::OnInitDialog()
         child->ShowWindow(SW_SHOW);
     }
     return TRUE;
+}
+
+void CProcSetDlg::LoadExperiment(const CExperimentData* document)
+{
+    if (document == nullptr) {
+        return;
+    }
+    m_tubes.clear();
+    for (const CTubeInfo* well : document->GetAllTubeInfoPtr()) {
+        m_tubes.push_back(*well);
+    }
+    if (document->GetSegmentCount() > 0) {
+        SetProtocol(document->GetSegment());
+    }
+}
+
+void CProcSetDlg::SetProtocol(const CLinkList<CSegItemInfo>& protocol)
+{
+    m_segDlg.SetSegments(&protocol, TRUE);
 }
 
 void CProcSetDlg::StyleControls()

@@ -4,12 +4,19 @@
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyInsertBt.h"
+#include "external/cyclonix/CLinkList.h"
+#include "external/cyclonix/CSegItemInfo.h"
+#include "external/cyclonix/CTubeInfo.h"
 #include "platform/CDialog.h"
 #include "workspace/CMySegDlg.h"
 
-// The plate and protocol setup page of an experiment window. So far it holds the protocol:
-// the protocol view in its panel with the buttons that insert, edit and delete segments and
-// steps. The experiment window reads the protocol from the view (GetProtocolView).
+#include <vector>
+
+class CExperimentData;
+
+// The plate and protocol setup page of an experiment window. It holds the protocol being edited,
+// in the protocol view of its protocol panel with the buttons that insert, edit and delete
+// segments and steps, and the wells of its plate; a run starts from what this page holds.
 class CProcSetDlg : public CDialogEx, public CFontSet, public CEditModeAbs
 {
 public:
@@ -35,6 +42,12 @@ public:
     int RefreshLanguage();
     CMySegDlg& GetProtocolView() { return m_segDlg; }
 
+    // The wells of the document, and its protocol when it has one.
+    void LoadExperiment(const CExperimentData* document);
+    const CLinkList<CSegItemInfo>& GetProtocol() const { return m_segDlg.Segments(); }
+    void SetProtocol(const CLinkList<CSegItemInfo>& protocol);
+    std::vector<CTubeInfo>& GetTubes() { return m_tubes; }
+
     CMyInsertBt insertSegmentButton;
     CMyInsertBt insertStepButton;
     CMyButton editStepButton{FALSE};
@@ -56,5 +69,6 @@ private:
     void EditSelectedSegment();
 
     CMySegDlg m_segDlg;
+    std::vector<CTubeInfo> m_tubes;
     int m_bInitialised = 0;
 };

@@ -42,6 +42,9 @@ constexpr int kOpenLoopSettleSlices = 60; // between a duty change and its scan
 constexpr int kScansWithoutIncrement = 6;
 constexpr int kSpareMeltScans = 20;
 constexpr float kMeltTempMessageScale = 100.0f; // WM_RUN_MELT_TEMP carries degrees x 100
+// More scans than any melt from 0 to 100 degrees at a hundredth of a degree.
+constexpr double kMostMeltScans = 100000.0;
+constexpr float kDefaultPreMeltTemp = 60.0f;
 
 // Float to the unsigned 16-bit duty the heater takes; out-of-range values wrap as
 // the instrument's register does instead of being undefined.
@@ -115,11 +118,17 @@ int CExpRunCtrl::Start(CExperimentData* data, CExpRunPara* para)
         m_pRunPara = para;
     }
     m_pRunPara->SetMeltStepRunningState(0);
+    // The melt return belongs to the resumed run that set it, never to a later one.
+    m_bMeltResume = 0;
+    m_fPreMeltTemp = kDefaultPreMeltTemp;
     // Cleared here rather than on the run thread, so that a stop pressed right after
     // the start is not lost.
     m_bStop = 0;
     m_nRunState = RUN_STATE_RUNNING;
     m_pWnd->PostRunMessage(WM_RUN_STARTED, 0, 0);
+    // Until the run thread exists the end is reported on the caller's thread, which is the
+    // window's own: a sent end would be handled before the start message still queued.
+    m_bPostEnd = 1;
     const int result = StartThreads();
     if (result == 0) {
         return 0;
@@ -129,6 +138,7 @@ int CExpRunCtrl::Start(CExperimentData* data, CExpRunPara* para)
         FailRun(RUN_STATE_FAILED);
         return 0;
     }
+    m_bPostEnd = 0;
     m_pRunThread->m_bAutoDelete = FALSE;
     m_pRunThread->ResumeThread();
     return result;
@@ -213,7 +223,11 @@ void CExpRunCtrl::OnRunEnd()
         m_pInstance->SetRunMode(1);
     }
     m_pInstance->SetInstanceStatus(0);
-    m_pWnd->SendRunMessage(WM_RUN_FINISHED, static_cast<WPARAM>(state), 0);
+    if (m_bPostEnd) {
+        m_pWnd->PostRunMessage(WM_RUN_FINISHED, static_cast<WPARAM>(state), 0);
+    } else {
+        m_pWnd->SendRunMessage(WM_RUN_FINISHED, static_cast<WPARAM>(state), 0);
+    }
 }
 
 void CExpRunCtrl::PostRunStatus()
@@ -328,15 +342,34 @@ void CExpRunCtrl::Run()
     FinishRun(WalkProtocol());
 }
 
-void CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
+BOOL CExpRunCtrl::IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle)
+{
+    if (segment < 0 || step < 0 || cycle < 0 || segment >= protocol.GetCount()) {
+        return FALSE;
+    }
+    const CSegItemInfo* walked = protocol.GetAt(segment);
+    return walked != nullptr && step < walked->GetStepNum() && (cycle < walked->m_nCycleNum || cycle == 0);
+}
+
+BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
 {
     segment = m_nResumeSegment;
     step = m_nResumeStep;
     cycle = m_nResumeCycle;
-    LogResumePosition(segment + 1, step + 1, cycle + 1);
+    m_bResume = 0;
+    m_nResumeSegment = m_nResumeStep = m_nResumeCycle = -1;
     const CLinkList<CSegItemInfo>& segments = m_pExpData->GetSegment();
+    if (!IsValidRunPosition(segments, segment, step, cycle)) {
+        // A damaged power-off record: the walk would reach for a segment or step that is not there.
+        CString line;
+        line.Format(u"Resume position outside the protocol: segment %d, step %d, cycle %d", segment + 1, step + 1,
+                    cycle + 1);
+        m_pExpData->AddLog(line, 1);
+        return FALSE;
+    }
+    LogResumePosition(segment + 1, step + 1, cycle + 1);
     const CSegItemInfo* melt = segments.GetAt(segment);
-    if (melt != nullptr && melt->GetBeMeltSeg() && melt->GetStepNum() > 0) {
+    if (melt->GetBeMeltSeg()) {
         step = 0;
         cycle = 0;
         if (melt->GetStepAt(0)->GetBeCollectAll()) {
@@ -344,11 +377,10 @@ void CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
             const CSegItemInfo* before = segments.GetAt(segment - 1);
             const CStepItemInfo* last =
                 before != nullptr ? before->GetStepAt(before->GetStepNum() - 1) : nullptr;
-            m_fPreMeltTemp = last != nullptr ? last->m_fTemperature : 60.0f;
+            m_fPreMeltTemp = last != nullptr ? last->m_fTemperature : kDefaultPreMeltTemp;
         }
     }
-    m_bResume = 0;
-    m_nResumeSegment = m_nResumeStep = m_nResumeCycle = -1;
+    return TRUE;
 }
 
 // Returns the walk result (0 a failed step) or -1 when a stop ended it early.
@@ -362,8 +394,9 @@ int CExpRunCtrl::WalkProtocol()
     if (Stopped()) {
         return -1;
     }
-    if (m_bResume) {
-        ApplyResumePosition(segmentIndex, step, cycle);
+    if (m_bResume && !ApplyResumePosition(segmentIndex, step, cycle)) {
+        m_nRunState = RUN_STATE_FAILED;
+        return 0;
     }
     if (!PreRunCheck() || !CanRunLoop()) {
         return -2;
@@ -878,8 +911,7 @@ CExpRunCtrl::eMeltOutcome CExpRunCtrl::WalkMeltRamp(const CStepItemInfo& step, f
 {
     const float end = step.m_fTemperature;
     const float increment = step.m_fTempIncrement;
-    const int limit = increment == 0.0f ? kScansWithoutIncrement
-                                        : static_cast<int>((end - start) / increment) + kSpareMeltScans;
+    const int limit = MeltScanLimit(start, end, increment);
     for (int scan = 0; (m_dMeltStartTemp + m_dMeltEndTemp) / 2.0 <= end && scan < limit;) {
         if (!CommandMeltTemp(step, ramp, scan)) {
             return MELT_FAILED;
@@ -903,6 +935,20 @@ CExpRunCtrl::eMeltOutcome CExpRunCtrl::WalkMeltRamp(const CStepItemInfo& step, f
         ramp.current += increment;
     }
     return MELT_DONE;
+}
+
+int CExpRunCtrl::MeltScanLimit(float start, float end, float increment)
+{
+    if (increment == 0.0f) {
+        return kScansWithoutIncrement;
+    }
+    // A tiny increment read from a file makes the quotient too large for an int.
+    const double scans = std::trunc((static_cast<double>(end) - start) / increment);
+    if (std::isnan(scans)) {
+        return kScansWithoutIncrement;
+    }
+    return static_cast<int>(std::clamp(scans, -static_cast<double>(kSpareMeltScans), kMostMeltScans)) +
+           kSpareMeltScans;
 }
 
 // Open loop: every scan raises each zone's duty by k * increment above its first duty.

@@ -18,6 +18,7 @@ class CRunMessageTarget;
 class CSegItemInfo;
 class CStepItemInfo;
 class CWinThread;
+template <class T> class CLinkList;
 
 // Runs one experiment's thermal protocol on one instrument, on its own thread: it
 // prepares the instrument, starts the two data threads, heats the lid, walks the
@@ -43,6 +44,12 @@ public:
     // Position to resume from at the next Start (0-based indexes).
     void ResumeRun(int segment, int step, int cycle);
     void SetLanguage(CLanguageInfo* language) { m_pLanguage = language; }
+
+    // A position (0-based) the protocol holds: a cycle within its segment's cycles (0 in a
+    // segment of none) and a step within its steps.
+    static BOOL IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle);
+    // Scans a melt ramp from start to end may take: one per increment with some to spare.
+    static int MeltScanLimit(float start, float end, float increment);
 
     // The first warning of the run, once the deviation message has been logged.
     CString GetWarningText() const;
@@ -75,7 +82,8 @@ protected:
     int RunStep(int segmentIndex, const CSegItemInfo& segment, int index, int cycle, float previousTemp,
                 float& stepTemp);
     void FinishRun(int walkResult);
-    void ApplyResumePosition(int& segment, int& step, int& cycle);
+    // FALSE when the position lies outside the protocol; the walk then ends as failed.
+    BOOL ApplyResumePosition(int& segment, int& step, int& cycle);
     int HoldStep(const CStepItemInfo& step);
     int CollectStep(const CStepItemInfo& step, int cycle);
     int MeltStep(const CStepItemInfo& step, float startTemp, int preDelaySec);
@@ -120,6 +128,8 @@ protected:
     CLanguageInfo* m_pLanguage = nullptr;
     int m_bMeltResume = 0;
     float m_fPreMeltTemp = 60.0f;
+    // Set while Start runs on the caller's thread: an end reported then is posted.
+    std::atomic<int> m_bPostEnd{0};
     mutable std::mutex m_warningMutex;
 
 private:

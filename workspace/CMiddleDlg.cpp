@@ -12,6 +12,7 @@
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
+#include "external/language/CLanguageInfo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,6 +30,7 @@ constexpr int kTextFirstPage = 13;
 constexpr int kTextConnected = 314;
 constexpr int kTextDisconnected = 315;
 constexpr int kTextSegment = 57;
+constexpr int kTemperatureSamples = 5;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr const char16_t* kPageIcons[CMiddleDlg::kPageCount] = {
     u".\\BkPic\\BaseSet.png", u".\\BkPic\\SamplateEdit.png", u".\\BkPic\\SampleRegister.png",
@@ -46,6 +48,10 @@ void SetScaledRect(int (&target)[4], int x, int y, int w, int h)
 
 CMiddleDlg::CMiddleDlg() : CDialogEx(129), m_nTopBand(ScaleY(40))
 {
+    for (CLinkList<double>* samples : {&m_blockSamples, &m_lidSamples}) {
+        samples->maxCount = kTemperatureSamples;
+        samples->bounded = 1;
+    }
 }
 
 CMiddleDlg::~CMiddleDlg()
@@ -71,6 +77,7 @@ BOOL CMiddleDlg::OnInitDialog()
 
 void CMiddleDlg::CreatePages()
 {
+    // The setup page starts with the default program of a new experiment.
     for (int page = 1; page <= kPageCount; ++page) {
         GetPage(page)->Create(129, this);
     }
@@ -230,6 +237,7 @@ void CMiddleDlg::RefreshLanguage()
     }
     m_startStop.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_startStop.SetWindowText(Text(kTextStartStop));
+    m_runMonitor.RefreshLanguage();
     SetCanRun(m_bCanRun);
 }
 

@@ -13,6 +13,8 @@
 #include "workspace/CRunMonitorDlg.h"
 #include "workspace/CWndRunMessageTarget.h"
 #include "workspace/tagPowerOffRecord.h"
+#include "external/cyclonix/CLinkList.h"
+#include "platform/TimeFunctions.h"
 
 #include <memory>
 
@@ -38,14 +40,37 @@ public:
     static constexpr UINT WM_RESUME_REQUEST = 7060;   // (0, 0)
     static constexpr UINT WM_INSTRUMENT_CHOSEN = 2626; // (registry index, 0)
     static constexpr UINT_PTR kRunClockTimer = 2;
-    // Results of StartRun and ResumeRun as far as this window checks them.
+    // Results of StartRun and ResumeRun; three are shared by two checks each.
     enum eStartResult
     {
         START_OK = 0,
         START_NO_DOCUMENT = -1,
         START_NO_INFORMATION = -2,
-        START_NO_INSTRUMENT = -3,
+        START_NO_INSTRUMENT = -3, // or the instrument runs
+        START_NO_NAME = -4,
+        START_NO_FOLDER = -5, // or the data file is in use or exists
+        START_FOLDER_NOT_FOUND = -6,
         START_NO_SEGMENT = -7,
+        START_NO_ACQUISITION = -8,
+        START_NO_SAMPLE_ID = -9,
+        START_KEEP_RUN_DATA = -10,
+        START_NO_LID_ANSWER = -11,
+        START_COOLING_FAILED = -12,
+        START_BLOCK_TOO_WARM = -13,
+        START_BLOCK_UNREADABLE = -14,
+        START_STATE_UNREADABLE = -16,
+        START_NO_SAMPLE = -17, // or the instrument's state refuses
+        START_FEW_CYCLES = -20,
+        // The controller could not start its threads; the run has been reported as failed.
+        START_RUN_FAILED = -21,
+        // The power-off record names a position the protocol does not hold.
+        START_BAD_RESUME_RECORD = -22,
+    };
+    // Results of StopRun.
+    enum eStopResult
+    {
+        STOP_NO_RUN = -1,
+        STOP_NOT_CONFIRMED = -3,
     };
     // Results of OnRunStarted and OnRunFinished.
     enum eRunMessageResult
@@ -84,6 +109,8 @@ public:
     void RefreshChannelButtons();
     void RefreshLanguage();
     void SetStartStopButton(BOOL running);
+    void InitCycleAxes();
+    void ShowTotalTime(int seconds);
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 
@@ -100,6 +127,8 @@ public:
     CMyStatic& GetConnectionLabel() { return m_connection; }
     CFuncBtDlg& GetFuncBar() { return m_funcBar; }
     CBaseSetDlg& GetBaseSetPage() { return m_baseSet; }
+    CProcSetDlg& GetSetupPage() { return m_procSet; }
+    CRunMonitorDlg& GetRunMonitor() { return m_runMonitor; }
     int GetCurrentCycle() const { return m_nCurCycle; }
     int GetCurrentSegment() const { return m_nCurSegment; }
     int GetCurrentStep() const { return m_nCurStep; }
@@ -110,6 +139,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -117,13 +147,28 @@ private:
     void StylePageButton(int index);
     LRESULT OnRunMessage(UINT message, WPARAM wParam, LPARAM lParam);
     int OnTempSample();
-    int OnDataPoint();
+    double ShownBlockTemperature(double mean) const;
+    int OnDataPoint(int count, int kind);
+    int LiveChannelCount() const;
+    int ShowAmplifyPoints(int cycles);
+    int ShowMeltPoints(int scans);
     int OnStepChanged();
+    int SaveRunFile(int which);
     int OnCommState(int connected);
     LRESULT OnChannelToggled(int index, int state);
     LRESULT OnInstrumentChosen(int index);
     int ToggleRun();
-    int StartController(CInstancePCR* instance, int resume);
+    void ForgetRunPosition();
+    int CheckNameAndFolder(const CString& name, const CString& folder);
+    int CheckProtocol(BOOL askCycles);
+    int CheckWells(CInstancePCR* instance);
+    int CheckInstrumentReady(CInstancePCR* instance, BOOL askDoor);
+    void SetPlannedRunTime(CInstancePCR* instance);
+    void PrepareMonitorForRun(BOOL newRun);
+    void TakeHardwareInfo(CInstancePCR* instance);
+    BOOL TakeLidTemperature(CInstancePCR* instance);
+    void SkipWhatTheFileHolds();
+    int LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startTime);
     CInstancePCR* FindExperimentInstrument() const;
     CInstancePCR* BindInstrument();
     void NameNewExperiment(CInstancePCR* instance);
@@ -142,6 +187,9 @@ private:
     CMyButton m_startStop;
     CMyStatic m_connection;
     CRect m_rcLabelArea;
+    // The latest block and lid temperature samples, whose mean is shown.
+    CLinkList<double> m_blockSamples;
+    CLinkList<double> m_lidSamples;
     CMyButton* m_pCurPageButton = nullptr;
     CDialog* m_pCurPage = nullptr;
     int m_nCurPage = 1;
@@ -155,7 +203,7 @@ private:
     CBaseSetDlg m_baseSet;
     CProcSetDlg m_procSet;
     CSamSetDlg m_samSet;
-    CRunMonitorDlg m_runMonitor;
+    CRunMonitorDlg m_runMonitor{this};
     CDataAnaDlg m_dataAna;
     BOOL m_bRunning = 0;
     BOOL m_bCreated = 0;
@@ -167,5 +215,7 @@ private:
     BOOL m_bClosing = 0;
     // The document's count of communication losses when the current run started.
     int m_nCommLossesBefore = 0;
+    // A failed save of the running experiment has been shown once in this run.
+    BOOL m_bSaveFailureShown = 0;
     int m_nTopBand = 40;
 };

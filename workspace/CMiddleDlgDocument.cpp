@@ -78,6 +78,7 @@ void CMiddleDlg::LoadExperiment(CExperimentData* document)
             document->SetScanStartPos(instance->GetScanStartPos());
         }
     }
+    m_procSet.LoadExperiment(document);
     ResetChannelButtonStates();
     if (instance != nullptr) {
         TakeChannelDyeNames(instance);

@@ -1,37 +1,68 @@
-// The experiment window's run: the start/stop toggle, the run controller it owns, the run
-// messages of that controller and the window's end when it closes during a run.
+// The experiment window's run: the start/stop toggle, the run messages of its controller (the
+// live view, the power-off record and the saves as the run goes, the end of the run) and the
+// window's end when it closes during a run.
 
 #include "workspace/CMiddleDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/HelperFunctions.h"
 #include "external/cyclonix/CExpRunPara.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstancePCR.h"
+#include "external/devora/CLogManager.h"
 #include "external/language/LanguageText.h"
 #include "platform/UiLoop.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
 
+#include <cmath>
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int kTextSegmentMissing = 224;
-constexpr int kTextInstrumentRunning = 475;
-constexpr int kTextStopQuestion = 156;
 constexpr int kTextFinished = 155;
 constexpr int kTextStopped = 157;
 constexpr int kTextFailed = 387;
 constexpr int kTextCommRestored = 528;
 constexpr int kTextCommGaveUp = 527;
-constexpr int kInstrumentBusy = 1;
+constexpr int kTextSaveFailed = 530;
 constexpr int kRunningStatus = 4;
 constexpr int kFinishedStatus = 1;
 constexpr int kEditWhileRunning = 2;
 constexpr int kEditAfterRun = 3;
 constexpr int kCommRestored = 1;
 constexpr int kCommGaveUp = 2;
+constexpr int kTurbidityDropLevel = 1;
+constexpr int kDefaultCycleAxis = 41;
+constexpr double kDefaultMeltFrom = 60.0;
+constexpr double kDefaultMeltTo = 90.0;
+// The shown temperature is drawn four fifths of the way to the target once it is this close.
+constexpr double kNearTarget = 3.0;
+constexpr double kPullDivisor = 5.0;
+constexpr double kTempChartFactor = 1.2;
+constexpr double kCurveFactor = 1.3;
+constexpr double kHundredths = 100.0;
+constexpr int kFilteredCurve = 5;
+constexpr int kRawCurve = 0;
+
+double MeanOf(const CLinkList<double>& samples)
+{
+    double sum = 0.0;
+    for (const CLinkNode<double>* node = samples.head; node != nullptr; node = node->next) {
+        sum += node->value;
+    }
+    return samples.GetCount() > 0 ? sum / samples.GetCount() : 0.0;
+}
+
+CString FormatDegrees(double value)
+{
+    CString text;
+    text.Format(u"%.1lf℃", value);
+    return text;
+}
 
 } // namespace
 
@@ -40,92 +71,10 @@ int CMiddleDlg::ToggleRun()
     return m_bRunning ? StopRun() : StartRun();
 }
 
-// The least start: the experiment's instrument, a protocol and the document's own folder; the
-// full checks of a start come with the start itself.
-int CMiddleDlg::StartRun()
-{
-    m_nCurCycle = -1;
-    m_nCurSegment = -1;
-    m_nCurStep = -1;
-    if (m_pExpData == nullptr) {
-        return START_NO_DOCUMENT;
-    }
-    if (m_pExpData->GetExpInfo() == nullptr) {
-        return START_NO_INFORMATION;
-    }
-    CInstancePCR* instance = FindExperimentInstrument();
-    if (instance == nullptr) {
-        return START_NO_INSTRUMENT;
-    }
-    if (instance->GetInstanceStatus() == kInstrumentBusy) {
-        ShowWarning(Text(kTextInstrumentRunning));
-        return START_NO_INSTRUMENT;
-    }
-    if (m_pExpData->GetSegmentCount() == 0) {
-        ShowWarning(Text(kTextSegmentMissing));
-        return START_NO_SEGMENT;
-    }
-    m_pExpData->SetFilePath(m_pExpData->GetExpInfo()->GetSaveDataFileName());
-    return StartController(instance, FALSE);
-}
-
-int CMiddleDlg::ResumeRun()
-{
-    if (m_pExpData == nullptr) {
-        return START_NO_DOCUMENT;
-    }
-    if (m_pExpData->GetExpInfo() == nullptr) {
-        return START_NO_INFORMATION;
-    }
-    CInstancePCR* instance = FindExperimentInstrument();
-    if (instance == nullptr) {
-        return START_NO_INSTRUMENT;
-    }
-    if (m_pExpData->GetSegmentCount() == 0) {
-        ShowWarning(Text(kTextSegmentMissing));
-        return START_NO_SEGMENT;
-    }
-    m_pExpData->SetFilePath(m_pExpData->GetExpInfo()->GetSaveDataFileName());
-    return StartController(instance, TRUE);
-}
-
-int CMiddleDlg::StartController(CInstancePCR* instance, int resume)
-{
-    m_pExpData->SetInstance(instance);
-    m_nCommLossesBefore = m_pExpData->m_nCommLostCount;
-    if (!m_pRunCtrl) {
-        m_pRunCtrl = std::make_unique<CExpRunCtrl>(instance, &m_runTarget);
-        m_pRunCtrl->SetLanguage(CLanguageInfo::GetInstance());
-    }
-    if (resume) {
-        m_pRunCtrl->ResumeRun(m_resumeRecord.segment, m_resumeRecord.step, m_resumeRecord.cycle);
-    }
-    m_pRunCtrl->Start(m_pExpData, new CExpRunPara);
-    return START_OK;
-}
-
-void CMiddleDlg::SetResumeRecord(const tagPowerOffRecord& record)
-{
-    m_resumeRecord = record;
-    m_bResumed = 1;
-}
-
-int CMiddleDlg::StopRun()
-{
-    if (!m_pRunCtrl) {
-        return -1;
-    }
-    if (ShowQuery(Text(kTextStopQuestion)) != IDYES) {
-        return -3;
-    }
-    m_pRunCtrl->StopRun();
-    m_startStop.EnableButton(FALSE);
-    return 0;
-}
-
-LRESULT CMiddleDlg::OnRunMessage(UINT message, WPARAM wParam, LPARAM)
+LRESULT CMiddleDlg::OnRunMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_bClosing && message != WM_RUN_FINISHED) {
+        // The document still gets saved as the run ends; nothing shows.
         return 0;
     }
     switch (message) {
@@ -136,14 +85,14 @@ LRESULT CMiddleDlg::OnRunMessage(UINT message, WPARAM wParam, LPARAM)
     case WM_RUN_TEMP_SAMPLE:
         return OnTempSample();
     case WM_RUN_DATA_POINT:
-        return OnDataPoint();
+        return OnDataPoint(static_cast<int>(wParam), static_cast<int>(lParam));
     case WM_RUN_STEP_CHANGED:
         return OnStepChanged();
     case WM_RUN_PROGRAM_END:
         theApp.m_powerOffStore.RemoveById(m_nPageId);
         return 0;
     case WM_RUN_MELT_TEMP:
-        theApp.m_powerOffStore.SetMeltTemp(m_nPageId, static_cast<float>(static_cast<unsigned>(wParam) / 100.0));
+        theApp.m_powerOffStore.SetMeltTemp(m_nPageId, static_cast<float>(static_cast<unsigned>(wParam) / kHundredths));
         return 0;
     case WM_RUN_COMM_STATE:
         return OnCommState(static_cast<int>(wParam));
@@ -161,15 +110,37 @@ int CMiddleDlg::OnRunStarted()
     if (CInstancePCR* instance = m_pExpData->GetInstance()) {
         instance->SetInstanceStatus(1);
     }
+    InitCycleAxes();
+    double meltFrom = kDefaultMeltFrom;
+    double meltTo = kDefaultMeltTo;
+    m_pExpData->GetFirstMeltCollectStartAndEndTemperature(meltFrom, meltTo);
+    m_runMonitor.SetMeltRange(meltFrom, meltTo);
     m_bRunning = 1;
     SetStartStopButton(TRUE);
     ShowPage(4);
     m_pExpData->SetMonitorChannelBtAllSelected();
     m_funcBar.SetChannelButtonStates(m_pExpData->GetMonitorChannelBtSelectState());
+    m_runMonitor.SelectAllWells();
+    m_runMonitor.UpdateCurveVisibility(TRUE);
+    ShowTotalTime(m_pExpData->GetExpInfo()->GetTotalSec());
     SetTimer(kRunClockTimer, 1000, nullptr);
-    m_pExpData->SaveFile(0);
+    SaveRunFile(0);
     SetEditMode(kEditWhileRunning);
     return RUN_MESSAGE_DONE;
+}
+
+void CMiddleDlg::InitCycleAxes()
+{
+    int cycles = m_pExpData != nullptr ? m_pExpData->GetFirstEndCollectCycleNum() : 0;
+    if (cycles <= 0) {
+        cycles = kDefaultCycleAxis;
+    }
+    m_runMonitor.SetXCycles(cycles);
+}
+
+void CMiddleDlg::ShowTotalTime(int seconds)
+{
+    m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_TOTAL_TIME, FormatHms(seconds));
 }
 
 int CMiddleDlg::OnRunFinished(int endType)
@@ -188,8 +159,15 @@ int CMiddleDlg::OnRunFinished(int endType)
     }
     m_pExpData->SetInstance(nullptr);
     SetFinishedTimes(endType);
-    m_pExpData->SaveFile(0);
-    m_pExpData->SaveFile(1);
+    m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_END_TIME, info->GetEndTime());
+    ShowTotalTime(info->GetTotalSec());
+    m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME, FormatHms(info->GetRemainSec()));
+    m_dataAna.ReloadAfterRun();
+    m_dataAna.SaveDefaultAxes();
+    // The last saves of the run are reported whether or not an earlier one was.
+    m_bSaveFailureShown = 0;
+    SaveRunFile(0);
+    SaveRunFile(1);
     theApp.RemoveRunningDataFile(info->GetSaveDataFileName());
     m_bRunning = 0;
     // A failed run keeps its power-off record, so that it can be resumed.
@@ -245,18 +223,166 @@ void CMiddleDlg::TellHowTheRunEnded(int endType)
     }
 }
 
-int CMiddleDlg::OnTempSample()
+// Saves the data file (0) or the run's backup copy (1). A failure is logged and, once a run,
+// shown: the run goes on, and the user knows the file is behind.
+int CMiddleDlg::SaveRunFile(int which)
 {
-    return m_pExpData == nullptr ? 1 : 0;
+    const int result = m_pExpData->SaveFile(which);
+    if (result == CExperimentData::FILE_OK) {
+        return result;
+    }
+    const CString path = which == 0 ? m_pExpData->GetFilePath() : m_pExpData->GetBackupFilePath();
+    CString line;
+    line.Format(u"Run file could not be saved to %s (code %d)", path, result);
+    CLogManager::GetInstance()->WriteLog(line);
+    if (!m_bSaveFailureShown && !m_bClosing) {
+        m_bSaveFailureShown = 1;
+        ShowWarning(Text(kTextSaveFailed) + u" " + path);
+    }
+    return result;
 }
 
-int CMiddleDlg::OnDataPoint()
+int CMiddleDlg::OnTempSample()
 {
     if (m_pExpData == nullptr) {
         return 1;
     }
-    m_pExpData->SaveFile(0);
-    m_pExpData->SaveFile(1);
+    m_blockSamples.AddTail(m_pExpData->GetCurTemp(0, 0) / kHundredths);
+    const double block = ShownBlockTemperature(MeanOf(m_blockSamples));
+    m_pExpData->m_dDisplayTemp = block;
+    const double time = m_pExpData->GetCurTempCollectTime();
+    m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_TEMPERATURE, 0, time, block, kTempChartFactor, TRUE);
+    m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_BLOCK_TEMP, FormatDegrees(block));
+    const CExperimentInfo* info = m_pExpData->GetExpInfo();
+    if (info->m_nLidHeater != 0) {
+        m_lidSamples.AddTail(m_pExpData->GetCurTemp(1, 0) / kHundredths);
+        const double mean = MeanOf(m_lidSamples);
+        const double target = info->m_fLidTemp;
+        const double lid = mean < target - kNearTarget ? mean : target - (target - mean) / kPullDivisor;
+        m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_TEMPERATURE, 1, time, lid, kTempChartFactor, TRUE);
+        m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_LID_TEMP, FormatDegrees(lid));
+    }
+    return 0;
+}
+
+// Near the temperature of the step that runs, the mean of the samples is shown drawn towards it;
+// during a melt that scans at every increment, and away from the target, as it is.
+double CMiddleDlg::ShownBlockTemperature(double mean) const
+{
+    const CExpRunPara* para = m_pRunCtrl ? m_pRunCtrl->GetRunPara() : nullptr;
+    if (para == nullptr) {
+        return mean;
+    }
+    const tagRunPosition position = para->GetCurPosition();
+    const CLinkList<CSegItemInfo>& protocol = m_pExpData->GetSegment();
+    if (!CExpRunCtrl::IsValidRunPosition(protocol, position.nSegment, position.nStep, position.nCycle)) {
+        return mean;
+    }
+    const CStepItemInfo* step = protocol.GetAt(position.nSegment)->GetStepAt(position.nStep);
+    const double target = step->m_fTemperature;
+    if (step->GetBeCollectAll() || std::fabs(target - mean) > kNearTarget) {
+        return mean;
+    }
+    return target - (target - mean) / kPullDivisor;
+}
+
+int CMiddleDlg::OnDataPoint(int count, int kind)
+{
+    if (m_pExpData == nullptr) {
+        return 1;
+    }
+    const int result = kind == 0 ? ShowAmplifyPoints(count) : ShowMeltPoints(count + 1);
+    if (result != 0) {
+        return result;
+    }
+    SaveRunFile(0);
+    SaveRunFile(1);
+    return 0;
+}
+
+// Channels whose curves are drawn live: level 1 does not see the last one.
+int CMiddleDlg::LiveChannelCount() const
+{
+    const int channels = m_pExpData->GetChannelCount();
+    return theApp.m_user.m_nLevel == kTurbidityDropLevel ? channels - 1 : channels;
+}
+
+int CMiddleDlg::ShowAmplifyPoints(int cycles)
+{
+    const int n = std::min(m_pExpData->GetAmplifyDataNum(), cycles);
+    const int channels = LiveChannelCount();
+    const int wells = m_pExpData->GetTubeCount();
+    m_pExpData->ProcessAmplifyFluData(kFilteredCurve);
+    m_runMonitor.ClearChart(CRunMonitorDlg::CHART_AMPLIFY, FALSE);
+    if (n <= 0) {
+        return 0;
+    }
+    std::vector<double> values;
+    try {
+        values.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    for (int c = 0; c < channels; ++c) {
+        for (int w = 0; w < wells; ++w) {
+            if (m_pExpData->GetAmplifyChannelFluY(w + 1, kFilteredCurve, c, n, values.data()) != 0) {
+                continue;
+            }
+            for (int i = 1; i <= n; ++i) {
+                m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_AMPLIFY, c * wells + w, i, values[i - 1], kCurveFactor,
+                                          FALSE);
+            }
+        }
+    }
+    m_runMonitor.AutoScaleY(CRunMonitorDlg::CHART_AMPLIFY, TRUE, kTempChartFactor);
+    return 0;
+}
+
+int CMiddleDlg::ShowMeltPoints(int scans)
+{
+    const int n = std::min(m_pExpData->GetMeltDataNum(), scans);
+    const int channels = LiveChannelCount();
+    const int wells = m_pExpData->GetTubeCount();
+    m_pExpData->MonitorProcessMeltFluData(n);
+    m_runMonitor.ClearChart(CRunMonitorDlg::CHART_MELT, FALSE);
+    if (n <= 0) {
+        return 0;
+    }
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> scanNumbers;
+    try {
+        x.resize(static_cast<size_t>(n));
+        y.resize(static_cast<size_t>(n));
+        scanNumbers.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        return 3;
+    }
+    for (int i = 0; i < n; ++i) {
+        scanNumbers[static_cast<size_t>(i)] = i + 1;
+    }
+    for (int c = 0; c < channels; ++c) {
+        for (int w = 0; w < wells; ++w) {
+            if (m_pExpData->GetMeltCycleX(w + 1, n, x.data()) != 0 ||
+                m_pExpData->GetMeltChannelFluY(w + 1, kFilteredCurve, c, n, y.data()) != 0) {
+                continue;
+            }
+            // The block's reading jitters from scan to scan; a straight line through them draws
+            // the curve evenly.
+            double slope = 0.0;
+            double intercept = 0.0;
+            if (n > 1 && FitLine(scanNumbers.data(), x.data(), n, slope, intercept) == 0) {
+                for (int i = 0; i < n; ++i) {
+                    x[static_cast<size_t>(i)] = slope * (i + 1) + intercept;
+                }
+            }
+            for (int i = 0; i < n; ++i) {
+                m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_MELT, c * wells + w, x[static_cast<size_t>(i)],
+                                          y[static_cast<size_t>(i)], kCurveFactor, FALSE);
+            }
+        }
+    }
+    m_runMonitor.AutoScaleY(CRunMonitorDlg::CHART_MELT, TRUE, kTempChartFactor);
     return 0;
 }
 
@@ -269,9 +395,10 @@ int CMiddleDlg::OnStepChanged()
     m_nCurSegment = position.nSegment;
     m_nCurCycle = position.nCycle;
     m_nCurStep = position.nStep;
+    m_runMonitor.SetCurrentStep(m_nCurSegment, m_nCurStep, m_nCurCycle);
     theApp.m_powerOffStore.UpdatePosition(m_nPageId, m_nCurSegment, m_nCurStep, m_nCurCycle);
     if (m_pExpData != nullptr) {
-        m_pExpData->SaveFile(0);
+        SaveRunFile(0);
     }
     return 0;
 }
@@ -282,6 +409,14 @@ int CMiddleDlg::OnCommState(int connected)
     SetCanRun(connected);
     m_startStop.EnableButton(TRUE);
     return 0;
+}
+
+void CMiddleDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kRunClockTimer && m_bRunning && m_bCanRun) {
+        m_runMonitor.TickRunClock();
+    }
+    CDialogEx::OnTimer(nIDEvent);
 }
 
 // The run thread may be waiting for this thread (a sent message, a question, the

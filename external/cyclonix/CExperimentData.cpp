@@ -9,6 +9,7 @@
 #include "external/cyclonix/CyclonixFormat.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -69,7 +70,13 @@ int CExperimentData::SaveFile(int which)
 {
     auto lock = LockData();
     if (which == 1) {
-        return m_strBackupPath.IsEmpty() ? FILE_BAD_ARGUMENT : SaveToPath(m_strBackupPath, FILE_KIND_DATA);
+        if (m_strBackupPath.IsEmpty()) {
+            return FILE_BAD_ARGUMENT;
+        }
+        // The backup folder is the library's own; the first run of a program folder makes it.
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(m_strBackupPath.ToUtf8()).parent_path(), error);
+        return SaveToPath(m_strBackupPath, FILE_KIND_DATA);
     }
     if (m_strFilePath.IsEmpty()) {
         return FILE_BAD_ARGUMENT;

@@ -20,7 +20,7 @@ std::string ExportedSymbols()
     return symbols;
 }
 
-// Modules built against the program link the curve records' members from it.
+// Modules built against the program link the curve records' and threshold lines' members from it.
 TEST(ProgramExportsTest, ExportsTheCurveRecordsAndLittleElse)
 {
     const std::string symbols = ExportedSymbols();
@@ -33,6 +33,14 @@ TEST(ProgramExportsTest, ExportsTheCurveRecordsAndLittleElse)
              "CTubeFullFluInfo::BeAllAllocated() const",
              "CTubeFullFluInfo::Clear()",
              "CTubeFullFluInfo::~CTubeFullFluInfo()",
+             "CChanThreInfo::CChanThreInfo()",
+             "CChanThreInfo::CChanThreInfo(CChanThreInfo const&)",
+             "CChanThreInfo::operator=(CChanThreInfo const&)",
+             "CChanThreInfo::operator=(CChanThreInfo&)",
+             "CChanThreInfo::GetCurSelThreInfo()",
+             "CChanThreInfo::GetCurSelAssociatedThreInfo()",
+             "CChanThreInfo::SetBeAutoThre(int)",
+             "CChanThreInfo::~CChanThreInfo()",
          })
         EXPECT_NE(symbols.find(member), std::string::npos) << member;
     EXPECT_EQ(symbols.find("CMyButton::"), std::string::npos) << "the program's own classes stay inside it";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -71,6 +72,12 @@ public:
         return reconnect.Run();
     }
 
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_messages.clear();
+        m_bFinished = false;
+    }
     bool Finished()
     {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -460,6 +467,132 @@ TEST_F(CExpRunCtrlTest, DoorOpenedMidRunPausesUntilTheUserConfirms)
     EXPECT_EQ(modeWhileAsked, 5) << "paused while the message is up";
     EXPECT_EQ(window.EndType(), RUN_STATE_FINISHED);
     EXPECT_EQ(AmplifyDataPoints(), OneToN(kCycles));
+}
+
+// A resume position read from a damaged power-off record ends the run as failed before any step.
+TEST_F(CExpRunCtrlTest, ResumePositionOutsideTheProtocolFailsTheRunWithoutAStep)
+{
+    struct tagCase
+    {
+        const char* name;
+        int segment, step, cycle;
+    };
+    // The protocol: one 1-step segment, a 40-cycle 2-step segment, a 3-step melt segment.
+    const tagCase cases[] = {
+        {"negative segment", -1, 0, 0},   {"segment past the end", 3, 0, 0}, {"negative step", 1, -2, 0},
+        {"step past the end", 1, 2, 0},  {"negative cycle", 1, 0, -5},     {"cycle past the end", 1, 0, kCycles},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingWindow local;
+        CExperimentData data;
+        CLinkList<CSegItemInfo> protocol;
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE)}));
+        protocol.AddTail(MakeSegment(kCycles, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE),
+                                               MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE)}));
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE),
+                                         MakeStep(60.0f, 1, CStepItemInfo::COLLECT_NONE),
+                                         MakeStep(95.0f, 1, CStepItemInfo::COLLECT_ALL, 1.0f)}));
+        PrepareUnheated(data, protocol);
+        CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 4);
+        CExpRunCtrl run(&instrument, &local);
+        run.ResumeRun(c.segment, c.step, c.cycle);
+        ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local));
+        EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
+        EXPECT_TRUE(local.Messages(WM_RUN_STEP_CHANGED).empty());
+        EXPECT_NE(data.GetAbnormalLog().Find(u"Resume position outside the protocol"), -1);
+    }
+}
+
+// Posts are handled after the call that made them returns, sends at once: the order a window
+// of the user-interface thread sees when the controller reports on that thread.
+class CQueueingWindow : public CRecordingWindow
+{
+public:
+    void PostRunMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        CRecordingWindow::PostRunMessage(message, wParam, lParam);
+        queued.push_back(message);
+    }
+    LRESULT SendRunMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        handled.push_back(message);
+        return CRecordingWindow::SendRunMessage(message, wParam, lParam);
+    }
+    void Serve()
+    {
+        handled.insert(handled.end(), queued.begin(), queued.end());
+        queued.clear();
+    }
+    std::vector<UINT> queued;
+    std::vector<UINT> handled;
+};
+
+class CThreadlessRunCtrl : public CExpRunCtrl
+{
+public:
+    using CExpRunCtrl::CExpRunCtrl;
+    int StartThreads() override { return FailRun(RUN_STATE_FAILED); }
+};
+
+TEST_F(CExpRunCtrlTest, DataThreadsThatCannotStartEndTheRunAfterItsStart)
+{
+    UseAmplifyMeltProtocol();
+    CQueueingWindow local;
+    CThreadlessRunCtrl run(sim.get(), &local);
+    EXPECT_EQ(run.Start(&document, new CExpRunPara), 0);
+    local.Serve();
+    EXPECT_EQ(local.handled, (std::vector<UINT>{WM_RUN_STARTED, WM_RUN_FINISHED}));
+    EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
+}
+
+TEST_F(CExpRunCtrlTest, AResumedMeltReturnsToItsStartOnlyInTheResumedRun)
+{
+    CLinkList<CSegItemInfo> protocol;
+    protocol.AddTail(MakeSegment(1, {MakeStep(60.0f, 1, CStepItemInfo::COLLECT_NONE)}));
+    protocol.AddTail(MakeSegment(1, {MakeStep(70.0f, 1, CStepItemInfo::COLLECT_ALL, 1.0f)}));
+    // (melt points, program ends) of one run of the controller.
+    auto meltRun = [&](CExpRunCtrl& run, CRecordingWindow& target, bool resume) {
+        target.Clear();
+        CExperimentData data;
+        PrepareUnheated(data, protocol);
+        if (resume) {
+            run.ResumeRun(1, 0, 0);
+        }
+        RunToEnd(run, data, target);
+        EXPECT_EQ(target.EndType(), RUN_STATE_FINISHED);
+        return std::make_pair(data.GetMeltDataNum(), target.Messages(WM_RUN_PROGRAM_END).size());
+    };
+    CRecordingWindow fresh;
+    CExpRunCtrl reference(sim.get(), &fresh);
+    const auto ordinary = meltRun(reference, fresh, false);
+    ASSERT_GT(ordinary.first, 0);
+    EXPECT_EQ(ordinary.second, 2u) << "one after the melt step, one at the end of the program";
+
+    CExpRunCtrl run(sim.get(), &window);
+    meltRun(run, window, true);
+    EXPECT_EQ(meltRun(run, window, false), ordinary) << "the next run of the window is an ordinary one";
+}
+
+TEST(CExpRunCtrlLimitTest, MeltScanLimitStaysWithinAnInt)
+{
+    struct tagCase
+    {
+        float start, end, increment;
+        int limit;
+    };
+    const tagCase cases[] = {
+        {60.0f, 95.0f, 0.5f, 70 + 20},
+        {60.0f, 95.0f, 0.0f, 6},
+        {60.0f, 95.0f, 1e-30f, 100000 + 20},      // a tiny increment from a file
+        {95.0f, 60.0f, 1e-30f, 0},                 // falling: no scan
+        {60.0f, 95.0f, std::nanf(""), 6},          // no increment at all
+        {60.0f, 95.0f, -1e-30f, 0},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.increment);
+        EXPECT_EQ(CExpRunCtrl::MeltScanLimit(c.start, c.end, c.increment), c.limit);
+    }
 }
 
 } // namespace

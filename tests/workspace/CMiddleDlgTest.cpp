@@ -21,12 +21,24 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/HelperFunctions.h"
+#include "workspace/PowerOffRecordStore.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -65,6 +77,18 @@ public:
     CString startStopWhileRunning;
 };
 
+// The simulated instrument that can refuse to tell its lid temperature.
+class CTestSim : public CInstanceSim
+{
+public:
+    using CInstanceSim::CInstanceSim;
+    BOOL GetLidTempParam(float* temperature) override
+    {
+        return failLidParam ? FALSE : CInstanceSim::GetLidTempParam(temperature);
+    }
+    bool failLidParam = false;
+};
+
 // "yyyy-mm-dd-hh-mm-ss" followed by suffix.
 bool IsStampedName(const CString& name, const CString& suffix)
 {
@@ -84,11 +108,11 @@ bool IsStampedName(const CString& name, const CString& suffix)
 
 class CMiddleDlgTest : public testing::Test
 {
-protected:
+public:
     CManualClock clock;
     CClockOverride useClock{clock};
     TempFolder folder;
-    CInstanceSim* sim = nullptr;
+    CTestSim* sim = nullptr;
     std::unique_ptr<CWatchedMiddleDlg> window;
     std::vector<CString> tips;
 
@@ -114,8 +138,8 @@ protected:
             theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
         }
         SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
-        sim = static_cast<CInstanceSim*>(
-            CInstrumentPCR::GetInstance()->AddInstance(std::make_unique<CInstanceSim>(SimConstants(), 4)));
+        sim = static_cast<CTestSim*>(
+            CInstrumentPCR::GetInstance()->AddInstance(std::make_unique<CTestSim>(SimConstants(), 4)));
     }
 
     void TearDown() override
@@ -169,17 +193,39 @@ protected:
         UiTestKit::Pump();
     }
 
-    // A short protocol that reads every cycle, saved into the test's folder.
-    void GiveProtocol()
+    // A short protocol that reads every cycle on the setup page, a row of samples on its plate,
+    // and a folder of the case's own on the basic settings page.
+    void GiveProtocol(int cycles = kCycles)
     {
         CExperimentData* document = window->GetExperimentData();
         CExperimentInfo* info = document->GetExpInfo();
-        info->SetFilePath(Folder());
+        info->SetFilePath(CaseFolder());
         info->m_nThermalCtrl = 1;
         info->m_nLidHeater = 0;
         info->SetRemainSec(3600);
-        document->SetSegment(TwoStepProtocol(kCycles));
+        window->GetSetupPage().SetProtocol(TwoStepProtocol(cycles));
+        GiveSamples(window->GetSetupPage().GetTubes());
+        window->ShowExperimentInfo();
     }
+
+    static void GiveSamples(std::vector<CTubeInfo>& wells)
+    {
+        for (size_t i = 0; i < wells.size() && i < 12; ++i) {
+            wells[i].SetSampleType(SAMPLE_TYPE_UNKNOWN);
+            wells[i].SetSampleID(CString::FromUtf8("S" + std::to_string(i + 1)));
+        }
+    }
+
+    // A new folder for each run of a test: the same experiment name comes back while the clock
+    // stands still, and an existing data file refuses the start.
+    CString CaseFolder()
+    {
+        const std::filesystem::path path = folder.Path() / ("case" + std::to_string(++caseCount));
+        std::filesystem::create_directories(path);
+        return CString::FromUtf8(path.string() + "/");
+    }
+    int caseCount = 0;
+    int commandsBefore = 0;
 
     // Answers every message box of the window with its first button and keeps its text.
     void AnswerTips(int count, int result = IDOK)
@@ -397,6 +443,7 @@ TEST_F(CMiddleDlgTest, StartStopButtonRunsTheExperimentToItsEnd)
                 AnswerTips(2);
             }
         };
+        AnswerTips(1, IDYES); // fewer than 15 cycles
         if (c.stopAfterPoint == 0) {
             AnswerTips(2);
         }
@@ -416,7 +463,7 @@ TEST_F(CMiddleDlgTest, StartStopButtonRunsTheExperimentToItsEnd)
         EXPECT_EQ(sim->GetInstanceStatus(), 0);
         EXPECT_EQ(document->GetInstance(), nullptr);
         EXPECT_TRUE(FileExists(document->GetExpInfo()->GetSaveDataFileName()));
-        const size_t endTip = c.stopAfterPoint == 0 ? 0 : 1;
+        const size_t endTip = c.stopAfterPoint == 0 ? 1 : 2;
         ASSERT_GT(tips.size(), endTip);
         EXPECT_EQ(tips[endTip], CLanguageInfo::GetInstance()->GetText(c.endText));
         EXPECT_EQ(window->GetBaseSetPage().mode, 3) << "the pages are editable again after the run";
@@ -445,12 +492,13 @@ TEST_F(CMiddleDlgTest, AFailedRunLeavesTheButtonAsTheInstrumentAllows)
                 AnswerTips(2);
             }
         };
+        AnswerTips(1, IDYES);
         Command(CMiddleDlg::IDC_START_STOP);
         RunToEnd();
 
         EXPECT_EQ(window->endType, RUN_STATE_FAILED);
-        ASSERT_GE(tips.size(), 2u);
-        EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(387));
+        ASSERT_GE(tips.size(), 3u);
+        EXPECT_EQ(tips[2], CLanguageInfo::GetInstance()->GetText(387));
         EXPECT_EQ(window->GetStartStopButton().IsWindowEnabled(), canRun == 1);
         window.reset();
         EndCase();
@@ -542,6 +590,7 @@ TEST_F(CMiddleDlgTest, ClosingDuringARunNeverWaitsForEver)
         OpenNewExperiment();
         GiveProtocol();
         sim->SetBoxOpen(c.boxOpen ? TRUE : FALSE);
+        AnswerTips(1, IDYES);
         if (!c.boxOpen) {
             window->StartRun();
             for (int tick = 0; tick < 40; ++tick) {
@@ -562,6 +611,391 @@ TEST_F(CMiddleDlgTest, ClosingDuringARunNeverWaitsForEver)
         window.reset();
         sim->SetBoxOpen(FALSE);
     }
+}
+
+// Writes the two fields of the basic settings page.
+void SetPageFields(CMiddleDlg& window, const CString& name, const CString& folder)
+{
+    CExperimentInfo shown;
+    shown.CopyExperiment(&window.GetBaseSetPage().GetShownInfo());
+    shown.SetExpName(name);
+    shown.SetFilePath(folder);
+    window.GetBaseSetPage().SetExperimentInfo(&shown);
+}
+
+void GiveRunData(CExperimentData& document)
+{
+    std::vector<unsigned int> values(static_cast<size_t>(document.GetTubeCount()), 1000u);
+    document.AddAmplifyFluOriginalData(values.data(), static_cast<int>(values.size()), 1);
+}
+
+struct tagRefusalCase
+{
+    const char* name;
+    std::function<void(CMiddleDlgTest&)> prepare;
+    int code;
+    int text; // 0: refused without a message
+    int answer;
+    std::function<void(CMiddleDlgTest&)> check;
+};
+
+TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
+{
+    auto info = [](CMiddleDlgTest& t) { return t.window->GetExperimentData()->GetExpInfo(); };
+    auto registered = [info](CMiddleDlgTest& t) {
+        const CString file = info(t)->GetSaveDataFileName();
+        const bool wasFree = theApp.AddRunningDataFile(file) == 0;
+        theApp.RemoveRunningDataFile(file);
+        return !wasFree;
+    };
+    const tagRefusalCase cases[] = {
+        {"no instrument", [info](CMiddleDlgTest& t) { info(t)->SetInstrumentSN(u"OTHER"); }, -3, 0, IDOK, nullptr},
+        {"instrument running", [](CMiddleDlgTest& t) { t.sim->SetInstanceStatus(1); }, -3, 475, IDOK,
+         [](CMiddleDlgTest& t) { t.sim->SetInstanceStatus(0); }},
+        {"no name", [](CMiddleDlgTest& t) { SetPageFields(*t.window, CString(), t.CaseFolder()); }, -4, 221, IDOK,
+         nullptr},
+        {"no folder",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), CString()); }, -5, 222, IDOK,
+         nullptr},
+        {"folder missing",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), t.CaseFolder() + u"gone/"); },
+         -6, 223, IDOK, nullptr},
+        {"no segment", [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(CLinkList<CSegItemInfo>()); }, -7,
+         224, IDOK, nullptr},
+        {"no step scans, not run anyway",
+         [](CMiddleDlgTest& t) {
+             CLinkList<CSegItemInfo> protocol = TwoStepProtocol(20);
+             protocol.GetAt(0)->GetStepAt(1)->SetNoneCollect();
+             t.window->GetSetupPage().SetProtocol(protocol);
+         },
+         -8, 225, IDNO, nullptr},
+        {"few cycles, not run anyway",
+         [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(TwoStepProtocol(14)); }, -20, 316, IDNO,
+         [](CMiddleDlgTest& t) {
+             EXPECT_EQ(t.window->GetExperimentData()->GetSegment().GetAt(0)->m_nCycleNum, 14)
+                 << "the protocol was written into the document";
+         }},
+        {"no sample",
+         [](CMiddleDlgTest& t) {
+             for (CTubeInfo& well : t.window->GetSetupPage().GetTubes()) {
+                 well.SetSampleType(SAMPLE_TYPE_NONE);
+             }
+         },
+         -17, 312, IDOK, nullptr},
+        {"run data kept", [](CMiddleDlgTest& t) { GiveRunData(*t.window->GetExperimentData()); }, -10, 163, IDNO,
+         [](CMiddleDlgTest& t) { EXPECT_TRUE(t.window->GetExperimentData()->HasRunData()); }},
+        {"data file written by a running experiment",
+         [info](CMiddleDlgTest& t) { theApp.AddRunningDataFile(info(t)->GetSaveDataFileName()); }, -5, 476, IDOK,
+         [info](CMiddleDlgTest& t) { theApp.RemoveRunningDataFile(info(t)->GetSaveDataFileName()); }},
+        {"data file exists",
+         [info](CMiddleDlgTest& t) { std::ofstream(info(t)->GetSaveDataFileName().ToUtf8()) << "x"; }, -5, 477, IDOK,
+         [registered](CMiddleDlgTest& t) { EXPECT_FALSE(registered(t)) << "the registration was withdrawn"; }},
+        {"renamed: old run data deleted unasked, then the file exists",
+         [info](CMiddleDlgTest& t) {
+             GiveRunData(*t.window->GetExperimentData());
+             const CString folder = info(t)->GetFilePath();
+             SetPageFields(*t.window, u"Renamed", folder);
+             std::ofstream((folder + u"Renamed.qstd").ToUtf8()) << "x";
+         },
+         -5, 477, IDOK,
+         [info](CMiddleDlgTest& t) {
+             EXPECT_FALSE(t.window->GetExperimentData()->HasRunData());
+             EXPECT_EQ(info(t)->GetExpName(), CString(u"Renamed"));
+         }},
+        {"lid temperature unknown", [](CMiddleDlgTest& t) { t.sim->failLidParam = true; }, -11, 226, IDOK,
+         [registered](CMiddleDlgTest& t) {
+             EXPECT_FALSE(registered(t)) << "the registration was withdrawn";
+             t.sim->failLidParam = false;
+         }},
+    };
+    for (const tagRefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tips.clear();
+        OpenNewExperiment();
+        GiveProtocol(20);
+        c.prepare(*this);
+        AnswerTips(1, c.answer);
+        EXPECT_EQ(window->StartRun(), c.code);
+        if (c.text == 0) {
+            EXPECT_TRUE(tips.empty());
+        } else {
+            EXPECT_EQ(tips, std::vector<CString>{CLanguageInfo::GetInstance()->GetText(c.text)});
+        }
+        EXPECT_EQ(window->GetRunCtrl(), nullptr) << "no run was started";
+        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0);
+        if (c.check) {
+            c.check(*this);
+        }
+        window.reset();
+        EndCase();
+    }
+}
+
+TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
+{
+    CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+    registry->RemoveInstance(sim);
+    tagInstanceConstants constants = SimConstants();
+    constants.bVEXA = TRUE;
+    sim = static_cast<CTestSim*>(registry->AddInstance(std::make_unique<CTestSim>(constants, 5)));
+    // A protocol that starts below 45 °C, on a block left at 60 °C.
+    auto coolStart = [](CMiddleDlgTest& t) {
+        CLinkList<CSegItemInfo> protocol = TwoStepProtocol(20);
+        protocol.GetAt(0)->GetStepAt(0)->m_fTemperature = 40.0f;
+        t.window->GetSetupPage().SetProtocol(protocol);
+        t.sim->SetBlockTemperature(60.0f, 60.0f, 60.0f, 4.0f, 0);
+        t.clock.Advance(120000);
+    };
+    const tagRefusalCase cases[] = {
+        {"a sample without ID",
+         [](CMiddleDlgTest& t) { t.window->GetSetupPage().GetTubes()[3].SetSampleID(CString()); }, -9, 299, IDOK,
+         nullptr},
+        {"block unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("ReadBlockTemperature"); }, -14, 271,
+         IDOK, nullptr},
+        {"block warm, cooling refused",
+         [coolStart](CMiddleDlgTest& t) {
+             coolStart(t);
+             t.sim->FailCommandOnce("SetBlockTemperature");
+         },
+         -12, 272, IDOK, nullptr},
+        {"block warm, cooled on the way out",
+         [coolStart](CMiddleDlgTest& t) {
+             coolStart(t);
+             t.commandsBefore = t.sim->GetCommandCount("SetBlockTemperature");
+         },
+         -13, 270, IDOK,
+         [](CMiddleDlgTest& t) {
+             EXPECT_EQ(t.sim->GetCommandCount("SetBlockTemperature"), t.commandsBefore + 1);
+             t.sim->SetBlockTemperature(25.0f, 25.0f, 25.0f, 4.0f, 0);
+             t.clock.Advance(120000);
+         }},
+        {"door state unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("QueryState"); }, -16, 421, IDOK,
+         nullptr},
+        {"door open", [](CMiddleDlgTest& t) { t.sim->SetQueryStateValue(1); }, -17, 422, IDOK,
+         [](CMiddleDlgTest& t) { t.sim->SetQueryStateValue(0); }},
+    };
+    for (const tagRefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tips.clear();
+        OpenNewExperiment();
+        GiveProtocol(20);
+        c.prepare(*this);
+        AnswerTips(1, c.answer);
+        EXPECT_EQ(window->StartRun(), c.code);
+        EXPECT_EQ(tips, std::vector<CString>{CLanguageInfo::GetInstance()->GetText(c.text)});
+        if (c.check) {
+            c.check(*this);
+        }
+        window.reset();
+        EndCase();
+    }
+}
+
+TEST_F(CMiddleDlgTest, FollowingARunShowsAndSavesEveryStep)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CExperimentData* document = window->GetExperimentData();
+    CExperimentInfo* info = document->GetExpInfo();
+    CRunMonitorDlg& monitor = window->GetRunMonitor();
+    int checkedMidRun = 0;
+    int remainingBefore = -1;
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message == WM_RUN_STEP_CHANGED && remainingBefore < 0) {
+            remainingBefore = info->GetRemainSec();
+        }
+        if (message != WM_RUN_DATA_POINT || wParam != 3) {
+            return;
+        }
+        ++checkedMidRun;
+        // The step marker, the power-off record and the window agree on the position.
+        EXPECT_EQ(monitor.GetMarkedSegment(), 0);
+        EXPECT_EQ(monitor.GetMarkedStep(), 1);
+        EXPECT_EQ(monitor.GetMarkedCycle(), 2);
+        tagPowerOffRecord record;
+        ASSERT_EQ(theApp.m_powerOffStore.GetAt(0, &record), 0);
+        EXPECT_EQ(record.segment, 0);
+        EXPECT_EQ(record.step, 1);
+        EXPECT_EQ(record.cycle, 2);
+        EXPECT_EQ(record.filePath, info->GetSaveDataFileName());
+        // The data file on disk already holds the three scans.
+        CExperimentData saved;
+        ASSERT_EQ(saved.OpenFile(info->GetSaveDataFileName()), 0);
+        EXPECT_EQ(saved.GetAmplifyDataNum(), 3);
+        // Live view: temperatures, clock and the curves of every channel and well.
+        EXPECT_NE(monitor.GetStateText(CRunMonitorDlg::LABEL_BLOCK_TEMP), CString(u"--℃"));
+        EXPECT_NE(monitor.GetStateText(CRunMonitorDlg::LABEL_BLOCK_TEMP).Find(u"℃"), -1);
+        EXPECT_GT(monitor.GetPointCount(CRunMonitorDlg::CHART_TEMPERATURE), 0);
+        EXPECT_EQ(monitor.GetPointCount(CRunMonitorDlg::CHART_AMPLIFY),
+                  3 * document->GetChannelCount() * document->GetTubeCount());
+        EXPECT_LT(info->GetRemainSec(), remainingBefore) << "the remaining time counts down";
+        EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME), FormatHms(info->GetRemainSec()));
+        EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_TOTAL_TIME), FormatHms(info->GetTotalSec()));
+    };
+    AnswerTips(1, IDYES);
+    AnswerTips(2); // the end, and the controller's warning when it has one
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+
+    EXPECT_EQ(checkedMidRun, 1);
+    EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+    EXPECT_EQ(window->dataPoints, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (int channel = 0; channel < document->GetChannelCount(); ++channel) {
+        EXPECT_EQ(document->GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kCycles)) << channel;
+    }
+    const CTemperatureData* temperatures = document->GetTemperatureData();
+    EXPECT_GT(temperatures->GetDataCount(), kCycles * 2) << "samples all through the run";
+    EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0) << "a finished run leaves no power-off record";
+    CExperimentData saved;
+    ASSERT_EQ(saved.OpenFile(info->GetSaveDataFileName()), 0);
+    EXPECT_EQ(saved.GetAmplifyDataNum(), kCycles);
+    EXPECT_EQ(saved.GetTemperatureData()->GetDataCount(), temperatures->GetDataCount());
+    EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
+    EXPECT_EQ(theApp.AddRunningDataFile(info->GetSaveDataFileName()), 0) << "the data file is free again";
+    theApp.RemoveRunningDataFile(info->GetSaveDataFileName());
+}
+
+TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    // (segment, step, cycle) outside a protocol of one two-step segment.
+    const int positions[][3] = {{0, 5, 0}, {0, 1, kCycles}, {1, 0, 0}, {0, 0, -3}};
+    for (const auto& at : positions) {
+        tagPowerOffRecord position;
+        position.segment = at[0];
+        position.step = at[1];
+        position.cycle = at[2];
+        tips.clear();
+        window->GetExperimentData()->SetSegment(TwoStepProtocol(kCycles));
+        window->SetResumeRecord(position);
+        AnswerTips(1);
+        EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0), CMiddleDlg::START_BAD_RESUME_RECORD);
+        EXPECT_EQ(tips, std::vector<CString>{CLanguageInfo::GetInstance()->GetText(529)});
+        EXPECT_EQ(window->GetRunCtrl(), nullptr);
+    }
+}
+
+constexpr const char* kKilledRunDir = "AMPLORA_KILLED_RUN_DIR";
+constexpr int kKilledRunCycles = 20;
+
+// Runs in a child process of ThePowerFailsMidRunAndTheRunIsResumed: starts a run into the folder it
+// is given and goes on until it is killed.
+TEST_F(CMiddleDlgTest, DISABLED_RunOfAKilledProgram)
+{
+    const char* dir = std::getenv(kKilledRunDir);
+    if (dir == nullptr) {
+        GTEST_SKIP() << "runs only as the child of the power-failure test";
+    }
+    const CString runFolder = CString::FromUtf8(std::string(dir) + "/");
+    theApp.m_powerOffStore.SetFolder(runFolder);
+    OpenNewExperiment();
+    GiveProtocol(kKilledRunCycles);
+    window->GetExperimentData()->GetExpInfo()->SetFilePath(runFolder);
+    window->ShowExperimentInfo();
+    window->SetPageId(7);
+    ASSERT_EQ(window->StartRun(), 0);
+    for (int tick = 0; tick < 200000; ++tick) {
+        Tick();
+    }
+}
+
+TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
+{
+    const std::filesystem::path runDir = folder.Path() / "run";
+    const std::filesystem::path childTmp = folder.Path() / "tmp";
+    std::filesystem::create_directories(runDir);
+    std::filesystem::create_directories(childTmp);
+    // Everything the child needs is made before the fork: only exec follows it.
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "TMPDIR=", 7) != 0) {
+            env.emplace_back(*entry);
+        }
+    }
+    env.push_back("TMPDIR=" + childTmp.string());
+    env.push_back(std::string(kKilledRunDir) + "=" + runDir.string());
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=CMiddleDlgTest.DISABLED_RunOfAKilledProgram";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
+
+    // Killed once the run has passed its third scan, whatever it is doing then.
+    const CString runFolder = CString::FromUtf8(runDir.string() + "/");
+    PowerOffRecordStore seen;
+    tagPowerOffRecord record;
+    bool midRun = false;
+    for (int poll = 0; poll < 1200 && !midRun; ++poll) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        midRun = seen.SetFolder(runFolder) == 0 && seen.GetAt(0, &record) == 0 && record.cycle >= 3;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(midRun) << "the child's run never got going";
+
+    // What the program finds when it starts again.
+    ASSERT_EQ(theApp.m_powerOffStore.SetFolder(runFolder), 0);
+    ASSERT_EQ(theApp.m_powerOffStore.GetCount(), 1);
+    ASSERT_EQ(theApp.m_powerOffStore.GetAt(0, &record), 0);
+    auto* document = new CExperimentData;
+    ASSERT_EQ(document->OpenFile(record.filePath), 0);
+    const int savedPoints = document->GetAmplifyDataNum();
+    EXPECT_GE(savedPoints, 3);
+    EXPECT_LE(savedPoints, record.cycle + 1) << "the file is never behind the record by more than a step";
+    const double savedUpTo = document->GetCurTempCollectTime();
+    theApp.m_powerOffStore.RemoveAt(0);
+
+    theApp.m_usedExperimentNames.RemoveAll();
+    window = std::make_unique<CWatchedMiddleDlg>();
+    window->SetExperimentData(document);
+    ASSERT_TRUE(window->Create(129, nullptr));
+    window->MoveWindow(0, 0, 1920, 921);
+    window->LoadExperiment(document);
+    window->ShowExperimentInfo();
+    window->SetPageId(9);
+    window->ShowWindow(SW_SHOW);
+    window->SetResumeRecord(record);
+    AnswerTips(2);
+    EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0), CMiddleDlg::START_OK);
+    EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1) << "the resumed run has its record again";
+    RunToEnd();
+
+    EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+    std::vector<int> expected;
+    for (int cycle = savedPoints + 1; cycle <= kKilledRunCycles; ++cycle) {
+        expected.push_back(cycle);
+    }
+    EXPECT_EQ(window->dataPoints, expected) << "each missing cycle scanned once";
+    for (int channel = 0; channel < document->GetChannelCount(); ++channel) {
+        EXPECT_EQ(document->GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kKilledRunCycles)) << channel;
+    }
+    // The temperature record goes on where the saved one stopped.
+    const CTemperatureData* temperatures = document->GetTemperatureData();
+    double previous = -1.0;
+    int afterResume = 0;
+    for (int i = 0; i < temperatures->GetDataCount(); ++i) {
+        const double time = temperatures->GetOneTimeData(i);
+        EXPECT_GE(time, previous) << i;
+        previous = time;
+        afterResume += time > savedUpTo ? 1 : 0;
+    }
+    EXPECT_GT(afterResume, 0);
+    EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0);
+    CExperimentData saved;
+    ASSERT_EQ(saved.OpenFile(record.filePath), 0);
+    EXPECT_EQ(saved.GetAmplifyDataNum(), kKilledRunCycles);
 }
 
 } // namespace

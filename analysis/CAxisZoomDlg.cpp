@@ -1,0 +1,261 @@
+#include "analysis/CAxisZoomDlg.h"
+
+#include "controls/CMyGeneTipDlg.h"
+#include "controls/PopupCard.h"
+#include "controls/ScreenScale.h"
+#include "external/language/LanguageText.h"
+#include "platform/NumberParsing.h"
+#include "platform/WindowDefs.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr int kFontSize = 16;
+constexpr COLORREF kTextColour = 0x654539;
+constexpr COLORREF kCaptionColour = RGB(57, 69, 101);
+constexpr int kTextMinimum = 101;
+constexpr int kTextMaximum = 102;
+constexpr int kTextXAxis = 103;
+constexpr int kTextYAxis = 104;
+constexpr int kTextSave = 148;
+constexpr int kTextCancel = 150;
+constexpr int kTextBadRange = 162;
+constexpr int kTextYMaxTooLarge = 259;
+constexpr int kTextTitle = 293;
+constexpr int kTextDefault = 295;
+// Design geometry relative to the panel's corner.
+constexpr int kEditWidth = 200;
+constexpr int kEditHeight = 40;
+constexpr int kMinColumnX = 84;
+constexpr int kMaxColumnX = 358;
+constexpr int kXRowY = 191;
+constexpr int kYRowY = 247;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 40;
+constexpr int kButtonRowY = 392;
+constexpr int kDefaultX = 32;
+constexpr int kSaveX = 356;
+constexpr int kCancelX = 470;
+constexpr int kCheckX = 32;
+constexpr int kCheckY = 320;
+constexpr int kCaptionTop = 140;
+constexpr int kCaptionBottom = 167;
+constexpr int kSeparatorY = 372;
+constexpr int kRowLabelGap = 8;
+// Field outlines of the program's pages: grey, teal on hover and focus.
+constexpr ARGB kEditBorders[4] = {0xFFD8D8D8, 0xFF7CC4CA, 0xFF06919D, 0xFFD1D1D1};
+constexpr ARGB kEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF6F6F6};
+
+CString TwoDecimals(double value)
+{
+    CString text;
+    text.Format(u"%.2lf", value);
+    return text;
+}
+
+} // namespace
+
+CAxisZoomDlg::CAxisZoomDlg(int logOptionFlag, BOOL logStateFlag)
+    : CDialogEx(kTemplate), logState(logStateFlag), logOption(logOptionFlag)
+{
+}
+
+int CAxisZoomDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    panelWidth = ScaleX(panelWidth);
+    panelHeight = ScaleY(panelHeight);
+    titleHeight = ScaleY(titleHeight);
+    return CDialogEx::OnCreate(lpCreateStruct);
+}
+
+BOOL CAxisZoomDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    CoverWorkArea(*this);
+    CreateControls();
+    StyleControls();
+    ShowAxis(currentAxis, FALSE);
+    Layout();
+    saveButton.SetWindowText(Text(kTextSave));
+    cancelButton.SetWindowText(Text(kTextCancel));
+    defaultButton.SetWindowText(Text(kTextDefault));
+    if (showDefaultButton) {
+        defaultButton.ShowWindow(SW_SHOW);
+    }
+    for (CWnd* control : std::initializer_list<CWnd*>{&saveButton, &cancelButton, &xMinEdit, &xMaxEdit,
+                                                      &yMinEdit, &yMaxEdit}) {
+        control->ShowWindow(SW_SHOW);
+    }
+    xMinEdit.SetFocus();
+    return FALSE;
+}
+
+void CAxisZoomDlg::CreateControls()
+{
+    const CRect none(0, 0, 0, 0);
+    defaultButton.Create(u"默认", WS_CHILD | WS_CLIPSIBLINGS, none, this, kDefaultId);
+    saveButton.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS, none, this, kSaveId);
+    cancelButton.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS, none, this, kCancelId);
+    const UINT editIds[] = {kXMinId, kXMaxId, kYMinId, kYMaxId};
+    CMyNewEdit* edits[] = {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit};
+    for (int i = 0; i < 4; ++i) {
+        edits[i]->Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP, none, this, editIds[i]);
+    }
+    // The Log box is created for the callers that pass a log state; it is never shown.
+    logCheck.Create(u"Log", WS_CHILD | WS_CLIPSIBLINGS, none, this, kLogId);
+}
+
+void CAxisZoomDlg::StyleControls()
+{
+    SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
+    CFontSet::textColour = kTextColour;
+    logCheck.SetImage(u".\\BkPic\\CheckBox.png", 4, 0, FALSE);
+    logCheck.checked = logState != 0 ? 1 : 0;
+    logCheck.SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
+    for (CMyNewEdit* edit : {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit}) {
+        edit->SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
+        std::copy(std::begin(kEditBorders), std::end(kEditBorders), edit->borderColours);
+        std::copy(std::begin(kEditBacks), std::end(kEditBacks), edit->backColours);
+    }
+    StyleOkCancelButtons(saveButton, cancelButton, kFontSize);
+    StyleOkCancelButtons(saveButton, defaultButton, kFontSize);
+}
+
+CRect CAxisZoomDlg::PanelRect() const
+{
+    CRect client;
+    GetClientRect(&client);
+    // Half a panel left of the centre, as the dialog has always stood; never off the left edge.
+    const int left = std::max(client.left, client.left + (client.Width() - panelWidth) / 2 - panelWidth / 2);
+    const int top = client.top + (client.Height() - panelHeight) / 2;
+    return CRect(left, top, left + panelWidth, top + panelHeight);
+}
+
+void CAxisZoomDlg::Layout()
+{
+    const CRect panel = PanelRect();
+    PlaceOnCard(xMinEdit, panel, kMinColumnX, kXRowY, kEditWidth, kEditHeight);
+    PlaceOnCard(xMaxEdit, panel, kMaxColumnX, kXRowY, kEditWidth, kEditHeight);
+    PlaceOnCard(yMinEdit, panel, kMinColumnX, kYRowY, kEditWidth, kEditHeight);
+    PlaceOnCard(yMaxEdit, panel, kMaxColumnX, kYRowY, kEditWidth, kEditHeight);
+    PlaceOnCard(defaultButton, panel, kDefaultX, kButtonRowY, kButtonWidth, kButtonHeight);
+    PlaceOnCard(saveButton, panel, kSaveX, kButtonRowY, kButtonWidth, kButtonHeight);
+    PlaceOnCard(cancelButton, panel, kCancelX, kButtonRowY, kButtonWidth, kButtonHeight);
+    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kButtonWidth, kButtonHeight);
+    if (showDefaultButton) {
+        SplitAroundChildren(
+            *this, *this,
+            {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit, &defaultButton, &saveButton, &cancelButton});
+    } else {
+        SplitAroundChildren(*this, *this,
+                            {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit, &saveButton, &cancelButton});
+    }
+}
+
+void CAxisZoomDlg::ShowAxis(const CAxisInfo& axis, BOOL redraw)
+{
+    xMinEdit.SetText(TwoDecimals(axis.m_dXMin), redraw);
+    xMaxEdit.SetText(TwoDecimals(axis.m_dXMax), redraw);
+    yMinEdit.SetText(TwoDecimals(axis.m_dYMin), redraw);
+    yMaxEdit.SetText(TwoDecimals(axis.m_dYMax), redraw);
+}
+
+void CAxisZoomDlg::DrawCaptions(CDC& dc, const CRect& panel)
+{
+    auto at = [&panel](int x, int y, int x2, int y2) {
+        return CRect(panel.left + ScaleX(x), panel.top + ScaleY(y), panel.left + ScaleX(x2),
+                     panel.top + ScaleY(y2));
+    };
+    DrawKitText(dc, Text(kTextMinimum),
+                at(kMinColumnX, kCaptionTop, kMinColumnX + kEditWidth, kCaptionBottom), font, kCaptionColour,
+                kTextCentredLine);
+    DrawKitText(dc, Text(kTextMaximum),
+                at(kMaxColumnX, kCaptionTop, kMaxColumnX + kEditWidth, kCaptionBottom), font, kCaptionColour,
+                kTextCentredLine);
+    const int rowLabelRight = kMinColumnX - kRowLabelGap;
+    DrawKitText(dc, Text(kTextXAxis), at(0, kXRowY, rowLabelRight, kXRowY + kEditHeight), font,
+                kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, Text(kTextYAxis), at(0, kYRowY, rowLabelRight, kYRowY + kEditHeight), font,
+                kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    const int secondLabelLeft = kMinColumnX + kEditWidth;
+    const int secondLabelRight = kMaxColumnX - kRowLabelGap;
+    DrawKitText(dc, Text(kTextXAxis), at(secondLabelLeft, kXRowY, secondLabelRight, kXRowY + kEditHeight),
+                font, kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, Text(kTextYAxis), at(secondLabelLeft, kYRowY, secondLabelRight, kYRowY + kEditHeight),
+                font, kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+}
+
+BOOL CAxisZoomDlg::OnEraseBkgnd(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    tagPopupCard look;
+    look.card = PanelRect();
+    look.titleHeight = titleHeight;
+    look.cornerRadius = static_cast<float>(cornerRadius);
+    look.title = Text(kTextTitle);
+    look.titleFont = &font;
+    look.titleColour = 0xFFFFFF;
+    look.separatorY = ScaleY(kSeparatorY);
+    // The card and its captions are drawn off screen, then copied around the children.
+    KitCanvas canvas(pDC, client, false);
+    CDC& dc = canvas.dc();
+    CLinkList<RECT> whole;
+    whole.AddTail(RECT{client.left, client.top, client.right, client.bottom});
+    PaintPopupCard(&dc, client, m_backdrop, look, whole);
+    DrawCaptions(dc, look.card);
+    for (auto* node = paintRects.head; node != nullptr; node = node->next) {
+        const RECT& p = node->value;
+        pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &dc, p.left, p.top, SRCCOPY);
+    }
+    return TRUE;
+}
+
+void CAxisZoomDlg::ShowDefaultAxis()
+{
+    const CAxisInfo axis = logCheck.checked != 0 ? defaultAxis.CalculateLogValaue() : defaultAxis;
+    ShowAxis(axis, TRUE);
+}
+
+void CAxisZoomDlg::Save()
+{
+    const CAxisInfo read(_wtof(xMinEdit.GetText()), _wtof(xMaxEdit.GetText()), _wtof(yMinEdit.GetText()),
+                         _wtof(yMaxEdit.GetText()));
+    if (read.m_dXMax <= read.m_dXMin || read.m_dYMax <= read.m_dYMin) {
+        ShowWarning(Text(kTextBadRange));
+        return;
+    }
+    if (read.m_dYMax > kYMaxLimit) {
+        ShowWarning(Text(kTextYMaxTooLarge));
+        return;
+    }
+    newAxis = read;
+    changed = newAxis != currentAxis ? TRUE : FALSE;
+    logResult = logCheck.checked != 0 ? TRUE : FALSE;
+    logChanged = logResult != (logState != 0 ? TRUE : FALSE) ? TRUE : FALSE;
+    EndDialog(IDOK);
+}
+
+void CAxisZoomDlg::OnOK()
+{
+    Save();
+}
+
+BOOL CAxisZoomDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kDefaultId:
+        ShowDefaultAxis();
+        return TRUE;
+    case kSaveId:
+        Save();
+        return TRUE;
+    case kCancelId:
+        EndDialog(IDCANCEL);
+        return TRUE;
+    default:
+        return CDialogEx::OnCommand(wParam, lParam);
+    }
+}
