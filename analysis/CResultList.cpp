@@ -1,10 +1,17 @@
 #include "analysis/CResultList.h"
 
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/LanguageText.h"
 #include "setup/SampleTypeTables.h"
 
 namespace {
+
+constexpr int kHeaderHeight = 24;
+constexpr int kRowHeight = 30;
+constexpr int kSwatchSize = 12;
+constexpr COLORREF kBackColour = RGB(230, 244, 245);
+constexpr COLORREF kTextColour = RGB(57, 69, 101);
 
 // Levels whose users never see the last (turbidity) channel in the results.
 constexpr int kNoLastChannelLevels[] = {1, 6};
@@ -159,4 +166,123 @@ COLORREF CResultList::GetRowColor(const CExperimentData& document, const tagRowR
 {
     const CTubeInfo* tube = document.GetTubeInfoAt(row.nWell);
     return tube != nullptr ? tube->GetSampleDyeTargetColor(row.nChannel) : 0;
+}
+
+void CResultList::InitResultList()
+{
+    const bool english = CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
+    const int fontSize = ScaleMean(english ? 15 : 14);
+    m_list.m_nHeaderHeight = ScaleY(kHeaderHeight);
+    m_list.m_nRowHeight = ScaleY(kRowHeight);
+    m_list.m_crTransparent = kBackColour;
+    m_list.m_crHeaderText = kTextColour;
+    m_list.textColour = kTextColour;
+    m_list.SetHeaderFont(g_strUiFontFace, fontSize, 400, 1);
+    m_list.SetFont(g_strUiFontFace, fontSize, 400, 1);
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        m_list.InsertColumn(column, CString(), FALSE);
+    }
+    m_list.GetColumn(COL_COLOR)->bColorColumn = 1;
+    SetResultListWidths();
+}
+
+void CResultList::SetResultListTitles(const tagPageState& page)
+{
+    const CExperimentData* document = page.pOwner != nullptr ? page.pDocument : nullptr;
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        m_list.SetColumnTitle(GetColumnTitle(column, document), column, FALSE);
+    }
+}
+
+void CResultList::SetResultListWidths()
+{
+    const bool english = CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        m_list.SetColumnWidth(column, ScaleX(GetColumnWidth(column, english)));
+    }
+}
+
+bool CResultList::HasPlateRows(const tagPageState& page)
+{
+    if (page.pSelection == nullptr || page.pSelection->empty() || page.pDocument == nullptr) {
+        return false;
+    }
+    const int wells = page.pDocument->GetTubeCount();
+    return wells >= 1 && wells == static_cast<int>(page.pSelection->size());
+}
+
+void CResultList::FillResultList(const tagPageState& page)
+{
+    if (!HasPlateRows(page)) {
+        return;
+    }
+    m_list.DeleteAllRows(FALSE);
+    for (const tagRowRef& row : CollectRows(*page.pDocument, *page.pSelection, page.nUserLevel)) {
+        AddResultRow(*page.pDocument, row, page.nQuantityDigits);
+    }
+    m_list.Invalidate();
+}
+
+void CResultList::AddResultRow(const CExperimentData& document, const tagRowRef& row, int quantityDigits)
+{
+    const int index = m_list.GetRowCount();
+    m_list.InsertRowEx(index, ScaleY(kRowHeight), FALSE);
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        if (column == COL_COLOR) {
+            m_list.SetCellColor(index, column, GetRowColor(document, row), ScaleX(kSwatchSize),
+                                ScaleY(kSwatchSize));
+        } else {
+            m_list.SetCellText(GetCellText(document, row, index, column, quantityDigits), index, column,
+                               FALSE);
+        }
+    }
+}
+
+int CResultList::RefreshChannelRows(const tagPageState& page, int channel)
+{
+    if (channel < 0) {
+        return REFRESH_BAD_CHANNEL;
+    }
+    if (page.pOwner == nullptr) {
+        return REFRESH_NO_OWNER;
+    }
+    if (page.pSelection == nullptr || page.pSelection->empty()) {
+        return REFRESH_NO_SELECTION;
+    }
+    if (m_list.GetRowCount() < 1) {
+        return REFRESH_NO_ROWS;
+    }
+    if (page.pDocument == nullptr) {
+        return REFRESH_NO_DOCUMENT;
+    }
+    if (!HasPlateRows(page)) {
+        return REFRESH_BAD_WELL_COUNT;
+    }
+    const std::vector<tagRowRef> rows = CollectRows(*page.pDocument, *page.pSelection, page.nUserLevel);
+    for (int index = 0; index < static_cast<int>(rows.size()) && index < m_list.GetRowCount(); ++index) {
+        if (rows[static_cast<size_t>(index)].nChannel != channel) {
+            continue;
+        }
+        for (int column : {static_cast<int>(COL_CT), static_cast<int>(COL_CALC_QUANTITY)}) {
+            m_list.SetCellText(GetCellText(*page.pDocument, rows[static_cast<size_t>(index)], index, column,
+                                           page.nQuantityDigits),
+                               index, column, FALSE);
+        }
+    }
+    m_list.Invalidate();
+    return REFRESH_OK;
+}
+
+void CResultList::RefreshSampleTypeColumn(const tagPageState& page)
+{
+    if (m_list.GetRowCount() < 1 || !HasPlateRows(page)) {
+        return;
+    }
+    const std::vector<tagRowRef> rows = CollectRows(*page.pDocument, *page.pSelection, page.nUserLevel);
+    for (int index = 0; index < static_cast<int>(rows.size()) && index < m_list.GetRowCount(); ++index) {
+        m_list.SetCellText(GetCellText(*page.pDocument, rows[static_cast<size_t>(index)], index,
+                                       COL_SAMPLE_TYPE, page.nQuantityDigits),
+                           index, COL_SAMPLE_TYPE, FALSE);
+    }
+    m_list.Invalidate();
 }

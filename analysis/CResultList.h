@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/CMyLstCtrl.h"
 #include "platform/CString.h"
 #include "platform/Colors.h"
 
@@ -7,13 +8,36 @@
 
 class CExperimentData;
 class CTubeInfo;
+class CWnd;
 
-// What the result list of the analysis page shows: which (well, channel) pairs get a row,
-// in which order, and the text of every cell. One row per selected well holding a sample,
-// per channel whose analysis button is on, whose target there is selected.
+// The result list of the analysis page: its grid, which (well, channel) pairs get a row, in
+// which order, and the text of every cell. One row per selected well holding a sample, per
+// channel whose analysis button is on, whose target there is selected. The page creates the
+// grid (m_list, template 129, the page as parent) and hands its state to each operation.
 class CResultList
 {
 public:
+    // What the page holds that the list reads.
+    struct tagPageState
+    {
+        CWnd* pOwner = nullptr; // the experiment window
+        const CExperimentData* pDocument = nullptr;
+        const std::vector<int>* pSelection = nullptr; // the plate's selection flags
+        int nUserLevel = 0;
+        int nQuantityDigits = 8;
+    };
+
+    // Results of RefreshChannelRows.
+    enum eRefreshResult
+    {
+        REFRESH_OK = 0,
+        REFRESH_BAD_CHANNEL = -1,
+        REFRESH_NO_OWNER = -2,
+        REFRESH_NO_SELECTION = -3,
+        REFRESH_NO_ROWS = -4,
+        REFRESH_NO_DOCUMENT = -5,
+        REFRESH_BAD_WELL_COUNT = -6,
+    };
     enum eColumn
     {
         COL_NUMBER = 0,
@@ -62,4 +86,23 @@ public:
     static CString GetCellText(const CExperimentData& document, const tagRowRef& row, int rowIndex,
                                int column, int quantityDigits);
     static COLORREF GetRowColor(const CExperimentData& document, const tagRowRef& row);
+
+    // Look and the sixteen columns; then the titles (SetResultListTitles) and the widths.
+    void InitResultList();
+    void SetResultListTitles(const tagPageState& page);
+    // The English widths while the language is English.
+    void SetResultListWidths();
+    // Rebuilds every row; keeps the old rows when the page has no selection, no document or
+    // a plate of another size.
+    void FillResultList(const tagPageState& page);
+    void AddResultRow(const CExperimentData& document, const tagRowRef& row, int quantityDigits);
+    // Rewrites the Ct and calculated quantity of one channel's rows after its threshold moved.
+    int RefreshChannelRows(const tagPageState& page, int channel);
+    // Rewrites the sample-type names after a language switch.
+    void RefreshSampleTypeColumn(const tagPageState& page);
+
+    CMyLstCtrl m_list;
+
+private:
+    static bool HasPlateRows(const tagPageState& page);
 };

@@ -26,10 +26,14 @@ void CMyPageSwitchBt::SetImage(CString path, int frames, int width, int x, int g
 void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)
 {
     const BOOL hot = PtInRect(&closeRect, point);
-    if (hot)
+    if (hot && GetCapture() != this) {
         SetCapture();
-    else if (GetCapture() == this)
-        ReleaseCapture();
+        m_bCloseCapture = 1;
+    } else if (!hot && m_bCloseCapture) {
+        m_bCloseCapture = 0;
+        if (GetCapture() == this)
+            ReleaseCapture();
+    }
     if (hot != closeHot) {
         closeHot = hot;
         Invalidate(FALSE);
@@ -58,8 +62,18 @@ void CMyPageSwitchBt::OnLButtonDown(UINT nFlags, CPoint point)
             parent->PostMessage(kCloseRequest, static_cast<WPARAM>(serialNumber), 0);
         return;
     }
+    // From here the press owns the capture.
+    m_bCloseCapture = 0;
     if (state != BUTTON_CURRENT_PAGE)
         CKitButton::OnLButtonDown(nFlags, point);
+}
+
+// The first press of a double-click on the close box has already asked to close.
+void CMyPageSwitchBt::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (PtInRect(&closeRect, point) && !running)
+        return;
+    CKitButton::OnLButtonDblClk(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnLButtonUp(UINT nFlags, CPoint point)
@@ -70,6 +84,8 @@ void CMyPageSwitchBt::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CMyPageSwitchBt::OnCaptureChanged(CWnd* pWnd)
 {
+    if (pWnd != this)
+        m_bCloseCapture = 0;
     if (pWnd != this)
         Invalidate(FALSE);
     CButton::OnCaptureChanged(pWnd);

@@ -50,5 +50,11 @@ protected:
     void OnMouseLeave() override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnCaptureChanged(CWnd* pWnd) override;
+
+private:
+    // Set while the capture is the one taken for the hot close box; a press's own capture is
+    // never released by leaving the close box.
+    BOOL m_bCloseCapture = 0;
 };

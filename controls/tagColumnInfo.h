@@ -25,7 +25,7 @@ struct tagColumnInfo
     int bComboColumn = 0;
     int bComboTyping = 0;
     int bNotifyChange = 0;
-    tagNumLimit numLimit;
+    tagNumLimit numLimit = GridNumLimit();
     tagArrowGlyph arrow;
     CLinkList<CString> items;
     int nTextLeftInset = 6;
@@ -33,4 +33,8 @@ struct tagColumnInfo
     int bTextEditable = 0;
     int bReadOnly = 0;
     tagNumFormat numFormat;
+    // Used by the tables of the later screens: the cells show the row's selection as a check
+    // mark, and draw with the table's density font (CellFont).
+    int bSelectionMark = 0;
+    int bDensityFont = 0;
 };

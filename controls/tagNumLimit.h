@@ -15,3 +15,16 @@ struct tagNumLimit
     int nReserved4 = 0;
     int nReserved5 = 0;
 };
+
+// The rule grid columns and cells start with: neither minimum nor maximum checked, the values the
+// edit carries without reading them set as the grid has always set them.
+inline tagNumLimit GridNumLimit()
+{
+    tagNumLimit rule;
+    rule.dMax = 1.0;
+    rule.nReserved1 = 1;
+    rule.nReserved2 = 1;
+    rule.nReserved3 = 1;
+    rule.nReserved5 = 1;
+    return rule;
+}

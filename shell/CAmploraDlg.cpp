@@ -1,22 +1,39 @@
 #include "shell/CAmploraDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/KitPainting.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "external/devora/CInstancePCR.h"
+#include "external/devora/CInstrumentPCR.h"
+#include "external/devora/DevoraTypes.h"
 #include "external/language/LanguageText.h"
+#include "platform/CClientDC.h"
 #include "platform/CPaintDC.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
+#include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "shell/StandInScreens.h"
+#include "workspace/CMiddleDlg.h"
+#include "workspace/tagPowerOffRecord.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+CAmploraDlg* g_pMainDlg = nullptr;
 
 namespace {
-constexpr int kHeaderHeight = 65;
+constexpr int kTextFirstArea = 1; // experiments 1, projects 2, settings 3
+constexpr int kTextRunningNoExit = 313;
+constexpr int kTextExitQuestion = 204;
 constexpr ARGB kCaptionFills[4] = {0xFF06919D, 0xFF0AB6C5, 0xFF00575F, 0xFF6BAFB6};
 constexpr const char16_t* kNavigationIcons[3] = {u".\\BkPic\\Trial.png", u".\\BkPic\\project.png",
                                                  u".\\BkPic\\set.png"};
-constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+constexpr COLORREF kBody = RGB(230, 244, 245);
+constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 void SetRect4(int (&target)[4], int x, int y, int w, int h)
 {
@@ -25,15 +42,387 @@ void SetRect4(int (&target)[4], int x, int y, int w, int h)
     target[2] = ScaleX(w);
     target[3] = ScaleY(h);
 }
+
+int NavigationFontSize()
+{
+    return theApp.IsEnglish() ? 15 : 12;
+}
+
+// A listed record that the start page's user chose to resume, as it stood when listed.
+struct tagResumeEntry
+{
+    int index;
+    tagPowerOffRecord record;
+};
 } // namespace
 
-CAmploraDlg::CAmploraDlg() : CDialogEx(102)
+CAmploraDlg::CAmploraDlg() : CDialogEx(102), m_prjManageDlg(this)
 {
-    for (CMyButton& button : m_navigation) {
-        button.transparent = 1;
+}
+
+CAmploraDlg::~CAmploraDlg()
+{
+    if (g_pMainDlg == this) {
+        g_pMainDlg = nullptr;
     }
-    for (CMyButton& button : m_captionButtons) {
+}
+
+int CAmploraDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    CClientDC dc(this);
+    g_nScreenDpiY = dc.GetDeviceCaps(LOGPIXELSY);
+    m_nHeaderHeight = ScaleY(m_nHeaderHeight);
+    theApp.m_nTabStripHeight = ScaleY(theApp.m_nTabStripHeight);
+    return CDialogEx::OnCreate(lpCreateStruct);
+}
+
+BOOL CAmploraDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    CoverWorkArea(*this);
+    SetWindowText(kProductCaption);
+    g_pMainDlg = this;
+    CreateAreas();
+    CreateHeader();
+    m_bCreated = 1;
+    Layout();
+    for (int i = 0; i < 3; ++i) {
+        m_navigation[i].SetWindowText(Text(kTextFirstArea + i));
+        m_navigation[i].ShowWindow(SW_SHOW);
+        m_captionButtons[i].ShowWindow(SW_SHOW);
+    }
+    m_userName.ShowWindow(SW_SHOW);
+    ShowMainPage(AREA_EXPERIMENTS);
+    ResumeInterruptedRuns();
+    SetTimer(kPollTimer, 1000, nullptr);
+    return TRUE;
+}
+
+void CAmploraDlg::CreateAreas()
+{
+    m_workDlg.Create(129, this);
+    m_setDlg.Create(129, this);
+    m_prjManageDlg.Create(129, this);
+}
+
+void CAmploraDlg::CreateHeader()
+{
+    const CRect none(0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        m_navigation[i].Create(u"", kHiddenChild, none, this, IDC_EXPERIMENTS + static_cast<UINT>(i));
+        m_captionButtons[i].Create(u"", kHiddenChild, none, this, IDC_MINIMISE + static_cast<UINT>(i));
+        StyleCaptionButton(m_captionButtons[i], i + 1, kCaptionFills, NavigationFontSize());
+    }
+    m_userName.Create(theApp.m_user.GetName(), kHiddenChild, none, this, IDC_USER_NAME);
+    StyleNavigationButtons();
+    m_userName.SetImage(u".\\BkPic\\user.png", 16, 0, ScaleX(8), FALSE, 1);
+    m_userName.textColour = 0xFFFFFF;
+    m_userName.transparent = 1;
+    m_userName.drawFlags = DT_VCENTER | DT_END_ELLIPSIS;
+    m_userName.SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
+}
+
+void CAmploraDlg::StyleNavigationButtons()
+{
+    for (int i = 0; i < 3; ++i) {
+        CMyButton& button = m_navigation[i];
         button.transparent = 1;
+        button.roundedLook = 1;
+        button.look.iconPath = kNavigationIcons[i];
+        SetRect4(button.look.iconRect, 18, 10, 24, 24);
+        button.look.textRect = RECT{ScaleX(30), ScaleY(10), ScaleX(124), ScaleY(33)};
+        button.look.noFillNormal = 1;
+        button.look.noFillHover = 1;
+        std::fill(std::begin(button.textColours), std::end(button.textColours), 0xFFFFFF);
+        button.SetFont(g_strUiFontFace, ScaleMean(NavigationFontSize()), 400, 1);
+    }
+}
+
+void CAmploraDlg::Layout()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width();
+    for (int i = 0; i < 3; ++i) {
+        m_navigation[i].MoveWindow(ScaleX(11) + i * (ScaleX(120) + ScaleX(24)), ScaleY(12), ScaleX(120), ScaleY(42));
+    }
+    const int closeLeft = w - ScaleX(14) - ScaleX(24);
+    for (int i = 0; i < 3; ++i) {
+        m_captionButtons[i].MoveWindow(closeLeft - (2 - i) * ScaleX(34), 5, ScaleX(24), ScaleY(24));
+    }
+    m_userName.MoveWindow(ScaleX(1223), ScaleY(20), ScaleX(90), ScaleY(21));
+    const CRect area(0, m_nHeaderHeight, w, client.bottom);
+    CDialog* areas[3] = {&m_workDlg, &m_setDlg, &m_prjManageDlg};
+    for (CDialog* window : areas) {
+        window->MoveWindow(&area);
+    }
+    m_paintRegions.clientRect = client;
+    m_paintRegions.childRects.RemoveAll();
+    m_paintRegions.AddChildRect(area.left, area.top, area.Width(), area.Height());
+    m_paintRegions.CalcPaintRects();
+}
+
+void CAmploraDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialogEx::OnSize(nType, cx, cy);
+    if (m_bCreated && cx > 0 && cy > 0) {
+        Layout();
+    }
+}
+
+CMyButton& CAmploraDlg::GetNavigationButton(int area)
+{
+    // Areas 1 experiments, 2 settings, 3 projects; the buttons stand experiments, projects, settings.
+    return m_navigation[area == AREA_SETTINGS ? 2 : area == AREA_PROJECTS ? 1 : 0];
+}
+
+CDialog* CAmploraDlg::AreaWindow(int area)
+{
+    switch (area) {
+    case AREA_EXPERIMENTS:
+        return &m_workDlg;
+    case AREA_SETTINGS:
+        return &m_setDlg;
+    case AREA_PROJECTS:
+        return &m_prjManageDlg;
+    default:
+        return nullptr;
+    }
+}
+
+void CAmploraDlg::ShowMainPage(int area)
+{
+    CDialog* next = AreaWindow(area);
+    if (next == nullptr) {
+        return;
+    }
+    if (CDialog* current = AreaWindow(m_nCurArea)) {
+        current->ShowWindow(SW_HIDE);
+    }
+    if (m_pCurNavButton != nullptr) {
+        m_pCurNavButton->chosen = FALSE;
+        m_pCurNavButton->state = BUTTON_NORMAL;
+        m_pCurNavButton->Invalidate();
+    }
+    CMyButton& button = GetNavigationButton(area);
+    CancelHoverAndLeave(button.GetSafeHwnd());
+    button.tracking = 0;
+    button.chosen = TRUE;
+    button.state = BUTTON_PRESSED;
+    button.Invalidate();
+    next->ShowWindow(SW_SHOW);
+    m_pCurNavButton = &button;
+    m_nCurArea = area;
+    if (area == AREA_EXPERIMENTS) {
+        CMiddleDlg* page = m_workDlg.GetCurrentPage();
+        if (page != nullptr && page->GetSafeHwnd() != nullptr) {
+            page->RefreshFuncBar();
+        }
+    } else if (area == AREA_SETTINGS) {
+        m_setDlg.RefreshButtonRow();
+    }
+}
+
+// Each index names a record as the store held it when the start page listed it, so every record
+// is copied before any is removed, and the handed ones go from the highest index down.
+void CAmploraDlg::ResumeInterruptedRuns()
+{
+    PowerOffRecordStore& store = theApp.m_powerOffStore;
+    std::vector<tagResumeEntry> entries;
+    for (CLinkNode<int>* node = theApp.m_resumeIndexes.head; node != nullptr; node = node->next) {
+        tagResumeEntry entry{node->value, {}};
+        if (store.GetAt(entry.index, &entry.record) == 0) {
+            entries.push_back(entry);
+        }
+    }
+    theApp.m_resumeIndexes.RemoveAll();
+
+    std::vector<int> handed;
+    for (const tagResumeEntry& entry : entries) {
+        if (m_workDlg.OpenExperimentPage(entry.record.filePath) != CWorkDlg::OPEN_OK) {
+            continue;
+        }
+        CMiddleDlg* page = m_workDlg.GetCurrentPage();
+        if (page == nullptr || page->GetSafeHwnd() == nullptr) {
+            continue;
+        }
+        page->SetResumeRecord(entry.record);
+        page->PostMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0);
+        handed.push_back(entry.index);
+    }
+    std::sort(handed.begin(), handed.end(), std::greater<int>());
+    for (int index : handed) {
+        store.RemoveAt(index);
+    }
+    // Without a page the experiments area would offer no way to open one.
+    if (entries.empty() || m_workDlg.GetPageCount() == 0) {
+        NewExperimentPage(&m_workDlg.GetTabStrip());
+    }
+}
+
+void CAmploraDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kPollTimer) {
+        PollInstruments();
+    }
+    CDialogEx::OnTimer(nIDEvent);
+}
+
+// A run owns its instrument: no poll while any page runs, and the count waits with it.
+void CAmploraDlg::PollInstruments()
+{
+    if (m_workDlg.IsAnyPageRunning()) {
+        return;
+    }
+    if (m_nPollCounter < kPollEvery - 1) {
+        ++m_nPollCounter;
+        return;
+    }
+    CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+    const int n = registry->GetInstanceCount();
+    CInstancePCR* only = n == 1 ? registry->GetInstancePCR(0) : nullptr;
+    if (n == 0 || (only != nullptr && only->IsDemo())) {
+        if (registry->Reinitialize(1) && registry->GetInstanceCount() > 0) {
+            if (CInstancePCR* available = registry->GetAvailableInstance()) {
+                m_workDlg.UpdateInstrumentState(available->GetName(), available->GetSN(), 0, TRUE);
+            }
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            CInstancePCR* instance = registry->GetInstancePCR(i);
+            if (instance == nullptr || instance->IsDemo()) {
+                continue;
+            }
+            int canRun = 1;
+            const int status = instance->GetInstanceStatus();
+            if (status == eInstanceIdle) {
+                if (!instance->IsLinked()) {
+                    instance->SetInstanceStatus(eInstanceCommLost);
+                    canRun = 0;
+                }
+            } else if (status == eInstanceCommLost) {
+                if (instance->Reinitialize()) {
+                    instance->SetInstanceStatus(eInstanceIdle);
+                } else {
+                    canRun = 0;
+                }
+            }
+            m_workDlg.UpdateInstrumentState(instance->GetName(), instance->GetSN(), canRun, FALSE);
+        }
+    }
+    m_nPollCounter = 0;
+}
+
+int CAmploraDlg::SetLidTemperatureOfPages(int value)
+{
+    int result = -1;
+    for (int i = 0; i < m_workDlg.GetPageCount(); ++i) {
+        CMiddleDlg* page = m_workDlg.GetPageAt(i);
+        if (page->GetSafeHwnd() == nullptr || page->GetExperimentData() == nullptr) {
+            continue;
+        }
+        if (page->SetInstrumentLidTemperature(value) == 0) {
+            page->GetExperimentData()->GetExpInfo()->m_fLidTemp = static_cast<float>(value);
+            result = 0;
+        }
+    }
+    return result;
+}
+
+int CAmploraDlg::GetLidTemperatureOfPages(float* value)
+{
+    for (int i = 0; i < m_workDlg.GetPageCount(); ++i) {
+        CMiddleDlg* page = m_workDlg.GetPageAt(i);
+        if (page->GetSafeHwnd() != nullptr && page->GetExperimentData() != nullptr &&
+            page->GetInstrumentLidTemperature(value) == 0) {
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int CAmploraDlg::SetSecondTemperatureOfPages(int value)
+{
+    int result = -1;
+    for (int i = 0; i < m_workDlg.GetPageCount(); ++i) {
+        CMiddleDlg* page = m_workDlg.GetPageAt(i);
+        if (page->GetSafeHwnd() != nullptr && page->GetExperimentData() != nullptr &&
+            page->SetInstrumentSecondTemperature(value) == 0) {
+            result = 0;
+        }
+    }
+    return result;
+}
+
+int CAmploraDlg::GetSecondTemperatureOfPages(float* value)
+{
+    for (int i = 0; i < m_workDlg.GetPageCount(); ++i) {
+        CMiddleDlg* page = m_workDlg.GetPageAt(i);
+        if (page->GetSafeHwnd() != nullptr && page->GetExperimentData() != nullptr &&
+            page->GetInstrumentSecondTemperature(value) == 0) {
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int CAmploraDlg::RefreshLanguage()
+{
+    InitSampleTypeNames();
+    for (int i = 0; i < 3; ++i) {
+        m_navigation[i].SetFont(g_strUiFontFace, ScaleMean(NavigationFontSize()), 400, 1);
+        m_navigation[i].SetWindowText(Text(kTextFirstArea + i));
+        m_navigation[i].Invalidate();
+    }
+    m_setDlg.RefreshLanguage();
+    m_workDlg.RefreshLanguageOfPages();
+    m_prjManageDlg.RefreshLanguage();
+    return 0;
+}
+
+// Every way of closing the window asks as the close button does.
+void CAmploraDlg::OnClose()
+{
+    if (m_workDlg.IsAnyPageRunning()) {
+        ShowTip(Text(kTextRunningNoExit));
+        return;
+    }
+    if (ShowQuery(Text(kTextExitQuestion)) == IDYES) {
+        EndDialog(IDCANCEL);
+    }
+}
+
+void CAmploraDlg::OnOK()
+{
+}
+
+void CAmploraDlg::OnCancel()
+{
+    OnClose();
+}
+
+BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDC_EXPERIMENTS:
+        ShowMainPage(AREA_EXPERIMENTS);
+        return TRUE;
+    case IDC_PROJECTS:
+        ShowMainPage(AREA_PROJECTS);
+        return TRUE;
+    case IDC_SETTINGS:
+        ShowMainPage(AREA_SETTINGS);
+        return TRUE;
+    case IDC_MINIMISE:
+        ShowWindow(SW_MINIMIZE);
+        return TRUE;
+    case IDC_MAXIMISE:
+        return TRUE;
+    case IDC_CLOSE:
+        OnClose();
+        return TRUE;
+    default:
+        return CDialogEx::OnCommand(wParam, lParam);
     }
 }
 
@@ -41,99 +430,15 @@ CRect CAmploraDlg::HeaderRect() const
 {
     CRect client;
     GetClientRect(&client);
-    return CRect(0, 0, client.right, ScaleY(kHeaderHeight));
-}
-
-CRect CAmploraDlg::TabStripRect() const
-{
-    CRect client;
-    GetClientRect(&client);
-    return TabStripAlong(client, 0);
+    return CRect(0, 0, client.right, m_nHeaderHeight);
 }
 
 CRect CAmploraDlg::LogoRect() const
 {
-    return TabStripLogoRect(TabStripRect(), ScaleX(1588) - ScaleX(105));
-}
-
-CRect CAmploraDlg::ExperimentsRect() const
-{
-    CRect client;
-    GetClientRect(&client);
-    return CRect(0, ScaleY(kHeaderHeight), client.right, TabStripRect().top);
-}
-
-BOOL CAmploraDlg::OnInitDialog()
-{
-    CDialogEx::OnInitDialog();
-    SetWindowText(kProductCaption);
-    m_logo = LoadStrip(kLogoPath);
-    CoverWorkArea(*this);
-    CreateHeader();
-    OpenNewExperiment();
-    return TRUE;
-}
-
-void CAmploraDlg::CreateHeader()
-{
-    const int fontSize = theApp.IsEnglish() ? 15 : 12;
-    for (int i = 0; i < 3; ++i) {
-        CMyButton& button = m_navigation[i];
-        const CRect rect(CPoint(ScaleX(11 + i * (120 + 24)), ScaleY(12)), CSize(ScaleX(120), ScaleY(42)));
-        button.Create(Text(1 + i), kChildStyle, rect, this, IDC_EXPERIMENTS + i);
-        button.roundedLook = 1;
-        button.look.iconPath = kNavigationIcons[i];
-        SetRect4(button.look.iconRect, 18, 10, 24, 24);
-        button.look.textRect = RECT{ScaleX(30), ScaleY(10), ScaleX(124), ScaleY(33)};
-        button.look.noFillNormal = 1;
-        button.look.noFillHover = 1;
-        for (COLORREF& colour : button.textColours) {
-            colour = 0xFFFFFF;
-        }
-        button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
-    }
-
-    CreateCaptionButtons(*this, m_captionButtons, IDC_MINIMISE, 5, 10, kCaptionFills, fontSize);
-
-    m_userName.Create(theApp.m_user.GetName(), kChildStyle,
-                      CRect(CPoint(ScaleX(1223), ScaleY(20)), CSize(ScaleX(90), ScaleY(21))), this,
-                      IDC_USER_NAME);
-    m_userName.SetImage(u".\\BkPic\\user.png", 16, 0, ScaleX(8), FALSE, 1);
-    m_userName.textColour = 0xFFFFFF;
-    m_userName.transparent = 1;
-    m_userName.drawFlags = DT_VCENTER | DT_END_ELLIPSIS;
-    m_userName.SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
-
-    CMyButton* row[3] = {&m_navigation[0], &m_navigation[1], &m_navigation[2]};
-    ChooseInRow(row, 3, &m_navigation[0], BUTTON_PRESSED);
-}
-
-// The experiments area shows one new experiment until the experiments container takes it over.
-void CAmploraDlg::OpenNewExperiment()
-{
-    m_experiment.SetExperimentData(new CExperimentData);
-    m_experiment.Create(129, this);
-    const CRect area = ExperimentsRect();
-    m_experiment.MoveWindow(&area);
-    m_experiment.LoadExperiment(m_experiment.GetExperimentData());
-    m_experiment.ShowExperimentInfo();
-    m_experiment.RefreshChannelButtons();
-    m_experiment.ShowWindow(SW_SHOW);
-}
-
-BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const UINT id = LOWORD(wParam);
-    if (HandleCaptionCommand(*this, id, IDC_MINIMISE)) {
-        return TRUE;
-    }
-    if (id >= IDC_EXPERIMENTS && id <= IDC_SETTINGS) {
-        CMyButton* row[3] = {&m_navigation[0], &m_navigation[1], &m_navigation[2]};
-        ChooseInRow(row, 3, &m_navigation[id - IDC_EXPERIMENTS], BUTTON_PRESSED);
-        m_experiment.ShowWindow(id == IDC_EXPERIMENTS ? SW_SHOW : SW_HIDE);
-        return TRUE;
-    }
-    return CDialogEx::OnCommand(wParam, lParam);
+    const CRect strip = m_workDlg.TabStripRect();
+    CRect logo = m_workDlg.GetTabStrip().LogoRect();
+    logo.OffsetRect(strip.left, strip.top + m_nHeaderHeight);
+    return logo;
 }
 
 BOOL CAmploraDlg::OnEraseBkgnd(CDC*)
@@ -148,13 +453,16 @@ void CAmploraDlg::OnPaint()
     GetClientRect(&client);
     KitCanvas canvas(&paintDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, RGB(230, 244, 245));
+    dc.FillSolidRect(&client, kBody);
     FillHorizontalGradient(dc, HeaderRect(), 0xFF06919D, 0xFF00BACA);
+    CopyPaintRects(&paintDC, dc, m_paintRegions.paintRects, client);
+}
 
-
-    const CRect strip = TabStripRect();
-    DrawTabStripCorner(dc, strip, LogoRect(), m_logo.get());
-    CRect line(strip.left, strip.top, strip.right, strip.top + 1);
-    dc.FillSolidRect(&line, RGB(216, 216, 216));
-    canvas.CopyTo(&paintDC);
+void CAmploraDlg::OnDestroy()
+{
+    KillTimer(kPollTimer);
+    if (g_pMainDlg == this) {
+        g_pMainDlg = nullptr;
+    }
+    CDialogEx::OnDestroy();
 }

@@ -110,3 +110,16 @@ BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId)
     }
     return TRUE;
 }
+
+void CopyPaintRects(CDC* target, CDC& source, const CLinkList<RECT>& rects, const CRect& client)
+{
+    if (rects.GetCount() == 0) {
+        target->BitBlt(client.left, client.top, client.Width(), client.Height(), &source, client.left, client.top,
+                       SRCCOPY);
+        return;
+    }
+    for (const CLinkNode<RECT>* node = rects.head; node != nullptr; node = node->next) {
+        const RECT& r = node->value;
+        target->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, &source, r.left, r.top, SRCCOPY);
+    }
+}

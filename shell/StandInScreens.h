@@ -5,6 +5,7 @@
 // Lengths are design pixels of the 1920 x 1030 layout unless a parameter says it is already
 // scaled.
 
+#include "external/cyclonix/CLinkList.h"
 #include "platform/CDC.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"
@@ -35,6 +36,10 @@ CRect TabStripLogoRect(const CRect& strip, int left);
 // The tab strip's look without tabs: white, the logo in logoRect, the product caption centred
 // right of it.
 void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logoRect, Gdiplus::Image* logo);
+
+// Copies the paint regions of a window from its off-screen picture; the whole client area while it
+// has none.
+void CopyPaintRects(CDC* target, CDC& source, const CLinkList<RECT>& rects, const CRect& client);
 
 class CDialog;
 class CMyButton;

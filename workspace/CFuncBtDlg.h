@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/CFontSet.h"
+#include "controls/CMyButton.h"
 #include "platform/CDialog.h"
 #include "platform/CString.h"
 
@@ -8,7 +9,8 @@
 
 // The strip along the top of an experiment window. The experiment window tells it which
 // page's button set to show and the channel buttons' names, states and visibility; it keeps
-// them for the buttons that stand on it.
+// them for the buttons that stand on it. Of the command buttons, New and Open stand on it so far:
+// they add an experiment to the main window's experiments area.
 class CFuncBtDlg : public CDialogEx, public CFontSet
 {
 public:
@@ -21,9 +23,12 @@ public:
         BUTTONS_ANALYSIS = 4,
     };
 
+    static constexpr UINT IDC_NEW = 10118;
+    static constexpr UINT IDC_OPEN = 10119;
+
     CFuncBtDlg();
 
-    void UpdateTexts() {}
+    void UpdateTexts();
     void ShowBaseSetButtons() { m_nButtonSet = BUTTONS_BASE_SET; }
     void ShowSetupButtons() { m_nButtonSet = BUTTONS_SETUP; }
     void ShowMonitorButtons() { m_nButtonSet = BUTTONS_MONITOR; }
@@ -40,7 +45,21 @@ public:
     std::vector<int> GetChannelButtonStates() const { return m_channelStates; }
     BOOL GetChannelButtonsShown() const { return m_bChannelsShown; }
 
+    CMyButton& GetNewButton() { return m_new; }
+    CMyButton& GetOpenButton() { return m_open; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 private:
+    void StyleCommandButton(CMyButton& button, const CString& image);
+    void Layout();
+
+    CMyButton m_new;
+    CMyButton m_open;
+    BOOL m_bCreated = 0;
     int m_nButtonSet = BUTTONS_NONE;
     std::vector<CString> m_channelNames;
     std::vector<int> m_channelStates;

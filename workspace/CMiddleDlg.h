@@ -114,6 +114,21 @@ public:
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 
+    // What the experiments container asks of its pages (CMiddleDlgContainer.cpp).
+    void RefreshAllPages();
+    int SelectAssayRow(int row);
+    int InsertAssayRow(int index);
+    void RefreshInstrumentList();
+    void SelectInstrument(const CString& name, const CString& sn);
+    // The parameters of the experiment's instrument: 0 taken or read, -1 no instrument or it
+    // refused.
+    int SetInstrumentLidTemperature(int value);
+    int GetInstrumentLidTemperature(float* value);
+    int SetInstrumentSecondTemperature(int value);
+    int GetInstrumentSecondTemperature(float* value);
+    // The page's tab in the full main window's tab strip shows whether the page runs.
+    void ShowRunningOnTab(BOOL running);
+
     int GetCurrentPage() const { return m_nCurPage; }
     int GetPageId() const { return m_nPageId; }
     void SetPageId(int id) { m_nPageId = id; }

@@ -117,6 +117,7 @@ int CMiddleDlg::OnRunStarted()
     m_runMonitor.SetMeltRange(meltFrom, meltTo);
     m_bRunning = 1;
     SetStartStopButton(TRUE);
+    ShowRunningOnTab(TRUE);
     ShowPage(4);
     m_pExpData->SetMonitorChannelBtAllSelected();
     m_funcBar.SetChannelButtonStates(m_pExpData->GetMonitorChannelBtSelectState());
@@ -179,6 +180,7 @@ int CMiddleDlg::OnRunFinished(int endType)
         return RUN_MESSAGE_DONE;
     }
     SetStartStopButton(FALSE);
+    ShowRunningOnTab(FALSE);
     TellHowTheRunEnded(endType);
     SetEditMode(kEditAfterRun);
     return RUN_MESSAGE_DONE;

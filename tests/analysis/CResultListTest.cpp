@@ -1,12 +1,18 @@
 #include "analysis/CResultList.h"
 
+#include "controls/CMyLstCtrl.h"
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
+#include "platform/CWnd.h"
+#include "platform/FileSystem.h"
+#include "platform/UiTestKit.h"
 #include "setup/SampleTypeTables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -149,6 +155,142 @@ TEST_F(CResultListTest, ColumnTitlesAndWidths)
         EXPECT_EQ(CResultList::GetColumnWidth(column, false), widthsOther[column]) << column;
     }
     EXPECT_EQ(CResultList::GetColumnWidth(CResultList::COLUMN_COUNT, true), 0);
+}
+
+// The list on its grid, on a page standing in for the analysis page.
+class CResultListGridTest : public CResultListTest
+{
+protected:
+    void SetUp() override
+    {
+        CResultListTest::SetUp();
+        g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+        UiTestKit::Start();
+        UiTestKit::Reset();
+        ASSERT_TRUE(
+            m_page.CreateEx(0, nullptr, u"page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1400, 600), nullptr, 0));
+        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR));
+        m_result = std::make_unique<CResultList>();
+        SetProgramFolderForTesting(u"");
+        ASSERT_TRUE(m_result->m_list.Create(CMyLstCtrl::kTemplate, &m_page));
+        m_result->m_list.MoveWindow(0, 0, 1400, 600);
+        m_result->InitResultList();
+        m_state.pOwner = &m_page;
+        m_state.pDocument = &m_doc;
+        m_state.pSelection = &m_selection;
+        m_state.nUserLevel = 2;
+        m_result->SetResultListTitles(m_state);
+    }
+    void TearDown() override
+    {
+        m_result->m_list.DestroyWindow();
+        m_result.reset();
+        m_page.DestroyWindow();
+        UiTestKit::Pump();
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+        CResultListTest::TearDown();
+    }
+
+    CString Cell(int row, int column) const { return m_result->m_list.GetCellText(row, column); }
+
+    CWnd m_page;
+    std::unique_ptr<CResultList> m_result;
+    CResultList::tagPageState m_state;
+};
+
+TEST_F(CResultListGridTest, FillsOneRowPerResultAndKeepsRowsWithoutAPlate)
+{
+    CMyLstCtrl& list = m_result->m_list;
+    ASSERT_EQ(list.GetColumnCount(), CResultList::COLUMN_COUNT);
+    EXPECT_EQ(list.GetColumnTitle(CResultList::COL_CT), CString(u"Ct"));
+    EXPECT_EQ(list.GetColumnTitle(CResultList::COL_STD_QUANTITY), CString(u"Standard quantity"));
+    EXPECT_EQ(list.GetColumn(CResultList::COL_COLOR)->bColorColumn, 1);
+    EXPECT_EQ(list.GetColumn(CResultList::COL_SAMPLE_ID)->nWidth, 68);
+
+    m_result->FillResultList(m_state);
+    ASSERT_EQ(list.GetRowCount(), 6);
+    EXPECT_EQ(Cell(3, CResultList::COL_NUMBER), CString(u"4"));
+    EXPECT_EQ(Cell(3, CResultList::COL_WELL), CString(u"B2"));
+    EXPECT_EQ(Cell(3, CResultList::COL_CT), CString(u"25.46"));
+    EXPECT_EQ(Cell(3, CResultList::COL_CALC_QUANTITY), CString(u"327.4549"));
+    EXPECT_EQ(Cell(0, CResultList::COL_STD_QUANTITY), CString(u"1000"));
+
+    const std::vector<int> otherPlate(48, 1);
+    CResultList::tagPageState stale = m_state;
+    stale.pSelection = &otherPlate;
+    m_result->FillResultList(stale);
+    EXPECT_EQ(list.GetRowCount(), 6) << "a plate of another size leaves the rows";
+    stale.pDocument = nullptr;
+    m_result->FillResultList(stale);
+    EXPECT_EQ(list.GetRowCount(), 6);
+
+    m_doc.SetDataAnaChannelBtSelectState(2, 0);
+    m_result->FillResultList(m_state);
+    EXPECT_EQ(list.GetRowCount(), 4);
+}
+
+TEST_F(CResultListGridTest, ThresholdRefreshRewritesOnlyThatChannelsResults)
+{
+    m_result->FillResultList(m_state);
+    std::vector<std::vector<CString>> before;
+    for (int row = 0; row < m_result->m_list.GetRowCount(); ++row) {
+        before.emplace_back();
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+            before.back().push_back(Cell(row, column));
+    }
+    // A new FAM threshold moved both FAM Ct values and the unknown's quantity.
+    Target(kStandardWell, 0).m_dCt = 24.0;
+    Target(kUnknownWell, 0).m_dCt = 26.0;
+    Target(kUnknownWell, 0).SetCalcValue(CDyeTargetInfo::CALC_QUANTITY, 150.5);
+    Target(kUnknownWell, 1).m_dCt = 31.0; // VIC too, but VIC is not refreshed
+    m_doc.GetTubeInfoAt(kUnknownWell)->SetSampleID(u"changed");
+    ASSERT_EQ(m_result->RefreshChannelRows(m_state, 0), CResultList::REFRESH_OK);
+
+    before[0][CResultList::COL_CT] = u"24.00";
+    before[3][CResultList::COL_CT] = u"26.00";
+    before[3][CResultList::COL_CALC_QUANTITY] = u"150.5";
+    for (int row = 0; row < m_result->m_list.GetRowCount(); ++row)
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+            EXPECT_EQ(Cell(row, column), before[row][column]) << "row " << row << " column " << column;
+
+    m_language->SetLanguage(CLanguageInfo::kChinese);
+    InitSampleTypeNames();
+    m_result->RefreshSampleTypeColumn(m_state);
+    EXPECT_EQ(Cell(3, CResultList::COL_SAMPLE_TYPE), CString(u"未知样本"));
+    EXPECT_EQ(Cell(3, CResultList::COL_SAMPLE_ID), CString(u"S-0042"));
+}
+
+TEST_F(CResultListGridTest, RefreshRefusesWhatItCannotWalk)
+{
+    CResultList::tagPageState noOwner = m_state;
+    noOwner.pOwner = nullptr;
+    CResultList::tagPageState noSelection = m_state;
+    noSelection.pSelection = nullptr;
+    CResultList::tagPageState noDocument = m_state;
+    noDocument.pDocument = nullptr;
+    const std::vector<int> otherPlate(48, 1);
+    CResultList::tagPageState otherSize = m_state;
+    otherSize.pSelection = &otherPlate;
+
+    EXPECT_EQ(m_result->RefreshChannelRows(m_state, 0), CResultList::REFRESH_NO_ROWS);
+    m_result->FillResultList(m_state);
+    struct Case
+    {
+        const CResultList::tagPageState* state;
+        int channel;
+        int expected;
+    };
+    const Case cases[] = {{&m_state, -1, CResultList::REFRESH_BAD_CHANNEL},
+                          {&noOwner, 0, CResultList::REFRESH_NO_OWNER},
+                          {&noSelection, 0, CResultList::REFRESH_NO_SELECTION},
+                          {&noDocument, 0, CResultList::REFRESH_NO_DOCUMENT},
+                          {&otherSize, 0, CResultList::REFRESH_BAD_WELL_COUNT},
+                          {&m_state, 5, CResultList::REFRESH_OK}};
+    for (const Case& c : cases)
+        EXPECT_EQ(m_result->RefreshChannelRows(*c.state, c.channel), c.expected) << c.expected;
+
+    m_result->SetResultListTitles(noOwner);
+    EXPECT_EQ(m_result->m_list.GetColumnTitle(CResultList::COL_CT), CString(u"Tt"));
 }
 
 TEST(CResultListCtTest, CtTextKeepsTheListWindow)

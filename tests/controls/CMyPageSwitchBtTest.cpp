@@ -80,4 +80,32 @@ TEST_F(CMyPageSwitchBtTest, HoverAndPressStatesOfAnOrdinaryTab)
     EXPECT_EQ(page.clicks, std::vector<UINT>{41});
 }
 
+TEST_F(CMyPageSwitchBtTest, APressThatMovesAPixelStillSelectsTheTab)
+{
+    Hover(tab, CPoint(20, 20));
+    UiTestKit::LButtonDown(&page, CPoint(20, 20));
+    UiTestKit::MouseMove(&page, CPoint(21, 20));
+    UiTestKit::LButtonUp(&page, CPoint(21, 20));
+    UiTestKit::Pump();
+    EXPECT_EQ(page.clicks, std::vector<UINT>{41});
+}
+
+TEST_F(CMyPageSwitchBtTest, LeavingTheCloseBoxGivesBackOnlyItsOwnCapture)
+{
+    Hover(tab, CloseBox());
+    EXPECT_EQ(CWnd::GetCapture(), &tab);
+    UiTestKit::MouseMove(&page, CPoint(20, 20));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(tab.closeHot, 0);
+}
+
+TEST_F(CMyPageSwitchBtTest, ADoubleClickOnTheCloseBoxAsksToCloseOnce)
+{
+    Hover(tab, CloseBox());
+    UiTestKit::DoubleClick(&page, CloseBox());
+    UiTestKit::Pump();
+    EXPECT_EQ(page.custom.size(), 1u);
+    EXPECT_TRUE(page.clicks.empty());
+}
+
 } // namespace

@@ -4,11 +4,13 @@
 // are answered by the test kit, in a private program folder (with the program's pictures) that
 // has its own single-instance lock.
 
+#include "controls/CMyGeneTipDlg.h"
 #include "platform/CInstanceLock.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/SyncFunctions.h"
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
+#include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
 #include "tests/support/FileBytes.h"
@@ -85,8 +87,8 @@ public:
         });
     }
 
-    // The main window answered by closing it, with the window's close or its close button; its
-    // class is recorded.
+    // The main window answered by closing it, with the window's close or its close button (the
+    // full main window's exit question answered yes); its class is recorded.
     void AnswerMainWindow(UINT closeButton = 0, std::function<void(CDialog&)> look = nullptr)
     {
         AnswerNextOf(kMainWindow, [this, closeButton, look](CDialog& dialog) {
@@ -94,6 +96,12 @@ public:
             UiTestKit::Pump();
             if (look) {
                 look(dialog);
+            }
+            if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr) {
+                AnswerNextOf(kMessageBox, [](CDialog& box) {
+                    dynamic_cast<CMyGeneTipDlg&>(box).result = IDYES;
+                    box.EndDialog(IDYES);
+                });
             }
             if (closeButton == 0) {
                 dialog.SendMessage(WM_CLOSE);
@@ -115,7 +123,8 @@ public:
     {
         kLogin,
         kStartPage,
-        kMainWindow
+        kMainWindow,
+        kMessageBox
     };
     void AnswerNextOf(Kind kind, std::function<void(CDialog&)> answer)
     {
@@ -126,6 +135,7 @@ public:
     {
         const Kind kind = dynamic_cast<CUserLoginDlg*>(&dialog) != nullptr   ? kLogin
                           : dynamic_cast<CStartPageDlg*>(&dialog) != nullptr ? kStartPage
+                          : dynamic_cast<CMyGeneTipDlg*>(&dialog) != nullptr ? kMessageBox
                                                                              : kMainWindow;
         for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
             if (it->first == kind) {

@@ -394,7 +394,7 @@ TEST_F(CMiddleDlgTest, LayoutAndBackgroundFollowTheDesign)
 
     const CImage shot = UiTestKit::Render(window.get());
     ASSERT_FALSE(shot.IsNull());
-    EXPECT_EQ(shot.GetPixel(60, 20), kBackground) << "the band behind the function bar";
+    EXPECT_EQ(shot.GetPixel(300, 20), kBackground) << "the band behind the function bar";
     EXPECT_EQ(shot.GetPixel(500, 400), kWhite) << "the first page";
     EXPECT_EQ(shot.GetPixel(60, 58), kWhite) << "the panel behind the page buttons";
     EXPECT_EQ(shot.GetPixel(134, 53), kBackground) << "its rounded top-right corner";

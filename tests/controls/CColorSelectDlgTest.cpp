@@ -1,0 +1,87 @@
+#include "controls/CColorSelectDlg.h"
+#include "controls/ScreenScale.h"
+
+#include "KitTestSupport.h"
+
+namespace {
+
+// The picker at scale 1, serving row 7 and column 3 of the page.
+class CColorSelectDlgTest : public KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+        ASSERT_TRUE(other.CreateTop(CRect(1500, 0, 1600, 100)));
+        ASSERT_TRUE(picker.Create(CColorSelectDlg::kTemplate, &page));
+        picker.m_nRow = 7;
+        picker.m_nCol = 3;
+        picker.ShowWindow(SW_SHOW);
+        UiTestKit::Pump();
+    }
+    void TearDown() override
+    {
+        picker.DestroyWindow();
+        other.DestroyWindow();
+        KitTest::TearDown();
+    }
+    void ClickAt(CPoint point)
+    {
+        UiTestKit::Click(&picker, point);
+        UiTestKit::Pump();
+    }
+    CColorSelectDlg picker{&page};
+    RecordingPage other;
+};
+
+TEST_F(CColorSelectDlgTest, LaysTheGroupsOutUnderTheirTitles)
+{
+    CRect window;
+    picker.GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 255);
+    EXPECT_EQ(window.Height(), 275);
+    EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kThemeRow], CRect(5, 35, 250, 55));
+    EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kTintGrid], CRect(5, 60, 250, 160));
+    EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kStandardRow], CRect(5, 192, 250, 212));
+    EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kExtraRow], CRect(5, 244, 150, 264));
+}
+
+TEST_F(CColorSelectDlgTest, PickingPostsTheColourAndTheCellThenHides)
+{
+    const struct
+    {
+        CPoint point;
+        COLORREF colour;
+    } picks[] = {
+        {{5 + 3 * 25 + 10, 60 + 2 * 20 + 10}, 0xD48D54}, // tint row 2, column 3: 0xFF548DD4
+        {{5 + 20 + 2, 45}, 0},                           // between two theme swatches: black
+        {{5 + 1 * 25 + 10, 202}, 0x0000FF},              // standard red
+        {{5 + 5 * 25 + 10, 254}, 0x9191FA},              // the last extra colour
+    };
+    for (const auto& p : picks) {
+        page.custom.clear();
+        picker.ShowWindow(SW_SHOW);
+        UiTestKit::Pump();
+        ClickAt(p.point);
+        ASSERT_EQ(page.custom.size(), 1u) << p.point.x << "," << p.point.y;
+        EXPECT_EQ(page.custom[0].message, CColorSelectDlg::kColourChosen);
+        EXPECT_EQ(page.custom[0].wParam, p.colour);
+        EXPECT_EQ(page.custom[0].lParam, 0x00030007);
+        EXPECT_FALSE(picker.IsWindowVisible());
+    }
+}
+
+TEST_F(CColorSelectDlgTest, ClicksOutsideTheSwatchesAndLosingTheFocusPostNothing)
+{
+    ClickAt(CPoint(100, 270)); // below the extra row
+    EXPECT_TRUE(picker.IsWindowVisible());
+    ClickAt(CPoint(200, 254)); // right of the six extra colours
+    EXPECT_TRUE(picker.IsWindowVisible());
+    other.SetFocus();
+    UiTestKit::Pump();
+    EXPECT_FALSE(picker.IsWindowVisible());
+    EXPECT_TRUE(page.custom.empty());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#pragma once
+
+// The experiments area driven headless: the simulated instrument registered, the language table
+// loaded, a private folder for experiment files and the power-off store, the message boxes
+// answered in turn and their texts kept.
+
+#include "controls/CMyGeneTipDlg.h"
+#include "external/cyclonix/CDBDyeInfo.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/cyclonix/CPublicInfo.h"
+#include "external/devora/CInstanceSim.h"
+#include "external/devora/CInstrumentPCR.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/CManualClock.h"
+#include "platform/DesktopFunctions.h"
+#include "platform/FileSystem.h"
+#include "platform/UiTestKit.h"
+#include "platform/WindowDefs.h"
+#include "shell/CAmploraApp.h"
+#include "tests/support/TempFolder.h"
+#include "workspace/CMiddleDlg.h"
+#include "workspace/RunMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class ExperimentsAreaTest : public testing::Test
+{
+protected:
+    // Each Sleep moves the clock itself: new experiments wait for a fresh second to be named.
+    CManualClock clock{CManualClock::kDefaultWallStartMs, true};
+    CClockOverride useClock{clock};
+    TempFolder folder;
+    CInstanceSim* sim = nullptr;
+    std::vector<CString> tips;
+
+    void SetUp() override
+    {
+        UiTestKit::Start();
+        UiTestKit::Reset();
+        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
+        CLanguageInfo* language = CLanguageInfo::GetInstance();
+        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
+        language->SetLanguage(CLanguageInfo::kEnglish);
+        theApp.m_powerOffStore.SetFolder(Folder());
+        theApp.m_user.m_nLevel = 1;
+        theApp.m_usedExperimentNames.RemoveAll();
+        const char16_t* dyes[] = {u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"};
+        for (int i = 0; i < 6; ++i) {
+            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
+        }
+        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
+        CPublicInfo::GetInstance()->SetUserDataSavePath(Folder());
+        tagInstanceConstants constants = tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001");
+        sim = static_cast<CInstanceSim*>(
+            CInstrumentPCR::GetInstance()->AddInstance(std::make_unique<CInstanceSim>(constants, 4)));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+        registry->RemoveInstance(sim);
+        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
+            registry->RemoveInstance(demo);
+        }
+        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        SetProgramFolderForTesting(CString());
+        CPublicInfo::GetInstance()->SetUserDataSavePath(CString());
+        theApp.m_resumeIndexes.RemoveAll();
+        theApp.FreeDyeList();
+    }
+
+    CString Folder() const { return CString::FromUtf8(folder.Path().string() + "/"); }
+    CString PathOf(const char* name) const { return CString::FromUtf8(folder.File(name)); }
+
+    // An experiment file of the given kind (data or template) named name in the test's folder.
+    CString SaveExperiment(const char* name, int kind = CExperimentData::FILE_KIND_DATA)
+    {
+        const CString path = PathOf(name);
+        CExperimentData document;
+        document.GetExpInfo()->SetExpName(u"Saved experiment");
+        EXPECT_EQ(document.SaveFile(path, kind), 0);
+        return path;
+    }
+
+    // The next count message boxes answered with result; their texts are kept in tips.
+    void AnswerTips(int count, int result = IDOK)
+    {
+        for (int i = 0; i < count; ++i) {
+            UiTestKit::AnswerDialog([this, result](CDialog& dialog) {
+                auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+                tips.push_back(box.textLabel.GetWindowTextString());
+                box.result = result;
+                box.EndDialog(result);
+            });
+        }
+    }
+
+    static CString TextOf(int id) { return CLanguageInfo::GetInstance()->GetText(id); }
+
+    // The page behaves as running from the start message on, until EndRun; it saves its run
+    // files into the test's folder.
+    void MarkRunning(CMiddleDlg* page)
+    {
+        CExperimentData* document = page->GetExperimentData();
+        document->SetFilePath(Folder() + u"Running" + CString::FromUtf8(std::to_string(page->GetPageId())) + u".qstd");
+        document->CreateBackupFilePath(Folder());
+        page->SendMessage(WM_RUN_STARTED, 0, 0);
+    }
+    void EndRun(CMiddleDlg* page)
+    {
+        AnswerTips(1);
+        page->SendMessage(WM_RUN_FINISHED, RUN_STATE_STOPPED, 0);
+        UiTestKit::Pump();
+    }
+};

@@ -1,0 +1,82 @@
+// What the experiments container and the main window ask of an experiment window: showing the
+// document on every page, the assay rows of the setup page, the instrument list and the
+// parameters of the experiment's instrument.
+
+#include "workspace/CMiddleDlg.h"
+
+#include "external/cyclonix/CExperimentData.h"
+#include "external/devora/CInstancePCR.h"
+#include "shell/CAmploraDlg.h"
+
+namespace {
+constexpr int kAnalysisPage = 5;
+}
+
+void CMiddleDlg::RefreshAllPages()
+{
+    if (m_pExpData == nullptr) {
+        return;
+    }
+    ShowExperimentInfo();
+    RefreshPages();
+    if (m_pExpData->HasRunData()) {
+        ShowPage(kAnalysisPage);
+    }
+}
+
+// The setup page's assay chooser and the basic settings page's instrument pane are not there
+// yet: until they are, these have nothing to change.
+int CMiddleDlg::SelectAssayRow(int)
+{
+    return 0;
+}
+
+int CMiddleDlg::InsertAssayRow(int)
+{
+    return 0;
+}
+
+void CMiddleDlg::RefreshInstrumentList()
+{
+}
+
+void CMiddleDlg::SelectInstrument(const CString&, const CString&)
+{
+}
+
+int CMiddleDlg::SetInstrumentLidTemperature(int value)
+{
+    CInstancePCR* instance = FindExperimentInstrument();
+    return instance != nullptr && instance->SetLidTempParam(static_cast<float>(value)) ? 0 : -1;
+}
+
+int CMiddleDlg::GetInstrumentLidTemperature(float* value)
+{
+    CInstancePCR* instance = FindExperimentInstrument();
+    return instance != nullptr && value != nullptr && instance->GetLidTempParam(value) ? 0 : -1;
+}
+
+int CMiddleDlg::SetInstrumentSecondTemperature(int value)
+{
+    CInstancePCR* instance = FindExperimentInstrument();
+    return instance != nullptr && instance->SetSecondTempParam(static_cast<float>(value)) ? 0 : -1;
+}
+
+int CMiddleDlg::GetInstrumentSecondTemperature(float* value)
+{
+    CInstancePCR* instance = FindExperimentInstrument();
+    return instance != nullptr && value != nullptr && instance->GetSecondTempParam(value) ? 0 : -1;
+}
+
+void CMiddleDlg::ShowRunningOnTab(BOOL running)
+{
+    if (g_pMainDlg == nullptr) {
+        return;
+    }
+    CFileManageDlg& strip = g_pMainDlg->GetWorkDlg().GetTabStrip();
+    if (running) {
+        strip.MarkPageRunning(m_nPageId);
+    } else {
+        strip.ClearPageRunning(m_nPageId);
+    }
+}
