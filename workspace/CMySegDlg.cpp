@@ -53,6 +53,9 @@ int CMySegDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_edit.inPlace = 1;
     m_edit.inPlaceId = kEditorId;
     m_edit.roundedStyle = 0;
+    // The editor sits on a label a little larger than its text: no room for the kit's margins.
+    m_edit.leftMargin = m_edit.rightMargin = 2;
+    m_edit.topMargin = m_edit.bottomMargin = 0;
     for (int state = 0; state < 4; ++state) {
         m_edit.borderColours[state] = kEditorBorder;
     }

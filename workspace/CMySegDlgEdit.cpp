@@ -483,7 +483,14 @@ void CMySegDlg::OpenEditor(const tagSegHitInfo& hit, const CString& text)
 {
     m_bSkipFinish = 0;
     m_edit.enterNotify = 1;
-    m_edit.MoveWindow(&hit.rc);
+    // A label box lower than the editor's text is widened about its middle so the digits show.
+    CRect place(hit.rc);
+    const int least = m_edit.fontHeight + 4;
+    if (place.Height() < least) {
+        place.top = place.CenterPoint().y - least / 2;
+        place.bottom = place.top + least;
+    }
+    m_edit.MoveWindow(&place);
     m_edit.SetText(text, TRUE);
     m_edit.ShowWindow(SW_SHOW);
     m_editHit = hit;

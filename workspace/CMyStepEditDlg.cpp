@@ -5,9 +5,11 @@
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
+#include "platform/CClientDC.h"
 #include "platform/NumberParsing.h"
 #include "workspace/PopupEditLook.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -115,6 +117,8 @@ void CMyStepEditDlg::StyleControls()
         option->checkedTextColour = kOptionChosenText;
         option->textGap = ScaleX(6);
         option->noToggle = 1;
+        option->fillBack = 1;
+        option->backColour = RGB(0xFF, 0xFF, 0xFF);
     }
     for (CMyNewEdit* edit :
          {&segNameEdit, &stepNameEdit, &temperatureEdit, &upperEdit, &holdEdit,
@@ -168,6 +172,16 @@ void CMyStepEditDlg::FillControls()
     rampCombo.SetText(text, TRUE);
 }
 
+// Image, gap and caption of an option, as wide as it draws them.
+int CMyStepEditDlg::OptionWidth(CMyCheckButton& option, const CString& caption)
+{
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&option.font);
+    const int text = dc.GetTextExtent(caption).cx;
+    dc.SelectObject(old);
+    return option.imageWidth + option.textGap + text + ScaleX(4);
+}
+
 void CMyStepEditDlg::Layout()
 {
     const CRect card = CentredCard(*this, panelWidth, panelHeight);
@@ -176,8 +190,13 @@ void CMyStepEditDlg::Layout()
     for (int i = 0; i < 4; ++i) {
         PlaceOnCard(*edits[i], card, 156, rows[i], 260, 40);
     }
-    PlaceOnCard(noneOption, card, 156, 301, 96, 22);
-    PlaceOnCard(collectOption, card, 260, 301, 82, 22);
+    // The options keep their design places unless a caption needs more room (English).
+    const int noneWidth = std::max(ScaleX(96), OptionWidth(noneOption, Text(kTextNone)));
+    const int collectLeft = std::max(ScaleX(260), ScaleX(156) + noneWidth + ScaleX(8));
+    noneOption.MoveWindow(card.left + ScaleX(156), card.top + ScaleY(301), noneWidth, ScaleY(22));
+    collectOption.MoveWindow(card.left + collectLeft, card.top + ScaleY(301),
+                             std::max(ScaleX(82), OptionWidth(collectOption, Text(kTextCollect))),
+                             ScaleY(22));
     PlaceOnCard(saveButton, card, 228, 372, 90, 40);
     PlaceOnCard(cancelButton, card, 342, 372, 90, 40);
     for (int i = 0; i < 5; ++i) {

@@ -77,6 +77,7 @@ private:
     void StyleControls();
     void FillControls();
     void Layout();
+    int OptionWidth(CMyCheckButton& option, const CString& caption);
     void ChooseOption(CMyCheckButton& chosen);
     int SelectedMode() const;
     void OnSave();

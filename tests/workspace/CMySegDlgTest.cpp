@@ -1,5 +1,8 @@
 #include "ProtocolViewTestSupport.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using CMySegDlgTest = ProtocolViewTest;
@@ -169,6 +172,45 @@ TEST_F(CMySegDlgTest, TemplatesReplaceTheProtocolAndNamesFollowTheLanguage)
     language->SetLanguage(CLanguageInfo::kEnglish);
     view->CorrectNamesLanguage();
     EXPECT_EQ(Segment(1).m_strSegName, CString(u"Segment2"));
+}
+
+} // namespace
+
+namespace {
+
+// With AMPLORA_PROTOCOL_PNG set, saves the amplification and melt template as the setup page
+// shows it (836 x 274, with a step selected and the cycle count open in the editor), in English
+// and in Chinese, as <AMPLORA_PROTOCOL_PNG>-en.png and -zh.png, for a person to look at.
+TEST_F(CMySegDlgTest, GalleryOfTheAmplificationAndMeltTemplate)
+{
+    const char* target = std::getenv("AMPLORA_PROTOCOL_PNG");
+    if (target == nullptr) {
+        GTEST_SKIP() << "set AMPLORA_PROTOCOL_PNG to save the protocol view";
+    }
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    view->MoveWindow(0, 0, 836, 274);
+    for (const int languageNo : {CLanguageInfo::kEnglish, CLanguageInfo::kChinese}) {
+        language->SetLanguage(languageNo);
+        const bool english = CLanguageInfo::IsEnglishNumber(languageNo);
+        const CString face = english ? u"Arial" : u"\u9ed1\u4f53";
+        for (CFontSet* fonts : {&view->m_valueFont, &view->m_stepNameFont}) {
+            fonts->SetFont(face, english ? 15 : 14, 400, 1);
+        }
+        view->m_segNameFont.SetFont(face, english ? 15 : 14, 500, 1);
+        view->m_edit.SetFont(face, english ? 15 : 14, 400, 1);
+        view->m_strSegBaseName = language->GetText(57);
+        view->m_strStepBaseName = language->GetText(58);
+        view->LoadAmplifyMeltTemplate();
+        Paint();
+        UiTestKit::Click(view.get(), CPoint(400, 230));
+        Paint();
+        UiTestKit::Click(view.get(), CRect(Segment(1).m_rcCycle).CenterPoint());
+        Paint();
+        const std::string file = std::string(target) + (english ? "-en.png" : "-zh.png");
+        EXPECT_EQ(UiTestKit::Render(view.get()).Save(CString::FromUtf8(file.c_str())), S_OK);
+        view->m_edit.ShowWindow(SW_HIDE);
+    }
+    language->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 } // namespace
