@@ -180,7 +180,8 @@ namespace {
 
 // With AMPLORA_PROTOCOL_PNG set, saves the amplification and melt template as the setup page
 // shows it (836 x 274, with a step selected and the cycle count open in the editor), in English
-// and in Chinese, as <AMPLORA_PROTOCOL_PNG>-en.png and -zh.png, for a person to look at.
+// and in Chinese, as <AMPLORA_PROTOCOL_PNG>-en.png and -zh.png, and scrolled to its end as
+// -end-en.png and -end-zh.png, for a person to look at.
 TEST_F(CMySegDlgTest, GalleryOfTheAmplificationAndMeltTemplate)
 {
     const char* target = std::getenv("AMPLORA_PROTOCOL_PNG");
@@ -209,6 +210,11 @@ TEST_F(CMySegDlgTest, GalleryOfTheAmplificationAndMeltTemplate)
         const std::string file = std::string(target) + (english ? "-en.png" : "-zh.png");
         EXPECT_EQ(UiTestKit::Render(view.get()).Save(CString::FromUtf8(file.c_str())), S_OK);
         view->m_edit.ShowWindow(SW_HIDE);
+        // Scrolled to the end: the melt segment with its all-points step.
+        view->EnsureStepVisible(3, 0);
+        Paint();
+        const std::string end = std::string(target) + (english ? "-end-en.png" : "-end-zh.png");
+        EXPECT_EQ(UiTestKit::Render(view.get()).Save(CString::FromUtf8(end.c_str())), S_OK);
     }
     language->SetLanguage(CLanguageInfo::kEnglish);
 }
