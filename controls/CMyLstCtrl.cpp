@@ -524,43 +524,50 @@ void CMyLstCtrl::SetLinkValue(CString text, int value, BOOL redraw)
     Redraw(redraw);
 }
 
+int CMyLstCtrl::FindLinks(const std::map<int, CLinkList<int>>& links, int key, const CString& text,
+                          const CLinkList<int>*& listed, int& value) const
+{
+    const auto found = links.find(key);
+    if (found == links.end())
+        return kNoColumnLinks;
+    if (found->second.count == 0)
+        return kEmptyLinks;
+    const auto linked = m_mapLinkValues.find(text);
+    if (linked == m_mapLinkValues.end())
+        return kNoLinkValue;
+    listed = &found->second;
+    value = linked->second;
+    return kDone;
+}
+
 int CMyLstCtrl::ApplyLinkedCells(int row, int col, CString text, BOOL redraw)
 {
-    const int check = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
-    if (check != kDone)
-        return check;
-    const auto links = m_mapColumnLinks.find(col);
-    if (links == m_mapColumnLinks.end())
-        return kNoColumnLinks;
-    if (links->second.count == 0)
-        return kEmptyLinks;
-    const auto value = m_mapLinkValues.find(text);
-    if (value == m_mapLinkValues.end())
-        return kNoLinkValue;
-    for (auto* node = links->second.head; node; node = node->next)
+    int result = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
+    const CLinkList<int>* columns = nullptr;
+    int value = 0;
+    if (result == kDone)
+        result = FindLinks(m_mapColumnLinks, col, text, columns, value);
+    if (result != kDone)
+        return result;
+    for (auto* node = columns->head; node; node = node->next)
         if (tagCellInfo* cell = GetCell(row, node->value))
-            cell->bReadOnly = value->second;
+            cell->bReadOnly = value;
     Redraw(redraw);
     return kDone;
 }
 
 int CMyLstCtrl::PostLinkedValue(int row, int col, CString text, BOOL redraw)
 {
-    const int check = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
-    if (check != kDone)
-        return check;
-    const auto links = m_mapRowLinks.find(row);
-    if (links == m_mapRowLinks.end())
-        return kNoColumnLinks;
-    if (links->second.count == 0)
-        return kEmptyLinks;
-    const auto value = m_mapLinkValues.find(text);
-    if (value == m_mapLinkValues.end())
-        return kNoLinkValue;
+    int result = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
+    const CLinkList<int>* values = nullptr;
+    int value = 0;
+    if (result == kDone)
+        result = FindLinks(m_mapRowLinks, row, text, values, value);
+    if (result != kDone)
+        return result;
     if (CWnd* parent = GetParent())
-        for (auto* node = links->second.head; node; node = node->next)
-            parent->PostMessage(kLinkedValue, static_cast<WPARAM>(node->value),
-                                static_cast<LPARAM>(value->second));
+        for (auto* node = values->head; node; node = node->next)
+            parent->PostMessage(kLinkedValue, static_cast<WPARAM>(node->value), static_cast<LPARAM>(value));
     Redraw(redraw);
     return kDone;
 }

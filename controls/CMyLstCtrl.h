@@ -339,6 +339,9 @@ private:
     void Relayout();
     void Redraw(BOOL redraw);
     int ToggleCheck(int row, int col, bool notify);
+    // The list a column (row) link names and the link value of the text, or why there is none.
+    int FindLinks(const std::map<int, CLinkList<int>>& links, int key, const CString& text,
+                  const CLinkList<int>*& listed, int& value) const;
     bool IsCheckCell(int row, int col) const;
 
     // Layout helpers.

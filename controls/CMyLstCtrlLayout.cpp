@@ -81,12 +81,7 @@ void CMyLstCtrl::OnSize(UINT nType, int cx, int cy)
     CDialogEx::OnSize(nType, cx, cy);
     m_nClientWidth = cx;
     m_nClientHeight = cy;
-    CalcLayout();
-    CalcVisibleColumns();
-    CalcVisibleRows();
-    CalcEmptyRowLines();
-    UpdateHScrollBar();
-    UpdateVScrollBar();
+    Relayout();
     Invalidate();
 }
 

@@ -18,6 +18,7 @@ void CMiddleDlg::RefreshAllPages()
         return;
     }
     ShowExperimentInfo();
+    m_procSet.LoadExperiment(m_pExpData);
     RefreshPages();
     if (m_pExpData->HasRunData()) {
         ShowPage(kAnalysisPage);
@@ -79,4 +80,14 @@ void CMiddleDlg::ShowRunningOnTab(BOOL running)
     } else {
         strip.ClearPageRunning(m_nPageId);
     }
+}
+
+void CMiddleDlg::NameTabAfterRun(const CString& caption, const CString& path)
+{
+    if (g_pMainDlg == nullptr) {
+        return;
+    }
+    CFileManageDlg& strip = g_pMainDlg->GetWorkDlg().GetTabStrip();
+    strip.SetPageCaption(caption, m_nPageId);
+    strip.SetPagePath(path, m_nPageId);
 }

@@ -20,6 +20,15 @@ constexpr int kLineHeight = 32;
 constexpr int kLineWidth = 600;
 constexpr int kMargin = 40;
 constexpr const char16_t* kNoTemperature = u"--℃";
+constexpr COLORREF kTextColour = RGB(0x39, 0x45, 0x65);
+
+// Labels whose text changes every second: each paint fills the whole label first.
+void StyleLabel(CMyStatic& label)
+{
+    label.opaque = 1;
+    label.backColour = RGB(255, 255, 255);
+    label.textColour = kTextColour;
+}
 } // namespace
 
 CRunMonitorDlg::CRunMonitorDlg(CMiddleDlg* owner) : CDialogEx(129), m_pOwner(owner)
@@ -36,14 +45,14 @@ BOOL CRunMonitorDlg::OnInitDialog()
     for (int label = 0; label < kLabelCount; ++label) {
         m_labels[label].Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kFirstLabelId + label);
         m_labels[label].SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
-        m_labels[label].backColour = RGB(255, 255, 255);
-        SetStateText(static_cast<eStateLabel>(label), m_values[label]);
+        StyleLabel(m_labels[label]);
     }
     m_position.Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kPositionId);
     m_position.SetFont(g_strUiFontFace, ScaleMean(18), 600, 1);
-    m_position.backColour = RGB(255, 255, 255);
+    StyleLabel(m_position);
     m_bCreated = 1;
     Layout();
+    RefreshLanguage();
     return TRUE;
 }
 

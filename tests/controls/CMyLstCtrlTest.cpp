@@ -694,9 +694,13 @@ TEST_F(CMyLstCtrlEditTest, EnterCommitsTheEditClampedToTheMinimum)
     EXPECT_EQ(grid->m_nEditRow, 2);
     EXPECT_EQ(grid->m_nEditCol, 1);
     Type(u"0");
+    UiTestKit::PressKey(VK_ESCAPE); // no cancel: Esc is eaten
+    UiTestKit::Pump();
+    EXPECT_TRUE(grid->m_edit.IsWindowVisible());
     UiTestKit::PressKey(VK_RETURN);
     UiTestKit::Pump();
     EXPECT_FALSE(grid->m_edit.IsWindowVisible());
+    EXPECT_TRUE(grid->IsWindowVisible());
     EXPECT_EQ(grid->GetCellText(2, 1), CString(u"1"));
     auto changed = Notes(Grid::kCellChanged);
     ASSERT_EQ(changed.size(), 1u);

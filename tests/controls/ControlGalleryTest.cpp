@@ -18,18 +18,6 @@
 
 namespace {
 
-class GalleryPage : public RecordingPage
-{
-protected:
-    BOOL OnEraseBkgnd(CDC* dc) override
-    {
-        CRect client;
-        GetClientRect(&client);
-        dc->FillSolidRect(&client, 0xF5F4E6);
-        return TRUE;
-    }
-};
-
 TEST(ControlGalleryTest, EveryControlInEveryState)
 {
     const char* target = std::getenv("AMPLORA_GALLERY_PNG");

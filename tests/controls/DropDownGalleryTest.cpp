@@ -17,18 +17,6 @@
 
 namespace {
 
-class GalleryPage : public RecordingPage
-{
-protected:
-    BOOL OnEraseBkgnd(CDC* dc) override
-    {
-        CRect client;
-        GetClientRect(&client);
-        dc->FillSolidRect(&client, 0xF5F4E6);
-        return TRUE;
-    }
-};
-
 struct Language
 {
     const char* suffix;

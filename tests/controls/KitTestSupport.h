@@ -1,8 +1,9 @@
 #pragma once
 
-// A top-level page that records what the kit's controls tell it, strips of solid frames, and a
-// manual clock for hover timing.
+// A top-level page that records what the kit's controls tell it, the galleries' page, strips of
+// solid frames, and a manual clock for hover timing.
 
+#include "platform/CDC.h"
 #include "platform/CImage.h"
 #include "platform/CManualClock.h"
 #include "platform/CWnd.h"
@@ -48,6 +49,19 @@ protected:
             return TRUE;
         }
         return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+// A page in the program's background colour, for the galleries a person looks at.
+class GalleryPage : public RecordingPage
+{
+protected:
+    BOOL OnEraseBkgnd(CDC* dc) override
+    {
+        CRect client;
+        GetClientRect(&client);
+        dc->FillSolidRect(&client, 0xF5F4E6);
+        return TRUE;
     }
 };
 

@@ -261,6 +261,28 @@ public:
         UiTestKit::Pump();
     }
 
+    // The program started again: the experiment of the record opens in a new window, which is
+    // asked to resume it and runs it to its end.
+    void ResumeFromFile(const tagPowerOffRecord& record)
+    {
+        auto* document = new CExperimentData;
+        ASSERT_EQ(document->OpenFile(record.filePath), 0);
+        theApp.m_usedExperimentNames.RemoveAll();
+        window = std::make_unique<CWatchedMiddleDlg>();
+        window->SetExperimentData(document);
+        ASSERT_TRUE(window->Create(129, nullptr));
+        window->MoveWindow(0, 0, 1920, 921);
+        window->LoadExperiment(document);
+        window->ShowExperimentInfo();
+        window->SetPageId(9);
+        window->ShowWindow(SW_SHOW);
+        window->SetResumeRecord(record);
+        AnswerTips(2);
+        ASSERT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0), CMiddleDlg::START_OK);
+        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1) << "the resumed run has its record again";
+        RunToEnd();
+    }
+
     CPoint CentreOf(CWnd& child)
     {
         CRect rect;
@@ -949,28 +971,16 @@ TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
     ASSERT_EQ(theApp.m_powerOffStore.SetFolder(runFolder), 0);
     ASSERT_EQ(theApp.m_powerOffStore.GetCount(), 1);
     ASSERT_EQ(theApp.m_powerOffStore.GetAt(0, &record), 0);
-    auto* document = new CExperimentData;
-    ASSERT_EQ(document->OpenFile(record.filePath), 0);
-    const int savedPoints = document->GetAmplifyDataNum();
+    CExperimentData saved;
+    ASSERT_EQ(saved.OpenFile(record.filePath), 0);
+    const int savedPoints = saved.GetAmplifyDataNum();
     EXPECT_GE(savedPoints, 3);
     EXPECT_LE(savedPoints, record.cycle + 1) << "the file is never behind the record by more than a step";
-    const double savedUpTo = document->GetCurTempCollectTime();
+    const double savedUpTo = saved.GetCurTempCollectTime();
     theApp.m_powerOffStore.RemoveAt(0);
 
-    theApp.m_usedExperimentNames.RemoveAll();
-    window = std::make_unique<CWatchedMiddleDlg>();
-    window->SetExperimentData(document);
-    ASSERT_TRUE(window->Create(129, nullptr));
-    window->MoveWindow(0, 0, 1920, 921);
-    window->LoadExperiment(document);
-    window->ShowExperimentInfo();
-    window->SetPageId(9);
-    window->ShowWindow(SW_SHOW);
-    window->SetResumeRecord(record);
-    AnswerTips(2);
-    EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0), CMiddleDlg::START_OK);
-    EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1) << "the resumed run has its record again";
-    RunToEnd();
+    ASSERT_NO_FATAL_FAILURE(ResumeFromFile(record));
+    CExperimentData* document = window->GetExperimentData();
 
     EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
     std::vector<int> expected;
@@ -993,9 +1003,49 @@ TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
     }
     EXPECT_GT(afterResume, 0);
     EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0);
-    CExperimentData saved;
-    ASSERT_EQ(saved.OpenFile(record.filePath), 0);
-    EXPECT_EQ(saved.GetAmplifyDataNum(), kKilledRunCycles);
+    CExperimentData resumed;
+    ASSERT_EQ(resumed.OpenFile(record.filePath), 0);
+    EXPECT_EQ(resumed.GetAmplifyDataNum(), kKilledRunCycles);
+}
+
+// The two moments a power failure can fall on around the third scan: the record names the
+// scanning step of cycle 3 once the scan is saved, or the first step of cycle 4.
+TEST_F(CMiddleDlgTest, AResumedRunTakesNoScanTwice)
+{
+    struct tagCase
+    {
+        const char* name;
+        int step, cycle;
+    };
+    for (const tagCase& c : {tagCase{"after the scan of cycle 3", 1, 2}, tagCase{"before cycle 4", 0, 3}}) {
+        SCOPED_TRACE(c.name);
+        OpenNewExperiment();
+        GiveProtocol();
+        window->onMessage = [this](UINT message, WPARAM wParam) {
+            if (message == WM_RUN_DATA_POINT && wParam == 3) {
+                AnswerTips(1, IDYES);
+                Command(CMiddleDlg::IDC_START_STOP);
+                AnswerTips(2);
+            }
+        };
+        AnswerTips(1, IDYES);
+        Command(CMiddleDlg::IDC_START_STOP);
+        RunToEnd();
+        ASSERT_EQ(window->GetExperimentData()->GetAmplifyDataNum(), 3);
+        tagPowerOffRecord record;
+        record.filePath = window->GetExperimentData()->GetFilePath();
+        record.serialNumber = sim->GetSN();
+        record.step = c.step;
+        record.cycle = c.cycle;
+        window.reset();
+
+        ASSERT_NO_FATAL_FAILURE(ResumeFromFile(record));
+        EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+        EXPECT_EQ(window->dataPoints, (std::vector<int>{4, 5, 6}));
+        EXPECT_EQ(window->GetExperimentData()->GetAmplifyDataNum(), kCycles);
+        window.reset();
+        EndCase();
+    }
 }
 
 } // namespace
