@@ -128,6 +128,8 @@ public:
     int GetInstrumentSecondTemperature(float* value);
     // The page's tab in the full main window's tab strip shows whether the page runs.
     void ShowRunningOnTab(BOOL running);
+    // The tab takes the name and data file of the run that starts.
+    void NameTabAfterRun(const CString& caption, const CString& path);
 
     int GetCurrentPage() const { return m_nCurPage; }
     int GetPageId() const { return m_nPageId; }

@@ -81,3 +81,13 @@ void CMiddleDlg::ShowRunningOnTab(BOOL running)
         strip.ClearPageRunning(m_nPageId);
     }
 }
+
+void CMiddleDlg::NameTabAfterRun(const CString& caption, const CString& path)
+{
+    if (g_pMainDlg == nullptr) {
+        return;
+    }
+    CFileManageDlg& strip = g_pMainDlg->GetWorkDlg().GetTabStrip();
+    strip.SetPageCaption(caption, m_nPageId);
+    strip.SetPagePath(path, m_nPageId);
+}

@@ -72,6 +72,12 @@ void CMiddleDlg::LoadExperiment(CExperimentData* document)
     CInstancePCR* instance = FindExperimentInstrument();
     if (instance != nullptr) {
         TakeCalibration(instance);
+        // What choosing the instrument in the instrument pane would tell (2626): a reopened
+        // experiment, a resumed one among them, can run on an instrument that is idle or running.
+        if (!instance->IsDemo()) {
+            const int status = instance->GetInstanceStatus();
+            m_bCanRun = status == 0 || status == 1 ? 1 : 0;
+        }
         SetCanRun(m_bCanRun);
         if (document->GetBeTemplateFile()) {
             document->SetTempChannelCount(instance->GetTempChannelCount());

@@ -152,6 +152,7 @@ int CMiddleDlg::StartRun()
     m_pExpData->SetStartTime(now);
     m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_START_TIME, info->GetStartTime());
     m_dataAna.ResetView();
+    NameTabAfterRun(info->GetExpName(), file);
     m_pExpData->SetFilePath(file);
     TakeHardwareInfo(instance);
     if (!TakeLidTemperature(instance)) {
@@ -208,6 +209,7 @@ int CMiddleDlg::ResumeRun()
     m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_START_TIME, info->GetStartTime());
     m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_END_TIME, CString());
     m_dataAna.ResetView();
+    NameTabAfterRun(info->GetExpName(), info->GetSaveDataFileName());
     m_pExpData->SetFilePath(info->GetSaveDataFileName());
     TakeHardwareInfo(instance);
     m_pExpData->SetIVDFileRstSaveFolder(info->GetFilePath());

@@ -46,13 +46,13 @@ BOOL CRunMonitorDlg::OnInitDialog()
         m_labels[label].Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kFirstLabelId + label);
         m_labels[label].SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
         StyleLabel(m_labels[label]);
-        SetStateText(static_cast<eStateLabel>(label), m_values[label]);
     }
     m_position.Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kPositionId);
     m_position.SetFont(g_strUiFontFace, ScaleMean(18), 600, 1);
     StyleLabel(m_position);
     m_bCreated = 1;
     Layout();
+    RefreshLanguage();
     return TRUE;
 }
 
