@@ -631,7 +631,10 @@ void CMyDrawCurveDlg::Paint(CDC& target, ePaintTarget kind)
         }
     }
     tagLayers& layers = *m_layers;
-    DrawFrameLayer(layers.frame, plot);
+    // The frame depends only on the plot rectangle and the frame settings: a drag reuses it.
+    if (!(paintFromCache && !backgroundDirty && plot == m_paintPlot) || kind == ePaintTarget::kBitmap) {
+        DrawFrameLayer(layers.frame, plot);
+    }
     if (kind == ePaintTarget::kBitmap) {
         DrawBackground(layers.background, plot, kind);
     } else if (paintFromCache && !backgroundDirty && plot == m_paintPlot) {
@@ -1030,6 +1033,8 @@ int CMyDrawCurveDlg::SaveAsBitmap(const CString& path)
     }
     memory.SelectObject(&picture);
     Paint(memory, ePaintTarget::kBitmap);
+    // The bitmap's frame may stand elsewhere (no room made for the legend): redraw in full next.
+    backgroundDirty = TRUE;
     return WriteChartBitmap(path, memory, picture, size) ? kBitmapSaved : kBitmapNotWritten;
 }
 

@@ -61,6 +61,17 @@ template <typename T> bool ParseWhole(const CString& text, T& value)
     return true;
 }
 
+// The whole entry as a number, or the message and the focus on the entry.
+template <typename T> bool ReadNumber(CMyNewEdit& edit, T& value, const char16_t* message)
+{
+    if (ParseWhole(edit.GetText(), value)) {
+        return true;
+    }
+    ShowWarning(message);
+    edit.SetFocus();
+    return false;
+}
+
 CString FloatText(float value)
 {
     CString text;
@@ -222,22 +233,12 @@ void CTurbidityParaDlg::EnableRowEdits(int row)
 
 bool CTurbidityParaDlg::ReadInt(CMyNewEdit& edit, int& value)
 {
-    if (ParseWhole(edit.GetText(), value)) {
-        return true;
-    }
-    ShowWarning(u"Please enter an integer.");
-    edit.SetFocus();
-    return false;
+    return ReadNumber(edit, value, u"Please enter an integer.");
 }
 
 bool CTurbidityParaDlg::ReadFloat(CMyNewEdit& edit, float& value)
 {
-    if (ParseWhole(edit.GetText(), value)) {
-        return true;
-    }
-    ShowWarning(u"Please enter a number.");
-    edit.SetFocus();
-    return false;
+    return ReadNumber(edit, value, u"Please enter a number.");
 }
 
 bool CTurbidityParaDlg::DoDataExchange(bool save)

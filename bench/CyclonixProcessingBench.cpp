@@ -110,8 +110,7 @@ void BM_MeltChain(benchmark::State& state)
         double sum = 0.0;
         for (int w = 0; w < kWells; ++w)
             for (int c = 0; c < kChannels; ++c)
-                sum += CMeltChain::FindTm(melt.GetTemperatures(w), melt.GetCurves(14).Curve(w, c), 60.0, 90.0,
-                                          10.0, melt.GetPeakNoise(w, c));
+                sum += melt.FindTm(w, c, 60.0, 90.0, 10.0);
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr std::size_t kTemporaryTailLength = 6; // mkostemp's XXXXXX
+
 // Makes the rename itself durable.
 void syncFolder(const std::string& file)
 {
@@ -33,7 +36,7 @@ BOOL CAtomicFile::Open(LPCTSTR path)
 {
     Abort();
     m_target = ToSystemPath(path);
-    m_temporary = m_target + ".tmp-XXXXXX";
+    m_temporary = m_target + kTemporaryMark + std::string(kTemporaryTailLength, 'X');
     m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
     if (m_fd < 0) {
         SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
@@ -100,4 +103,35 @@ BOOL ReplaceFileAtomically(LPCTSTR path, const void* data, std::size_t size)
 {
     CAtomicFile file;
     return file.Open(path) && file.Write(data, size) && file.Commit();
+}
+
+namespace {
+
+// "<target>.tmp-" and six letters or digits, as Open names them.
+bool IsOurTemporaryName(const std::string& name)
+{
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0 ||
+        name.size() != mark + sizeof(kTemporaryMark) - 1 + kTemporaryTailLength)
+        return false;
+    for (std::size_t i = mark + sizeof(kTemporaryMark) - 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(LPCTSTR folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ToSystemPath(folder), error)) {
+        if (entry.is_regular_file(error) && IsOurTemporaryName(entry.path().filename().string()) &&
+            std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }

@@ -35,3 +35,8 @@ private:
 
 // The whole content in one call.
 BOOL ReplaceFileAtomically(LPCTSTR path, const void* data, std::size_t size);
+
+// Removes the temporary files that rewrites cut short by a killed process left in folder (not in
+// its subfolders); returns how many. Only for a folder no rewrite of this or another process is
+// using, such as the program folder once the single-instance lock is held.
+int RemoveStaleTemporaries(LPCTSTR folder);

@@ -193,6 +193,23 @@ BOOL MoveFile(LPCTSTR source, LPCTSTR target)
     return TRUE;
 }
 
+BOOL MoveAsideAsUnreadable(LPCTSTR path)
+{
+    constexpr int kMostKept = 1000;
+    const std::string from = ToSystemPath(path);
+    std::error_code error;
+    if (!std::filesystem::exists(from, error))
+        return FALSE;
+    for (int n = 1; n < kMostKept; ++n) {
+        const std::string to = from + ".unreadable-" + std::to_string(n);
+        if (!std::filesystem::exists(to, error)) {
+            std::filesystem::rename(from, to, error);
+            return error ? FALSE : TRUE;
+        }
+    }
+    return FALSE;
+}
+
 DWORD GetFileAttributes(LPCTSTR path)
 {
     struct stat info

@@ -39,6 +39,10 @@ BOOL DeleteFile(LPCTSTR path);
 BOOL CopyFile(LPCTSTR source, LPCTSTR target, BOOL failIfExists);
 // Replaces an existing target atomically (rename).
 BOOL MoveFile(LPCTSTR source, LPCTSTR target);
+// Keeps a file that could not be read for inspection, as "<path>.unreadable-N" with the first free
+// N, instead of letting a later save overwrite it. TRUE when it was moved; FALSE when there was no
+// file or it could not be moved.
+BOOL MoveAsideAsUnreadable(LPCTSTR path);
 
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010u

@@ -3,9 +3,11 @@
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/cyclonix/CReagentItemManager.h"
+#include "external/cyclonix/CSqliteDb.h"
 #include "external/devora/CInstrumentPCR.h"
 #include "external/devora/CLogManager.h"
 #include "external/language/CLanguageInfo.h"
+#include "platform/CAtomicFile.h"
 #include "platform/CInstanceLock.h"
 #include "platform/CWnd.h"
 #include "platform/DesktopFunctions.h"
@@ -40,6 +42,14 @@ void LogLine(const char* text)
         log->WriteLog(text);
     }
 }
+
+// A rewrite cut short by a killed process leaves its temporary file beside the target. With
+// the single-instance lock held no other copy is writing, so whatever is left there is stale.
+void RemoveStaleTemporariesIn(const CString& folder)
+{
+    RemoveStaleTemporaries(folder);
+    CSqliteDb::RemoveStaleTemporaries(ToSystemPath(folder));
+}
 } // namespace
 
 namespace {
@@ -65,6 +75,9 @@ BOOL StartLanguageAndLock(CAmploraApp& app, const CString& folder)
         CloseHandle(app.m_hInstanceMutex);
         app.m_hInstanceMutex = nullptr;
         return FALSE;
+    }
+    for (const CString& own : {folder, folder + u"System/", folder + u"Template/"}) {
+        RemoveStaleTemporariesIn(own);
     }
     return TRUE;
 }
@@ -110,6 +123,8 @@ BOOL ReadUserDyes(CAmploraApp& app)
 // FALSE ends start-up; the full shut-down still runs.
 BOOL OpenDatabaseAndLogIn(CAmploraApp& app, const CString& folder)
 {
+    // First, so that a database that cannot be opened is named in the log with the reason.
+    CLogManager::GetInstance()->Initialize(folder);
     CConfigureDB* database = CConfigureDB::GetInstance();
     database->Open(folder);
     if (database->IsOpen() == 0) {
@@ -126,7 +141,7 @@ BOOL OpenDatabaseAndLogIn(CAmploraApp& app, const CString& folder)
         ShowStartupMessage(u"读取染料数据库信息失败!");
         return FALSE;
     }
-    CLogManager::GetInstance()->Initialize(folder);
+    RemoveStaleTemporariesIn(publicInfo->GetUserPath());
     CReagentItemManager::GetInstance()->Initialize(publicInfo->GetUserPath(), folder);
     return TRUE;
 }

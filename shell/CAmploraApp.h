@@ -115,7 +115,10 @@ public:
     int SaveTemporarySettings();
     int LoadLanguage(); // eLanguageResult
     int SaveLanguage();
-    int LoadHarlenSettings(); // OK; CANNOT_OPEN; WRONG_MAGIC; kHarlenDamaged
+    // OK; CANNOT_OPEN; WRONG_MAGIC; kHarlenDamaged. A text read before the damage is kept.
+    int LoadHarlenSettings();
+    // After a load that found the file foreign or damaged, that file is first moved aside
+    // (MoveAsideAsUnreadable), so what it still held is not lost to the new one.
     int SaveHarlenSettings();
     int LoadIvdSettings(); // OK; CANNOT_OPEN; kIvdDamaged
     int SaveIvdSettings();
@@ -123,6 +126,10 @@ public:
     int SaveSystemSettings();
     int LoadTargetNames(); // dg.n: OK; CANNOT_OPEN; WRONG_MAGIC; kTargetNamesDamaged
     int SaveTargetNames();
+    // Values read from files as the windows branch on them: a stored value outside its domain
+    // gives the default here and stays stored as it was.
+    int GetExportOrientation() const; // m_nExportOrientation: 0 horizontal, 1 vertical
+    int GetSampleIdOrder() const;     // m_nSampleIdOrder: 1 relation mode, 2 the other
 
     // --- template lists in Template/ (CAmploraAppTemplates.cpp) ---
     int LoadTemplateCatalogue(); // OK; CANNOT_OPEN when both the scan and template.tl failed
@@ -189,6 +196,8 @@ private:
 
     // Allocated size of both matrices (they are freed with it, whatever the channel count says).
     int m_nMatrixSize = 0;
+    // What the last LoadHarlenSettings found (SaveHarlenSettings moves a bad file aside).
+    int m_nHarlenLoadResult = SETTINGS_CANNOT_OPEN;
 };
 
 extern CAmploraApp theApp;

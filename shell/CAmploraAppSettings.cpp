@@ -188,18 +188,20 @@ int CAmploraApp::SaveLanguage()
 int CAmploraApp::LoadHarlenSettings()
 {
     CBinaryReader reader;
-    if (const int opened = reader.OpenWithMagic(kHarlenFile, kHarlenMagic, kHarlenDamaged);
-        opened != SETTINGS_OK) {
-        return opened;
+    m_nHarlenLoadResult = reader.OpenWithMagic(kHarlenFile, kHarlenMagic, kHarlenDamaged);
+    if (m_nHarlenLoadResult == SETTINGS_OK &&
+        (!ReadTextInto(reader, m_strHarlenText1) || !ReadTextInto(reader, m_strHarlenText2))) {
+        m_nHarlenLoadResult = kHarlenDamaged;
     }
-    if (!ReadTextInto(reader, m_strHarlenText1) || !ReadTextInto(reader, m_strHarlenText2)) {
-        return kHarlenDamaged;
-    }
-    return SETTINGS_OK;
+    return m_nHarlenLoadResult;
 }
 
 int CAmploraApp::SaveHarlenSettings()
 {
+    if (m_nHarlenLoadResult == SETTINGS_WRONG_MAGIC || m_nHarlenLoadResult == kHarlenDamaged) {
+        MoveAsideAsUnreadable(kHarlenFile);
+    }
+    m_nHarlenLoadResult = SETTINGS_OK;
     CBinaryWriter writer;
     writer.WriteInt32(kHarlenMagic);
     writer.WriteText(m_strHarlenText1);
@@ -380,6 +382,19 @@ int CAmploraApp::SaveSystemSettings()
         WriteMeltRow(writer, row);
     }
     return Committed(writer, kSystemFile);
+}
+
+int CAmploraApp::GetExportOrientation() const
+{
+    constexpr int kDefaultOrientation = 1;
+    return m_nExportOrientation == 0 || m_nExportOrientation == 1 ? m_nExportOrientation
+                                                                  : kDefaultOrientation;
+}
+
+int CAmploraApp::GetSampleIdOrder() const
+{
+    constexpr int kDefaultOrder = 2;
+    return m_nSampleIdOrder == 1 || m_nSampleIdOrder == 2 ? m_nSampleIdOrder : kDefaultOrder;
 }
 
 int CAmploraApp::LoadTargetNames()

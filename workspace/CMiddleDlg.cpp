@@ -11,7 +11,6 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
-#include "workspace/ProtocolRules.h"
 #include "workspace/RunMessages.h"
 #include "external/language/CLanguageInfo.h"
 
@@ -32,7 +31,6 @@ constexpr int kTextConnected = 314;
 constexpr int kTextDisconnected = 315;
 constexpr int kTextSegment = 57;
 constexpr int kTemperatureSamples = 5;
-constexpr int kSimplifiedLevel = 6;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr const char16_t* kPageIcons[CMiddleDlg::kPageCount] = {
     u".\\BkPic\\BaseSet.png", u".\\BkPic\\SamplateEdit.png", u".\\BkPic\\SampleRegister.png",
@@ -79,13 +77,9 @@ BOOL CMiddleDlg::OnInitDialog()
 
 void CMiddleDlg::CreatePages()
 {
+    // The setup page starts with the default program of a new experiment.
     for (int page = 1; page <= kPageCount; ++page) {
         GetPage(page)->Create(129, this);
-    }
-    // The setup page of a new experiment offers the default program; the simplified level
-    // chooses an assay instead.
-    if (theApp.m_user.m_nLevel != kSimplifiedLevel) {
-        LoadDefaultProgram(m_procSet.GetProtocol(), CLanguageInfo::GetInstance());
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "analysis/CDataAnaDlg.h"
+#include "analysis/CRunBackupBook.h"
+#include "analysis/tagExportSettings.h"
+#include "analysis/tagResultTable.h"
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
@@ -36,8 +39,8 @@ public:
     // The simplified workspace's run button sends this one; both toggle the run.
     static constexpr UINT IDC_START_STOP_SIMPLE = 11294;
     static constexpr UINT IDC_CONNECTION = 11271;
-    static constexpr UINT WM_CHANNEL_TOGGLED = 7056;  // (channel index, new state)
-    static constexpr UINT WM_RESUME_REQUEST = 7060;   // (0, 0)
+    static constexpr UINT WM_CHANNEL_TOGGLED = 7056;   // (channel index, new state)
+    static constexpr UINT WM_RESUME_REQUEST = 7060;    // (0, 0)
     static constexpr UINT WM_INSTRUMENT_CHOSEN = 2626; // (registry index, 0)
     static constexpr UINT_PTR kRunClockTimer = 2;
     // Results of StartRun and ResumeRun; three are shared by two checks each.
@@ -71,6 +74,14 @@ public:
     {
         STOP_NO_RUN = -1,
         STOP_NOT_CONFIRMED = -3,
+    };
+    // Results of ExportExcel and ExportTemperatureBook beside the writers' codes.
+    enum eExportResult
+    {
+        EXPORT_DONE = 0, // written or attempted; failures were shown
+        EXPORT_CANCELLED = -1,
+        EXPORT_NO_DOCUMENT = -2,
+        EXPORT_TEMPERATURE_CANCELLED = 1,
     };
     // Results of OnRunStarted and OnRunFinished.
     enum eRunMessageResult
@@ -120,6 +131,20 @@ public:
     int AddRunCyclesByDialog(int segment);
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
+
+    // Exports of the analysed experiment and the run's backup workbook (CMiddleDlgExport.cpp).
+    // The export command: the sample set from the set-up pages, the report from the analysis page.
+    int ExportCommand();
+    // Asks for the report workbook's path; the data workbook and the CSV go beside it.
+    int ExportExcel();
+    int SaveReportBooks(const CString& reportPath, const CString& dataPath);
+    int SaveDataBook(const CString& path);
+    // An empty path asks for one.
+    int ExportTemperatureBook(const CString& path);
+    // Made at every run start and resume; the run goes on without it when it fails.
+    int CreateBackupBook();
+    void ReleaseBackupBook();
+    const CRunBackupBook& GetBackupBook() const { return m_backupBook; }
 
     // What the experiments container asks of its pages (CMiddleDlgContainer.cpp).
     void RefreshAllPages();
@@ -205,6 +230,11 @@ private:
     void TellHowTheRunEnded(int endType);
     void ApplyChannelButtonStates();
     void EndRunBeforeClose();
+    tagExportSettings MakeExportSettings() const;
+    tagResultTable CollectResultTable() const;
+    // kind: the data message's lParam (amplification or melt data).
+    void AppendBackupPoint(int kind);
+    static constexpr int kAmplifyDataPoint = 0;
 
     CFuncBtDlg m_funcBar;
     CMyButton m_pageButtons[kPageCount];
@@ -229,6 +259,7 @@ private:
     CSamSetDlg m_samSet;
     CRunMonitorDlg m_runMonitor{this};
     CDataAnaDlg m_dataAna;
+    CRunBackupBook m_backupBook;
     BOOL m_bRunning = 0;
     BOOL m_bCreated = 0;
     int m_bCanRun = 0;

@@ -39,10 +39,12 @@ int CMiddleDlg::InsertAssayRow(int)
 
 void CMiddleDlg::RefreshInstrumentList()
 {
+    m_baseSet.GetInstrumentPane().RefreshInstrumentList();
 }
 
-void CMiddleDlg::SelectInstrument(const CString&, const CString&)
+void CMiddleDlg::SelectInstrument(const CString& name, const CString& sn)
 {
+    m_baseSet.SelectInstrument(name, sn);
 }
 
 int CMiddleDlg::SetInstrumentLidTemperature(int value)

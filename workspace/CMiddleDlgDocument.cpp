@@ -149,7 +149,8 @@ void CMiddleDlg::TakeCalibration(CInstancePCR* instance)
     if (instance->m_byCalibrate != 0) {
         const int channel = instance->GetCalibrateChannel();
         m_pExpData->SetCalibrateChannel(channel);
-        m_pExpData->SetTubeChannelSelectState(channel - 1, theApp.m_user.m_nLevel == kSimplifiedLevel ? 0 : 1);
+        m_pExpData->SetTubeChannelSelectState(channel - 1,
+                                              theApp.m_user.m_nLevel == kSimplifiedLevel ? 0 : 1);
     }
 }
 
@@ -221,7 +222,9 @@ void CMiddleDlg::CompleteAnalysisRows()
 void CMiddleDlg::ShowExperimentInfo()
 {
     if (m_pExpData != nullptr) {
-        m_baseSet.SetExperimentInfo(m_pExpData->GetExpInfo());
+        const CExperimentInfo* info = m_pExpData->GetExpInfo();
+        m_baseSet.SetExperimentInfo(info);
+        m_baseSet.SelectInstrument(info->GetInstrument(), info->GetInstrumentSN());
     }
 }
 
@@ -231,7 +234,8 @@ void CMiddleDlg::RefreshChannelButtons()
         return;
     }
     int n = m_pExpData->GetChannelCount();
-    if (theApp.m_user.m_nLevel == kTurbidityDropLevel && m_pExpData->GetBeUseTurbidityCalibration() && n > 1) {
+    if (theApp.m_user.m_nLevel == kTurbidityDropLevel && m_pExpData->GetBeUseTurbidityCalibration() &&
+        n > 1) {
         --n;
     }
     m_funcBar.CreateChannelButtons(n, m_pExpData->GetChannelDyeName());

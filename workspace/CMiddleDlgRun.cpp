@@ -196,6 +196,7 @@ int CMiddleDlg::AddRunCyclesByDialog(int segment)
 int CMiddleDlg::OnRunFinished(int endType)
 {
     KillTimer(kRunClockTimer);
+    ReleaseBackupBook();
     if (m_pExpData == nullptr) {
         return RUN_MESSAGE_NO_DOCUMENT;
     }
@@ -346,8 +347,10 @@ int CMiddleDlg::OnDataPoint(int count, int kind)
     if (result != 0) {
         return result;
     }
+    AppendBackupPoint(kind);
     SaveRunFile(0);
     SaveRunFile(1);
+    m_backupBook.Save();
     return 0;
 }
 

@@ -105,8 +105,8 @@ int CMiddleDlg::StartRun()
         ShowWarning(Text(kTextInstrumentRunning));
         return START_NO_INSTRUMENT;
     }
-    const CString name = m_baseSet.GetExperimentNameField();
-    const CString folder = m_baseSet.GetFolderField();
+    const CString name = m_baseSet.GetExperimentNameText();
+    const CString folder = m_baseSet.GetFolderText();
     if (const int refused = CheckNameAndFolder(name, folder); refused != START_OK) {
         return refused;
     }
@@ -194,7 +194,7 @@ int CMiddleDlg::ResumeRun()
     if (const int refused = CheckInstrumentReady(instance, FALSE); refused != START_OK) {
         return refused;
     }
-    if (const int refused = CheckNameAndFolder(m_baseSet.GetExperimentNameField(), m_baseSet.GetFolderField());
+    if (const int refused = CheckNameAndFolder(m_baseSet.GetExperimentNameText(), m_baseSet.GetFolderText());
         refused != START_OK) {
         return refused;
     }
@@ -444,6 +444,7 @@ int CMiddleDlg::LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startT
     record.meltStartTemp = m_pExpData->GetFirstMeltStepStartTem();
     record.meltEndTemp = m_pExpData->GetFirstMeltStepEndTem();
     theApp.m_powerOffStore.Add(record);
+    CreateBackupBook();
     return START_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "external/cyclonix/CSqliteTransaction.h"
 #include "external/cyclonix/PasswordHash.h"
+#include "external/devora/CLogManager.h"
 
 #include <filesystem>
 
@@ -100,15 +101,43 @@ int CConfigureDB::Open(const CString& folder)
     m_db.Close();
     m_strFolder = folder;
     const std::string path = GetFilePath().ToUtf8();
-    const CSqliteDb::OpenResult result = m_db.Open(path, kApplicationId, kSchemaVersion,
-                                                   CSqliteDb::OPEN_OR_CREATE, kSchema, PopulateNewDatabase);
-    if (result != CSqliteDb::OPEN_OK && result != CSqliteDb::OPEN_CREATED) {
+    if (const char* damage = OpenOrCreate(path); damage != nullptr) {
         m_db.Close();
+        CLogManager::GetInstance()->WriteLog(
+            ("Configuration database " + path + " not opened: " + damage).c_str());
         return CDB_FAILED;
     }
     // Removed and replaced hashes are overwritten in the file, not left in free pages.
     m_db.Exec("PRAGMA secure_delete = ON");
     return CDB_OK;
+}
+
+const char* CConfigureDB::OpenOrCreate(const std::string& path)
+{
+    // A first start builds the whole file beside its place and renames it in, so a cut never
+    // leaves an empty file behind. An empty file is therefore damage: taking it as new would
+    // silently drop every user and bring back the default built-in password.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(path), error) &&
+        !CSqliteDb::WriteNewFile(path, kApplicationId, kSchemaVersion, kSchema, PopulateNewDatabase))
+        return "it could not be created";
+    if (std::filesystem::is_regular_file(std::filesystem::path(path), error) &&
+        std::filesystem::file_size(std::filesystem::path(path), error) == 0 && !error)
+        return "the file is empty (0 bytes), so it is damaged";
+    switch (m_db.Open(path, kApplicationId, kSchemaVersion, CSqliteDb::OPEN_EXISTING)) {
+    case CSqliteDb::OPEN_OK:
+        return nullptr;
+    case CSqliteDb::OPEN_NOT_FOUND:
+        return "the file is missing";
+    case CSqliteDb::OPEN_NOT_OURS:
+        return "the file is damaged or not a configuration database";
+    case CSqliteDb::OPEN_NEWER:
+        return "the file was written by a newer program";
+    case CSqliteDb::OPEN_OLDER:
+        return "the file has an older layout";
+    default:
+        return "the file cannot be opened";
+    }
 }
 
 int CConfigureDB::IsOpen() const
@@ -315,7 +344,7 @@ int CConfigureDB::CheckBuiltInPassword(const CString& typed)
     query.Bind(1, kBuiltInPasswordKey);
     if (query.Step() != CSqliteStatement::STEP_ROW)
         return 0;
-    return VerifyPassword(query.ColumnText(0), typed.ToUtf8()) ? 1 : 0;
+    return VerifyPassword(query.ColumnText(0), typed.ToUtf8(), "the built-in accounts") ? 1 : 0;
 }
 
 int CConfigureDB::SetBuiltInPassword(const CString& password)

@@ -6,6 +6,7 @@
 #include "platform/CString.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 // The configuration database: the users who may log in and the dye table of
@@ -32,7 +33,8 @@ public:
     static void DestroyInstance();
 
     // Opens the database file of the program folder, creating it on first start.
-    // Returns CDB_OK or CDB_FAILED; IsOpen tells the same afterwards.
+    // Returns CDB_OK or CDB_FAILED; IsOpen tells the same afterwards. A file that cannot be
+    // opened (an empty one included) is left as it is, and the log names it and the reason.
     int Open(const CString& folder);
     int IsOpen() const;
     void Close();
@@ -69,6 +71,8 @@ private:
     CConfigureDB(const CConfigureDB&) = delete;
     CConfigureDB& operator=(const CConfigureDB&) = delete;
 
+    // Opens the file at path into m_db, creating it when missing; the reason when it cannot.
+    const char* OpenOrCreate(const std::string& path);
     int CheckNewName(const CString& name, std::int64_t exceptId);
     bool ReadUser(const char* whereClause, const std::string& key, std::int64_t id, CDBUserInfo& user);
     std::int64_t FindStoredId(const CDBUserInfo& user, CDBUserInfo& stored);

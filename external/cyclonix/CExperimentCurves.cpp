@@ -231,9 +231,7 @@ int CExperimentCurves::ProcessMelt(CExperimentData& document, int points)
             CDyeTargetInfo* target = tube != nullptr ? tube->GetTargetInfo(c) : nullptr;
             if (target == nullptr)
                 continue;
-            const double tm = CMeltChain::FindTm(
-                chain.GetTemperatures(w), chain.GetCurves(CMeltChain::kMeltPeakCode).Curve(w, c),
-                row.dMinTemp, row.dMaxTemp, row.dPeakThreshold, chain.GetPeakNoise(w, c));
+            const double tm = chain.FindTm(w, c, row.dMinTemp, row.dMaxTemp, row.dPeakThreshold);
             target->m_dTm1 = std::isfinite(tm) ? tm : 0.0;
         }
     }

@@ -4,6 +4,7 @@
 #include "external/cyclonix/CurveStatistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,12 @@ constexpr int kMaxDerivativeHalf = 5;
 constexpr double kSmoothingHalfSpan = 0.4;
 constexpr int kMaxSmoothingHalf = 2;
 constexpr double kRoundingShare = 1e-6;
+// Whole-number counts are rounded by up to half a count: their readings scatter by at least
+// this much, however flat the curve's steps look.
+constexpr double kRoundingDeviation = 0.28867513459481287; // 1 / sqrt(12)
+// Temperatures are regularised to a line when they only jitter about it (no reading further
+// from it than a step); a melt whose steps really change (a slower ramp in part) keeps them.
+constexpr double kJitterSteps = 1.0;
 
 int HalfWidth(double span, double step, int low, int high)
 {
@@ -90,9 +97,9 @@ struct WindowSums
 };
 
 // Scatter of the readings around the straight lines the slopes are fitted to (the median
-// over the curve, so the bends of a peak do not count as noise), carried through to the
-// slope of one such line.
-double SlopeNoise(std::span<const double> temps, std::span<const double> curve, int spread)
+// over the curve, so the bends of a peak do not count as noise, and at least `floor`),
+// carried through to the slope of one such line.
+double SlopeNoise(std::span<const double> temps, std::span<const double> curve, int spread, double floor)
 {
     const int n = static_cast<int>(curve.size());
     const int width = 2 * spread + 1;
@@ -120,10 +127,11 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
         if (!(stt > 0.0) || !std::isfinite(sff))
             continue;
         spreadOfTemps = stt;
-        variances.push_back(std::max(sff - stf * stf / stt, 0.0) / (width - 2));
+        variances.push_back(std::max(std::max(sff - stf * stf / stt, 0.0) / (width - 2), floor * floor));
     }
     const auto [lower, upper] = MiddleOf(variances);
-    const double middle = variances.size() % 2 == 1 ? std::sqrt(upper) : 0.5 * (std::sqrt(lower) + std::sqrt(upper));
+    const double middle =
+        variances.size() % 2 == 1 ? std::sqrt(upper) : 0.5 * (std::sqrt(lower) + std::sqrt(upper));
     const double noise = middle / std::sqrt(spreadOfTemps);
     return std::isfinite(noise) ? noise : 0.0;
 }
@@ -144,27 +152,33 @@ struct PeakTop
 };
 
 // How far a top stands above the higher of the lowest points on its two sides, each
-// searched up to kBaseSpan degrees away or to a higher point.
-double ProminenceOf(std::span<const double> temperatures, std::span<const double> peak, int first, int last)
+// searched up to kBaseSpan degrees away or to a higher point, and only inside the window: a
+// side with no point there gives none, so the window's edge cutting into a broad swell of the
+// dye never makes a peak of its top.
+double ProminenceOf(std::span<const double> temperatures, std::span<const double> peak, int first, int last,
+                    double minTemp, double maxTemp)
 {
     const int n = static_cast<int>(peak.size());
     const double top = peak[first];
-    double leftBase = top;
-    for (int j = first - 1; j >= 0 && std::isfinite(peak[j]) && peak[j] <= top &&
-                            temperatures[first] - temperatures[j] <= kBaseSpan;
-         --j)
-        leftBase = std::min(leftBase, peak[j]);
-    double rightBase = top;
-    for (int j = last + 1; j < n && std::isfinite(peak[j]) && peak[j] <= top &&
-                           temperatures[j] - temperatures[last] <= kBaseSpan;
-         ++j)
-        rightBase = std::min(rightBase, peak[j]);
+    const auto inside = [&](int j) {
+        return std::isfinite(peak[j]) && peak[j] <= top && temperatures[j] >= minTemp &&
+               temperatures[j] <= maxTemp;
+    };
+    double leftBase = kNaN;
+    for (int j = first - 1; j >= 0 && inside(j) && temperatures[first] - temperatures[j] <= kBaseSpan; --j)
+        leftBase = std::isnan(leftBase) ? peak[j] : std::min(leftBase, peak[j]);
+    double rightBase = kNaN;
+    for (int j = last + 1; j < n && inside(j) && temperatures[j] - temperatures[last] <= kBaseSpan; ++j)
+        rightBase = std::isnan(rightBase) ? peak[j] : std::min(rightBase, peak[j]);
+    if (std::isnan(leftBase) || std::isnan(rightBase))
+        return 0.0;
     return top - std::max(leftBase, rightBase);
 }
 
 // Every top of the curve, plateaus of ties taken whole; a top touching either end of the
 // collected points is no peak, as its far side is unknown.
-std::vector<PeakTop> TopsOf(std::span<const double> temperatures, std::span<const double> peak)
+std::vector<PeakTop> TopsOf(std::span<const double> temperatures, std::span<const double> peak,
+                            double minTemp, double maxTemp)
 {
     std::vector<PeakTop> tops;
     const int n = static_cast<int>(peak.size());
@@ -172,17 +186,17 @@ std::vector<PeakTop> TopsOf(std::span<const double> temperatures, std::span<cons
         int last = i;
         while (last + 1 < n && peak[last + 1] == peak[i])
             ++last;
-        const bool finite = std::isfinite(peak[i]) && std::isfinite(temperatures[i]) &&
-                            std::isfinite(temperatures[last]);
+        const bool finite =
+            std::isfinite(peak[i]) && std::isfinite(temperatures[i]) && std::isfinite(temperatures[last]);
         if (finite && last + 1 < n && peak[i - 1] < peak[i] && peak[last + 1] < peak[i])
-            tops.push_back({i, last, ProminenceOf(temperatures, peak, i, last)});
+            tops.push_back({i, last, ProminenceOf(temperatures, peak, i, last, minTemp, maxTemp)});
         i = last + 1;
     }
     return tops;
 }
 
 // The vertex of the least-squares parabola over the points around the top's middle.
-double RefinedTop(std::span<const double> temperatures, std::span<const double> peak, const PeakTop& top)
+double ParabolaTop(std::span<const double> temperatures, std::span<const double> peak, const PeakTop& top)
 {
     const int n = static_cast<int>(peak.size());
     const double centre = 0.5 * (temperatures[top.nFirst] + temperatures[top.nLast]);
@@ -221,6 +235,181 @@ double RefinedTop(std::span<const double> temperatures, std::span<const double> 
     return std::clamp(centre - b / (2.0 * c), std::min(lowest, highest), std::max(lowest, highest));
 }
 
+// At steps of about a degree the peak curve is plain central differences, too coarse for a
+// parabola to place a lopsided top; there the top is refined on the melt curve itself, by the
+// steepest fall of a local cubic spline through it.
+constexpr double kCoarseStep = 0.75;
+constexpr int kSplineHalf = 3; // points on each side through which the spline runs
+// Whole-number counts are first smoothed over this many points on each side: their rounding
+// (a count in either direction) wiggles an interpolating spline by up to a degree. The penalty
+// is on third differences, so a straight quench and a symmetric top pass through unbent.
+constexpr int kCountSmoothingHalf = 4;
+constexpr double kCountSmoothing = 0.3;
+
+// Solves the dense n x n system a x = b in place by elimination with partial pivoting; b
+// becomes x. False when it is singular.
+bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n)
+{
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int row = col + 1; row < n; ++row)
+            if (std::fabs(a[row * n + col]) > std::fabs(a[pivot * n + col]))
+                pivot = row;
+        if (!(std::fabs(a[pivot * n + col]) > 0.0))
+            return false;
+        if (pivot != col) {
+            for (int k = 0; k < n; ++k)
+                std::swap(a[col * n + k], a[pivot * n + k]);
+            std::swap(b[col], b[pivot]);
+        }
+        for (int row = col + 1; row < n; ++row) {
+            const double factor = a[row * n + col] / a[col * n + col];
+            for (int k = col; k < n; ++k)
+                a[row * n + k] -= factor * a[col * n + k];
+            b[row] -= factor * b[col];
+        }
+    }
+    for (int row = n - 1; row >= 0; --row) {
+        double sum = b[row];
+        for (int k = row + 1; k < n; ++k)
+            sum -= a[row * n + k] * b[k];
+        b[row] = sum / a[row * n + row];
+    }
+    return std::all_of(b.begin(), b.begin() + n, [](double v) { return std::isfinite(v); });
+}
+
+// Whittaker smoother: the z nearest to y with little third difference,
+// (I + lambda D'D) z = y.
+bool SmoothCounts(std::vector<double>& y, double lambda)
+{
+    const int n = static_cast<int>(y.size());
+    if (n < 4)
+        return true;
+    constexpr double kThird[4] = {-1.0, 3.0, -3.0, 1.0};
+    std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        a[i * n + i] = 1.0;
+    for (int r = 0; r + 3 < n; ++r)
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                a[(r + i) * n + (r + j)] += lambda * kThird[i] * kThird[j];
+    return SolveDense(a, y, n);
+}
+
+// Second derivatives at the knots of the not-a-knot cubic spline through (x, y).
+bool SplineMoments(std::span<const double> x, std::span<const double> y, std::vector<double>& moments)
+{
+    const int n = static_cast<int>(x.size());
+    if (n < 4)
+        return false;
+    std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0);
+    moments.assign(n, 0.0);
+    const auto h = [&x](int i) { return x[i + 1] - x[i]; };
+    // Third derivative continuous across the second and the last but one knot.
+    a[0] = h(1);
+    a[1] = -(h(0) + h(1));
+    a[2] = h(0);
+    for (int i = 1; i + 1 < n; ++i) {
+        a[i * n + i - 1] = h(i - 1);
+        a[i * n + i] = 2.0 * (h(i - 1) + h(i));
+        a[i * n + i + 1] = h(i);
+        moments[i] = 6.0 * ((y[i + 1] - y[i]) / h(i) - (y[i] - y[i - 1]) / h(i - 1));
+    }
+    a[(n - 1) * n + n - 3] = h(n - 2);
+    a[(n - 1) * n + n - 2] = -(h(n - 3) + h(n - 2));
+    a[(n - 1) * n + n - 1] = h(n - 3);
+    return SolveDense(a, moments, n);
+}
+
+// Where in [from, to] the spline falls fastest: on each piece -S' is a parabola, so its
+// largest value lies at an end of the piece or where S'' changes sign.
+double SteepestFall(std::span<const double> x, std::span<const double> y, const std::vector<double>& m,
+                    double from, double to)
+{
+    double best = kNaN, bestFall = -std::numeric_limits<double>::infinity();
+    for (int j = 0; j + 1 < static_cast<int>(x.size()); ++j) {
+        const double lo = std::max(x[j], from), hi = std::min(x[j + 1], to);
+        if (lo > hi)
+            continue;
+        const double h = x[j + 1] - x[j];
+        const auto fall = [&](double t) {
+            const double a = x[j + 1] - t, b = t - x[j];
+            return -(-m[j] * a * a / (2 * h) + m[j + 1] * b * b / (2 * h) + (y[j + 1] - y[j]) / h -
+                     (m[j + 1] - m[j]) * h / 6);
+        };
+        std::array<double, 3> candidates = {lo, hi, kNaN};
+        if (m[j] * m[j + 1] < 0.0)
+            candidates[2] = x[j] + h * m[j] / (m[j] - m[j + 1]);
+        for (double t : candidates)
+            if (t >= lo && t <= hi && fall(t) > bestFall) {
+                bestFall = fall(t);
+                best = t;
+            }
+    }
+    return best;
+}
+
+// The steepest fall of the melt curve around a top of its peak curve: a not-a-knot cubic
+// spline through the points around the top's middle (whole-number counts smoothed first),
+// searched between the points beside the top. False when the points around are not all there.
+bool SplineTop(std::span<const double> temperatures, std::span<const double> curve, const PeakTop& top,
+               bool wholeCounts, double& tm)
+{
+    const int n = static_cast<int>(std::min(temperatures.size(), curve.size()));
+    const int middle = (top.nFirst + top.nLast) / 2;
+    const int reach =
+        std::max(wholeCounts ? kCountSmoothingHalf : kSplineHalf, (top.nLast - top.nFirst) / 2 + 1);
+    const int lo = std::max(middle - reach, 0);
+    const int hi = std::min(middle + reach + (top.nLast - top.nFirst) % 2, n - 1);
+    std::vector<double> x(temperatures.begin() + lo, temperatures.begin() + hi + 1);
+    std::vector<double> y(curve.begin() + lo, curve.begin() + hi + 1);
+    const auto finite = [](double v) { return std::isfinite(v); };
+    if (!std::all_of(x.begin(), x.end(), finite) || !std::all_of(y.begin(), y.end(), finite) ||
+        !std::is_sorted(x.begin(), x.end()) || std::adjacent_find(x.begin(), x.end()) != x.end())
+        return false;
+    if (wholeCounts && !SmoothCounts(y, kCountSmoothing))
+        return false;
+    // The spline runs through kSplineHalf points on each side of the top's ends.
+    const int first = std::max(top.nFirst - kSplineHalf, lo) - lo;
+    const int last = std::min(top.nLast + kSplineHalf, hi) - lo;
+    const std::span<const double> xs = std::span<const double>(x).subspan(first, last - first + 1);
+    const std::span<const double> ys = std::span<const double>(y).subspan(first, last - first + 1);
+    std::vector<double> moments;
+    if (!SplineMoments(xs, ys, moments))
+        return false;
+    const double from = temperatures[std::max(top.nFirst - 1, lo)];
+    const double to = temperatures[std::min(top.nLast + 1, hi)];
+    tm = SteepestFall(xs, ys, moments, std::min(from, to), std::max(from, to));
+    return std::isfinite(tm);
+}
+
+// The refined top: on the melt curve at coarse steps, else on the peak curve.
+double RefinedTop(std::span<const double> temperatures, std::span<const double> curve,
+                  std::span<const double> peak, const PeakTop& top, bool wholeCounts)
+{
+    const int n = static_cast<int>(peak.size());
+    const double step = n > 1 ? std::fabs(temperatures[n - 1] - temperatures[0]) / (n - 1) : 0.0;
+    double tm = kNaN;
+    if (step >= kCoarseStep && curve.size() == peak.size() &&
+        SplineTop(temperatures, curve, top, wholeCounts, tm))
+        return tm;
+    return ParabolaTop(temperatures, peak, top);
+}
+
+// Readings that are all whole numbers (at least one there): counts as a run delivers them.
+bool AreWholeCounts(std::span<const double> readings)
+{
+    bool any = false;
+    for (double value : readings) {
+        if (!std::isfinite(value))
+            continue;
+        if (value != std::nearbyint(value))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 const CCurveArray& CMeltChain::GetCurves(int code) const
@@ -243,8 +432,12 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
     m_temperatures.Resize(wells, 1, size, kNaN);
     m_bEvenSteps.assign(wells, false);
     m_peakNoise.assign(static_cast<std::size_t>(wells) * channels, 0.0);
+    m_wholeCounts.assign(static_cast<std::size_t>(wells) * channels, false);
     if (wells == 0 || channels == 0 || m_nPoints == 0)
         return false;
+    for (int w = 0; w < wells; ++w)
+        for (int c = 0; c < channels; ++c)
+            m_wholeCounts[w * channels + c] = AreWholeCounts(raw.Curve(w, c).first(m_nPoints));
     for (int w = 0; w < wells; ++w)
         for (int c = 0; c < channels; ++c) {
             const auto source = raw.Curve(w, c);
@@ -259,7 +452,8 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
         const auto temps = m_temperatures.Curve(w, 0).first(m_nPoints);
         for (int c = 0; c < channels; ++c)
             m_peakNoise[w * channels + c] =
-                SlopeNoise(temps, m_curve.Curve(w, c).first(m_nPoints), SpreadOf(temps));
+                SlopeNoise(temps, m_curve.Curve(w, c).first(m_nPoints), SpreadOf(temps),
+                           m_wholeCounts[w * channels + c] ? kRoundingDeviation : 0.0);
     }
     for (const Median& median : m_medians)
         for (int w = 0; w < wells; ++w)
@@ -279,6 +473,10 @@ void CMeltChain::RegulariseTemperatures(const CCurveArray& measured, int well)
     const auto source = measured.Curve(well, 0).first(m_nPoints);
     double intercept = 0.0, slope = 0.0;
     m_bEvenSteps[well] = m_nPoints > 1 && FitLine(source, intercept, slope);
+    for (int i = 0; i < m_nPoints && m_bEvenSteps[well]; ++i)
+        m_bEvenSteps[well] =
+            !std::isfinite(source[i]) ||
+            std::fabs(source[i] - (intercept + slope * (i + 1))) <= kJitterSteps * std::fabs(slope);
     if (m_bEvenSteps[well]) {
         for (int i = 0; i < m_nPoints; ++i)
             target[i] = intercept + slope * (i + 1);
@@ -351,31 +549,44 @@ double CMeltChain::GetPeakNoise(int well, int channel) const
     return m_peakNoise[well * m_peak.GetChannelCount() + channel];
 }
 
-double CMeltChain::FindTm(std::span<const double> temperatures, std::span<const double> peak, double minTemp,
-                          double maxTemp, double threshold, double noise)
+double CMeltChain::FindTm(int well, int channel, double minTemp, double maxTemp, double threshold) const
 {
-    const int n = static_cast<int>(std::min(temperatures.size(), peak.size()));
+    if (!m_peak.Contains(well, channel) || !m_temperatures.Contains(well, 0))
+        return kNaN;
+    const tagMeltCurveView view{m_temperatures.Curve(well, 0).first(m_nPoints),
+                                m_curve.Curve(well, channel).first(m_nPoints),
+                                m_peak.Curve(well, channel).first(m_nPoints), GetPeakNoise(well, channel),
+                                m_wholeCounts[well * m_peak.GetChannelCount() + channel]};
+    return FindTm(view, minTemp, maxTemp, threshold);
+}
+
+double CMeltChain::FindTm(const tagMeltCurveView& view, double minTemp, double maxTemp, double threshold)
+{
+    const int n = static_cast<int>(std::min(view.temperatures.size(), view.peak.size()));
     if (!(minTemp <= maxTemp))
         return kNaN;
     thread_local std::vector<double> inWindow;
     inWindow.clear();
     for (int i = 0; i < n; ++i)
-        if (std::isfinite(peak[i]) && temperatures[i] >= minTemp && temperatures[i] <= maxTemp)
-            inWindow.push_back(peak[i]);
+        if (std::isfinite(view.peak[i]) && view.temperatures[i] >= minTemp && view.temperatures[i] <= maxTemp)
+            inWindow.push_back(view.peak[i]);
     const auto [lower, upper] = MiddleOf(inWindow);
     const double middle = inWindow.size() % 2 == 1 ? upper : 0.5 * (lower + upper);
     // Rounding alone must not raise a peak on a noiseless straight quench.
-    const double standOut = std::max(kPeakSigmas * noise, kRoundingShare * std::fabs(middle));
-    const auto temps = temperatures.first(n);
-    const auto values = peak.first(n);
-    std::vector<PeakTop> tops = TopsOf(temps, values);
+    const double standOut = std::max(kPeakSigmas * view.noise, kRoundingShare * std::fabs(middle));
+    const auto temps = view.temperatures.first(n);
+    const auto values = view.peak.first(n);
+    std::vector<PeakTop> tops = TopsOf(temps, values, minTemp, maxTemp);
     // The most prominent top wins: a broad swell of the dye may be higher than a product.
     std::stable_sort(tops.begin(), tops.end(),
                      [](const PeakTop& a, const PeakTop& b) { return a.dProminence > b.dProminence; });
     for (const PeakTop& top : tops) {
-        if (values[top.nFirst] < threshold || top.dProminence < standOut)
+        // The threshold counts in noise deviations, so it means the same in any units.
+        if (!(values[top.nFirst] > 0.0) || values[top.nFirst] < threshold * view.noise ||
+            top.dProminence < standOut)
             continue;
-        const double tm = RefinedTop(temps, values, top);
+        const double tm = RefinedTop(temps, view.curve.first(std::min<std::size_t>(n, view.curve.size())),
+                                     values, top, view.bWholeCounts);
         // Tops are found on the whole curve: the window's edges never make one.
         if (std::isfinite(tm) && tm >= minTemp && tm <= maxTemp)
             return tm;

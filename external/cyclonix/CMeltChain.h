@@ -9,9 +9,10 @@
 // Melt curves of a whole plate: code 5 is the melt fluorescence after the melt
 // crosstalk matrix and the median filter; code 14 is the melt peak, -dF/dT of code 5 in
 // the instrument's own fluorescence units per degree (the units of the melt curve
-// chart), and the peak threshold (default 10) is in those units too. A scale relative to
-// the curve fails on real dsDNA-dye melts: their background is large and the product a
-// few percent of it, so product peaks stay under 1 % of the curve per degree.
+// chart). The peak threshold (default 10) counts in noise deviations of code 14, not in
+// its units: a height in the curve's units means nothing in other units, and a scale
+// relative to the curve fails on real dsDNA-dye melts (their background is large and the
+// product a few percent of it).
 // Temperatures are regularised to the least-squares line over the point numbers (as the
 // charts draw them), so jitter of the block never divides the derivative by a tiny or
 // negative step.
@@ -38,15 +39,29 @@ public:
     // scatter of the melt readings around the lines its slopes are fitted to.
     double GetPeakNoise(int well, int channel) const;
 
+    // One melt curve as FindTm reads it: temperatures, melt curve (code 5), peak curve (code
+    // 14), the peak curve's noise (GetPeakNoise) and whether the readings were whole counts.
+    struct tagMeltCurveView
+    {
+        std::span<const double> temperatures;
+        std::span<const double> curve;
+        std::span<const double> peak;
+        double noise = 0.0;
+        bool bWholeCounts = false;
+    };
+
     // Tm: the most prominent top of the peak curve (a plateau of ties is one top; a top at
-    // either end of the collected points is none) whose refined vertex lies inside
-    // [minTemp, maxTemp], that is at least `threshold` high and stands kPeakSigmas x `noise`
-    // above the lowest points within a few degrees on both sides (noise alone on a
-    // quenching background is no product). The vertex is the least-squares parabola's over
-    // about a degree each side of the top's middle. NaN when there is none (also for an
-    // inverted window).
-    static double FindTm(std::span<const double> temperatures, std::span<const double> peak, double minTemp,
-                         double maxTemp, double threshold, double noise);
+    // either end of the collected points is none) whose refined top lies inside
+    // [minTemp, maxTemp], whose height is above zero and at least threshold x noise, and that
+    // stands kPeakSigmas x noise above the lowest points within a few degrees on both sides inside the window
+    // (noise alone on a quenching background is no product; a side with no point in the window gives no
+    // prominence). The top is refined at coarse steps (about a degree) to the steepest fall of a local cubic
+    // spline through the melt curve, whole counts smoothed first; at finer steps to the vertex of the
+    // least-squares parabola over about a degree each side of the peak curve's top. NaN when there is none
+    // (also for an inverted window).
+    static double FindTm(const tagMeltCurveView& view, double minTemp, double maxTemp, double threshold);
+    // The same for one well and channel of the last Process.
+    double FindTm(int well, int channel, double minTemp, double maxTemp, double threshold) const;
 
 private:
     struct Median
@@ -66,5 +81,6 @@ private:
     CCurveArray m_temperatures;
     std::vector<bool> m_bEvenSteps;
     std::vector<double> m_peakNoise;
+    std::vector<bool> m_wholeCounts;
     CCurveArray m_empty;
 };

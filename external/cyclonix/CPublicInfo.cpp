@@ -53,21 +53,6 @@ std::uint64_t Fnv1a(const std::string& bytes)
     return hash;
 }
 
-void MoveAsideIfPresent(const CString& file)
-{
-    std::error_code error;
-    const std::filesystem::path from(file.ToUtf8());
-    if (!std::filesystem::exists(from, error))
-        return;
-    for (int n = 1; n < 1000; ++n) {
-        const std::filesystem::path to(file.ToUtf8() + ".unreadable-" + std::to_string(n));
-        if (!std::filesystem::exists(to, error)) {
-            std::filesystem::rename(from, to, error);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 CPublicInfo* CPublicInfo::GetInstance()
@@ -131,7 +116,7 @@ int CPublicInfo::Initialize(const CString& folder, const CString& userName)
     if (!m_reportTemplateData.OpenFile(templates)) {
         CReportTemplateData empty;
         m_reportTemplateData.CopyFrom(&empty);
-        MoveAsideIfPresent(templates);
+        MoveAsideAsUnreadable(templates);
     }
     m_reportTemplateData.m_bModified = 0;
     return PI_OK;

@@ -1,6 +1,7 @@
 #include "external/cyclonix/CReagentItemManager.h"
 
 #include "external/cyclonix/ProjectFile.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,20 +20,6 @@ CString WithTrailingSlash(CString folder)
     if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != u'/')
         folder += u'/';
     return folder;
-}
-
-// Keeps an unreadable library for inspection instead of overwriting it later.
-void MoveAside(const CString& path)
-{
-    std::error_code error;
-    const std::filesystem::path from(path.ToUtf8());
-    for (int n = 1; n < 1000; ++n) {
-        const std::filesystem::path to(path.ToUtf8() + ".unreadable-" + std::to_string(n));
-        if (!std::filesystem::exists(to, error)) {
-            std::filesystem::rename(from, to, error);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -78,7 +65,7 @@ int CReagentItemManager::Initialize(const CString& userPath, const CString& fold
     LoadBuiltInProjects(folder);
     if (read == PROJECT_FILE_MISSING)
         return RIM_OK;
-    MoveAside(m_strLibraryFile);
+    MoveAsideAsUnreadable(m_strLibraryFile);
     return RIM_UNREADABLE_MOVED;
 }
 

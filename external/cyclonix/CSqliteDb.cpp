@@ -2,14 +2,38 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
+constexpr std::string_view kSavingMark = ".saving-";
+constexpr std::string_view kJournalSuffix = "-journal";
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<target>.saving-<process tag>-<serial>", or its journal, as WriteNewFile names them.
+bool IsSavingName(std::string_view name)
+{
+    if (name.ends_with(kJournalSuffix))
+        name.remove_suffix(kJournalSuffix.size());
+    const std::size_t mark = name.rfind(kSavingMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return false;
+    const std::string_view tail = name.substr(mark + kSavingMark.size());
+    const std::size_t dash = tail.find('-');
+    return dash != std::string_view::npos && AllDigits(tail.substr(0, dash)) &&
+           AllDigits(tail.substr(dash + 1));
+}
 
 bool FileExists(const std::string& utf8Path)
 {
@@ -110,7 +134,7 @@ bool CSqliteDb::WriteNewFile(const std::string& utf8Path, std::int32_t applicati
     static const unsigned processTag = std::random_device{}();
     static std::atomic<unsigned> serial{0};
     const std::string temporary =
-        utf8Path + ".saving-" + std::to_string(processTag) + "-" + std::to_string(serial++);
+        utf8Path + std::string(kSavingMark) + std::to_string(processTag) + "-" + std::to_string(serial++);
     OpenResult created;
     {
         CSqliteDb db;
@@ -125,6 +149,18 @@ bool CSqliteDb::WriteNewFile(const std::string& utf8Path, std::int32_t applicati
         return false;
     }
     return true;
+}
+
+int CSqliteDb::RemoveStaleTemporaries(const std::string& utf8Folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(utf8Folder), error)) {
+        if (entry.is_regular_file(error) && IsSavingName(entry.path().filename().string()) &&
+            std::filesystem::remove(entry.path(), error))
+            ++removed;
+    }
+    return removed;
 }
 
 void CSqliteDb::Close()

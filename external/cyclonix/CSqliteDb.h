@@ -52,6 +52,9 @@ public:
     // either the old file or the new one, never a mix.
     static bool WriteNewFile(const std::string& utf8Path, std::int32_t applicationId, int schemaVersion,
                              const std::string& schemaSql, const Populate& populate);
+    // Removes what WriteNewFile calls cut short by a killed process left in folder (not in its
+    // subfolders); returns how many files. Only for a folder no writer is using.
+    static int RemoveStaleTemporaries(const std::string& utf8Folder);
     bool IsOpen() const { return m_pDb != nullptr; }
     const std::string& Path() const { return m_strPath; }
     int StoredVersion() const { return m_nStoredVersion; }

@@ -3,9 +3,11 @@
 #include "external/devora/CInstanceDemo.h"
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/DevoraSettings.h"
+#include "platform/CAtomicFile.h"
 
 #include <algorithm>
-#include <fstream>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -174,11 +176,9 @@ BOOL CInstrumentPCR::SaveInstanceParaForDemo(const CString& path)
     if (path.IsEmpty()) {
         return FALSE;
     }
-    std::ofstream file(path.ToUtf8(), std::ios::binary | std::ios::trunc);
-    if (!file) {
-        return FALSE;
-    }
-    file << "[Demo]\n";
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "[Demo]\n";
     for (CInstancePCR* instance : m_listed) {
         if (!instance->IsDemo()) {
             continue;
@@ -187,11 +187,12 @@ BOOL CInstrumentPCR::SaveInstanceParaForDemo(const CString& path)
         float second = 0.0f;
         instance->GetLidTempParam(&lid);
         instance->GetSecondTempParam(&second);
-        file << "LidTemperature=" << lid << "\nSecondTemperature=" << second << "\n";
+        text << "LidTemperature=" << lid << "\nSecondTemperature=" << second << "\n";
         break;
     }
-    file.flush();
-    return file.good() ? TRUE : FALSE;
+    // Written whole or not at all: a cut during the save keeps the previous file.
+    const std::string bytes = text.str();
+    return ReplaceFileAtomically(path, bytes.data(), bytes.size());
 }
 
 CInstancePCR* CInstrumentPCR::AddInstance(std::unique_ptr<CInstancePCR> instance)

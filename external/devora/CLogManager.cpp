@@ -133,17 +133,43 @@ BOOL CLogManager::WriteLog(const CString& text)
         return FALSE;
     }
     RollIfFull(stamp.day);
-    if (!OpenForToday(stamp.day)) {
+    const std::string stamped = stamp.day + ' ' + stamp.time;
+    if (!OpenForToday(stamp.day) || !AppendLine(stamped, line)) {
+        NoteLostLine(stamped, stamp.day);
         return FALSE;
     }
-    m_file << stamp.day << ' ' << stamp.time << ' ' << line << '\n';
+    return TRUE;
+}
+
+bool CLogManager::AppendLine(const std::string& stamp, const std::string& line)
+{
+    if (m_nLostLines > 0) {
+        m_file << stamp << " The log could not be written from " << m_lostSince << ": " << m_nLostLines
+               << " line(s) lost\n";
+    }
+    m_file << stamp << ' ' << line << '\n';
     m_file.flush();
-    return m_file.good() ? TRUE : FALSE;
+    if (!m_file.good()) {
+        return false;
+    }
+    m_nLostLines = 0;
+    return true;
+}
+
+void CLogManager::NoteLostLine(const std::string& stamp, const std::string& day)
+{
+    if (m_nLostLines++ > 0) {
+        return;
+    }
+    m_lostSince = stamp;
+    const std::string file = (fs::path(m_folder) / (day + ".log")).string();
+    std::fprintf(stderr, "The log %s cannot be written; its lines are lost until it can.\n", file.c_str());
 }
 
 bool CLogManager::OpenForToday(const std::string& day)
 {
-    if (m_file.is_open() && m_openDay == day) {
+    // A stream that failed stays failed: it is opened again, in case the file can be written now.
+    if (m_file.is_open() && m_openDay == day && m_file.good()) {
         return true;
     }
     m_file.close();

@@ -12,7 +12,9 @@
 // one time-stamped line per entry. Appends from any thread. A day's file that reaches
 // its size limit is renamed to `YYYY-MM-DD.1.log` (replacing an older one) and begun
 // anew, and only the newest kMaxLogFiles files are kept. Anything that looks like a
-// password or key value is masked before it is written.
+// password or key value is masked before it is written. When a line cannot be written (the
+// file is read-only or a folder), that is said once on standard error, and the next line that
+// can be written is preceded by a note of how many were lost since when.
 class CLogManager
 {
 public:
@@ -36,6 +38,8 @@ public:
 private:
     CLogManager() = default;
     bool OpenForToday(const std::string& day);
+    bool AppendLine(const std::string& stamp, const std::string& line);
+    void NoteLostLine(const std::string& stamp, const std::string& day);
     void RollIfFull(const std::string& day);
     void PruneOldFiles();
 
@@ -44,4 +48,6 @@ private:
     std::string m_openDay;
     std::ofstream m_file;
     int64_t m_nMaxBytes = kDefaultMaxFileBytes;
+    int64_t m_nLostLines = 0; // since the last line that was written
+    std::string m_lostSince;  // stamp of the first of them
 };

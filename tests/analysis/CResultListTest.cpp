@@ -1,5 +1,7 @@
 #include "analysis/CResultList.h"
 
+#include "analysis/CStandardCurve.h"
+
 #include "controls/CMyLstCtrl.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -8,6 +10,8 @@
 #include "platform/FileSystem.h"
 #include "platform/UiTestKit.h"
 #include "setup/SampleTypeTables.h"
+
+#include "StandardsRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +295,46 @@ TEST_F(CResultListGridTest, RefreshRefusesWhatItCannotWalk)
 
     m_result->SetResultListTitles(noOwner);
     EXPECT_EQ(m_result->m_list.GetColumnTitle(CResultList::COL_CT), CString(u"Tt"));
+}
+
+// A processed plate of a real run: its standard curve gives the unknowns their quantities,
+// and the list shows them with the standards' own and the controls' missing Ct.
+TEST_F(CResultListGridTest, RealRunListsItsCtAndQuantities)
+{
+    const std::vector<instrument::Reaction> reactions = ReadStandardsRun();
+    CExperimentData run;
+    ASSERT_NO_FATAL_FAILURE(LoadStandardsRun(run, reactions));
+    run.SetDataAnaChannelBtAllSelected();
+    CStandardCurve curve;
+    ASSERT_EQ(curve.Calculate(&run), CStandardCurve::CALC_OK);
+    const std::vector<int> selection(static_cast<size_t>(run.GetTubeCount()), 1);
+    CResultList::tagPageState state = m_state;
+    state.pDocument = &run;
+    state.pSelection = &selection;
+    m_result->FillResultList(state);
+
+    ASSERT_EQ(m_result->m_list.GetRowCount(), 24);
+    for (int row = 0; row < 24; ++row) {
+        const instrument::Reaction& r = reactions[static_cast<size_t>(row)];
+        SCOPED_TRACE(r.strPosition);
+        const CString ct = Cell(row, CResultList::COL_CT);
+        CString documentCt;
+        documentCt.Format(u"%.2lf", run.GetTubeInfoAt(row)->GetTargetInfo(0)->m_dCt);
+        const CString quantity = Cell(row, CResultList::COL_CALC_QUANTITY);
+        if (r.strSampleType == "ntc") {
+            EXPECT_EQ(ct, CString(u"N/A"));
+            EXPECT_EQ(quantity, CString(u"N/A"));
+        } else if (r.strSampleType == "std") {
+            EXPECT_EQ(ct, documentCt);
+            EXPECT_EQ(quantity, CString());
+            EXPECT_EQ(std::stod(Cell(row, CResultList::COL_STD_QUANTITY).ToUtf8()), r.dQuantity);
+        } else {
+            EXPECT_EQ(ct, documentCt);
+            // The automatic line sits lower than the instrument's, but the standards moved with it.
+            const double instruments = std::pow(10.0, (r.dInstrumentCq - 40.77) / -3.477);
+            EXPECT_NEAR(std::stod(quantity.ToUtf8()) / instruments, 1.0, 0.1);
+        }
+    }
 }
 
 TEST(CResultListCtTest, CtTextKeepsTheListWindow)

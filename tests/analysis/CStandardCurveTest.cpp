@@ -1,7 +1,8 @@
 #include "analysis/CStandardCurve.h"
 
 #include "external/cyclonix/CExperimentData.h"
-#include "tests/external/cyclonix/InstrumentData.h"
+
+#include "StandardsRunSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -203,29 +204,9 @@ TEST_F(CStandardCurveTest, RefusesDocumentsWithoutCurves)
 // The two-fold standards of a real run, processed and given Ct by the document.
 TEST(CStandardCurveRealRunTest, MatchesTheInstrumentsCurve)
 {
-    const std::vector<instrument::Reaction> reactions =
-        instrument::ReadAmplification(std::string(AMPLORA_SOURCE_DIR) +
-                                      "/tests/external/cyclonix/data/standards_two_fold_amplification.csv");
-    ASSERT_EQ(reactions.size(), 24u);
+    const std::vector<instrument::Reaction> reactions = ReadStandardsRun();
     CExperimentData doc;
-    std::vector<std::vector<double>> lists;
-    for (const instrument::Reaction& r : reactions)
-        lists.push_back(r.values);
-    auto* row = new tagAnaAmplifyPara;
-    row->nThresholdMode = 0;
-    doc.GetAnalysisPara()->AddAmplifyPara(row);
-    ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
-    doc.SetTubeInfoToBeAllProcessed();
-    for (int w = 0; w < 24; ++w) {
-        CTubeInfo* tube = doc.GetTubeInfoAt(w);
-        const instrument::Reaction& r = reactions[w];
-        tube->SetSampleType(r.strSampleType == "std"   ? SAMPLE_TYPE_STANDARD
-                            : r.strSampleType == "ntc" ? SAMPLE_TYPE_NTC
-                                                       : SAMPLE_TYPE_UNKNOWN);
-        tube->GetTargetInfo(0)->SetQuantity(r.dQuantity, 0);
-    }
-    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
-    ASSERT_NE(doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
+    ASSERT_NO_FATAL_FAILURE(LoadStandardsRun(doc, reactions));
 
     CStandardCurve curve;
     ASSERT_EQ(curve.Calculate(&doc), CStandardCurve::CALC_OK);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace {
 // An application object with the channel tables start-up builds before reading a.s.
@@ -366,6 +367,78 @@ TEST_F(SettingsTest, DamagedFilesGiveTheirCodesWithoutCrashing)
         CAmploraApp other;
         other.InitChannelTables();
         EXPECT_EQ(c.load(other), c.code) << c.name;
+    }
+}
+// A Harlen.set that did not load whole is kept beside the new one, with the first free number,
+// and what loaded before the damage is saved again.
+TEST_F(SettingsTest, AHarlenFileThatDidNotLoadIsMovedAsideBeforeTheSave)
+{
+    const struct
+    {
+        const char* name;
+        Bytes bytes;
+        int code;
+        const char16_t* text1; // after the load
+    } cases[] = {
+        {"second text cut", Hex("7B 56 34 12 01 00 00 00 41 00 05 00 00 00 42 00"),
+         CAmploraApp::kHarlenDamaged, u"A"},
+        {"wrong magic", Hex("7C 56 34 12 01 00 00 00 42 00 00 00 00 00"), CAmploraApp::SETTINGS_WRONG_MAGIC,
+         u""},
+    };
+    int moved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder.File("Harlen.set"), c.bytes);
+        CAmploraApp other;
+        EXPECT_EQ(other.LoadHarlenSettings(), c.code);
+        EXPECT_EQ(other.m_strHarlenText1, CString(c.text1));
+        EXPECT_EQ(other.m_strHarlenText2, CString());
+        ASSERT_EQ(other.SaveHarlenSettings(), CAmploraApp::SETTINGS_OK);
+        ++moved;
+        EXPECT_EQ(ReadBytes(folder.File("Harlen.set.unreadable-" + std::to_string(moved))), c.bytes);
+        CAmploraApp reader;
+        EXPECT_EQ(reader.LoadHarlenSettings(), CAmploraApp::SETTINGS_OK);
+        EXPECT_EQ(reader.m_strHarlenText1, CString(c.text1));
+    }
+
+    // A file that loaded, or none at all, is simply replaced.
+    for (bool present : {true, false}) {
+        if (!present) {
+            std::filesystem::remove(folder.File("Harlen.set"));
+        }
+        CAmploraApp other;
+        other.LoadHarlenSettings();
+        ASSERT_EQ(other.SaveHarlenSettings(), CAmploraApp::SETTINGS_OK);
+        EXPECT_FALSE(
+            std::filesystem::exists(folder.File("Harlen.set.unreadable-" + std::to_string(moved + 1))));
+    }
+}
+
+// Values the windows branch on: outside their domain they give the default where they are used,
+// and the file keeps them as they were.
+TEST_F(SettingsTest, StoredValuesOutsideTheirDomainGiveTheDefaultWhereUsed)
+{
+    const struct
+    {
+        int stored;
+        int orientation;
+        int sampleIdOrder;
+    } cases[] = {{0, 0, 2}, {1, 1, 1}, {2, 1, 2}, {3, 1, 2}, {-1, 1, 2}, {0x7FFFFFFF, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const Bytes value = WithInt32At(Bytes(4, 0), 0, c.stored);
+        WriteBytes(folder.File("temporary.set"), value);
+        WriteBytes(folder.File("ivd.set"), Concat({Hex("01 00 00 00"), value, kEmptyText}));
+        CAmploraApp other;
+        ASSERT_EQ(other.LoadTemporarySettings(), CAmploraApp::SETTINGS_OK);
+        ASSERT_EQ(other.LoadIvdSettings(), CAmploraApp::SETTINGS_OK);
+        EXPECT_EQ(other.GetExportOrientation(), c.orientation);
+        EXPECT_EQ(other.GetSampleIdOrder(), c.sampleIdOrder);
+
+        ASSERT_EQ(other.SaveTemporarySettings(), CAmploraApp::SETTINGS_OK);
+        ASSERT_EQ(other.SaveIvdSettings(), CAmploraApp::SETTINGS_OK);
+        EXPECT_EQ(ReadBytes(folder.File("temporary.set")), value);
+        EXPECT_EQ(Slice(ReadBytes(folder.File("ivd.set")), 4, 4), value);
     }
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "shell/UserLevel.h"
 #include "simple/CVexaIvdDlg.h"
 
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -206,6 +207,7 @@ struct EarlyEndCase
     std::vector<CString> messages;
     BOOL started;
     bool fullShutDown;
+    std::string logged = {}; // a line the log must hold afterwards
 };
 
 TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
@@ -243,6 +245,13 @@ TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
          {u"打开数据库失败!"},
          1,
          true},
+        {"empty configuration database",
+         // Our own saves never leave an empty file, so it is damage; it stays for the administrator.
+         [database](StartupTest& test) { std::ofstream(test.File(database)); },
+         {u"打开数据库失败!"},
+         1,
+         true,
+         "not opened: the file is empty (0 bytes), so it is damaged"},
     };
     for (const EarlyEndCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,6 +280,10 @@ TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
             EXPECT_FALSE(Exists("Harlen.set"));
             EXPECT_FALSE(Exists(database));
         }
+        if (!c.logged.empty()) {
+            EXPECT_NE(ReadLog().find(File(database) + " " + c.logged), std::string::npos) << ReadLog();
+            EXPECT_EQ(fs::file_size(File(database)), 0u);
+        }
         if (firstCopy != nullptr) {
             EXPECT_FALSE(LockIsFree()); // the first copy keeps it
             EXPECT_TRUE(Exists("language.set"));
@@ -280,6 +293,51 @@ TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
         EXPECT_TRUE(LockIsFree());
         EXPECT_TRUE(UiTestKit::TakeProblems().empty());
     }
+}
+
+// A process killed between writing a temporary file and renaming it leaves the temporary behind.
+// Start-up removes ours from the folders we write (with the lock held, none is in use) and
+// leaves every other name alone.
+TEST_F(StartupTest, StaleTemporariesOfOurWritesAreRemovedAndNothingElse)
+{
+    const std::vector<std::string> stale = {
+        "temporary.set.tmp-Ab12Cd",         "System/InstrumentPara.ini.tmp-000000",
+        "Template/template.tl.tmp-zzzzzz",  "Configure.db.saving-3735928559-0",
+        "Configure.db.saving-12-7-journal", "User/admin/Projects.qprj.saving-1-2",
+    };
+    const std::vector<std::string> kept = {
+        "notes.tmp-abc",
+        "notes.tmp-abcdefg",
+        "notes.tmp-abc_de",
+        ".tmp-abcdef",
+        "report.saving-x-1",
+        "report.saving-1",
+        "Data/run.qstd.tmp-abcdef", // a folder we do not clean
+    };
+    for (const std::string& name : stale) {
+        fs::create_directories(fs::path(File(name)).parent_path());
+        std::ofstream(File(name)) << "partial";
+    }
+    for (const std::string& name : kept) {
+        fs::create_directories(fs::path(File(name)).parent_path());
+        std::ofstream(File(name)) << "someone else's";
+    }
+    fs::create_directories(File("Folder.tmp-abcdef"));
+    AnswerLogin(u"admin", u"580739");
+    AnswerStartPage();
+    AnswerMainWindow();
+
+    CAmploraApp app;
+    app.InitInstance();
+    app.ExitInstance();
+    EXPECT_FALSE(m_mainWindowClass.empty());
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(Exists(name)) << name;
+    }
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(Exists(name)) << name;
+    }
+    EXPECT_TRUE(Exists("Folder.tmp-abcdef"));
 }
 
 TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)

@@ -13,6 +13,7 @@
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/CLanguageInfo.h"
+#include "external/libxl/libxl.h"
 #include "platform/CManualClock.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
@@ -1160,3 +1161,35 @@ TEST_F(CMiddleDlgTest, AResumedRunTakesNoScanTwice)
 }
 
 } // namespace
+
+TEST_F(CMiddleDlgTest, ARunKeepsABackupWorkbookAndTheAnalysisPageExportsThreeFiles)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    AnswerTips(1, IDYES); // fewer than 15 cycles
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+    EXPECT_FALSE(window->GetBackupBook().Exists()) << "released when the run ended";
+    const CString backup = window->GetBackupBook().GetPath();
+    libxl::Book* book = xlCreateXMLBookW();
+    ASSERT_TRUE(book->load(backup)) << book->errorMessage();
+    const libxl::Sheet* first = book->getSheet(0);
+    EXPECT_EQ(CString(first->readStr(1, 1)), u"TubeA1");
+    CExperimentData* document = window->GetExperimentData();
+    EXPECT_EQ(first->readNum(kCycles + 2, 1), document->GetAmplifyChannelCycleFluY(1, 0, 0, kCycles - 1));
+    book->release();
+    DeleteFile(backup);
+
+    window->ShowPage(5);
+    UiTestKit::CancelFileDialog();
+    EXPECT_EQ(window->ExportExcel(), CMiddleDlg::EXPORT_CANCELLED);
+    UiTestKit::AnswerFileDialog(Folder() + u"Run1.xlsx");
+    EXPECT_EQ(window->ExportCommand(), 0);
+    for (const char16_t* name : {u"Run1.xlsx", u"Run1_Data.xlsx", u"Run1.csv"}) {
+        EXPECT_TRUE(PathFileExists(Folder() + name)) << CString(name).ToUtf8();
+    }
+    EXPECT_EQ(UiTestKit::OpenedDocuments().size(), 2u);
+    window.reset();
+    EndCase();
+}

@@ -1,14 +1,42 @@
 #include "external/cyclonix/CConfigureDB.h"
 
+#include "external/cyclonix/CSqliteDb.h"
+#include "external/cyclonix/PasswordHash.h"
+#include "external/devora/CLogManager.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
+
+constexpr std::int32_t kConfigureApplicationId = 0x416D4346;
+constexpr int kConfigureVersion = 1;
+
+// Every log file of folder, one after the other.
+std::string ReadLog(const TempFolder& folder)
+{
+    std::string all;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / "Log", error)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        all.append(std::istreambuf_iterator<char>(in), {});
+    }
+    return all;
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 class ConfigureDBTest : public ::testing::Test
 {
@@ -260,6 +288,76 @@ TEST_F(ConfigureDBTest, TheFileHoldsNoPasswordInClear)
     EXPECT_EQ(bytes.find("580739"), std::string::npos);
 }
 
+// A hash names its own costs; one that asks for more (or much less) than ours would freeze the
+// login or weaken it, so it is taken as a damaged record: refused like a wrong password, and
+// logged with the reason. Only the stored text is changed here, never the password.
+TEST_F(ConfigureDBTest, HashesOutsideOurOwnFormAndCostAreRefusedAndLogged)
+{
+    CLogManager::GetInstance()->Initialize(CString::FromUtf8(m_folder.Path().string()));
+    ASSERT_EQ(m_pDb->InsertUserRecord(MakeUser(u"alice", u"Secret-1")), CConfigureDB::CDB_OK);
+    CSqliteDb raw;
+    ASSERT_EQ(raw.Open(m_folder.File("Configure.db"), kConfigureApplicationId, kConfigureVersion,
+                       CSqliteDb::OPEN_EXISTING),
+              CSqliteDb::OPEN_OK);
+    const auto storeHash = [&raw](const char* sql, const std::string& hash) {
+        CSqliteStatement update = raw.Prepare(sql);
+        ASSERT_TRUE(update.BindAll(hash) && update.Execute());
+    };
+    const char* const aliceSql = "UPDATE users SET password_hash = ? WHERE name = 'alice'";
+    const char* const builtInSql = "UPDATE settings SET value = ? WHERE key = 'built_in_password_hash'";
+    CSqliteStatement read = raw.Prepare("SELECT password_hash FROM users WHERE name = 'alice'");
+    ASSERT_EQ(read.Step(), CSqliteStatement::STEP_ROW);
+    const std::string good = read.ColumnText(0);
+    CDBUserInfo alice;
+    ASSERT_EQ(good.rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << good;
+
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string hash = good;
+        return hash.replace(hash.find(from), from.size(), to);
+    };
+    const struct
+    {
+        const char* what;
+        std::string hash;
+        const char* reason;
+    } hostile[] = {
+        {"many passes", replaced("t=2,", "t=100000,"), "cost t=100000"},
+        {"a few more passes", replaced("t=2,", "t=5,"), "cost t=5"},
+        {"much memory", replaced("m=65536", "m=4194304"), "cost t=2, m=4194304 KiB"},
+        {"little memory", replaced("m=65536", "m=8"), "cost t=2, m=8 KiB"},
+        {"several lanes", replaced("p=1$", "p=4$"), "version 19, lanes 4"},
+        {"older Argon2", replaced("v=19", "v=16"), "version 16"},
+        {"Argon2i", replaced("$argon2id$", "$argon2i$"), "not an Argon2id hash"},
+        {"cost too long to read", replaced("t=2,", "t=99999999999999999999999,"), "parameters unreadable"},
+        {"cut", good.substr(0, 20), "parameters unreadable"},
+    };
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.what);
+        storeHash(aliceSql, h.hash);
+        storeHash(builtInSql, h.hash);
+        const std::size_t logged = ReadLog(m_folder).size();
+        ASSERT_TRUE(m_pDb->SearchUser(u"alice", alice));
+        EXPECT_FALSE(alice.CheckPassword(u"Secret-1"));
+        EXPECT_FALSE(m_pDb->CheckBuiltInPassword(u"580739"));
+        const std::string log = ReadLog(m_folder).substr(logged);
+        EXPECT_EQ(Count(log, std::string("Stored hash of user alice is damaged and refused: ") + h.reason),
+                  1u)
+            << log;
+        EXPECT_EQ(Count(log, std::string("Stored hash of the built-in accounts is damaged and refused: ") +
+                                 h.reason),
+                  1u);
+    }
+
+    // Within a factor of two of our own cost, a hash is checked as usual.
+    storeHash(aliceSql, good);
+    ASSERT_TRUE(m_pDb->SearchUser(u"alice", alice));
+    EXPECT_TRUE(alice.CheckPassword(u"Secret-1"));
+    EXPECT_FALSE(alice.CheckPassword(u"Secret-2"));
+    EXPECT_EQ(HashDamage(replaced("t=2,", "t=4,")), "");
+    EXPECT_EQ(HashDamage(replaced("m=65536", "m=32768")), "");
+    CLogManager::DestroyInstance();
+}
+
 TEST(ConfigureDBOpen, AFileThatIsNotTheDatabaseLeavesItClosed)
 {
     TempFolder folder;
@@ -273,6 +371,50 @@ TEST(ConfigureDBOpen, AFileThatIsNotTheDatabaseLeavesItClosed)
     EXPECT_EQ(db->InsertUserRecord(CDBUserInfo()), CConfigureDB::CDB_NOT_OPEN);
     EXPECT_FALSE(db->Open(CString::FromUtf8((folder.Path() / "missing").string())) == CConfigureDB::CDB_OK);
     CConfigureDB::DestroyInstance();
+}
+
+// Our own first start writes the whole file at once, so an empty or cut file is damage, never a
+// new start: taking it as new would drop every user and bring back the default password. It is
+// left as it is for the administrator, and the log names it and the reason.
+TEST(ConfigureDBOpen, AnEmptyOrCutFileIsDamageLeftAsItIsAndLogged)
+{
+    TempFolder folder;
+    const CString path = CString::FromUtf8(folder.Path().string());
+    CLogManager::GetInstance()->Initialize(path);
+    CConfigureDB* db = CConfigureDB::GetInstance();
+    ASSERT_EQ(db->Open(path), CConfigureDB::CDB_OK);
+    db->Close();
+    const std::string file = folder.File("Configure.db");
+    std::string whole;
+    {
+        std::ifstream in(file, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The first start leaves nothing but the database behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2)
+        << "Configure.db, Log";
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } damaged[] = {
+        {"empty", "", "the file is empty (0 bytes), so it is damaged"},
+        {"cut inside the header", whole.substr(0, 50), "the file is damaged or not a configuration database"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << d.bytes;
+        EXPECT_EQ(db->Open(path), CConfigureDB::CDB_FAILED);
+        EXPECT_FALSE(db->IsOpen());
+        EXPECT_FALSE(db->CheckBuiltInPassword(u"580739"));
+        EXPECT_EQ(std::filesystem::file_size(file), d.bytes.size());
+        EXPECT_EQ(Count(ReadLog(folder), "Configuration database " + file + " not opened: " + d.reason), 1u)
+            << ReadLog(folder);
+    }
+    CConfigureDB::DestroyInstance();
+    CLogManager::DestroyInstance();
 }
 
 } // namespace

@@ -88,9 +88,10 @@ TEST_F(StandardSeriesTest, CtAgreesWithTheInstrumentsCq)
 TEST_F(StandardSeriesTest, OffsetsFromTheInstrumentsCqHoldSteady)
 {
     const std::map<std::string, double> offsets = {
-        {"A4", 0.056}, {"A5", 0.068}, {"A6", 0.060}, {"A7", 0.059}, {"A8", 0.058}, {"B1", 0.064}, {"B2", 0.066},
-        {"B3", 0.058}, {"B4", 0.065}, {"B5", 0.053}, {"B6", 0.075}, {"B7", 0.059}, {"B8", 0.079}, {"C1", 0.075},
-        {"C2", 0.075}, {"C3", 0.073}, {"C4", 0.062}, {"C5", 0.080}, {"C6", 0.076}, {"C7", 0.074}, {"C8", 0.077}};
+        {"A4", 0.056}, {"A5", 0.068}, {"A6", 0.060}, {"A7", 0.059}, {"A8", 0.058}, {"B1", 0.064},
+        {"B2", 0.066}, {"B3", 0.058}, {"B4", 0.065}, {"B5", 0.053}, {"B6", 0.075}, {"B7", 0.059},
+        {"B8", 0.079}, {"C1", 0.075}, {"C2", 0.075}, {"C3", 0.073}, {"C4", 0.062}, {"C5", 0.080},
+        {"C6", 0.076}, {"C7", 0.074}, {"C8", 0.077}};
     int compared = 0;
     for (int w = 0; w < static_cast<int>(m_reactions.size()); ++w) {
         const auto found = offsets.find(m_reactions[w].strPosition);
@@ -146,10 +147,7 @@ TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
     // The run melted from 35 degrees; its dye's broad shoulder around 60 degrees is left
     // out of the window as a lab would for this assay.
     const tagAnaMeltCurvePara defaults;
-    auto tm = [&](int w) {
-        return CMeltChain::FindTm(chain.GetTemperatures(w), chain.GetCurves(14).Curve(w, 0), 65.0, 95.0,
-                                  defaults.dPeakThreshold, chain.GetPeakNoise(w, 0));
-    };
+    auto tm = [&](int w) { return chain.FindTm(w, 0, 65.0, 95.0, defaults.dPeakThreshold); };
     std::map<std::string, std::vector<double>> replicates;
     for (int w = 0; w < wells; ++w) {
         const instrument::Reaction& r = reactions[w];
@@ -172,8 +170,9 @@ TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
     for (const auto& [first, values] : replicates) {
         ASSERT_EQ(values.size(), 6u);
         const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
+        // As far apart as the independent reference has them (82.95 to 84.01 in wells 37 to 42).
         for (double value : values)
-            EXPECT_NEAR(value, mean, 0.5) << "replicates from well " << first;
+            EXPECT_NEAR(value, mean, 0.6) << "replicates from well " << first;
     }
 }
 
@@ -192,7 +191,8 @@ std::map<std::string, std::string> ReferenceTms(double low, double high)
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         const std::vector<std::string> fields = instrument::SplitFields(line, ',');
         if (fields.size() >= 2)
-            tms[fields[0] + "/" + fields[1]] = fields.size() > 2 ? fields[2].substr(0, fields[2].find('\n')) : "";
+            tms[fields[0] + "/" + fields[1]] =
+                fields.size() > 2 ? fields[2].substr(0, fields[2].find('\n')) : "";
     }
     pclose(pipe);
     return tms;
@@ -228,9 +228,10 @@ std::vector<double> RunPathTms(const std::vector<instrument::Reaction>& reaction
 } // namespace
 
 // The run's melts with the document's default melt row (60 to 90 degrees, threshold 10):
-// every product well gets the Tm an independent spline computation finds, whole-number
-// counts or not, to within the spread of the peak's top at 1 degree steps; ties of whole
-// counts do not pin the tops to half degrees; wells without amplification get none.
+// every product well gets the Tm an independent spline computation finds (within 0.3
+// degrees on the readings with their decimals, within the rounding's reach on whole
+// counts); ties of whole counts do not pin the tops to half degrees; wells without
+// amplification get none, and no well gets the top of the dye's hump.
 TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
 {
     const std::vector<instrument::Reaction> reactions = instrument::ReadMelt(kDataDir + "/evagreen_melt.csv");
@@ -242,8 +243,10 @@ TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
     const tagAnaMeltCurvePara defaults;
     const std::map<std::string, std::string> reference = ReferenceTms(defaults.dMinTemp, defaults.dMaxTemp);
     ASSERT_EQ(reference.size(), 60u) << "the reference needs /usr/bin/python3 with numpy and scipy";
-    constexpr double kTolerance = 0.75;
     for (bool wholeCounts : {true, false}) {
+        // Whole counts are rounded by up to half a count, which moves the tops of the weakest
+        // products (about one count per degree above their surroundings) by up to half a degree.
+        const double tolerance = wholeCounts ? 0.55 : 0.3;
         const std::vector<double> tms = RunPathTms(reactions, wholeCounts);
         ASSERT_EQ(tms.size(), reactions.size());
         int tops = 0, onHalfDegrees = 0;
@@ -255,9 +258,13 @@ TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
             const bool amplified = r.strRun.find("_FAM") != std::string::npos && cq.at(key) > 0.0;
             if (!amplified) {
                 EXPECT_EQ(tms[w], 0.0) << name << ": no amplification, no product";
-            } else if (r.strSampleType != "ntc") {
+            } else if (r.strSampleType == "ntc") {
+                // Amplified controls: primer dimers (46), traces of product (93, 94); never the
+                // top of the dye's own hump at the window's lower edge.
+                EXPECT_TRUE(tms[w] == 0.0 || tms[w] > 70.0) << name << ": " << tms[w];
+            } else {
                 ASSERT_FALSE(reference.at(key).empty()) << name;
-                EXPECT_NEAR(tms[w], std::stod(reference.at(key)), kTolerance) << name;
+                EXPECT_NEAR(tms[w], std::stod(reference.at(key)), tolerance) << name;
                 ++tops;
                 onHalfDegrees += std::fabs(2.0 * tms[w] - std::round(2.0 * tms[w])) < 1e-6 ? 1 : 0;
             }

@@ -107,12 +107,24 @@ TEST_F(CInstrumentPCRTest, DemoIsFoundByEmptyNameAndNeverRuns)
     EXPECT_EQ(registry->GetInstanceCount(), 2);
     EXPECT_FALSE(registry->GetAvailableInstance()->IsDemo());
 
+    // The file is replaced whole, never rewritten in place: a second name of the old file (a
+    // reader, or a cut) still sees the old content, and nothing else is left beside it.
     const fs::path saved = folder.Path() / "demo.ini";
+    std::ofstream(saved) << "[Demo]\nLidTemperature=99\n";
+    fs::create_hard_link(saved, folder.Path() / "old.ini");
     demo->SetLidTempParam(103.5f);
     EXPECT_TRUE(registry->SaveInstanceParaForDemo(CString::FromUtf8(saved.string())));
-    std::ifstream in(saved);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("LidTemperature=103.5"), std::string::npos) << text;
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(read(saved).find("LidTemperature=103.5"), std::string::npos) << read(saved);
+    EXPECT_EQ(read(folder.Path() / "old.ini"), "[Demo]\nLidTemperature=99\n");
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+    EXPECT_FALSE(
+        registry->SaveInstanceParaForDemo(CString::FromUtf8((folder.Path() / "none/x.ini").string())));
 }
 
 // Pages and runs keep plain pointers: re-initialising never deletes an instance, and an

@@ -1,11 +1,13 @@
 #include "external/devora/CLogManager.h"
 
 #include "platform/CManualClock.h"
+#include "platform/TimeFunctions.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -131,6 +133,40 @@ TEST_F(CLogManagerTest, ANewDayStartsANewFile)
     std::sort(files.begin(), files.end());
     EXPECT_EQ(Lines(files[0]).size(), 1u);
     EXPECT_NE(Lines(files[1]).at(0).find("second day"), std::string::npos);
+}
+
+// A day's file that cannot be written (here a folder in its place) loses lines: that is said
+// once on standard error, and the next line that can be written is preceded by a note of them.
+TEST_F(CLogManagerTest, LinesThatCannotBeWrittenAreReportedOnceAndNotedLater)
+{
+    CManualClock clock;
+    CClockOverride useClock(clock);
+    CLogManager* log = CLogManager::GetInstance();
+    ASSERT_TRUE(log->Initialize(CString::FromUtf8(folder.Path().string())));
+    ASSERT_TRUE(log->WriteLog("before"));
+    clock.Advance(24ull * 3600ull * 1000ull);
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char day[32];
+    std::snprintf(day, sizeof(day), "%04u-%02u-%02u.log", now.wYear, now.wMonth, now.wDay);
+    const fs::path blocked = folder.Path() / "Log" / day;
+    fs::create_directory(blocked);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(log->WriteLog("lost 1"));
+    EXPECT_FALSE(log->WriteLog("lost 2"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "The log " + blocked.string() + " cannot be written; its lines are lost until it can.\n");
+
+    fs::remove(blocked);
+    ASSERT_TRUE(log->WriteLog("after"));
+    const std::vector<std::string> lines = Lines(blocked);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("The log could not be written from "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(": 2 line(s) lost"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("after"), std::string::npos);
+    ASSERT_TRUE(log->WriteLog("later"));
+    EXPECT_EQ(Lines(blocked).size(), 3u);
 }
 
 TEST(CLogManagerMaskTest, SecretValuesAreMasked)

@@ -1,0 +1,1 @@
+UPDATE users SET name = x'00ff41' WHERE name = 'alice';

@@ -1,0 +1,1 @@
+PRAGMA foreign_keys = OFF; ALTER TABLE users RENAME TO old; CREATE TABLE users(id, name, password_hash, mnemonic, create_time, level, built_in); INSERT INTO users SELECT id, name, NULL, 3.5, x'ff', 'high', NULL FROM old; DROP TABLE old;

@@ -1,0 +1,1 @@
+UPDATE project_channels SET channel = -1, dye = x'ff';

@@ -1,0 +1,1 @@
+DELETE FROM project_crosstalk WHERE row = 1;

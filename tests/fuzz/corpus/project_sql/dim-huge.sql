@@ -1,0 +1,1 @@
+UPDATE projects SET crosstalk_dim = 1000000;

@@ -1,0 +1,1 @@
+UPDATE projects SET key = 5 WHERE key = 0;

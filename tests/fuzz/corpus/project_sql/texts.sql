@@ -1,0 +1,1 @@
+UPDATE projects SET name = x'00d800', unit = 7;

@@ -1,0 +1,1 @@
+UPDATE templates SET text3 = x'fffe00', name = 12;

@@ -1,0 +1,1 @@
+UPDATE properties SET value = 99 WHERE key = 'current';
