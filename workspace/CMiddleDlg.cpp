@@ -79,7 +79,8 @@ void CMiddleDlg::CreatePages()
 {
     // The setup page starts with the default program of a new experiment.
     for (int page = 1; page <= kPageCount; ++page) {
-        GetPage(page)->Create(129, this);
+        CDialog* one = GetPage(page);
+        one->Create(one == &m_dataAna ? CDataAnaDlg::kTemplate : 129, this);
     }
 }
 
@@ -238,6 +239,7 @@ void CMiddleDlg::RefreshLanguage()
     m_startStop.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_startStop.SetWindowText(Text(kTextStartStop));
     m_runMonitor.RefreshLanguage();
+    m_dataAna.RefreshLanguage();
     SetCanRun(m_bCanRun);
 }
 
@@ -360,7 +362,7 @@ LRESULT CMiddleDlg::OnChannelToggled(int index, int state)
     if (m_nCurPage == 4) {
         m_pExpData->SetMonitorChannelBtSelectState(index, state);
     } else if (m_nCurPage == 5) {
-        m_pExpData->SetDataAnaChannelBtSelectState(index, state);
+        m_dataAna.OnChannelButtonToggled(index, state);
     }
     return 0;
 }

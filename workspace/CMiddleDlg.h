@@ -129,6 +129,18 @@ public:
     // Asks for the count with the add-cycle dialog and adds it; IDCANCEL, or IDOK after an
     // addition (nothing is added for a count of 0).
     int AddRunCyclesByDialog(int segment);
+    // Results of SetChannelDyeName.
+    enum eChannelNameResult
+    {
+        CHANNEL_NAME_CHANGED = 0,
+        CHANNEL_NAME_UNCHANGED = 1,
+        CHANNEL_NAME_NO_DOCUMENT = -1,
+        CHANNEL_NAME_NO_CHANNELS = -2,
+        CHANNEL_NAME_BELOW_ZERO = -3,
+        CHANNEL_NAME_TOO_LARGE = -4,
+    };
+    // A channel renamed: the document, the analysis page and the channel buttons take the name.
+    int SetChannelDyeName(int channel, const CString& dye);
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 
@@ -178,6 +190,7 @@ public:
     CBaseSetDlg& GetBaseSetPage() { return m_baseSet; }
     CProcSetDlg& GetSetupPage() { return m_procSet; }
     CRunMonitorDlg& GetRunMonitor() { return m_runMonitor; }
+    CDataAnaDlg& GetDataAnaPage() { return m_dataAna; }
     int GetCurrentCycle() const { return m_nCurCycle; }
     int GetCurrentSegment() const { return m_nCurSegment; }
     int GetCurrentStep() const { return m_nCurStep; }
@@ -258,7 +271,7 @@ private:
     CProcSetDlg m_procSet;
     CSamSetDlg m_samSet;
     CRunMonitorDlg m_runMonitor{this};
-    CDataAnaDlg m_dataAna;
+    CDataAnaDlg m_dataAna{this};
     CRunBackupBook m_backupBook;
     BOOL m_bRunning = 0;
     BOOL m_bCreated = 0;
