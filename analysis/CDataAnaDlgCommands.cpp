@@ -3,6 +3,7 @@
 
 #include "analysis/CDataAnaDlg.h"
 
+#include "analysis/CAnaAmlParamDlg.h"
 #include "analysis/CTurbidityParaDlg.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -16,14 +17,20 @@ constexpr int kTextNoTurbidityCalibration = 273;
 constexpr int kStageTurbidity = 3;
 } // namespace
 
-// The amplification parameter dialog is not part of the program yet: until it is, the command
-// changes nothing, as a dialog closed with Cancel would.
 int CDataAnaDlg::ShowAmplifyParaDlg()
 {
-    if (Document() == nullptr) {
+    CExperimentData* document = Document();
+    if (document == nullptr || document->GetAnalysisPara() == nullptr) {
         return PAGE_NO_OWNER;
     }
-    return DIALOG_CANCELLED;
+    CAnaAmlParamDlg dialog(document->GetAnalysisPara(), document->GetChannelCount());
+    if (dialog.DoModal() != IDOK) {
+        return DIALOG_CANCELLED;
+    }
+    if (dialog.m_bChanged != 0) {
+        ReprocessAfterAmplifyPara();
+    }
+    return DIALOG_OK;
 }
 
 int CDataAnaDlg::ShowTurbidityParaDlg()

@@ -5,6 +5,9 @@
 #include "analysis/CDataAnaDlg.h"
 
 #include "StandardsRunSupport.h"
+#include "analysis/CAnaAmlParamDlg.h"
+#include "analysis/CCrossSetDlg.h"
+#include "analysis/CFilterParamSetDlg.h"
 #include "analysis/CResultList.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
@@ -62,6 +65,16 @@ tagAnaAmplifyPara* AddRow(CExperimentData& doc, int channel, const char16_t* dye
     row->dDeltaRnThreshold = deltaRn;
     doc.GetAnalysisPara()->AddAmplifyPara(row);
     return row;
+}
+
+// Closes the next dialog of type Dialog with result, reporting a change.
+template <class Dialog> void AnswerChanged(int result)
+{
+    UiTestKit::AnswerDialog([result](CDialog& dialog) {
+        auto& shown = dynamic_cast<Dialog&>(dialog);
+        shown.m_bChanged = 1;
+        shown.EndDialog(result);
+    });
 }
 
 class CDataAnaDlgPageTest : public testing::Test
@@ -266,8 +279,30 @@ TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
         {"wells re-applied", [](CDataAnaDlgPageTest& t) { t.Page().Reanalyse(&t.Doc()); }, {1, 1, 0, 1, 1, 0, 1}},
         {"amplification parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterAmplifyPara(); },
          {1, 1, 0, 1, 1, 1, 1}},
-        {"crosstalk", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterCrosstalk(); }, {1, 1, 0, 1, 1, 1, 1}},
-        {"filters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterFilter(); }, {1, 1, 0, 1, 1, 1, 1}},
+        {"amplification dialog changed",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CAnaAmlParamDlg>(IDOK);
+             EXPECT_EQ(t.Page().ShowAmplifyParaDlg(), CDataAnaDlg::DIALOG_OK);
+         },
+         {1, 1, 0, 1, 1, 1, 1}},
+        {"amplification dialog cancelled",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CAnaAmlParamDlg>(IDCANCEL);
+             EXPECT_EQ(t.Page().ShowAmplifyParaDlg(), CDataAnaDlg::DIALOG_CANCELLED);
+         },
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"crosstalk dialog",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CCrossSetDlg>(IDOK);
+             EXPECT_EQ(t.window->ShowCrosstalkDlg(), CMiddleDlg::PARAMETERS_DONE);
+         },
+         {1, 1, 0, 1, 1, 1, 1}},
+        {"filter dialog",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CFilterParamSetDlg>(IDOK);
+             EXPECT_EQ(t.window->ShowFilterDlg(), CMiddleDlg::PARAMETERS_DONE);
+         },
+         {1, 1, 0, 1, 1, 1, 1}},
         {"melt parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterMeltPara(); },
          {0, 0, 1, 0, 1, 0, 0}},
         {"channel button",
