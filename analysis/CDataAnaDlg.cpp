@@ -172,6 +172,7 @@ void CDataAnaDlg::ConfigureCharts()
     m_chartStdCurve.xAxisTitle = u"Log(Conc)";
     m_chartStdCurve.xMax = 1.0;
     m_chartStdCurve.xDecimals = 2;
+    m_chartStdCurve.SetXDivisions(10);
     m_chartStdCurve.yDecimals = 2;
     m_chartStdCurve.yMaxFloor = 20.0;
     m_chartStdCurve.SetYMax(20.0, FALSE, TRUE);
@@ -564,5 +565,6 @@ CResultList::tagPageState CDataAnaDlg::PageState() const
     state.pDocument = Document();
     state.pSelection = &m_selectionFlags;
     state.nUserLevel = theApp.m_user.m_nLevel;
+    state.nQuantityDigits = theApp.m_nConcentrationDigits;
     return state;
 }

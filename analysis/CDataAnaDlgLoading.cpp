@@ -436,6 +436,8 @@ int CDataAnaDlg::RunLoadChain(CExperimentData* document, bool afterRun)
     const std::vector<CTubeInfo*> wells = document->GetAllTubeInfoPtr();
     if (m_bCreated) {
         m_plate.SetTubes(wells, FALSE);
+        // The Ct column's title depends on the file's instrument.
+        m_resultList.SetResultListTitles(PageState());
     }
     SetupSeries(wells);
     if (!afterRun) {

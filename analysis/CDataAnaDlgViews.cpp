@@ -152,6 +152,10 @@ int CDataAnaDlg::SetCtBasis(int basis)
     }
     GenerateCtOnBasis(*document, basis);
     m_nCtBasis = basis;
+    // Automatic thresholds are found anew on the new curve: the lines and the edit follow them.
+    LoadThresholdsFromPara();
+    RepaintThresholdCharts();
+    ShowChannelThreshold();
     CalcStandardCurve(document);
     FillResultList();
     return PAGE_OK;

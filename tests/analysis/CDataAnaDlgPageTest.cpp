@@ -316,7 +316,7 @@ TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
              t.Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_NORMALIZED, TRUE, FALSE);
              UiTestKit::Pump();
          },
-         {0, 0, 0, 1, 1, 0, 1}},
+         {0, 0, 0, 1, 1, 1, 1}},
         {"normalized view again",
          [](CDataAnaDlgPageTest& t) {
              t.Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_DELTA_RN, TRUE, TRUE);
