@@ -13,6 +13,7 @@
 #include "setup/InfoPanePainting.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
+#include "shell/CSystemSetDlg.h"
 #include "shell/StandInScreens.h"
 
 #include <climits>
@@ -368,7 +369,8 @@ int CVexaSetDlg::OnReadSecondTemperature()
 
 void CVexaSetDlg::OnSystemDefaults()
 {
-    if (RunSystemDefaultsEditor() == IDOK) {
+    CSystemSetDlg editor(this);
+    if (editor.DoModal() == IDOK) {
         theApp.SaveSystemSettings();
     }
 }
@@ -468,8 +470,3 @@ BOOL CVexaSetDlg::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-// Until the system settings page exists there is nothing to edit, so nothing is written.
-INT_PTR CVexaSetDlg::RunSystemDefaultsEditor()
-{
-    return IDCANCEL;
-}

@@ -93,8 +93,6 @@ private:
         int readDoneText;
     };
 
-    // The system defaults editor, modal; what it closed with.
-    INT_PTR RunSystemDefaultsEditor();
     void CreateButtons();
     void StyleButtons();
     void StyleOrientationButtons();

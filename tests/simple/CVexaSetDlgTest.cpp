@@ -4,6 +4,7 @@
 
 #include "simple/CVexaSetDlg.h"
 #include "shell/CAmploraDlg.h"
+#include "shell/CSystemSetDlg.h"
 #include "tests/shell/ExperimentsAreaSupport.h"
 #include "tests/support/FileBytes.h"
 
@@ -213,6 +214,33 @@ TEST_F(CVexaSetDlgTest, OrientationSwitchesAndWritesTemporarySet)
     EXPECT_EQ(theApp.m_nExportOrientation, 1);
     EXPECT_EQ(FileBytes("temporary.set"), Hex("01 00 00 00"));
     EXPECT_TRUE(vertical.checked && !vertical.IsWindowEnabled());
+}
+
+TEST_F(CVexaSetDlgTest, SystemDefaultsAreWrittenToASOnlyAfterOk)
+{
+    theApp.FreeChannelTables();
+    theApp.m_filters.clear();
+    theApp.InitChannelTables();
+    theApp.InitFilterDefaults();
+    UiTestKit::AnswerDialog([](CDialog& editor) { editor.EndDialog(IDCANCEL); });
+    Press(Page().m_btnSystemDefaults, 0);
+    EXPECT_TRUE(FileBytes("a.s").empty());
+
+    // The editor stores its rows into the application before it closes with OK.
+    UiTestKit::AnswerDialog([](CDialog& editor) {
+        UiTestKit::Pump();
+        auto& defaults = dynamic_cast<CSystemSetDlg&>(editor);
+        defaults.m_ampTable.SetCellText(u"7", 0, CSystemSetDlg::AMP_BASELINE_START);
+        defaults.Save();
+    });
+    Press(Page().m_btnSystemDefaults, 0);
+    const Bytes written = FileBytes("a.s");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(theApp.m_ampParams[0].nBaselineStart, 7);
+    ASSERT_EQ(theApp.SaveSystemSettings(), CAmploraApp::SETTINGS_OK);
+    EXPECT_EQ(FileBytes("a.s"), written) << "a.s holds what the editor stored";
+    theApp.FreeChannelTables();
+    theApp.m_filters.clear();
 }
 
 // Every window text of the main window and its areas that is a language text, with the ids it
