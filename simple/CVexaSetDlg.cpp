@@ -161,6 +161,9 @@ void CVexaSetDlg::StyleOrientationButtons()
         box->SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
         box->textColour = kLabelColour;
         box->checkedTextColour = kLabelColour;
+        // On the white card, and so that a new caption never shows over the old one.
+        box->fillBack = 1;
+        box->backColour = RGB(255, 255, 255);
         // The page decides which of the pair is ticked.
         box->noToggle = 1;
     }
