@@ -1,6 +1,6 @@
 #include "analysis/CFilterParamSetDlg.h"
 
-#include "analysis/ParamFieldLook.h"
+#include "controls/ParamLooks.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
