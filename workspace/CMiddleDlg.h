@@ -164,6 +164,7 @@ public:
     void RefreshAllPages();
     int SelectAssayRow(int row);
     int InsertAssayRow(int index);
+    int RemoveAssayRow(int index);
     int UpdateProjectRow(int index, BOOL added);
     int RemoveProjectRow(int index);
     void RefreshTargetNameChoices();

@@ -51,6 +51,11 @@ void CMiddleDlg::RefreshTargetNameChoices()
     m_procSet.GetWellEditor().RefreshTargetNameChoices();
 }
 
+int CMiddleDlg::RemoveAssayRow(int)
+{
+    return 0;
+}
+
 void CMiddleDlg::RefreshInstrumentList()
 {
     m_baseSet.GetInstrumentPane().RefreshInstrumentList();
