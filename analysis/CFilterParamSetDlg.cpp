@@ -1,6 +1,6 @@
 #include "analysis/CFilterParamSetDlg.h"
 
-#include "analysis/ParamFieldLook.h"
+#include "controls/ParamLooks.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -205,20 +205,4 @@ void CFilterParamSetDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
     DrawKitText(dc, u"Forward-M", OnPanel(panel, 170, 150, 270, 210), font, kTextColour, left);
     DrawKitText(dc, u"Backward-N", OnPanel(panel, 370, 150, 470, 210), font, kTextColour, left);
     DrawKitText(dc, u"Times", OnPanel(panel, 570, 150, 670, 210), font, kTextColour, left);
-}
-
-BOOL CFilterParamSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case kDefaultId:
-        return TRUE;
-    case kSaveId:
-        Save();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
-    }
 }
