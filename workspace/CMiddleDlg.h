@@ -140,18 +140,6 @@ public:
     int ShowCrosstalkDlg();
     int ShowFilterDlg();
     int ShowMeltParaDlg();
-    // Results of SetChannelDyeName.
-    enum eChannelNameResult
-    {
-        CHANNEL_NAME_CHANGED = 0,
-        CHANNEL_NAME_UNCHANGED = 1,
-        CHANNEL_NAME_NO_DOCUMENT = -1,
-        CHANNEL_NAME_NO_CHANNELS = -2,
-        CHANNEL_NAME_BELOW_ZERO = -3,
-        CHANNEL_NAME_TOO_LARGE = -4,
-    };
-    // A channel renamed: the document, the analysis page and the channel buttons take the name.
-    int SetChannelDyeName(int channel, const CString& dye);
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 

@@ -243,27 +243,3 @@ void CMiddleDlg::RefreshChannelButtons()
     m_funcBar.CreateChannelButtons(n, m_pExpData->GetChannelDyeName());
     ApplyChannelButtonStates();
 }
-
-int CMiddleDlg::SetChannelDyeName(int channel, const CString& dye)
-{
-    if (m_pExpData == nullptr) {
-        return CHANNEL_NAME_NO_DOCUMENT;
-    }
-    const int channels = m_pExpData->GetChannelCount();
-    if (channels <= 0) {
-        return CHANNEL_NAME_NO_CHANNELS;
-    }
-    if (channel < 0) {
-        return CHANNEL_NAME_BELOW_ZERO;
-    }
-    if (channel >= channels) {
-        return CHANNEL_NAME_TOO_LARGE;
-    }
-    if (m_pExpData->GetOneChannelDyeName(channel) == dye) {
-        return CHANNEL_NAME_UNCHANGED;
-    }
-    m_pExpData->SetOneChannelDyeName(channel, dye);
-    m_dataAna.SetChannelDyeName(dye, channel);
-    RefreshChannelButtons();
-    return CHANNEL_NAME_CHANGED;
-}

@@ -473,12 +473,12 @@ TEST_F(CDataAnaDlgPageTest, CommandsAndRefusals)
     EXPECT_EQ(Page().SaveChartBitmap(), CDataAnaDlg::SAVE_CHART_CANCELLED);
 
     // A renamed channel: the document, the threshold list and the standard-curve legend.
-    EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), CMiddleDlg::CHANNEL_NAME_CHANGED);
+    EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), 0);
     EXPECT_EQ(Doc().GetOneChannelDyeName(0), CString(u"HEX"));
     EXPECT_EQ(Page().GetThresholdChannelSelector().GetText(), CString(u"HEX"));
     EXPECT_EQ(Page().m_chartStdCurve.series[0].strName, CString(u"HEX"));
-    EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), CMiddleDlg::CHANNEL_NAME_UNCHANGED);
-    EXPECT_EQ(window->SetChannelDyeName(2, u"ROX"), CMiddleDlg::CHANNEL_NAME_TOO_LARGE);
+    EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), 1) << "unchanged";
+    EXPECT_EQ(window->SetChannelDyeName(2, u"ROX"), -3) << "beyond the channels";
     EXPECT_EQ(Page().SetChannelDyeName(u"", 1), CDataAnaDlg::DYE_NAME_EMPTY);
     EXPECT_EQ(Page().SetChannelDyeName(u"ROX", 2), CDataAnaDlg::DYE_NAME_BEYOND_ENTRIES);
 
