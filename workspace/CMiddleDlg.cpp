@@ -64,6 +64,7 @@ CMiddleDlg::~CMiddleDlg()
 BOOL CMiddleDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    CExperimentData::SetSampleSetPathChooser(&CMiddleDlg::AskSampleSetPath);
     CreatePages();
     CreateControls();
     m_bCreated = 1;
@@ -350,19 +351,6 @@ LRESULT CMiddleDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CDialogEx::WindowProc(message, wParam, lParam);
     }
-}
-
-LRESULT CMiddleDlg::OnChannelToggled(int index, int state)
-{
-    if (m_pExpData == nullptr) {
-        return 0;
-    }
-    if (m_nCurPage == 4) {
-        m_pExpData->SetMonitorChannelBtSelectState(index, state);
-    } else if (m_nCurPage == 5) {
-        m_pExpData->SetDataAnaChannelBtSelectState(index, state);
-    }
-    return 0;
 }
 
 LRESULT CMiddleDlg::OnInstrumentChosen(int index)

@@ -132,6 +132,31 @@ public:
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 
+    // The function bar's commands on the experiment (CMiddleDlgCommands.cpp).
+    enum eSaveAsKind
+    {
+        SAVE_AS_EXPERIMENT = 0,
+        SAVE_AS_TEMPLATE = 1,
+    };
+    enum eSaveAsResult
+    {
+        SAVE_AS_CANCELLED = 0,
+        SAVE_AS_SAVED = 1,
+        SAVE_AS_FAILED = -1, // shown to the user; the experiment keeps its file
+    };
+    // Asks for the path of an experiment or template file and saves the pages' state there.
+    int SaveAsFile(int kind);
+    void StorePagesToData();
+    // -1 no document, 1 no run data, 2 running, 0 the curves were filled again.
+    int Analyse();
+    // Only while a set-up page shows: -1 no document, -2 the file is no sample set or cannot be
+    // opened, -3 its content is not valid, 0 imported or nothing to do.
+    int ImportSampleSet();
+    // -1 neither set-up page shows, else 0.
+    int ClearSelectedWells();
+    // The document's chooser of sample-set workbooks: a file dialog.
+    static CString AskSampleSetPath(int save, const CString& suggestedName);
+
     // Exports of the analysed experiment and the run's backup workbook (CMiddleDlgExport.cpp).
     // The export command: the sample set from the set-up pages, the report from the analysis page.
     int ExportCommand();
@@ -178,6 +203,7 @@ public:
     CBaseSetDlg& GetBaseSetPage() { return m_baseSet; }
     CProcSetDlg& GetSetupPage() { return m_procSet; }
     CRunMonitorDlg& GetRunMonitor() { return m_runMonitor; }
+    CDataAnaDlg& GetDataAnaPage() { return m_dataAna; }
     int GetCurrentCycle() const { return m_nCurCycle; }
     int GetCurrentSegment() const { return m_nCurSegment; }
     int GetCurrentStep() const { return m_nCurStep; }

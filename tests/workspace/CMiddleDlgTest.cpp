@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -418,7 +419,7 @@ TEST_F(CMiddleDlgTest, LayoutAndBackgroundFollowTheDesign)
 
     const CImage shot = UiTestKit::Render(window.get());
     ASSERT_FALSE(shot.IsNull());
-    EXPECT_EQ(shot.GetPixel(300, 20), kBackground) << "the band behind the function bar";
+    EXPECT_EQ(shot.GetPixel(300, 20), kWhite) << "the function bar";
     EXPECT_EQ(shot.GetPixel(500, 400), kWhite) << "the first page";
     EXPECT_EQ(shot.GetPixel(60, 58), kWhite) << "the panel behind the page buttons";
     EXPECT_EQ(shot.GetPixel(134, 53), kBackground) << "its rounded top-right corner";
@@ -897,11 +898,20 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     CRunMonitorDlg& monitor = window->GetRunMonitor();
     std::vector<int> amplifyPoints;
     std::vector<int> shownSeries;
-    std::vector<CString> positions;
+    // The running step as the protocol view marks it: segment, step, cycle (from 1) and how
+    // many steps are marked.
+    std::vector<std::array<int, 4>> positions;
     int blockPoints = 0;
     window->onMessage = [&](UINT message, WPARAM wParam) {
         if (message == WM_RUN_STEP_CHANGED) {
-            positions.push_back(monitor.GetPositionText());
+            CMySegDlg& view = monitor.GetProtocolView();
+            int marked = 0;
+            for (auto* seg = view.Segments().head; seg != nullptr; seg = seg->next) {
+                for (auto* step = seg->value.m_lnkStep.head; step != nullptr; step = step->next) {
+                    marked += step->value.m_bSelected;
+                }
+            }
+            positions.push_back({view.m_nCurSeg, view.m_nCurStep, view.m_nCurCycle, marked});
         }
         if (message != WM_RUN_DATA_POINT) {
             return;
@@ -926,12 +936,10 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     EXPECT_EQ(shownSeries, std::vector<int>(kCycles, 13)) << "twelve wells on channel 1, one on channel 2";
     EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[1].points.GetCount(), 0)
         << "no lid trace without lid heating";
-    ASSERT_FALSE(positions.empty());
-    const CLanguageInfo* language = CLanguageInfo::GetInstance();
-    CString last;
-    last.Format(u"%s %d / %d    %s %d / %d    %s %d / %d", language->GetText(57), 1, 1, language->GetText(58), 2, 2,
-                language->GetText(238), kCycles, kCycles);
-    EXPECT_EQ(positions.back(), last);
+    ASSERT_EQ(positions.size(), static_cast<size_t>(2 * kCycles));
+    EXPECT_EQ(positions[0], (std::array<int, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(positions[3], (std::array<int, 4>{0, 1, 2, 1}));
+    EXPECT_EQ(positions.back(), (std::array<int, 4>{0, 1, kCycles, 1})) << "one step marked, the last one";
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME), FormatHms(0));
 
     // Choosing the first well on the plate leaves its two curves; a channel button turned off

@@ -1,0 +1,150 @@
+// CMiddleDlg: the commands of its function bar that act on the experiment (save as, analyse,
+// import, clearing wells) and the channel buttons' toggles.
+
+#include "workspace/CMiddleDlg.h"
+
+#include "controls/CMyGeneTipDlg.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/language/LanguageText.h"
+#include "platform/CFileDialog.h"
+#include "shell/CAmploraApp.h"
+
+namespace {
+
+constexpr int kTextSaveFailed = 530;
+constexpr int kTextImported = 344;
+constexpr int kTextNotASampleSet = 345;
+constexpr int kTextBadSampleSet = 346;
+constexpr int kTextCannotOpenSampleSet = 347;
+constexpr int kStatusRunning = 4;
+
+CString SaveFilter(int kind)
+{
+    CString filter;
+    if (kind == CMiddleDlg::SAVE_AS_TEMPLATE) {
+        filter.Format(u"QPCR Template File(*.%s)|*.%s|All File(*.*)|*.*||", u"qsts", u"qsts");
+    } else {
+        filter.Format(u"QPCR Data File(*.%s)|*.%s|All File(*.*)|*.*||", u"qstd", u"qstd");
+    }
+    return filter;
+}
+
+} // namespace
+
+// The sample-set workbook to read (save 0) or write (save 1); empty when cancelled.
+CString CMiddleDlg::AskSampleSetPath(int save, const CString& suggestedName)
+{
+    CFileDialog dialog(save ? FALSE : TRUE, u"xlsx", suggestedName.IsEmpty() ? nullptr : suggestedName.GetString(),
+                       OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST), u"Excel File(*.xlsx)|*.xlsx||",
+                       nullptr);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+}
+
+void CMiddleDlg::StorePagesToData()
+{
+    if (m_pExpData == nullptr) {
+        return;
+    }
+    m_pExpData->SetSegment(m_procSet.GetProtocol());
+    std::vector<CTubeInfo>& wells = m_procSet.GetTubes();
+    m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
+}
+
+int CMiddleDlg::SaveAsFile(int kind)
+{
+    if (m_pExpData == nullptr) {
+        return SAVE_AS_CANCELLED;
+    }
+    StorePagesToData();
+    const CString oldName = m_pExpData->GetFileName();
+    const CString initialName = m_pExpData->GetStatus() == 0 ? m_pExpData->GetExpInfo()->GetExpName() : oldName;
+    CFileDialog dialog(FALSE, nullptr, initialName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SaveFilter(kind), this);
+    if (dialog.DoModal() != IDOK) {
+        return SAVE_AS_CANCELLED;
+    }
+    const CString path = dialog.GetPathName();
+    const int fileKind =
+        kind == SAVE_AS_TEMPLATE ? CExperimentData::FILE_KIND_TEMPLATE : CExperimentData::FILE_KIND_DATA;
+    // A failed save is said, and the experiment keeps its old file and tab.
+    if (m_pExpData->SaveFile(path, fileKind) != CExperimentData::FILE_OK) {
+        ShowWarning(Text(kTextSaveFailed) + u" " + path);
+        return SAVE_AS_FAILED;
+    }
+    const CString title = dialog.GetFileTitle();
+    if (title != oldName) {
+        NameTabAfterRun(title, path);
+    }
+    m_pExpData->SetFilePath(path);
+    return SAVE_AS_SAVED;
+}
+
+int CMiddleDlg::Analyse()
+{
+    if (m_pExpData == nullptr) {
+        return -1;
+    }
+    if (!m_pExpData->HasRunData()) {
+        return 1;
+    }
+    if (m_pExpData->GetStatus() == kStatusRunning) {
+        return 2;
+    }
+    std::vector<CTubeInfo>& wells = m_procSet.GetTubes();
+    m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
+    m_runMonitor.RefreshCurves(m_pExpData);
+    return 0;
+}
+
+int CMiddleDlg::ImportSampleSet()
+{
+    if (m_pExpData == nullptr) {
+        return -1;
+    }
+    if (m_nCurPage != 2 && m_nCurPage != 3) {
+        return 0;
+    }
+    std::vector<int> sampleTypes;
+    for (const CTubeInfo& well : m_procSet.GetTubes()) {
+        sampleTypes.push_back(well.GetSampleType());
+    }
+    const int result = m_pExpData->InputSampleSetInfo(sampleTypes);
+    if (result == 0) {
+        m_procSet.LoadExperiment(m_pExpData);
+        ShowTip(Text(kTextImported));
+        return 0;
+    }
+    if (result == CExperimentData::SAMPLE_SET_BAD_FILE) {
+        ShowWarning(Text(kTextNotASampleSet));
+        return -2;
+    }
+    if (result <= CExperimentData::SAMPLE_SET_NO_SHEET && result >= CExperimentData::SAMPLE_SET_EMPTY) {
+        ShowWarning(Text(kTextBadSampleSet));
+        return -3;
+    }
+    if (result == CExperimentData::SAMPLE_SET_CANNOT_OPEN) {
+        ShowWarning(Text(kTextCannotOpenSampleSet));
+        return -2;
+    }
+    return 0;
+}
+
+// The set-up pages hold no well selection of their own yet: there is nothing to clear.
+int CMiddleDlg::ClearSelectedWells()
+{
+    return m_nCurPage == 2 || m_nCurPage == 3 ? 0 : -1;
+}
+
+LRESULT CMiddleDlg::OnChannelToggled(int index, int state)
+{
+    if (m_pExpData == nullptr) {
+        return 0;
+    }
+    if (m_nCurPage == 4) {
+        m_pExpData->SetMonitorChannelBtSelectState(index, state);
+        m_runMonitor.UpdateCurveVisibility(TRUE);
+        m_runMonitor.RescaleCharts();
+    } else if (m_nCurPage == 5) {
+        m_pExpData->SetDataAnaChannelBtSelectState(index, state);
+    }
+    return 0;
+}
