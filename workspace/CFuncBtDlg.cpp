@@ -129,23 +129,26 @@ void CFuncBtDlg::ApplyLayout(int layout)
         place(BT_PARAMETERS, ScaleX(1066), ScaleX(190));
         return;
     }
+    // English captions do not fit the narrow Chinese widths: those buttons get the first
+    // layout's 90.
+    auto narrow = [](int width) { return ScaleX(English() ? 90 : width); };
     const int gap = ScaleX(36);
     int x = ScaleX(210);
     auto next = [&](eButton button, int width) {
         place(button, x, width);
         x += width + gap;
     };
-    next(BT_SAVE_AS, ScaleX(82));
+    next(BT_SAVE_AS, narrow(82));
     if (layout == 2) {
-        next(BT_DELETE, ScaleX(72));
-        next(BT_EXPORT, ScaleX(72));
-        next(BT_IMPORT, ScaleX(72));
+        next(BT_DELETE, narrow(72));
+        next(BT_EXPORT, narrow(72));
+        next(BT_IMPORT, narrow(72));
         return;
     }
     // The two parameter buttons' width is a plain pixel count.
     const int parameterWidth = English() ? 166 : 102;
-    next(BT_ANALYSE, ScaleX(English() ? 90 : 72));
-    next(BT_EXPORT, ScaleX(72));
+    next(BT_ANALYSE, narrow(72));
+    next(BT_EXPORT, narrow(72));
     next(BT_PARAMETERS, parameterWidth);
     next(BT_LIS, parameterWidth);
 }

@@ -64,7 +64,6 @@ CMiddleDlg::~CMiddleDlg()
 BOOL CMiddleDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    CExperimentData::SetSampleSetPathChooser(&CMiddleDlg::AskSampleSetPath);
     CreatePages();
     CreateControls();
     m_bCreated = 1;

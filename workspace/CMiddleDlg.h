@@ -129,6 +129,20 @@ public:
     // Asks for the count with the add-cycle dialog and adds it; IDCANCEL, or IDOK after an
     // addition (nothing is added for a count of 0).
     int AddRunCyclesByDialog(int segment);
+    // The setup page's add-cycle command on the segment selected in its protocol view; each
+    // refusal is told to the user.
+    enum eAddSelectedResult
+    {
+        ADD_SELECTED_DONE = 0,
+        ADD_SELECTED_CANCELLED = 1,
+        ADD_SELECTED_NOT_RUNNING = -1,
+        ADD_SELECTED_NO_SEGMENT = -2, // not exactly one segment holds selected steps
+        ADD_SELECTED_MELT = -3,
+        ADD_SELECTED_PASSED = -4,     // the run is past the segment
+        ADD_SELECTED_BEFORE_CURRENT = -5,
+        ADD_SELECTED_REFUSED = -6,    // the document refused the addition
+    };
+    int AddCyclesToSelectedSegment();
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 
@@ -154,8 +168,6 @@ public:
     int ImportSampleSet();
     // -1 neither set-up page shows, else 0.
     int ClearSelectedWells();
-    // The document's chooser of sample-set workbooks: a file dialog.
-    static CString AskSampleSetPath(int save, const CString& suggestedName);
 
     // Exports of the analysed experiment and the run's backup workbook (CMiddleDlgExport.cpp).
     // The export command: the sample set from the set-up pages, the report from the analysis page.

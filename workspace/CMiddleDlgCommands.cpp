@@ -31,15 +31,6 @@ CString SaveFilter(int kind)
 
 } // namespace
 
-// The sample-set workbook to read (save 0) or write (save 1); empty when cancelled.
-CString CMiddleDlg::AskSampleSetPath(int save, const CString& suggestedName)
-{
-    CFileDialog dialog(save ? FALSE : TRUE, u"xlsx", suggestedName.IsEmpty() ? nullptr : suggestedName.GetString(),
-                       OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST), u"Excel File(*.xlsx)|*.xlsx||",
-                       nullptr);
-    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
-}
-
 void CMiddleDlg::StorePagesToData()
 {
     if (m_pExpData == nullptr) {

@@ -72,14 +72,24 @@ bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
 void StyleViewButton(CMyButton& button)
 {
     button.roundedLook = 1;
+    button.look = tagButtonLook();
+    button.look.showIcon = 0;
+    button.look.cornerRadius = 4;
+    button.look.fillColours[0] = button.look.fillColours[1] = kTeal;
+    button.look.fillColours[2] = button.look.fillColours[3] = 0xFFFFFFFF;
+    button.look.borderColours[0] = button.look.borderColours[1] = kTeal;
+    button.look.borderColours[2] = button.look.borderColours[3] = kFrameOutline;
     button.backColour = RGB(6, 145, 157);
-    button.fillColours[0] = button.fillColours[1] = kTeal;
-    button.fillColours[2] = button.fillColours[3] = 0xFFFFFFFF;
-    button.borderColours[0] = button.borderColours[1] = kTeal;
-    button.borderColours[2] = button.borderColours[3] = kFrameOutline;
     button.textColours[0] = button.textColours[1] = RGB(255, 255, 255);
     button.textColours[2] = button.textColours[3] = RGB(0, 87, 95);
     button.SetFont(g_strUiFontFace, ScaleMean(English() ? 17 : 16), 400, 1);
+}
+
+// The caption fills the button.
+void PlaceViewButton(CMyButton& button, int x, int y, int width, int height)
+{
+    button.MoveWindow(x, y, width, height);
+    button.look.textRect = RECT{0, 0, width, height};
 }
 
 void SetChartFont(CMyDrawCurveDlg& chart)
@@ -251,9 +261,9 @@ void CRunMonitorDlg::Layout()
     const int bw = ButtonWidth();
     const int p = (fw - 2 * bw) / 2;
     const int x = ScaleX(kFrameX);
-    m_amplifyButton.MoveWindow(x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
-    m_programButton.MoveWindow(x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
-    m_temperatureButton.MoveWindow(x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    PlaceViewButton(m_amplifyButton, x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
+    PlaceViewButton(m_programButton, x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    PlaceViewButton(m_temperatureButton, x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
 
     const CRect panel = kStatePanel.Scaled();
     m_stateDlg.MoveWindow(panel.left, panel.top, panel.Width(), panel.Height());

@@ -13,6 +13,7 @@
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
+#include "shell/SampleSetFileChooser.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,7 @@ public:
         theApp.m_user.SetName(u"admin");
         theApp.m_dyeNames = {u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"};
         theApp.m_usedExperimentNames.RemoveAll();
+        CExperimentData::SetSampleSetPathChooser(ChooseSampleSetFile);
         window = std::make_unique<CToggleWatchDlg>();
         auto* document = new CExperimentData;
         window->SetExperimentData(document);
@@ -77,6 +79,7 @@ public:
             registry->RemoveInstance(demo);
         }
         theApp.m_user.SetName(CString());
+        CExperimentData::SetSampleSetPathChooser(nullptr);
         SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
         SetProgramFolderForTesting(CString());
         UiTestKit::Reset();
@@ -113,19 +116,20 @@ TEST_F(CFuncBtDlgTest, EachPageShowsItsButtonsInItsLayout)
         std::vector<B::eButton> shown;
         std::vector<std::pair<B::eButton, CRect>> rects;
     };
-    // English: Analyse 90 wide and the parameter buttons 166 unscaled pixels on the analysis page.
+    // English: the narrow buttons of the set-up and analysis layouts 90 wide (their captions
+    // would be cut), the parameter buttons 166 unscaled pixels.
     const tagCase cases[] = {
         {1, {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS}, {{B::BT_SAVE_AS, CRect(210, 7, 300, 31)}}},
         {2,
          {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS, B::BT_DELETE, B::BT_EXPORT, B::BT_IMPORT},
-         {{B::BT_SAVE_AS, CRect(210, 7, 292, 31)}, {B::BT_DELETE, CRect(328, 7, 400, 31)},
-          {B::BT_IMPORT, CRect(544, 7, 616, 31)}}},
+         {{B::BT_SAVE_AS, CRect(210, 7, 300, 31)}, {B::BT_DELETE, CRect(336, 7, 426, 31)},
+          {B::BT_IMPORT, CRect(588, 7, 678, 31)}}},
         {3, {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS, B::BT_DELETE, B::BT_EXPORT, B::BT_IMPORT}, {}},
         {4, {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS}, {{B::BT_NEW, CRect(18, 7, 90, 31)}}},
         {5,
          {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS, B::BT_ANALYSE, B::BT_EXPORT, B::BT_PARAMETERS, B::BT_LIS},
-         {{B::BT_ANALYSE, CRect(328, 7, 418, 31)}, {B::BT_EXPORT, CRect(454, 7, 526, 31)},
-          {B::BT_PARAMETERS, CRect(562, 7, 728, 31)}, {B::BT_LIS, CRect(764, 7, 930, 31)}}},
+         {{B::BT_ANALYSE, CRect(336, 7, 426, 31)}, {B::BT_EXPORT, CRect(462, 7, 552, 31)},
+          {B::BT_PARAMETERS, CRect(588, 7, 754, 31)}, {B::BT_LIS, CRect(790, 7, 956, 31)}}},
     };
     Bar().CreateChannelButtons(5, {});
     for (const tagCase& one : cases) {
@@ -140,6 +144,15 @@ TEST_F(CFuncBtDlgTest, EachPageShowsItsButtonsInItsLayout)
         }
         EXPECT_EQ(Bar().GetChannelButtonsShown(), one.page >= 4 ? TRUE : FALSE);
     }
+    // Chinese keeps the narrow widths: Save as 82, Delete 72, Analyse 72 and parameters 102.
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kChinese);
+    window->ShowPage(2);
+    EXPECT_EQ(RectOf(B::BT_SAVE_AS), CRect(210, 7, 292, 31));
+    EXPECT_EQ(RectOf(B::BT_IMPORT), CRect(544, 7, 616, 31));
+    window->ShowPage(5);
+    EXPECT_EQ(RectOf(B::BT_ANALYSE), CRect(328, 7, 400, 31));
+    EXPECT_EQ(RectOf(B::BT_LIS), CRect(682, 7, 784, 31));
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
     // A resize lays out as the first page does, whatever page shows.
     Bar().MoveWindow(0, 0, 1800, 40);
     EXPECT_EQ(RectOf(B::BT_SAVE_AS), CRect(210, 7, 300, 31));

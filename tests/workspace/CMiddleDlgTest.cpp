@@ -979,6 +979,45 @@ TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
     EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
 }
 
+TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEveryView)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CMySegDlg& setupView = window->GetSetupPage().GetProtocolView();
+    std::vector<int> results;
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message != WM_RUN_DATA_POINT || wParam != 2 || !results.empty()) {
+            return;
+        }
+        // Nothing selected: one segment must hold the selection.
+        setupView.ClearSelection();
+        AnswerTips(1);
+        results.push_back(window->AddCyclesToSelectedSegment());
+        // The count asked for, then the addition told.
+        setupView.SelectStepAt(1, 0);
+        UiTestKit::AnswerDialog([](CDialog& shown) {
+            auto& dialog = dynamic_cast<CAddCycleDlg&>(shown);
+            dialog.GetCountEdit().SetText(u"2", FALSE);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
+        });
+        AnswerTips(1);
+        results.push_back(window->AddCyclesToSelectedSegment());
+        AnswerTips(2); // the end of the run, and a warning when there is one
+    };
+    AnswerTips(1, IDYES);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+
+    EXPECT_EQ(results, (std::vector<int>{CMiddleDlg::ADD_SELECTED_NO_SEGMENT, CMiddleDlg::ADD_SELECTED_DONE}));
+    ASSERT_GE(tips.size(), 3u); // after the question about the few cycles
+    EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(437));
+    EXPECT_EQ(tips[2], CLanguageInfo::GetInstance()->GetText(446));
+    EXPECT_EQ(setupView.Segments().GetAt(0)->m_nCycleNum, kCycles + 2);
+    EXPECT_EQ(window->GetRunMonitor().GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles + 2);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 2)) << "the added cycles were run";
+    EXPECT_EQ(window->AddCyclesToSelectedSegment(), CMiddleDlg::ADD_SELECTED_NOT_RUNNING);
+}
+
 TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
 {
     OpenNewExperiment();
