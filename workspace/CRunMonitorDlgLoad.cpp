@@ -8,6 +8,7 @@
 #include "workspace/CMiddleDlg.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kFilteredCurve = 5;
@@ -47,6 +48,9 @@ int CRunMonitorDlg::LoadExperiment(CExperimentData* given)
         BuildSeries(wells);
         FillCurves(document);
         ShowRunProtocol(document->GetSegment());
+        // An opened run shows its curves at once: every well chosen, as when a run starts.
+        SelectAllWells();
+        UpdateCurveVisibility(FALSE);
     }
     int cycles = document->GetFirstEndCollectCycleNum();
     const int points = document->GetAmplifyDataNum();
@@ -96,6 +100,17 @@ int CRunMonitorDlg::FillCurves(CExperimentData* given)
     const int count = static_cast<int>(wells.size());
     const int amplifyPoints = document->GetAmplifyDataNum();
     const int meltPoints = document->GetMeltDataNum();
+    // A document opened from its file has its readings but no curves until they are worked out
+    // (the analysis page does it when it loads first).
+    if (amplifyPoints > 0 && count > 0 && std::isnan(document->GetAmplifyChannelCycleFluY(1, kFilteredCurve, 0, 0))) {
+        document->ProcessAmplifyFluData(kFilteredCurve);
+    }
+    if (meltPoints > 0 && count > 0) {
+        std::vector<double> probe(static_cast<size_t>(meltPoints));
+        if (document->GetMeltChannelFluY(1, kFilteredCurve, 0, meltPoints, probe.data()) != 0 || std::isnan(probe[0])) {
+            document->ProcessMeltFluData();
+        }
+    }
     std::vector<double> meltX(static_cast<size_t>(std::max(meltPoints, 0)));
     std::vector<double> meltY(meltX.size());
     for (int t = 0; t < count; ++t) {

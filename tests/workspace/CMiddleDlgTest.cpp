@@ -1018,6 +1018,45 @@ TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEv
     EXPECT_EQ(window->AddCyclesToSelectedSegment(), CMiddleDlg::ADD_SELECTED_NOT_RUNNING);
 }
 
+TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    const int channels = window->GetExperimentData()->GetChannelCount();
+    std::vector<CTubeInfo>& setup = window->GetSetupPage().GetTubes();
+    for (int t = 0; t < 12; ++t) {
+        setup[static_cast<size_t>(t)].InitDyeChannel(channels);
+        setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
+    }
+    AnswerTips(1, IDYES);
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+    const CString path = window->GetExperimentData()->GetFilePath();
+
+    auto* document = new CExperimentData;
+    ASSERT_EQ(document->OpenFile(path), CExperimentData::FILE_OK);
+    window = std::make_unique<CWatchedMiddleDlg>();
+    window->SetExperimentData(document);
+    ASSERT_TRUE(window->Create(129, nullptr));
+    window->MoveWindow(0, 0, 1920, 921);
+    window->LoadExperiment(document);
+    window->RefreshAllPages();
+    UiTestKit::Pump();
+
+    CRunMonitorDlg& monitor = window->GetRunMonitor();
+    const CMyDrawCurveDlg& amplify = monitor.GetChart(CRunMonitorDlg::CHART_AMPLIFY);
+    EXPECT_EQ(amplify.series[0].points.GetCount(), kCycles) << "every cycle of the run";
+    EXPECT_EQ(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY), 12) << "the chosen targets";
+    EXPECT_EQ(monitor.GetXCycles(), kCycles);
+    EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[0].points.GetCount(),
+              document->GetTemperatureData()->GetDataCount());
+    EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles);
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), document->GetExpInfo()->GetStartTime());
+    EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_LID_TEMP), CString(u"--℃"));
+}
+
 TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
 {
     OpenNewExperiment();
