@@ -163,11 +163,6 @@ public:
     void StorePagesToData();
     // -1 no document, 1 no run data, 2 running, 0 the curves were filled again.
     int Analyse();
-    // Only while a set-up page shows: -1 no document, -2 the file is no sample set or cannot be
-    // opened, -3 its content is not valid, 0 imported or nothing to do.
-    int ImportSampleSet();
-    // -1 neither set-up page shows, else 0.
-    int ClearSelectedWells();
 
     // Exports of the analysed experiment and the run's backup workbook (CMiddleDlgExport.cpp).
     // The export command: the sample set from the set-up pages, the report from the analysis page.

@@ -1,5 +1,5 @@
-// CMiddleDlg: the commands of its function bar that act on the experiment (save as, analyse,
-// import, clearing wells) and the channel buttons' toggles.
+// CMiddleDlg: the commands of its function bar that act on the experiment (save as, analyse)
+// and the channel buttons' toggles.
 
 #include "workspace/CMiddleDlg.h"
 
@@ -12,10 +12,6 @@
 namespace {
 
 constexpr int kTextSaveFailed = 530;
-constexpr int kTextImported = 344;
-constexpr int kTextNotASampleSet = 345;
-constexpr int kTextBadSampleSet = 346;
-constexpr int kTextCannotOpenSampleSet = 347;
 constexpr int kStatusRunning = 4;
 
 CString SaveFilter(int kind)
@@ -37,7 +33,8 @@ void CMiddleDlg::StorePagesToData()
         return;
     }
     m_pExpData->SetSegment(m_procSet.GetProtocol());
-    std::vector<CTubeInfo>& wells = m_procSet.GetTubes();
+    std::vector<CTubeInfo> wells;
+    m_procSet.GetPlate().GetAllTubes(wells);
     m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
 }
 
@@ -80,49 +77,11 @@ int CMiddleDlg::Analyse()
     if (m_pExpData->GetStatus() == kStatusRunning) {
         return 2;
     }
-    std::vector<CTubeInfo>& wells = m_procSet.GetTubes();
+    std::vector<CTubeInfo> wells;
+    m_procSet.GetPlate().GetAllTubes(wells);
     m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
     m_runMonitor.RefreshCurves(m_pExpData);
     return 0;
-}
-
-int CMiddleDlg::ImportSampleSet()
-{
-    if (m_pExpData == nullptr) {
-        return -1;
-    }
-    if (m_nCurPage != 2 && m_nCurPage != 3) {
-        return 0;
-    }
-    std::vector<int> sampleTypes;
-    for (const CTubeInfo& well : m_procSet.GetTubes()) {
-        sampleTypes.push_back(well.GetSampleType());
-    }
-    const int result = m_pExpData->InputSampleSetInfo(sampleTypes);
-    if (result == 0) {
-        m_procSet.LoadExperiment(m_pExpData);
-        ShowTip(Text(kTextImported));
-        return 0;
-    }
-    if (result == CExperimentData::SAMPLE_SET_BAD_FILE) {
-        ShowWarning(Text(kTextNotASampleSet));
-        return -2;
-    }
-    if (result <= CExperimentData::SAMPLE_SET_NO_SHEET && result >= CExperimentData::SAMPLE_SET_EMPTY) {
-        ShowWarning(Text(kTextBadSampleSet));
-        return -3;
-    }
-    if (result == CExperimentData::SAMPLE_SET_CANNOT_OPEN) {
-        ShowWarning(Text(kTextCannotOpenSampleSet));
-        return -2;
-    }
-    return 0;
-}
-
-// The set-up pages hold no well selection of their own yet: there is nothing to clear.
-int CMiddleDlg::ClearSelectedWells()
-{
-    return m_nCurPage == 2 || m_nCurPage == 3 ? 0 : -1;
 }
 
 LRESULT CMiddleDlg::OnChannelToggled(int index, int state)

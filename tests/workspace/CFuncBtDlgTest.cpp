@@ -194,7 +194,6 @@ TEST_F(CFuncBtDlgTest, EachCommandReachesItsHandler)
         {"import of a sample set", 3, B::IDC_IMPORT, 0, {workbookFilter}},
         {"export of the results", 5, B::IDC_EXPORT, B::IDM_EXPORT_RESULTS, {workbookFilter}},
         {"export of the temperatures", 5, B::IDC_EXPORT, B::IDM_EXPORT_TEMPERATURE, {workbookFilter}},
-        {"import off the set-up pages does nothing", 4, B::IDC_IMPORT, 0, {}},
         {"analyse without run data does nothing", 5, B::IDC_ANALYSE, 0, {}},
     };
     for (const tagCase& one : cases) {

@@ -1043,11 +1043,12 @@ TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
     OpenNewExperiment();
     GiveProtocol();
     const int channels = window->GetExperimentData()->GetChannelCount();
-    std::vector<CTubeInfo>& setup = window->GetSetupPage().GetTubes();
-    for (int t = 0; t < 12; ++t) {
-        setup[static_cast<size_t>(t)].InitDyeChannel(channels);
-        setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
-    }
+    EditSetupWells(*window, [channels](std::vector<CTubeInfo>& setup) {
+        for (int t = 0; t < 12; ++t) {
+            setup[static_cast<size_t>(t)].InitDyeChannel(channels);
+            setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
+        }
+    });
     AnswerTips(1, IDYES);
     AnswerTips(2);
     Command(CMiddleDlg::IDC_START_STOP);
