@@ -306,4 +306,19 @@ TEST(CPrjManageDlgTypeText, NamesEveryKnownType)
     EXPECT_EQ(CPrjManageDlg::TypeText(5), u"");
 }
 
+TEST_F(CPrjManageDlgTest, LanguageSwitchRetitlesTheListAndTheEditor)
+{
+    OpenPage();
+    NewValidProject(u"Switch");
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kChinese);
+    page->RefreshLanguage();
+    EXPECT_EQ(List().GetColumnTitle(CPrjManageDlg::COL_NAME), TextOf(30));
+    EXPECT_EQ(List().GetCellText(0, CPrjManageDlg::COL_TYPE), TextOf(33));
+    EXPECT_EQ(TheEditor().GetAmplifyList().GetColumnTitle(Editor::AMP_AUTO_BASELINE), TextOf(294));
+    EXPECT_EQ(TheEditor().GetChannelList().GetCellText(Editor::CHANNEL_ROW_TARGET, 1), TextOf(53));
+    // The crosstalk table's first column keeps naming the dyes it lists.
+    EXPECT_EQ(TheEditor().GetCrosstalkList().GetColumnTitle(0), TextOf(112));
+    EXPECT_NE(TextOf(112), CLanguageInfo::GetInstance()->GetText(112, CLanguageInfo::kEnglish));
+}
+
 } // namespace
