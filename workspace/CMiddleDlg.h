@@ -150,6 +150,7 @@ public:
     void RefreshAllPages();
     int SelectAssayRow(int row);
     int InsertAssayRow(int index);
+    int RemoveAssayRow(int index);
     void RefreshInstrumentList();
     void SelectInstrument(const CString& name, const CString& sn);
     // The parameters of the experiment's instrument: 0 taken or read, -1 no instrument or it
@@ -208,6 +209,9 @@ private:
     LRESULT OnInstrumentChosen(int index);
     int ToggleRun();
     void ForgetRunPosition();
+    // Forgets the last run position and finds the document's information and instrument;
+    // START_OK, or the code that refuses the run.
+    int FindRunParties(CExperimentInfo*& info, CInstancePCR*& instance);
     int CheckNameAndFolder(const CString& name, const CString& folder);
     int CheckProtocol(BOOL askCycles);
     int CheckWells(CInstancePCR* instance);
