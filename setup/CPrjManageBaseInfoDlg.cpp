@@ -6,6 +6,7 @@
 #include "external/cyclonix/CReagentItem.h"
 #include "external/language/LanguageText.h"
 #include "setup/CPrjManageDlg.h"
+#include "setup/CProcSetDlg.h"
 #include "setup/ProtocolPanel.h"
 
 #include <initializer_list>
@@ -53,11 +54,6 @@ CRect DesignRect(int x, int y, int width, int height)
 void Place(CWnd& child, int x, int y, int width, int height)
 {
     child.MoveWindow(DesignRect(x, y, width, height));
-}
-
-int ButtonFontSize()
-{
-    return ScaleMean(CLanguageInfo::GetInstance()->GetBeEnglish() ? 15 : 13);
 }
 
 } // namespace
@@ -115,11 +111,13 @@ void CPrjManageBaseInfoDlg::CreateControls()
 
 void CPrjManageBaseInfoDlg::StyleButtons()
 {
-    StyleInsertButton(m_insertSegmentButton, 94);
-    StyleInsertButton(m_insertStepButton, 82);
+    StyleInsertButton(&m_insertSegmentButton);
+    m_insertSegmentButton.splitX = ScaleX(94);
+    StyleInsertButton(&m_insertStepButton);
+    m_insertStepButton.splitX = ScaleX(82);
     for (CMyButton* button : {&m_editStepButton, &m_editSegmentButton, &m_deleteButton, &m_addTargetButton,
                               &m_deleteTargetButton}) {
-        StyleProtocolButton(*button);
+        StyleProtocolButton(button);
     }
 }
 
@@ -185,11 +183,7 @@ int CPrjManageBaseInfoDlg::RefreshLanguage()
     }
     SetFaceName(g_strUiFontFace);
     m_leftPanelFont.SetFaceName(g_strUiFontFace);
-    for (CKitButton* button : std::initializer_list<CKitButton*>{
-             &m_insertSegmentButton, &m_insertStepButton, &m_editStepButton, &m_editSegmentButton,
-             &m_deleteButton, &m_addTargetButton, &m_deleteTargetButton}) {
-        button->SetFont(g_strUiFontFace, ButtonFontSize(), 400, 1);
-    }
+    StyleButtons();
     SetButtonTexts();
     m_segDlg.m_valueFont.SetFaceName(g_strUiFontFace);
     m_segDlg.m_stepNameFont.SetFaceName(g_strUiFontFace);

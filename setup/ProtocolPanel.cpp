@@ -1,47 +1,18 @@
 #include "setup/ProtocolPanel.h"
 
 #include "controls/CMyGeneTipDlg.h"
-#include "controls/ScreenScale.h"
 #include "external/language/LanguageText.h"
 #include "platform/CMenu.h"
 
 namespace {
 
-constexpr COLORREF kPageText = RGB(0x39, 0x45, 0x65);
 constexpr int kTextNoSegment = 240;
 constexpr int kTextNoStepForStep = 241;
 constexpr int kTextNoStepForSegment = 242;
 // Not scaled: the drop part's triangle area is the same at every screen size.
 constexpr int kDropPartWidth = 28;
 
-int ButtonFontSize()
-{
-    return ScaleMean(CLanguageInfo::GetInstance()->GetBeEnglish() ? 15 : 13);
-}
-
 } // namespace
-
-void StyleProtocolButton(CMyButton& button)
-{
-    const ARGB fills[4] = {0xFFF1F4F9, 0xFFFFFFFF, 0xFFE7E7E7, 0xFFF1F4F9};
-    for (int i = 0; i < 4; ++i) {
-        button.fillColours[i] = fills[i];
-        button.bottomColours[i] = fills[i];
-        button.borderColours[i] = 0xFFD8D8D8;
-        button.textColours[i] = i < 3 ? kPageText : RGB(0x97, 0x97, 0x97);
-    }
-    button.backColour = RGB(0xFF, 0xFF, 0xFF);
-    button.SetFont(g_strUiFontFace, ButtonFontSize(), 400, 1);
-}
-
-void StyleInsertButton(CMyInsertBt& button, int splitX)
-{
-    button.glyph.chevron = 1;
-    button.glyph.width = ScaleX(8);
-    button.glyph.height = ScaleY(4);
-    button.splitX = ScaleX(splitX);
-    button.SetFont(g_strUiFontFace, ButtonFontSize(), 400, 1);
-}
 
 bool IsOnDropPart(CWnd& button)
 {

@@ -1,17 +1,12 @@
 #pragma once
 
-// What the pages that edit a protocol in the protocol view share: the look of the insert
-// (split) buttons and the plain protocol buttons, the drop part of a split button and its menu,
-// and the edit-step and edit-segment commands with their messages.
+// Protocol commands a page hosting the protocol view can share: the drop part of a split button
+// and its menu, and the edit-step and edit-segment commands with their messages. The buttons'
+// looks are StyleProtocolButton and StyleInsertButton (CProcSetDlg.h).
 
-#include "controls/CMyButton.h"
-#include "controls/CMyInsertBt.h"
 #include "platform/CWnd.h"
 #include "workspace/CMySegDlg.h"
 
-void StyleProtocolButton(CMyButton& button);
-// splitX: where the drop part begins, in design pixels from the button's left edge.
-void StyleInsertButton(CMyInsertBt& button, int splitX);
 // Whether the pointer is on the drop part (the rightmost 28 pixels) of a split button.
 bool IsOnDropPart(CWnd& button);
 // The three-item menu under a split button; the chosen command goes to owner.

@@ -322,4 +322,20 @@ TEST_F(CPrjManageBaseInfoDlgTest, ReadOnlyStateLocksTablesButNotTheProtocol)
     EXPECT_EQ(editor.GetProtocolView().Segments().GetCount(), 1);
 }
 
+TEST_F(CPrjManageBaseInfoDlgTest, TypeWithoutAnEntryIsKeptUnlessTheUserPicksOne)
+{
+    CReagentItem allele = MakeProject(u"Allele");
+    allele.m_nType = 4;
+    editor.LoadFromItem(&project);
+    editor.LoadFromItem(&allele);
+    CReagentItem saved;
+    saved.CopyFrom(&allele);
+    editor.SaveToItem(&saved);
+    EXPECT_EQ(saved.m_nType, 4) << "the type the box showed before must not replace it";
+    editor.GetBaseInfo().m_cbType.SetText(TextOf(219));
+    UiTestKit::Pump();
+    editor.SaveToItem(&saved);
+    EXPECT_EQ(saved.m_nType, 1);
+}
+
 } // namespace
