@@ -48,7 +48,7 @@ protected:
         CDialogEx::OnInitDialog();
         for (CDialog* sub : {static_cast<CDialog*>(&assays), static_cast<CDialog*>(&samples)}) {
             sub->Create(129, this);
-            sub->MoveWindow(60, 270, 1800, 660);
+            sub->MoveWindow(60, 270, 1800, 640);
         }
         assays.SetExperimentData(&document);
         samples.SetExperimentData(&document);
