@@ -12,11 +12,6 @@
 
 namespace {
 
-bool TypeWantsQuantity(int type)
-{
-    return type == SAMPLE_TYPE_STANDARD || type == 7;
-}
-
 // Writes the records of the listed wells (index-aligned with records) into the plate, no repaint.
 void PutWells(CMySamPalteDlg& plate, const std::vector<int>& wells, std::vector<CTubeInfo>& records)
 {
@@ -89,7 +84,7 @@ int CProcSetDlg::OnPlateSelChanged()
     m_plate.GetSampleTypes(types);
     const bool allQuantified = std::all_of(m_selectedWells.begin(), m_selectedWells.end(), [&types](int well) {
         return well >= 0 && well < static_cast<int>(types.size()) &&
-               TypeWantsQuantity(types[static_cast<size_t>(well)]);
+               CSamBaseInfoEditDlg::TypeWantsQuantity(types[static_cast<size_t>(well)]);
     });
     m_wellEditor.SetQuantityEditable(allQuantified ? TRUE : FALSE, DocumentChannelCount());
     return 1;

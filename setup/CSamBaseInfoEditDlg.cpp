@@ -51,11 +51,6 @@ int ListPositionOfType(int type)
     return found == std::end(kListedTypes) ? -1 : static_cast<int>(found - std::begin(kListedTypes));
 }
 
-bool TypeWantsQuantity(int type)
-{
-    return type == SAMPLE_TYPE_STANDARD || type == 7;
-}
-
 CRect DesignRect(int x, int y, int width, int height)
 {
     return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
@@ -66,6 +61,11 @@ CRect DesignRect(int x, int y, int width, int height)
 CSamBaseInfoEditDlg::CSamBaseInfoEditDlg(CWnd* parent, CInterfaceA* listener)
     : CDialogEx(129, parent), m_pListener(listener)
 {
+}
+
+bool CSamBaseInfoEditDlg::TypeWantsQuantity(int type)
+{
+    return type == SAMPLE_TYPE_STANDARD || type == SAMPLE_TYPE_7;
 }
 
 COLORREF CSamBaseInfoEditDlg::DefaultChannelColour(int row)

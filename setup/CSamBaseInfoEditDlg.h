@@ -61,6 +61,8 @@ public:
     void RefreshTargetNameChoices();
 
     static COLORREF DefaultChannelColour(int row);
+    // Standards and type 7 carry a quantity per target.
+    static bool TypeWantsQuantity(int type);
     BOOL GetEnabled() const { return m_bEnabled; }
     BOOL GetQuantityEditable() const { return m_bQuantityEditable; }
 
