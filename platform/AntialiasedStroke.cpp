@@ -17,7 +17,9 @@ struct Segment
     double FromEnd(double px, double py, double along) const
     {
         const double t = along < 0 ? 0 : 1;
-        return std::hypot(px - x0 - t * dx, py - y0 - t * dy);
+        const double ex = px - x0 - t * dx;
+        const double ey = py - y0 - t * dy;
+        return std::sqrt(ex * ex + ey * ey);
     }
 };
 
@@ -54,104 +56,119 @@ struct Canvas
     }
 };
 
-// Each pixel belongs to the segment whose span along the line holds it; at a joint the earlier
-// segment takes both the gap outside a bend and the overlap inside it, so nothing is blended twice.
-void StrokeSegment(const Canvas& canvas, const std::vector<Segment>& segments, size_t k, double half, double offset)
+// A pixel row or column index, kept within [low, high] before it becomes an integer, so that
+// far-off points cannot overflow it.
+int PixelIndex(double value, int low, int high)
 {
-    const Segment& s = segments[k];
-    const Segment* before = k > 0 ? &segments[k - 1] : nullptr;
-    const Segment* after = k + 1 < segments.size() ? &segments[k + 1] : nullptr;
-    const double reach = half + 0.5;
-    const double minX = std::min(s.x0, s.x0 + s.dx) - reach, maxX = std::max(s.x0, s.x0 + s.dx) + reach;
-    const double minY = std::min(s.y0, s.y0 + s.dy) - reach, maxY = std::max(s.y0, s.y0 + s.dy) + reach;
-    const int left = std::max(0, static_cast<int>(std::floor(minX - offset)));
-    const int right = std::min(canvas.width - 1, static_cast<int>(std::ceil(maxX - offset)));
-    const int top = std::max(0, static_cast<int>(std::floor(minY - offset)));
-    const int bottom = std::min(canvas.height - 1, static_cast<int>(std::ceil(maxY - offset)));
-    if (left > right || top > bottom)
-        return;
-    const double nearStart = reach * s.inverseLength;
-    auto visit = [&](int x, int y) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+}
+
+// One segment of a polyline being stroked. Each pixel belongs to the segment whose span along
+// the line holds it; at a joint the earlier segment takes both the gap outside a bend and the
+// overlap inside it, so no pixel is blended twice.
+class SegmentStroke
+{
+public:
+    SegmentStroke(const Canvas& canvas, const std::vector<Segment>& segments, size_t k, double halfWidth,
+                  double offset)
+        : canvas(canvas), s(segments[k]), before(k > 0 ? &segments[k - 1] : nullptr),
+          after(k + 1 < segments.size() ? &segments[k + 1] : nullptr), reach(halfWidth + 0.5), offset(offset),
+          nearStart(reach * s.inverseLength)
+    {
+    }
+
+    void Draw()
+    {
+        if (std::abs(s.dx) >= std::abs(s.dy))
+            DrawAcross<true>();
+        else
+            DrawAcross<false>();
+    }
+
+private:
+    // Walks the segment's major axis (u) and, at each step, the few pixels across it (v).
+    template <bool XMajor>
+    void DrawAcross()
+    {
+        const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
+        const double du = XMajor ? s.dx : s.dy, dv = XMajor ? s.dy : s.dx;
+        const int uLimit = (XMajor ? canvas.width : canvas.height) - 1;
+        const int vLimit = (XMajor ? canvas.height : canvas.width) - 1;
+        const int uFirst = PixelIndex(std::floor(std::min(u0, u0 + du) - reach - offset), 0, uLimit + 1);
+        const int uLast = PixelIndex(std::ceil(std::max(u0, u0 + du) + reach - offset), -1, uLimit);
+        const int vFirst = PixelIndex(std::floor(std::min(v0, v0 + dv) - reach - offset), 0, vLimit + 1);
+        const int vLast = PixelIndex(std::ceil(std::max(v0, v0 + dv) + reach - offset), -1, vLimit);
+        const double slope = dv / du;
+        const double acrossPerStep = std::abs(du) * s.inverseLength;
+        const double alongPerStep = dv * s.inverseLengthSquared;
+        const double spread = reach / acrossPerStep + 0.5;
+        for (int u = uFirst; u <= uLast; ++u) {
+            const double centre = v0 + (u + offset - u0) * slope;
+            const int from = PixelIndex(std::ceil(centre - spread - offset), vFirst, vLast + 1);
+            const int to = PixelIndex(std::floor(centre + spread - offset), vFirst - 1, vLast);
+            if (from > to)
+                continue;
+            const double alongFrom = XMajor ? s.Along(u + offset, from + offset) : s.Along(from + offset, u + offset);
+            const double alongTo = alongFrom + (to - from) * alongPerStep;
+            // Inside the segment and away from its start, the distance from the line is all
+            // there is to it, and it grows linearly across.
+            if (std::min(alongFrom, alongTo) >= (before ? nearStart : 0.0) && std::max(alongFrom, alongTo) < 1) {
+                for (int v = from; v <= to; ++v)
+                    Blend<XMajor>(u, v, std::min(1.0, reach - std::abs(v + offset - centre) * acrossPerStep));
+                continue;
+            }
+            for (int v = from; v <= to; ++v)
+                Blend<XMajor>(u, v, XMajor ? Coverage(u, v) : Coverage(v, u));
+        }
+    }
+
+    template <bool XMajor>
+    void Blend(int u, int v, double coverage) const
+    {
+        if (coverage > 0)
+            canvas.Blend(XMajor ? u : v, XMajor ? v : u, coverage);
+    }
+
+    // The share of pixel (x, y) this segment paints, 0 when a neighbour owns it.
+    double Coverage(int x, int y) const
+    {
         const double px = x + offset, py = y + offset;
         const double along = s.Along(px, py);
-        double distance;
+        double distance = 0;
         double coverage = 1;
         if (along < 0) {
             if (before)
-                return;
+                return 0;
             distance = s.Across(px, py);
-            coverage = std::clamp(0.5 + along * s.length, 0.0, 1.0);
+            coverage = std::clamp(0.5 + along * s.length, 0.0, 1.0); // flat start
         } else if (along >= 1) {
             if (after) {
                 if (after->Along(px, py) >= 0)
-                    return;
+                    return 0;
                 distance = s.FromEnd(px, py, along);
             } else {
                 distance = s.Across(px, py);
-                coverage = std::clamp(0.5 - (along - 1) * s.length, 0.0, 1.0);
+                coverage = std::clamp(0.5 - (along - 1) * s.length, 0.0, 1.0); // flat end
             }
         } else {
             if (before && along < nearStart) {
                 const double previous = before->Along(px, py);
                 if (previous >= 0 && previous < 1)
-                    return;
+                    return 0;
             }
             distance = s.Across(px, py);
         }
-        coverage *= std::min(1.0, reach - distance);
-        if (coverage > 0)
-            canvas.Blend(x, y, coverage);
-    };
-    const bool xMajor = std::abs(s.dx) >= std::abs(s.dy);
-    const double spread = reach * s.length / (xMajor ? std::abs(s.dx) : std::abs(s.dy)) + 0.5;
-    // Rows of a column whose feet all fall inside the segment, away from its start, need only
-    // their distance across the line, which grows linearly down the column.
-    const double alongPerRow = s.dy * s.inverseLengthSquared;
-    const double alongPerColumn = s.dx * s.inverseLengthSquared;
-    if (xMajor) {
-        const double slope = s.dy / s.dx;
-        const double acrossPerRow = std::abs(s.dx) * s.inverseLength;
-        for (int x = left; x <= right; ++x) {
-            const double centre = s.y0 + (x + offset - s.x0) * slope;
-            const int from = std::max(top, static_cast<int>(std::ceil(centre - spread - offset)));
-            const int to = std::min(bottom, static_cast<int>(std::floor(centre + spread - offset)));
-            const double alongFrom = s.Along(x + offset, from + offset);
-            const double alongTo = alongFrom + (to - from) * alongPerRow;
-            const double low = std::min(alongFrom, alongTo), high = std::max(alongFrom, alongTo);
-            if (low >= (before ? nearStart : 0.0) && high < 1) {
-                for (int y = from; y <= to; ++y) {
-                    const double coverage = std::min(1.0, reach - std::abs(y + offset - centre) * acrossPerRow);
-                    if (coverage > 0)
-                        canvas.Blend(x, y, coverage);
-                }
-                continue;
-            }
-            for (int y = from; y <= to; ++y)
-                visit(x, y);
-        }
-    } else {
-        const double slope = s.dx / s.dy;
-        const double acrossPerColumn = std::abs(s.dy) * s.inverseLength;
-        for (int y = top; y <= bottom; ++y) {
-            const double centre = s.x0 + (y + offset - s.y0) * slope;
-            const int from = std::max(left, static_cast<int>(std::ceil(centre - spread - offset)));
-            const int to = std::min(right, static_cast<int>(std::floor(centre + spread - offset)));
-            const double alongFrom = s.Along(from + offset, y + offset);
-            const double alongTo = alongFrom + (to - from) * alongPerColumn;
-            const double low = std::min(alongFrom, alongTo), high = std::max(alongFrom, alongTo);
-            if (low >= (before ? nearStart : 0.0) && high < 1) {
-                for (int x = from; x <= to; ++x) {
-                    const double coverage = std::min(1.0, reach - std::abs(x + offset - centre) * acrossPerColumn);
-                    if (coverage > 0)
-                        canvas.Blend(x, y, coverage);
-                }
-                continue;
-            }
-            for (int x = from; x <= to; ++x)
-                visit(x, y);
-        }
+        return coverage * std::min(1.0, reach - distance);
     }
-}
+
+    const Canvas& canvas;
+    const Segment& s;
+    const Segment* before;
+    const Segment* after;
+    double reach;
+    double offset;
+    double nearStart;
+};
 
 } // namespace
 
@@ -175,7 +192,7 @@ bool StrokeAntialiasedPolyline(QImage& image, const std::vector<QPointF>& points
         return true;
     Canvas canvas{image.bits(), image.bytesPerLine(), image.width(), image.height(), qPremultiply(argb)};
     for (size_t k = 0; k < segments.size(); ++k)
-        StrokeSegment(canvas, segments, k, width / 2, pixelCentre);
+        SegmentStroke(canvas, segments, k, width / 2, pixelCentre).Draw();
     return true;
 }
 
@@ -184,11 +201,11 @@ namespace {
 void AddFlattened(std::vector<QPointF>& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth)
 {
     const QPointF chord = p3 - p0;
-    const double chordLength = std::hypot(chord.x(), chord.y());
+    const double chordLength = std::sqrt(QPointF::dotProduct(chord, chord));
     auto offChord = [&](const QPointF& p) {
         const QPointF r = p - p0;
         return chordLength > 1e-9 ? std::abs(r.x() * chord.y() - r.y() * chord.x()) / chordLength
-                                  : std::hypot(r.x(), r.y());
+                                  : std::sqrt(QPointF::dotProduct(r, r));
     };
     if (depth >= 10 || (offChord(p1) <= 0.1 && offChord(p2) <= 0.1)) {
         out.push_back(p3);

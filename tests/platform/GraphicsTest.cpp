@@ -114,11 +114,14 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
         sigmoid.emplace_back(static_cast<REAL>(10 + i * 8.5), static_cast<REAL>(185 - 170 / (1 + std::exp(-(i - 22) / 1.5))));
     const std::vector<PointF> zigzag = {{10, 180}, {60, 20}, {110, 180}, {112, 30}, {300, 40}, {390, 100}};
     const std::vector<PointF> offCanvas = {{-50, 100}, {200, -40}, {450, 150}, {200, 260}};
+    // A log axis can put a point absurdly far away; the rest of the line still draws.
+    const std::vector<PointF> farOff = {{10, 100}, {200, 120}, {300, -4e9f}, {390, 150}};
     const Case cases[] = {
         {"amplification curve", sigmoid, true, Color(255, 200, 30, 30), 2, PixelOffsetModeNone},
         {"sharp polyline", zigzag, false, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
         {"half-transparent thick", zigzag, false, Color(128, 0, 0, 255), 4, PixelOffsetModeHalf},
         {"off the canvas", offCanvas, true, Color(255, 0, 120, 0), 3, PixelOffsetModeNone},
+        {"a point far off", farOff, false, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
     };
     for (const Case& c : cases) {
         Canvas fast(400, 200);
