@@ -183,6 +183,9 @@ public:
 
     // Processing and loading.
     int ProcessData(int stage);
+    // E and F: processes again from stage, refills curves, standard curve and list, then
+    // reloads the threshold lines, which automatic thresholds may have moved.
+    int ReprocessFromStage(int stage);
     int FillCurves(CExperimentData* document, BOOL redraw);
     int FillMeltCurves(CExperimentData* document);
     int AutoScaleCharts();

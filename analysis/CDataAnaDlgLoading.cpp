@@ -528,14 +528,14 @@ int CDataAnaDlg::ReprocessAfterAmplifyPara()
 
 // Chains E and F, and the turbidity chain: automatic thresholds may have moved with the new
 // curves, so the lines are reloaded from the rows after the steps of the chain.
-int CDataAnaDlg::ReprocessAfterCrosstalk()
+int CDataAnaDlg::ReprocessFromStage(int stage)
 {
     int result = PAGE_OK;
     CExperimentData* document = Document(&result);
     if (document == nullptr) {
         return result;
     }
-    ProcessData(kStageLoad);
+    ProcessData(stage);
     FillCurves(document, TRUE);
     CalcStandardCurve(document);
     FillResultList();
@@ -545,21 +545,14 @@ int CDataAnaDlg::ReprocessAfterCrosstalk()
     return PAGE_OK;
 }
 
+int CDataAnaDlg::ReprocessAfterCrosstalk()
+{
+    return ReprocessFromStage(kStageLoad);
+}
+
 int CDataAnaDlg::ReprocessAfterFilter()
 {
-    int result = PAGE_OK;
-    CExperimentData* document = Document(&result);
-    if (document == nullptr) {
-        return result;
-    }
-    ProcessData(kStageFilter);
-    FillCurves(document, TRUE);
-    CalcStandardCurve(document);
-    FillResultList();
-    LoadThresholdsFromPara();
-    RepaintThresholdCharts();
-    ShowChannelThreshold();
-    return PAGE_OK;
+    return ReprocessFromStage(kStageFilter);
 }
 
 int CDataAnaDlg::ReprocessAfterMeltPara()
