@@ -199,17 +199,8 @@ BOOL CAxisZoomDlg::OnEraseBkgnd(CDC* pDC)
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
     look.separatorY = ScaleY(kSeparatorY);
-    // The card and its captions are drawn off screen, then copied around the children.
-    KitCanvas canvas(pDC, client, false);
-    CDC& dc = canvas.dc();
-    CLinkList<RECT> whole;
-    whole.AddTail(RECT{client.left, client.top, client.right, client.bottom});
-    PaintPopupCard(&dc, client, m_backdrop, look, whole);
-    DrawCaptions(dc, look.card);
-    for (auto* node = paintRects.head; node != nullptr; node = node->next) {
-        const RECT& p = node->value;
-        pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &dc, p.left, p.top, SRCCOPY);
-    }
+    PaintPopupCard(pDC, client, m_backdrop, look, paintRects,
+                   [this, &look](CDC& dc) { DrawCaptions(dc, look.card); });
     return TRUE;
 }
 

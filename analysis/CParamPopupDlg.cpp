@@ -96,20 +96,8 @@ BOOL CParamPopupDlg::OnEraseBkgnd(CDC* pDC)
     look.title = Text(m_frame.nTitleTextId);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
-    // The window beneath is kept from the first erasure, so later ones do not darken it again.
-    if (!m_backdrop.dc) {
-        m_backdrop.Take(pDC, client.Width(), client.Height());
-    }
-    KitCanvas canvas(pDC, client, false);
-    CLinkList<RECT> whole;
-    whole.AddTail(RECT{client.left, client.top, client.right, client.bottom});
-    PaintPopupCard(&canvas.dc(), client, m_backdrop, look, whole);
-    DrawPanelExtras(canvas.dc(), look.card);
-    const CLinkList<RECT>& regions = paintRects.count > 0 ? paintRects : whole;
-    for (auto* node = regions.head; node != nullptr; node = node->next) {
-        const RECT& p = node->value;
-        pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &canvas.dc(), p.left, p.top, SRCCOPY);
-    }
+    PaintPopupCard(pDC, client, m_backdrop, look, paintRects,
+                   [this, &look](CDC& dc) { DrawPanelExtras(dc, look.card); });
     return TRUE;
 }
 

@@ -111,14 +111,27 @@ void StyleCardText(CMyStatic& label, int fontHeight, UINT drawFlags)
 }
 
 void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const tagPopupCard& look,
-                    const CLinkList<RECT>& paintRects)
+                    const CLinkList<RECT>& paintRects, const std::function<void(CDC&)>& extras)
 {
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
     DimBackdrop(dc, pDC, client, backdrop);
     DrawCard(dc, look);
+    if (extras) {
+        extras(dc);
+    }
+    if (paintRects.count == 0) {
+        canvas.CopyTo(pDC);
+        return;
+    }
     for (auto* node = paintRects.head; node; node = node->next) {
         const RECT& p = node->value;
         pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &dc, p.left, p.top, SRCCOPY);
     }
+}
+
+void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const tagPopupCard& look,
+                    const std::function<void(CDC&)>& extras)
+{
+    PaintPopupCard(pDC, client, backdrop, look, CLinkList<RECT>(), extras);
 }

@@ -7,6 +7,7 @@
 #include "platform/CString.h"
 #include "platform/Colors.h"
 
+#include <functional>
 #include <initializer_list>
 
 class CFont;
@@ -47,6 +48,12 @@ struct tagPopupCard
 };
 
 // Paints the darkened backdrop (taken into `backdrop` at the first call, so later erasures do
-// not darken it again) and the card off screen, then copies the regions no child covers.
+// not darken it again), the card and then `extras` (a card's own captions) off screen, and copies
+// the regions no child covers (the whole client area when paintRects is empty). pDC must be the
+// window's own context, never an off-screen one: its pixels at the first call are what lies
+// beneath the dialog.
 void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const tagPopupCard& look,
-                    const CLinkList<RECT>& paintRects);
+                    const CLinkList<RECT>& paintRects, const std::function<void(CDC&)>& extras = {});
+// The same over the whole client area.
+void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const tagPopupCard& look,
+                    const std::function<void(CDC&)>& extras);

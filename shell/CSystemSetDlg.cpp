@@ -620,19 +620,15 @@ BOOL CSystemSetDlg::OnEraseBkgnd(CDC* pDC)
     look.title = Text(kTextTitle);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
-    KitCanvas canvas(pDC, client, false);
-    CDC& dc = canvas.dc();
-    CLinkList<RECT> whole;
-    whole.AddTail(RECT{client.left, client.top, client.right, client.bottom});
-    PaintPopupCard(&dc, client, m_backdrop, look, whole);
-    const int right = kPanelWidth - kRightColumn;
-    DrawHeading(dc, kTextAmplifyHeading, kAmplifyTableRect[0], kAmplifyTableRect[1] - 45);
-    DrawHeading(dc, kTextAmplifyCrosstalkHeading, right, 110 - 45);
-    DrawHeading(dc, kTextMeltHeading, kMeltTableRect[0], kMeltTableRect[1] - 40);
-    DrawHeading(dc, kTextMeltCrosstalkHeading, kMeltCrosstalkRect[0], kMeltCrosstalkRect[1] - 40);
-    DrawHeading(dc, kTextFilterHeading, right, 365);
-    DrawFilterLabels(dc, look.card);
-    canvas.CopyTo(pDC);
+    PaintPopupCard(pDC, client, m_backdrop, look, [this, &look](CDC& dc) {
+        const int right = kPanelWidth - kRightColumn;
+        DrawHeading(dc, kTextAmplifyHeading, kAmplifyTableRect[0], kAmplifyTableRect[1] - 45);
+        DrawHeading(dc, kTextAmplifyCrosstalkHeading, right, 110 - 45);
+        DrawHeading(dc, kTextMeltHeading, kMeltTableRect[0], kMeltTableRect[1] - 40);
+        DrawHeading(dc, kTextMeltCrosstalkHeading, kMeltCrosstalkRect[0], kMeltCrosstalkRect[1] - 40);
+        DrawHeading(dc, kTextFilterHeading, right, 365);
+        DrawFilterLabels(dc, look.card);
+    });
     return TRUE;
 }
 

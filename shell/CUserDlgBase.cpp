@@ -164,17 +164,13 @@ BOOL CUserDlgBase::OnEraseBkgnd(CDC* pDC)
     look.title = Text(kTextTitle);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
-    KitCanvas canvas(pDC, client, false);
-    CDC& dc = canvas.dc();
-    CLinkList<RECT> whole;
-    whole.AddTail(RECT{client.left, client.top, client.right, client.bottom});
-    PaintPopupCard(&dc, client, m_backdrop, look, whole);
-    DrawLabel(dc, look.card, kTextName, 90, 130);
-    DrawLabel(dc, look.card, kTextRole, 146, 176);
-    DrawLabel(dc, look.card, kTextMnemonic, 222, 264);
-    DrawLabel(dc, look.card, kTextPassword, 278, 318);
-    DrawExtraLabels(dc, look.card);
-    canvas.CopyTo(pDC);
+    PaintPopupCard(pDC, client, m_backdrop, look, [this, &look](CDC& dc) {
+        DrawLabel(dc, look.card, kTextName, 90, 130);
+        DrawLabel(dc, look.card, kTextRole, 146, 176);
+        DrawLabel(dc, look.card, kTextMnemonic, 222, 264);
+        DrawLabel(dc, look.card, kTextPassword, 278, 318);
+        DrawExtraLabels(dc, look.card);
+    });
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 // texts kept.
 
 #include "controls/CMyGeneTipDlg.h"
+#include "tests/controls/TipAnswers.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/cyclonix/CReagentItem.h"
@@ -98,14 +99,7 @@ protected:
     // The next count message boxes answered with result; their texts are kept in tips.
     void AnswerTips(int count, int result = IDOK)
     {
-        for (int i = 0; i < count; ++i) {
-            UiTestKit::AnswerDialog([this, result](CDialog& dialog) {
-                auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
-                tips.push_back(box.textLabel.GetWindowTextString());
-                box.result = result;
-                box.EndDialog(result);
-            });
-        }
+        ::AnswerTips(count, result, [this](const CString& text) { tips.push_back(text); });
     }
 
     static CString TextOf(int id) { return CLanguageInfo::GetInstance()->GetText(id); }

@@ -5,47 +5,20 @@
 #include "ExperimentsAreaSupport.h"
 #include "external/cyclonix/CReagentItemManager.h"
 
-#include <memory>
 
 namespace {
 
-class CAmploraDlgTest : public ExperimentsAreaTest
+class CAmploraDlgTest : public MainWindowTest<CAmploraDlg>
 {
 protected:
-    std::unique_ptr<CAmploraDlg> window;
-
     void TearDown() override
     {
-        if (window) {
-            window->DestroyWindow();
-            window.reset();
-        }
+        CloseWindow();
         EXPECT_EQ(g_pMainDlg, nullptr);
         ExperimentsAreaTest::TearDown();
     }
 
-    void Open()
-    {
-        window = std::make_unique<CAmploraDlg>();
-        ASSERT_TRUE(window->Create(102, nullptr));
-        window->ShowWindow(SW_SHOW);
-        UiTestKit::Pump();
-    }
-
     CWorkDlg& Work() { return window->GetWorkDlg(); }
-
-    void Ticks(int count) { UiTestKit::AdvanceClock(clock, static_cast<ULONGLONG>(count) * 1000); }
-
-    void Command(UINT id) { window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-    tagPowerOffRecord RecordOf(const CString& path)
-    {
-        tagPowerOffRecord record;
-        record.filePath = path;
-        record.serialNumber = u"SIM000001";
-        record.segment = 1;
-        return record;
-    }
 };
 
 TEST_F(CAmploraDlgTest, OpensOnTheExperimentsWithOneNewPageAndSwitchesAreas)

@@ -336,4 +336,20 @@ TEST_F(SystemSetTest, FilterListWithoutMedianLeavesItsRowBlankAndSaveWritesOneFi
     EXPECT_EQ(theApp.m_filters, expected);
 }
 
+TEST_F(SystemSetTest, TheWindowBeneathShowsDarkenedAroundThePanel)
+{
+    CWnd beneath;
+    ASSERT_TRUE(beneath.CreateEx(0, nullptr, u"beneath", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1920, 1030), nullptr, 0));
+    UiTestKit::Pump();
+    const COLORREF under = UiTestKit::Render(&beneath).GetPixel(5, 5);
+    Run([under](CSystemSetDlg& page) {
+        const COLORREF dimmed = UiTestKit::Render(&page).GetPixel(5, 5);
+        EXPECT_NEAR(GetRValue(dimmed), GetRValue(under) * 223 / 255, 2);
+        EXPECT_NEAR(GetGValue(dimmed), GetGValue(under) * 223 / 255, 2);
+        EXPECT_GT(GetBValue(dimmed), 0) << "not black";
+        page.EndDialog(IDCANCEL);
+    });
+    beneath.DestroyWindow();
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // answered in turn and their texts kept.
 
 #include "controls/CMyGeneTipDlg.h"
+#include "tests/controls/TipAnswers.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
@@ -21,9 +22,11 @@
 #include "tests/workspace/WorkspaceTestState.h"
 #include "workspace/CMiddleDlg.h"
 #include "workspace/RunMessages.h"
+#include "workspace/tagPowerOffRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,14 +74,7 @@ protected:
     // The next count message boxes answered with result; their texts are kept in tips.
     void AnswerTips(int count, int result = IDOK)
     {
-        for (int i = 0; i < count; ++i) {
-            UiTestKit::AnswerDialog([this, result](CDialog& dialog) {
-                auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
-                tips.push_back(box.textLabel.GetWindowTextString());
-                box.result = result;
-                box.EndDialog(result);
-            });
-        }
+        ::AnswerTips(count, result, [this](const CString& text) { tips.push_back(text); });
     }
 
     static CString TextOf(int id) { return CLanguageInfo::GetInstance()->GetText(id); }
@@ -97,5 +93,42 @@ protected:
         AnswerTips(1);
         page->SendMessage(WM_RUN_FINISHED, RUN_STATE_STOPPED, 0);
         UiTestKit::Pump();
+    }
+};
+
+// A main window of either workflow on the fixture, opened from its template as the program does.
+template <class Window>
+class MainWindowTest : public ExperimentsAreaTest
+{
+protected:
+    std::unique_ptr<Window> window;
+
+    void CloseWindow()
+    {
+        if (window) {
+            window->DestroyWindow();
+            window.reset();
+        }
+    }
+
+    void Open()
+    {
+        window = std::make_unique<Window>();
+        ASSERT_TRUE(window->Create(102, nullptr));
+        window->ShowWindow(SW_SHOW);
+        UiTestKit::Pump();
+    }
+
+    void Ticks(int count) { UiTestKit::AdvanceClock(clock, static_cast<ULONGLONG>(count) * 1000); }
+
+    void Command(UINT id) { window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    static tagPowerOffRecord RecordOf(const CString& path)
+    {
+        tagPowerOffRecord record;
+        record.filePath = path;
+        record.serialNumber = u"SIM000001";
+        record.segment = 1;
+        return record;
     }
 };

@@ -10,15 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 namespace {
 
-class CVexaIvdDlgTest : public ExperimentsAreaTest
+class CVexaIvdDlgTest : public MainWindowTest<CVexaIvdDlg>
 {
 protected:
-    std::unique_ptr<CVexaIvdDlg> window;
-
     void SetUp() override
     {
         ExperimentsAreaTest::SetUp();
@@ -27,39 +24,15 @@ protected:
 
     void TearDown() override
     {
-        if (window) {
-            window->DestroyWindow();
-            window.reset();
-        }
+        CloseWindow();
         EXPECT_EQ(g_pVexaIvdDlg, nullptr);
         theApp.m_templateCatalogue.RemoveAll();
         theApp.m_userTemplates.RemoveAll();
         ExperimentsAreaTest::TearDown();
     }
 
-    void Open()
-    {
-        window = std::make_unique<CVexaIvdDlg>();
-        ASSERT_TRUE(window->Create(102, nullptr));
-        window->ShowWindow(SW_SHOW);
-        UiTestKit::Pump();
-    }
-
     CVexaWorkDlg& Work() { return window->GetWorkDlg(); }
     CVexaIvdFileManagerDlg& Strip() { return Work().GetVexaTabStrip(); }
-
-    void Ticks(int count) { UiTestKit::AdvanceClock(clock, static_cast<ULONGLONG>(count) * 1000); }
-
-    void Command(UINT id) { window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-    tagPowerOffRecord RecordOf(const CString& path)
-    {
-        tagPowerOffRecord record;
-        record.filePath = path;
-        record.serialNumber = u"SIM000001";
-        record.segment = 1;
-        return record;
-    }
 
     void ClickPlusBox()
     {

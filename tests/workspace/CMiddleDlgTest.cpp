@@ -4,6 +4,7 @@
 // closes during a run without waiting for ever.
 
 #include "TwoStepProtocol.h"
+#include "tests/controls/TipAnswers.h"
 #include "workspace/CMiddleDlg.h"
 
 #include "tests/support/TempFolder.h"
@@ -229,14 +230,7 @@ public:
     // Answers every message box of the window with its first button and keeps its text.
     void AnswerTips(int count, int result = IDOK)
     {
-        for (int i = 0; i < count; ++i) {
-            UiTestKit::AnswerDialog([this, result](CDialog& dialog) {
-                auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
-                tips.push_back(box.textLabel.GetWindowTextString());
-                box.result = result;
-                box.EndDialog(result);
-            });
-        }
+        ::AnswerTips(count, result, [this](const CString& text) { tips.push_back(text); });
     }
 
     void Command(UINT id)

@@ -5,6 +5,7 @@
 // the view shows are answered and kept in `tips`.
 
 #include "controls/CMyGeneTipDlg.h"
+#include "tests/controls/TipAnswers.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CLinkList.h"
 #include "external/cyclonix/CSegItemInfo.h"
@@ -101,13 +102,7 @@ protected:
     // The next `count` message boxes are answered; their texts go to `tips`.
     void AnswerTips(int count)
     {
-        for (int i = 0; i < count; ++i) {
-            UiTestKit::AnswerDialog([this](CDialog& dialog) {
-                auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
-                tips.push_back(box.textLabel.GetWindowTextString().ToUtf8());
-                box.EndDialog(IDOK);
-            });
-        }
+        ::AnswerTips(count, IDOK, [this](const CString& text) { tips.push_back(text.ToUtf8()); });
     }
 
     static std::string Rule(int textId) { return RuleMessage(textId, CLanguageInfo::GetInstance()).ToUtf8(); }
