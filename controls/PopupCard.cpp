@@ -110,6 +110,19 @@ void StyleCardText(CMyStatic& label, int fontHeight, UINT drawFlags)
     label.drawFlags = drawFlags;
 }
 
+tagPopupCard CentredCardLook(const CWnd& dialog, int width, int height, int titleHeight, int cornerRadius,
+                             const CString& title, CFont& font)
+{
+    tagPopupCard look;
+    look.card = CentredCard(dialog, width, height);
+    look.titleHeight = titleHeight;
+    look.cornerRadius = static_cast<float>(cornerRadius);
+    look.title = title;
+    look.titleFont = &font;
+    look.titleColour = 0xFFFFFF;
+    return look;
+}
+
 void PaintPopupCard(CDC* pDC, const CRect& client, KitSnapshot& backdrop, const tagPopupCard& look,
                     const CLinkList<RECT>& paintRects, const std::function<void(CDC&)>& extras)
 {

@@ -47,6 +47,10 @@ struct tagPopupCard
     int separatorY = -1;
 };
 
+// The common card: centred in the dialog, its title in white on the teal band in `font`.
+tagPopupCard CentredCardLook(const CWnd& dialog, int width, int height, int titleHeight, int cornerRadius,
+                             const CString& title, CFont& font);
+
 // Paints the darkened backdrop (taken into `backdrop` at the first call, so later erasures do
 // not darken it again), the card and then `extras` (a card's own captions) off screen, and copies
 // the regions no child covers (the whole client area when paintRects is empty). pDC must be the

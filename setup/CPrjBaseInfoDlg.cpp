@@ -1,7 +1,6 @@
 #include "setup/CPrjBaseInfoDlg.h"
 
 #include "controls/KitPainting.h"
-#include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CReagentItem.h"
 #include "external/language/CLanguageInfo.h"
@@ -131,9 +130,7 @@ BOOL CPrjBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageBackColour);
-    DrawRoundRectSimple(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
-                        static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
+    PaintInfoPanel(dc, client);
     const int labelRight = ScaleX(IsEnglish() ? 119 : 99);
     const std::pair<int, CMyNewEdit*> labels[3] = {{kTextName, &m_edName}, {kTextType, &m_cbType},
                                                    {kTextVolume, &m_edVolume}};

@@ -1,13 +1,12 @@
 #include "setup/CProcSetDlg.h"
 
-#include "controls/CMyGeneTipDlg.h"
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
-#include "platform/CMenu.h"
+#include "setup/ProtocolPanel.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CMiddleDlg.h"
@@ -25,9 +24,6 @@ constexpr int kTextInsertStep = 41;
 constexpr int kTextEditStep = 44;
 constexpr int kTextEditSegment = 40;
 constexpr int kTextDelete = 45;
-constexpr int kTextNoSegment = 240;
-constexpr int kTextNoStepForStep = 241;
-constexpr int kTextNoStepForSegment = 242;
 constexpr int kTextGradient = 449;
 constexpr int kTextSegment = 57;
 constexpr int kTextStep = 58;
@@ -37,8 +33,6 @@ constexpr int kTextChooserCheck = 28;
 constexpr int kTextChooserNumber = 29;
 constexpr int kTextChooserProject = 30;
 constexpr int kTextChooserTemplate = 296;
-// The drop part of a split button: this many pixels from its right edge.
-constexpr int kDropPartWidth = 28;
 // The simplified level chooses a template instead of a project.
 constexpr int kSimplifiedLevel = 6;
 // Edit modes.
@@ -361,28 +355,6 @@ void CProcSetDlg::EmptyProtocolView()
     }
 }
 
-bool CProcSetDlg::OnDropPart(CMyInsertBt& button) const
-{
-    POINT cursor{0, 0};
-    GetCursorPos(&cursor);
-    CRect rect;
-    button.GetWindowRect(&rect);
-    return cursor.x >= rect.right - kDropPartWidth;
-}
-
-void CProcSetDlg::ShowInsertMenu(CMyInsertBt& button, const UINT (&commands)[3], const int (&texts)[3])
-{
-    CMenu menu;
-    menu.CreatePopupMenu();
-    for (int i = 0; i < 3; ++i) {
-        menu.AppendMenu(MF_STRING, commands[i], Text(texts[i]));
-    }
-    CRect rect;
-    button.GetWindowRect(&rect);
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, rect.left, rect.bottom, this);
-    menu.DestroyMenu();
-}
-
 BOOL CProcSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     static constexpr UINT kSegmentCommands[3] = {kSegmentBeforeId, kSegmentAfterId, kSegmentAppendId};
@@ -391,15 +363,15 @@ BOOL CProcSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     static constexpr int kStepTexts[3] = {257, 258, 256};
     switch (LOWORD(wParam)) {
     case kInsertSegmentId:
-        if (OnDropPart(insertSegmentButton)) {
-            ShowInsertMenu(insertSegmentButton, kSegmentCommands, kSegmentTexts);
+        if (IsOnDropPart(insertSegmentButton)) {
+            ShowInsertMenu(this, insertSegmentButton, kSegmentCommands, kSegmentTexts);
         } else {
             m_segDlg.InsertSegment(CMySegDlg::INSERT_AFTER);
         }
         return TRUE;
     case kInsertStepId:
-        if (OnDropPart(insertStepButton)) {
-            ShowInsertMenu(insertStepButton, kStepCommands, kStepTexts);
+        if (IsOnDropPart(insertStepButton)) {
+            ShowInsertMenu(this, insertStepButton, kStepCommands, kStepTexts);
         } else {
             m_segDlg.InsertStep(CMySegDlg::INSERT_AFTER);
         }
@@ -416,10 +388,10 @@ BOOL CProcSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         m_segDlg.InsertStep(static_cast<int>(LOWORD(wParam) - kStepBeforeId) + CMySegDlg::INSERT_BEFORE);
         return TRUE;
     case kEditStepId:
-        EditFirstSelectedStep();
+        EditFirstSelectedStep(m_segDlg);
         return TRUE;
     case kEditSegmentId:
-        EditSelectedSegment();
+        EditSelectedSegment(m_segDlg);
         return TRUE;
     case kDeleteId:
         m_segDlg.DeleteSelectedSteps();
@@ -427,40 +399,6 @@ BOOL CProcSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     default:
         return CDialogEx::OnCommand(wParam, lParam);
     }
-}
-
-void CProcSetDlg::EditFirstSelectedStep()
-{
-    const CLinkList<CSegItemInfo>& protocol = m_segDlg.Segments();
-    if (protocol.GetCount() == 0) {
-        ShowTip(Text(kTextNoSegment));
-        return;
-    }
-    int s = 0;
-    for (auto* seg = protocol.head; seg != nullptr; seg = seg->next, ++s) {
-        int t = 0;
-        for (auto* step = seg->value.m_lnkStep.head; step != nullptr; step = step->next, ++t) {
-            if (step->value.m_bSelected) {
-                m_segDlg.EditStep(s, t);
-                return;
-            }
-        }
-    }
-    ShowTip(Text(kTextNoStepForStep));
-}
-
-void CProcSetDlg::EditSelectedSegment()
-{
-    if (m_segDlg.Segments().GetCount() == 0) {
-        ShowTip(Text(kTextNoSegment));
-        return;
-    }
-    const int segment = m_segDlg.GetSelectedSegment();
-    if (segment < 0) {
-        ShowTip(Text(kTextNoStepForSegment));
-        return;
-    }
-    m_segDlg.EditSegment(segment);
 }
 
 LRESULT CProcSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -169,10 +169,6 @@ private:
     int SelectedChooserRow() const;
     int DocumentChannelCount() const;
     void ShowProjectBaseInfo(const CReagentItem& project);
-    bool OnDropPart(CMyInsertBt& button) const;
-    void ShowInsertMenu(CMyInsertBt& button, const UINT (&commands)[3], const int (&texts)[3]);
-    void EditFirstSelectedStep();
-    void EditSelectedSegment();
 
     CMiddleDlg* m_pOwner;
     CMyLstCtrl m_chooser;

@@ -2,7 +2,6 @@
 
 #include "controls/HelperFunctions.h"
 #include "controls/KitPainting.h"
-#include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/cyclonix/CyclonixTypes.h"
@@ -199,9 +198,7 @@ BOOL CSamBaseInfoEditDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageBackColour);
-    DrawRoundRectSimple(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
-                        static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
+    PaintInfoPanel(dc, client);
     DrawKitText(dc, Text(kTextTypeLabel), DesignRect(20, 32, 94, 24), font, kPanelText, kTextLeftLine);
     DrawKitText(dc, Text(kTextIdLabel), DesignRect(20, 80, 94, 24), font, kPanelText, kTextLeftLine);
     canvas.CopyTo(pDC);

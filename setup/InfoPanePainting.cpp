@@ -20,13 +20,18 @@ CRect Scaled(const CRect& design)
 
 } // namespace
 
-void PaintInfoPane(CDC& dc, const CRect& client, const CString& heading,
-                   const std::vector<tagPaneLabel>& labels, CFont& font)
+void PaintInfoPanel(CDC& dc, const CRect& client)
 {
     CBrush page(kPageBackColour);
     dc.FillRect(&client, &page);
     DrawRoundRectSimple(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
                         static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
+}
+
+void PaintInfoPane(CDC& dc, const CRect& client, const CString& heading,
+                   const std::vector<tagPaneLabel>& labels, CFont& font)
+{
+    PaintInfoPanel(dc, client);
     CBrush accent(kPaneAccentColour);
     const CRect bar = Scaled(CRect(28, 33, 40, 37));
     const CRect stem = Scaled(CRect(32, 29, 36, 41));

@@ -22,6 +22,9 @@ constexpr COLORREF kPageBackColour = 0xF5F4E6;   // RGB E6F4F5 as written
 constexpr COLORREF kPaneAccentColour = 0x9D9106; // RGB 06919D
 constexpr COLORREF kPaneLabelColour = 0x654539;  // RGB 394565
 
+// The rounded white panel with its grey outline, on the page colour, over the whole client area.
+void PaintInfoPanel(CDC& dc, const CRect& client);
+// The panel with the accent cross, the heading and the labels.
 void PaintInfoPane(CDC& dc, const CRect& client, const CString& heading,
                    const std::vector<tagPaneLabel>& labels, CFont& font);
 

@@ -2,6 +2,7 @@
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -180,13 +181,7 @@ void CAssaySelDlg::Layout()
     const int fieldWidth = width + ScaleX(150);
     m_reportTemplate.MoveWindow(fieldLeft, ScaleY(276), fieldWidth, ScaleY(60));
     m_comments.MoveWindow(fieldLeft, ScaleY(356), fieldWidth, ScaleY(60));
-    m_paintRegions.clientRect = client;
-    m_paintRegions.childRects.RemoveAll();
-    CRect list;
-    m_list.GetWindowRect(&list);
-    ScreenToClient(&list);
-    m_paintRegions.AddChildRect(list.left, list.top, list.Width(), list.Height());
-    m_paintRegions.CalcPaintRects();
+    SplitAroundChildren(m_paintRegions, *this, {&m_list});
 }
 
 void CAssaySelDlg::OnSize(UINT nType, int cx, int cy)

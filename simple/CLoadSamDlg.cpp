@@ -2,6 +2,7 @@
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/KitPainting.h"
+#include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -136,15 +137,7 @@ void CLoadSamDlg::Layout()
     PlaceVexaButton(m_protocolCaption, CRect(ScaleX(1082), ScaleY(106), buttonRight, ScaleY(166)));
     const CRect protocol(ScaleX(1082), ScaleY(186), client.right - ScaleX(20), ScaleY(646));
     m_protocol.MoveWindow(&protocol);
-    m_paintRegions.clientRect = client;
-    m_paintRegions.childRects.RemoveAll();
-    for (CWnd* child : {static_cast<CWnd*>(&m_plate), static_cast<CWnd*>(&m_protocol)}) {
-        CRect rect;
-        child->GetWindowRect(&rect);
-        ScreenToClient(&rect);
-        m_paintRegions.AddChildRect(rect.left, rect.top, rect.Width(), rect.Height());
-    }
-    m_paintRegions.CalcPaintRects();
+    SplitAroundChildren(m_paintRegions, *this, {&m_plate, &m_protocol});
 }
 
 void CLoadSamDlg::OnSize(UINT nType, int cx, int cy)

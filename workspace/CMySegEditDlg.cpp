@@ -93,14 +93,9 @@ BOOL CMySegEditDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    tagPopupCard look;
-    look.card = CentredCard(*this, panelWidth, panelHeight);
-    look.titleHeight = titleHeight;
-    look.cornerRadius = static_cast<float>(cornerRadius);
+    tagPopupCard look =
+        CentredCardLook(*this, panelWidth, panelHeight, titleHeight, cornerRadius, Text(kTextTitle), font);
     look.borderWidth = static_cast<float>(borderWidth);
-    look.title = Text(kTextTitle);
-    look.titleFont = &font;
-    look.titleColour = 0xFFFFFF;
     PaintPopupCard(pDC, client, m_backdrop, look, paintRects);
     return TRUE;
 }

@@ -214,13 +214,8 @@ BOOL CMyStepEditDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    tagPopupCard look;
-    look.card = CentredCard(*this, panelWidth, panelHeight);
-    look.titleHeight = titleHeight;
-    look.cornerRadius = static_cast<float>(cornerRadius);
-    look.title = Text(kTextTitle);
-    look.titleFont = &font;
-    look.titleColour = 0xFFFFFF;
+    const tagPopupCard look =
+        CentredCardLook(*this, panelWidth, panelHeight, titleHeight, cornerRadius, Text(kTextTitle), font);
     PaintPopupCard(pDC, client, m_backdrop, look, paintRects);
     return TRUE;
 }
