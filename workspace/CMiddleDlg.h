@@ -208,6 +208,9 @@ private:
     LRESULT OnInstrumentChosen(int index);
     int ToggleRun();
     void ForgetRunPosition();
+    // Forgets the last run position and finds the document's information and instrument;
+    // START_OK, or the code that refuses the run.
+    int FindRunParties(CExperimentInfo*& info, CInstancePCR*& instance);
     int CheckNameAndFolder(const CString& name, const CString& folder);
     int CheckProtocol(BOOL askCycles);
     int CheckWells(CInstancePCR* instance);

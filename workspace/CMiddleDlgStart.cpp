@@ -87,19 +87,26 @@ void FindCollectStep(const CLinkList<CSegItemInfo>& protocol, int& segment, int&
 
 } // namespace
 
-int CMiddleDlg::StartRun()
+int CMiddleDlg::FindRunParties(CExperimentInfo*& info, CInstancePCR*& instance)
 {
     ForgetRunPosition();
     if (m_pExpData == nullptr) {
         return START_NO_DOCUMENT;
     }
-    CExperimentInfo* info = m_pExpData->GetExpInfo();
+    info = m_pExpData->GetExpInfo();
     if (info == nullptr) {
         return START_NO_INFORMATION;
     }
-    CInstancePCR* instance = FindExperimentInstrument();
-    if (instance == nullptr) {
-        return START_NO_INSTRUMENT;
+    instance = FindExperimentInstrument();
+    return instance == nullptr ? START_NO_INSTRUMENT : START_OK;
+}
+
+int CMiddleDlg::StartRun()
+{
+    CExperimentInfo* info = nullptr;
+    CInstancePCR* instance = nullptr;
+    if (const int refused = FindRunParties(info, instance); refused != START_OK) {
+        return refused;
     }
     if (instance->GetInstanceStatus() == kInstrumentBusy) {
         ShowWarning(Text(kTextInstrumentRunning));
@@ -164,17 +171,10 @@ int CMiddleDlg::StartRun()
 
 int CMiddleDlg::ResumeRun()
 {
-    ForgetRunPosition();
-    if (m_pExpData == nullptr) {
-        return START_NO_DOCUMENT;
-    }
-    CExperimentInfo* info = m_pExpData->GetExpInfo();
-    if (info == nullptr) {
-        return START_NO_INFORMATION;
-    }
-    CInstancePCR* instance = FindExperimentInstrument();
-    if (instance == nullptr) {
-        return START_NO_INSTRUMENT;
+    CExperimentInfo* info = nullptr;
+    CInstancePCR* instance = nullptr;
+    if (const int refused = FindRunParties(info, instance); refused != START_OK) {
+        return refused;
     }
     if (m_pExpData->GetSegmentCount() == 0) {
         ShowWarning(Text(kTextSegmentMissing));

@@ -65,6 +65,11 @@ int PowerOffRecordStore::SetFolder(const CString& folder)
     }
     m_strFolder = folder;
     m_strPath = folder + m_strFileName;
+    // Another folder's records must not survive into this one when it has no file yet.
+    if (m_bValid && Lock()) {
+        m_records.RemoveAll();
+        Unlock();
+    }
     return Load() < 0 ? -3 : 0;
 }
 

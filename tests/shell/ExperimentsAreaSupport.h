@@ -18,6 +18,7 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/workspace/WorkspaceTestState.h"
 #include "workspace/CMiddleDlg.h"
 #include "workspace/RunMessages.h"
 
@@ -38,20 +39,9 @@ protected:
 
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
-        theApp.m_powerOffStore.SetFolder(Folder());
+        SetUpWorkspaceTestState(Folder());
         theApp.m_user.m_nLevel = 1;
         theApp.m_usedExperimentNames.RemoveAll();
-        const char16_t* dyes[] = {u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"};
-        for (int i = 0; i < 6; ++i) {
-            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
-        }
-        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
         CPublicInfo::GetInstance()->SetUserDataSavePath(Folder());
         tagInstanceConstants constants = tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001");
         sim = static_cast<CInstanceSim*>(
@@ -60,17 +50,9 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-        registry->RemoveInstance(sim);
-        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
-            registry->RemoveInstance(demo);
-        }
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        SetProgramFolderForTesting(CString());
+        TearDownWorkspaceTestState(sim);
         CPublicInfo::GetInstance()->SetUserDataSavePath(CString());
         theApp.m_resumeIndexes.RemoveAll();
-        theApp.FreeDyeList();
     }
 
     CString Folder() const { return CString::FromUtf8(folder.Path().string() + "/"); }

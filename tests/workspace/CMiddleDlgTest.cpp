@@ -7,6 +7,7 @@
 #include "workspace/CMiddleDlg.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/workspace/WorkspaceTestState.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -127,19 +128,8 @@ public:
 
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
-        theApp.m_powerOffStore.SetFolder(Folder());
+        SetUpWorkspaceTestState(Folder());
         theApp.m_user.m_nLevel = 0;
-        const char16_t* dyes[] = {u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"};
-        for (int i = 0; i < 6; ++i) {
-            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
-        }
-        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
         sim = static_cast<CTestSim*>(
             CInstrumentPCR::GetInstance()->AddInstance(std::make_unique<CTestSim>(SimConstants(), 4)));
     }
@@ -147,15 +137,7 @@ public:
     void TearDown() override
     {
         window.reset();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-        registry->RemoveInstance(sim);
-        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
-            registry->RemoveInstance(demo);
-        }
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        SetProgramFolderForTesting(CString());
-        theApp.FreeDyeList();
+        TearDownWorkspaceTestState(sim);
     }
 
     // Checks what went wrong in one case of a table and forgets its unused answers.

@@ -1,6 +1,7 @@
 #include "workspace/PowerOffRecordStore.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ProgramFolderScope.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,15 @@ TEST_F(PowerOffStoreTest, OperationCodes)
 
     PowerOffRecordStore other;
     EXPECT_EQ(other.SetFolder(CString()), -1);
+}
+
+TEST_F(PowerOffStoreTest, MovingToAFolderWithoutAFileForgetsTheOldRecords)
+{
+    ASSERT_EQ(store.Add(MakeRecord(1, u"A")), 0);
+    TempFolder empty;
+    EXPECT_EQ(store.SetFolder(CString::FromUtf8(empty.Path().string() + "/")), -3);
+    EXPECT_EQ(store.GetCount(), 0);
+    EXPECT_EQ(store.FindBySN(u"A"), -1);
 }
 
 TEST_F(PowerOffStoreTest, FailedSaveIsReportedAndKeepsTheLastGoodFile)
