@@ -3,6 +3,7 @@
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentCurves.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "external/cyclonix/CyclonixTypes.h"
 
 #include <algorithm>
 
@@ -47,5 +48,9 @@ int GetCrosstalkEditSize(const CExperimentData* document)
     if (document == nullptr) {
         return 0;
     }
-    return std::max(0, document->m_nChannelCount - 1);
+    // The same square the processing corrects: the turbidity channel is left out when it is the
+    // last channel; an instrument without one has every channel's coefficients.
+    const int channels = std::clamp(document->m_nChannelCount, 0, kMaxChannelCount);
+    const int turbidity = CExperimentCurves::TurbidityChannel(*document);
+    return channels > 0 && turbidity == channels - 1 ? channels - 1 : channels;
 }

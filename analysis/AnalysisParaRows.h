@@ -31,5 +31,6 @@ tagAnaAmplifyPara* FindAmplifyRow(const CExperimentData* document, int well, int
 // grid never shows. An instrument without a turbidity channel has one line per channel.
 int GetChannelLineCount(const CDataAnalysisPara* para, int channelCount);
 
-// Side of the crosstalk square the parameter dialogs edit: every channel but the last.
+// Side of the crosstalk square the parameter dialogs edit: every channel but the turbidity
+// channel when that is the last one.
 int GetCrosstalkEditSize(const CExperimentData* document);

@@ -14,7 +14,6 @@ constexpr BYTE kBackdropDimming = 0x20;
 constexpr ARGB kBodyFill = 0xFFFFFFFF;
 constexpr ARGB kBodyBorder = 0xFFC5C5C5;
 constexpr ARGB kTitleFill = 0xFF06919D;
-constexpr ARGB kTitleBorder = 0xFF5F6F7F;
 constexpr COLORREF kSeparator = RGB(0xD8, 0xD8, 0xD8);
 constexpr COLORREF kCardText = RGB(0x39, 0x45, 0x65);
 
@@ -47,8 +46,9 @@ void DrawCard(CDC& dc, const tagPopupCard& look)
     const auto title = static_cast<float>(look.titleHeight);
     DrawRoundRect(&dc, left, top + title, width, static_cast<float>(card.Height()) - title, 0, 0, r, r,
                   outlined, outlined ? kBodyBorder : 0, pen, TRUE, kBodyFill);
-    DrawRoundRect(&dc, left, top, width, title, r, r, 0, 0, outlined, outlined ? kTitleBorder : 0, pen, TRUE,
-                  kTitleFill);
+    const float titlePen = look.titleBorderWidth > 0.0f ? look.titleBorderWidth : pen;
+    DrawRoundRect(&dc, left, top, width, title, r, r, 0, 0, outlined, outlined ? look.titleBorder : 0, titlePen,
+                  TRUE, kTitleFill);
     if (look.titleFont != nullptr) {
         CRect band(card.left, card.top, card.right, card.top + look.titleHeight);
         band.DeflateRect(10, 5);

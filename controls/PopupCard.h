@@ -36,6 +36,9 @@ struct tagPopupCard
     float cornerRadius = 0.0f;
     // Outlines of the body and the title band, when borderWidth is above 0.
     float borderWidth = 0.0f;
+    // The title band's own outline; a width of 0 takes the body's.
+    ARGB titleBorder = 0xFF5F6F7F;
+    float titleBorderWidth = 0.0f;
     CString title;
     CFont* titleFont = nullptr;
     COLORREF titleColour = 0xFFFFFF;

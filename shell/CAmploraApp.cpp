@@ -1,6 +1,7 @@
 #include "shell/CAmploraApp.h"
 
 #include "external/cyclonix/CConfigureDB.h"
+#include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/cyclonix/CReagentItemManager.h"
 #include "external/cyclonix/CSqliteDb.h"
@@ -19,6 +20,7 @@
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
+#include "shell/SampleSetFileChooser.h"
 #include "shell/ShutdownSteps.h"
 #include "shell/UserLevel.h"
 #include "simple/CVexaIvdDlg.h"
@@ -152,6 +154,7 @@ void RunWindows(CAmploraApp& app, const CString& folder)
     startPage->m_strProgramFolder = folder;
     startPage->DoModal();
 
+    CExperimentData::SetSampleSetPathChooser(ChooseSampleSetFile);
     std::unique_ptr<CDialog> mainWindow;
     if (app.m_user.m_nLevel == USER_LEVEL_SIMPLIFIED) {
         mainWindow = std::make_unique<CVexaIvdDlg>();

@@ -15,6 +15,7 @@
 #include "platform/WindowDefs.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "shell/InstrumentWatch.h"
 #include "shell/StandInScreens.h"
 #include "workspace/CMiddleDlg.h"
 #include "workspace/tagPowerOffRecord.h"
@@ -278,38 +279,7 @@ void CAmploraDlg::PollInstruments()
         ++m_nPollCounter;
         return;
     }
-    CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-    const int n = registry->GetInstanceCount();
-    CInstancePCR* only = n == 1 ? registry->GetInstancePCR(0) : nullptr;
-    if (n == 0 || (only != nullptr && only->IsDemo())) {
-        if (registry->Reinitialize(1) && registry->GetInstanceCount() > 0) {
-            if (CInstancePCR* available = registry->GetAvailableInstance()) {
-                m_workDlg.UpdateInstrumentState(available->GetName(), available->GetSN(), 0, TRUE);
-            }
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            CInstancePCR* instance = registry->GetInstancePCR(i);
-            if (instance == nullptr || instance->IsDemo()) {
-                continue;
-            }
-            int canRun = 1;
-            const int status = instance->GetInstanceStatus();
-            if (status == eInstanceIdle) {
-                if (!instance->IsLinked()) {
-                    instance->SetInstanceStatus(eInstanceCommLost);
-                    canRun = 0;
-                }
-            } else if (status == eInstanceCommLost) {
-                if (instance->Reinitialize()) {
-                    instance->SetInstanceStatus(eInstanceIdle);
-                } else {
-                    canRun = 0;
-                }
-            }
-            m_workDlg.UpdateInstrumentState(instance->GetName(), instance->GetSN(), canRun, FALSE);
-        }
-    }
+    PollInstrumentRegistry(m_workDlg, 0);
     m_nPollCounter = 0;
 }
 

@@ -107,6 +107,8 @@ private:
     void CalcTabBandPaintRects();
     void Draw(CDC& dc);
 
+protected:
+    // Tab metrics, scaled when the strip is created; a derived strip may change them before.
     CLinkList<CMyPageSwitchBt*> m_tabs;
     CMyPageSwitchBt* m_pCurTab = nullptr;
     CWorkDlg* m_pOwner;

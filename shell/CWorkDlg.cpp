@@ -254,42 +254,54 @@ int CWorkDlg::ReadDocument(const CString& path, CExperimentData*& document)
 
 int CWorkDlg::ShowInNewPage(CExperimentData* document, const CString& caption, const CString& path)
 {
-    if (m_tabStrip.AddPage(document, caption) != CFileManageDlg::ADD_OK) {
+    if (m_pTabStrip->AddPage(document, caption) != CFileManageDlg::ADD_OK) {
         delete document;
         return OPEN_NO_PAGE;
     }
-    CMyPageSwitchBt* tab = m_tabStrip.GetCurrentTab();
+    CMyPageSwitchBt* tab = m_pTabStrip->GetCurrentTab();
     if (m_pCurPage == nullptr || tab == nullptr || m_pCurPage->GetPageId() != tab->serialNumber ||
         m_pCurPage->GetExperimentData() != document) {
         return OPEN_NO_PAGE;
     }
-    m_tabStrip.SetCurrentPageCaptionAndPath(caption, path);
+    m_pTabStrip->SetCurrentPageCaptionAndPath(caption, path);
     m_pCurPage->RefreshAllPages();
+    return OPEN_OK;
+}
+
+int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, CString& path, CString& fileName)
+{
+    if (m_pTabStrip->GetTabCount() >= kMaxOpenedFiles) {
+        ShowTooManyOpen();
+        return OPEN_TOO_MANY;
+    }
+    CFileDialog dialog(TRUE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    if (dialog.DoModal() != IDOK) {
+        return OPEN_CANCELLED;
+    }
+    path = dialog.GetPathName();
+    fileName = dialog.GetFileName();
+    if (m_pTabStrip->IsPathOpen(path)) {
+        ShowWarning(Text(kTextAlreadyOpen));
+        return OPEN_ALREADY_OPEN;
+    }
+    if (m_pTabStrip->IsCaptionUsed(GetFileTitleFromPath(path))) {
+        ShowWarning(Text(kTextCaptionUsed));
+        return OPEN_CAPTION_USED;
+    }
     return OPEN_OK;
 }
 
 int CWorkDlg::OpenExperimentFile()
 {
-    if (m_tabStrip.GetTabCount() >= kMaxOpenedFiles) {
-        ShowTooManyOpen();
-        return OPEN_TOO_MANY;
-    }
     CString filter;
     filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", u"qstd", u"qsts", u"qstd", u"qsts");
-    CFileDialog dialog(TRUE, u".qstd", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
-    if (dialog.DoModal() != IDOK) {
-        return OPEN_CANCELLED;
+    CString path;
+    CString fileName;
+    const int asked = AskForFileToOpen(u".qstd", filter, path, fileName);
+    if (asked != OPEN_OK) {
+        return asked;
     }
-    const CString path = dialog.GetPathName();
     const CString title = GetFileTitleFromPath(path);
-    if (m_tabStrip.IsPathOpen(path)) {
-        ShowWarning(Text(kTextAlreadyOpen));
-        return OPEN_ALREADY_OPEN;
-    }
-    if (m_tabStrip.IsCaptionUsed(title)) {
-        ShowWarning(Text(kTextCaptionUsed));
-        return OPEN_CAPTION_USED;
-    }
     CExperimentData* document = nullptr;
     const int read = ReadDocument(path, document);
     if (read != OPEN_OK) {
@@ -306,7 +318,7 @@ int CWorkDlg::OpenExperimentFile()
         return shown;
     }
     if (theApp.m_user.m_nLevel == USER_LEVEL_SIMPLIFIED && isTemplate) {
-        OfferTemplateAsAssay(path, dialog.GetFileName(), title);
+        OfferTemplateAsAssay(path, fileName, title);
     }
     return OPEN_OK;
 }
@@ -349,7 +361,7 @@ int CWorkDlg::OpenExperimentPage(CString path)
 
 int CWorkDlg::ImportExcelRawData()
 {
-    if (m_tabStrip.GetTabCount() >= kMaxOpenedFiles) {
+    if (m_pTabStrip->GetTabCount() >= kMaxOpenedFiles) {
         ShowTooManyOpen();
         return IMPORT_TOO_MANY;
     }
@@ -377,7 +389,7 @@ int CWorkDlg::ImportExcelRawData()
     FillEmptyLists(lists.get(), kRawLists);
     // The data goes only into the page made for it, never into an experiment already open.
     const int before = CMyPageSwitchBt::lastSerialNumber;
-    if (NewExperimentPage(&m_tabStrip) != 0 || m_pCurPage == nullptr || m_pCurPage->GetPageId() <= before ||
+    if (NewExperimentPage(m_pTabStrip) != 0 || m_pCurPage == nullptr || m_pCurPage->GetPageId() <= before ||
         m_pCurPage->GetExperimentData() == nullptr) {
         return IMPORT_NO_NEW_PAGE;
     }

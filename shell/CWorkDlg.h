@@ -80,8 +80,8 @@ public:
     void UpdateInstrumentState(const CString& name, const CString& sn, int canRun, BOOL refreshList);
     LRESULT OnInstrumentListChanged(WPARAM wParam, LPARAM lParam);
 
-    CFileManageDlg& GetTabStrip() { return m_tabStrip; }
-    const CFileManageDlg& GetTabStrip() const { return m_tabStrip; }
+    CFileManageDlg& GetTabStrip() { return *m_pTabStrip; }
+    const CFileManageDlg& GetTabStrip() const { return *m_pTabStrip; }
     CMiddleDlg* GetCurrentPage() const { return m_pCurPage; }
     int GetPageCount() const { return m_pages.GetCount(); }
     CMiddleDlg* GetPageAt(int index) const;
@@ -103,16 +103,24 @@ protected:
 
     CLinkList<CMiddleDlg*> m_pages;
     CFileManageDlg m_tabStrip;
+    // The strip the pages are opened through: this one, or a derived container's own.
+    CFileManageDlg* m_pTabStrip = &m_tabStrip;
     CMiddleDlg* m_pCurPage = nullptr;
     BOOL m_bCreated = 0;
     CRectManage m_paintRegions;
 
-private:
-    int PageAreaHeight() const;
     // Opens path into a new document: OPEN_OK with it in document, or the failure (shown).
     int ReadDocument(const CString& path, CExperimentData*& document);
+    // The open-file dialog behind the tab limit, then the checks that the chosen file is not open
+    // and its title not shown: OPEN_OK with the file's path and name, or the refusal (shown).
+    int AskForFileToOpen(const CString& extension, const CString& filter, CString& path, CString& fileName);
+    // Selects the template's catalogue row on the current page, or enters it into the catalogue
+    // and every page's list first.
+    void OfferTemplateAsAssay(const CString& path, const CString& fileName, const CString& title);
+
+private:
+    int PageAreaHeight() const;
     // Hands document to a new tab captioned caption; the tab's path becomes path. OPEN_OK when
     // the new page is the current one and shows the document; else the document is freed.
     int ShowInNewPage(CExperimentData* document, const CString& caption, const CString& path);
-    void OfferTemplateAsAssay(const CString& path, const CString& fileName, const CString& title);
 };

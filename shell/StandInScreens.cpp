@@ -33,33 +33,6 @@ void FillHorizontalGradient(CDC& dc, const CRect& rect, ARGB from, ARGB to)
     graphics.FillRectangle(&brush, rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weight, COLORREF colour,
-                   UINT flags)
-{
-    CFont font;
-    font.CreateFont(-ScaleMean(size), 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, 0, 0, g_strUiFontFace);
-    DrawKitText(dc, text, rect, font, colour, flags);
-}
-
-CRect TabStripAlong(const CRect& area, int leftInset)
-{
-    return CRect(area.left + leftInset, area.bottom - ScaleY(theApp.m_nTabStripHeight), area.right,
-                 area.bottom);
-}
-
-CRect TabStripLogoRect(const CRect& strip, int left)
-{
-    return CRect(CPoint(left, strip.top + ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
-}
-
-void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logo, Gdiplus::Image* logoPicture)
-{
-    dc.FillSolidRect(&strip, RGB(255, 255, 255));
-    DrawProgramPicture(dc, logoPicture, logo);
-    const CRect caption(logo.right, strip.top, strip.right, strip.bottom);
-    DrawShellText(dc, kProductCaption, caption, 16, 500, 0x5F5700, kTextCentredLine);
-}
-
 void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], int fontSize)
 {
     button.captionMode = 1;
@@ -68,21 +41,6 @@ void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], in
     const COLORREF texts[4] = {0xFFFFFF, 0xFFFFFF, 0, 0};
     std::copy(std::begin(texts), std::end(texts), button.textColours);
     button.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
-}
-
-void CreateCaptionButtons(CWnd& parent, CMyButton (&buttons)[3], UINT firstId, int top, int gap,
-                          const ARGB (&fills)[4], int fontSize)
-{
-    CRect client;
-    parent.GetClientRect(&client);
-    const int width = ScaleX(24);
-    const int closeLeft = client.right - ScaleX(14) - width;
-    for (int i = 0; i < 3; ++i) {
-        const int left = closeLeft - (2 - i) * (width + ScaleX(gap));
-        const CRect rect(CPoint(left, ScaleY(top)), CSize(width, ScaleY(24)));
-        buttons[i].Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, &parent, firstId + i);
-        StyleCaptionButton(buttons[i], i + 1, fills, fontSize);
-    }
 }
 
 void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState)
@@ -97,18 +55,6 @@ void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int 
             button->Invalidate();
         }
     }
-}
-
-BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId)
-{
-    if (id == firstId) {
-        window.ShowWindow(SW_MINIMIZE);
-    } else if (id == firstId + 2) {
-        window.EndDialog(IDCANCEL);
-    } else if (id != firstId + 1) {
-        return FALSE;
-    }
-    return TRUE;
 }
 
 void CopyPaintRects(CDC* target, CDC& source, const CLinkList<RECT>& rects, const CRect& client)

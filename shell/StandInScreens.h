@@ -1,7 +1,7 @@
 #pragma once
 
-// What the two main windows share: the theme's bands, the program's pictures and the tab
-// strip's logo corner.
+// What the two main windows share: the theme's bands, the program's pictures, the product's
+// caption and logo, and the caption buttons.
 // Lengths are design pixels of the 1920 x 1030 layout unless a parameter says it is already
 // scaled.
 
@@ -25,39 +25,16 @@ inline constexpr const char16_t* kLogoPath = u".\\BkPic\\logo.png";
 BOOL DrawProgramPicture(CDC& dc, Gdiplus::Image* picture, const CRect& dest, int frameCount = 1);
 // Left-to-right gradient over rect.
 void FillHorizontalGradient(CDC& dc, const CRect& rect, ARGB from, ARGB to);
-// Text in the user-interface face; size in design pixels (times the mean scale).
-void DrawShellText(CDC& dc, const CString& text, CRect rect, int size, int weight, COLORREF colour,
-                   UINT flags);
-// The tab strip along the bottom of area (client pixels), leftInset scaled pixels in from its left,
-// as high as the application's setting.
-CRect TabStripAlong(const CRect& area, int leftInset);
-// The logo's 76 x 40 slot in the strip, its left edge at left (client pixels).
-CRect TabStripLogoRect(const CRect& strip, int left);
-// The tab strip's look without tabs: white, the logo in logoRect, the product caption centred
-// right of it.
-void DrawTabStripCorner(CDC& dc, const CRect& strip, const CRect& logoRect, Gdiplus::Image* logo);
 
 // Copies the paint regions of a window from its off-screen picture; the whole client area while it
 // has none.
 void CopyPaintRects(CDC* target, CDC& source, const CLinkList<RECT>& rects, const CRect& client);
 
-class CDialog;
 class CMyButton;
-class CWnd;
-
-// The commands of the caption buttons minimise (firstId), maximise and close (firstId + 2):
-// minimise shrinks the window, maximise does nothing, close ends its modal run. FALSE for any
-// other command.
-BOOL HandleCaptionCommand(CDialog& window, UINT id, UINT firstId);
 
 // A caption button (glyph 1 minimise, 2 maximise, 3 close) of the given fills per state and a
 // glyph white when normal and hovered, black when pressed and disabled.
 void StyleCaptionButton(CMyButton& button, int glyph, const ARGB (&fills)[4], int fontSize);
-// Creates the caption buttons minimise, maximise and close (ids firstId to firstId + 2) as 24 x 24
-// children of parent, top design pixels down, the close button 14 in from the right edge and the
-// others left of it, gap design pixels apart, styled as StyleCaptionButton does.
-void CreateCaptionButtons(CWnd& parent, CMyButton (&buttons)[3], UINT firstId, int top, int gap,
-                          const ARGB (&fills)[4], int fontSize);
 // Shows button as the chosen one of a row (state 3, or 4 for a row whose chosen button is
 // disabled) and every other button of the row as normal.
 void ChooseInRow(CMyButton* const* row, int count, const CMyButton* chosen, int chosenState);

@@ -150,6 +150,7 @@ public:
     void RefreshAllPages();
     int SelectAssayRow(int row);
     int InsertAssayRow(int index);
+    int RemoveAssayRow(int index);
     void RefreshInstrumentList();
     void SelectInstrument(const CString& name, const CString& sn);
     // The parameters of the experiment's instrument: 0 taken or read, -1 no instrument or it

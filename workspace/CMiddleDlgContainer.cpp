@@ -37,6 +37,11 @@ int CMiddleDlg::InsertAssayRow(int)
     return 0;
 }
 
+int CMiddleDlg::RemoveAssayRow(int)
+{
+    return 0;
+}
+
 void CMiddleDlg::RefreshInstrumentList()
 {
     m_baseSet.GetInstrumentPane().RefreshInstrumentList();

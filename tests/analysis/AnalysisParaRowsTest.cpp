@@ -105,12 +105,26 @@ TEST(AnalysisParaRowsCountTest, ChannelLinesFollowTheChannelRows)
     EXPECT_EQ(GetChannelLineCount(nullptr, 6), 0);
 }
 
-TEST(AnalysisParaRowsCountTest, CrosstalkSquareLeavesOutTheLastChannel)
+// The edited square is the one the processing corrects: without the turbidity channel when it
+// is the last one, every channel otherwise.
+TEST(AnalysisParaRowsCountTest, CrosstalkSquareLeavesOutATurbidityChannelAtTheEnd)
 {
-    CExperimentData doc;
-    for (int channels : {0, 1, 2, 6}) {
-        doc.m_nChannelCount = channels;
-        EXPECT_EQ(GetCrosstalkEditSize(&doc), channels > 0 ? channels - 1 : 0) << channels;
+    struct Case
+    {
+        std::vector<CString> dyes;
+        int expected;
+    };
+    const Case cases[] = {
+        {{u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"}, 5},
+        {{u"FAM", u"VIC", u"ROX"}, 3},
+        {{u"FAM", u"MOT", u"VIC"}, 3},
+        {{u"MOT"}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        CExperimentData doc;
+        doc.InitDyeChannelInfo(c.dyes, std::vector<COLORREF>(c.dyes.size(), 0));
+        EXPECT_EQ(GetCrosstalkEditSize(&doc), c.expected) << c.dyes.size();
     }
     EXPECT_EQ(GetCrosstalkEditSize(nullptr), 0);
 }

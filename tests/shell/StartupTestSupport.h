@@ -13,6 +13,7 @@
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
+#include "simple/CVexaIvdDlg.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ProgramFolderScope.h"
 
@@ -97,7 +98,8 @@ public:
             if (look) {
                 look(dialog);
             }
-            if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr) {
+            // Both main windows ask before they close.
+            if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr || dynamic_cast<CVexaIvdDlg*>(&dialog) != nullptr) {
                 AnswerNextOf(kMessageBox, [](CDialog& box) {
                     dynamic_cast<CMyGeneTipDlg&>(box).result = IDYES;
                     box.EndDialog(IDYES);

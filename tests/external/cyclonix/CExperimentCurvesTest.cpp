@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -281,6 +282,49 @@ TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
     m_doc.GetMeltAnaParamAt(0)->dMaxTemp = 75.0; // the product melts outside the row's window
     m_doc.ProcessMeltFluData();
     EXPECT_EQ(Target(0, 0).m_dTm1, 0.0);
+
+    // A typed window beyond the collected temperatures and the wrong way round finds nothing.
+    m_doc.GetMeltAnaParamAt(0)->dMinTemp = 1000.0;
+    m_doc.GetMeltAnaParamAt(0)->dMaxTemp = -5.0;
+    m_doc.GetMeltAnaParamAt(0)->dPeakThreshold = -1.0;
+    ASSERT_NE(m_doc.ProcessMeltFluData(), 0);
+    EXPECT_EQ(Target(0, 0).m_dTm1, 0.0);
+}
+
+// Parameters are stored as typed; the processing holds them to what the curves allow, so a typo
+// neither reads out of range nor keeps the window busy for long.
+TEST_F(DocumentCurvesTest, TypedParametersBeyondTheCurvesAreHeldToThem)
+{
+    struct Case
+    {
+        const char* name;
+        int baselineStart, baselineEnd;
+        int medianWindow, smoothForward, smoothBackward, passes;
+    };
+    const Case cases[] = {
+        {"baseline 0 to 1000", 0, 1000, 5, 1, 3, 1},
+        {"baseline swapped", 1000, 0, 5, 1, 3, 1},
+        {"ten thousand passes of wide filters", 3, 15, 10000, 10000, 10000, 10000},
+        {"negative filter values", -5, -1, -3, -7, -7, -2},
+    };
+    Collect(kCycles);
+    for (const Case& c : cases) {
+        tagAnaAmplifyPara* fam = m_doc.GetAnalysisPara()->GetAmplifyParaBy(0);
+        fam->bAutoBaseline = 0;
+        fam->nBaselineStart = c.baselineStart;
+        fam->nBaselineEnd = c.baselineEnd;
+        std::vector<tagFilterItem> filters = CExperimentData::DefaultFilterList();
+        filters[0] = {.bEnable = 1, .nType = 1, .nTimes = c.passes, .nParam1 = c.medianWindow, .nParam2 = 0};
+        filters[1] = {.bEnable = 1, .nType = 2, .nTimes = c.passes, .nParam1 = c.smoothForward,
+                      .nParam2 = c.smoothBackward};
+        m_doc.SetFilterList(filters);
+        ASSERT_NE(m_doc.ProcessAmplifyFluData(2), 0) << c.name;
+        ASSERT_NE(m_doc.GenerateCt(1, 1, DATA_DELTA_RN), 0) << c.name;
+        std::vector<double> values(kCycles);
+        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_DELTA_RN, 0, kCycles, values.data()), 0) << c.name;
+        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) << c.name;
+        EXPECT_EQ(m_doc.GetFilterBy(0)->nTimes, c.passes) << "stored as typed";
+    }
 }
 
 namespace {

@@ -1,0 +1,374 @@
+#include "analysis/CAnaAmlParamDlg.h"
+
+#include "analysis/AnalysisParaRows.h"
+#include "controls/CMyGeneTipDlg.h"
+#include "controls/ScreenScale.h"
+#include "external/cyclonix/CDataAnalysisPara.h"
+#include "external/language/LanguageText.h"
+#include "platform/NumberParsing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kTextTitle = 100;
+constexpr int kTextNoDye = 489;
+constexpr int kTextDuplicate = 490;
+constexpr int kTextAddTarget = 522;
+constexpr int kTextDeleteTarget = 523;
+constexpr int kColumnTitles[CAnaAmlParamDlg::COLUMN_COUNT] = {111, 112, 53, 294, 114, 115, 117, 118, 119, 279, 280};
+// Design widths; the last column takes what is left of the grid.
+constexpr int kColumnWidths[CAnaAmlParamDlg::COLUMN_COUNT - 1] = {32, 72, 72, 80, 80, 80, 80, 90, 90, 90};
+constexpr int kGridX = 10;
+constexpr int kGridY = 70;
+constexpr int kGridWidth = 849;
+constexpr int kGridHeight = 446;
+constexpr int kButtonY = 534;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 40;
+constexpr int kHeaderHeight = 28;
+constexpr int kLineHeight = 35;
+constexpr int kNewLineHeight = 24;
+constexpr int kBaselineMinimum = 1;
+constexpr int kBaselineMaximum = 100;
+
+CString IntText(int value)
+{
+    CString text;
+    text.Format(u"%d", value);
+    return text;
+}
+
+CString TwoDecimals(double value)
+{
+    CString text;
+    text.Format(u"%.2lf", value);
+    return text;
+}
+
+// Values are shown with two decimals, so they count as changed only when those differ. Rounded,
+// not truncated: 0.29 is 28.999... times 100, and truncation would take 0.28 -> 0.29 for no change.
+bool DiffersAtTwoDecimals(double a, double b)
+{
+    return std::llround(a * 100.0) != std::llround(b * 100.0);
+}
+
+tagNumLimit BaselineRule()
+{
+    tagNumLimit rule = GridNumLimit();
+    rule.bIntegerOnly = 1;
+    rule.bCheckMin = 1;
+    rule.dMin = kBaselineMinimum;
+    rule.bCheckMax = 1;
+    rule.dMax = kBaselineMaximum;
+    return rule;
+}
+
+} // namespace
+
+CAnaAmlParamDlg::CAnaAmlParamDlg(CDataAnalysisPara* para, int channelCount)
+    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 586, .nTitleTextId = kTextTitle}), m_pPara(para)
+{
+    m_dyeNames.maxCount = kDyeListLimit;
+    m_dyeNames.bounded = 1;
+    m_nChannelLines = GetChannelLineCount(para, channelCount);
+}
+
+BOOL CAnaAmlParamDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    InitFrame(16, 17);
+    CreateControls();
+    CreateColumns();
+    Layout();
+    FillGrid();
+    m_grid.ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void CAnaAmlParamDlg::CreateControls()
+{
+    m_grid.Create(CMyLstCtrl::kTemplate, this);
+    const CRect none(0, 0, 0, 0);
+    m_btnAddTarget.Create(u"增加目标", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kAddTargetId);
+    m_btnDeleteTarget.Create(u"删除目标", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kDeleteTargetId);
+    StyleOkButton(m_btnAddTarget, 18);
+    StyleOkButton(m_btnDeleteTarget, 18);
+    m_btnAddTarget.SetWindowText(Text(kTextAddTarget));
+    m_btnDeleteTarget.SetWindowText(Text(kTextDeleteTarget));
+    m_btnDeleteTarget.EnableButton(FALSE);
+    CreateSaveCancel(m_btnSave, kSaveId, m_btnCancel, kCancelId);
+}
+
+void CAnaAmlParamDlg::CreateColumns()
+{
+    m_grid.SetSingleSelect();
+    m_grid.m_bNotifyClicks = 1;
+    m_grid.m_nHeaderHeight = ScaleY(kHeaderHeight);
+    m_grid.m_nRowHeight = ScaleY(kLineHeight);
+    StyleParamGrid(m_grid, 15, 16);
+    for (int col = 0; col < COLUMN_COUNT; ++col) {
+        m_grid.InsertColumn(col, Text(kColumnTitles[col]), FALSE);
+    }
+    for (int col : {COL_NUMBER, COL_DYE}) {
+        m_grid.GetColumn(col)->bTextEditable = 0;
+    }
+    for (int col : {COL_TARGET, COL_BASELINE_START, COL_BASELINE_END, COL_MANUAL_1, COL_MANUAL_2, COL_LIMIT,
+                    COL_CUT_OFF}) {
+        m_grid.GetColumn(col)->bTextEditable = 1;
+    }
+    for (int col : {COL_AUTO_BASELINE, COL_AUTO_THRESHOLD}) {
+        m_grid.GetColumn(col)->bCheckColumn = 1;
+    }
+    for (int col : {COL_BASELINE_START, COL_BASELINE_END}) {
+        m_grid.GetColumn(col)->numLimit = BaselineRule();
+    }
+    // A checked automatic box locks the two values it replaces.
+    m_grid.m_mapColumnLinks[COL_AUTO_BASELINE].AddTail(COL_BASELINE_START);
+    m_grid.m_mapColumnLinks[COL_AUTO_BASELINE].AddTail(COL_BASELINE_END);
+    m_grid.m_mapColumnLinks[COL_AUTO_THRESHOLD].AddTail(COL_MANUAL_1);
+    m_grid.m_mapColumnLinks[COL_AUTO_THRESHOLD].AddTail(COL_MANUAL_2);
+    m_grid.SetLinkValue(u"FALSE", 0, FALSE);
+    m_grid.SetLinkValue(u"TRUE", 1, FALSE);
+}
+
+void CAnaAmlParamDlg::Layout()
+{
+    Place(m_grid, kGridX, kGridY, kGridWidth, kGridHeight);
+    int used = 0;
+    for (int col = 0; col < COLUMN_COUNT - 1; ++col) {
+        m_grid.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
+        used += ScaleX(kColumnWidths[col]);
+    }
+    m_grid.SetColumnWidth(COL_CUT_OFF, std::max(0, ScaleX(kGridWidth) - used - 2 * m_grid.m_nBorderWidth));
+    Place(m_btnAddTarget, 20, kButtonY, kButtonWidth, kButtonHeight);
+    Place(m_btnDeleteTarget, 155, kButtonY, kButtonWidth, kButtonHeight);
+    Place(m_btnSave, 567, kButtonY, kButtonWidth, kButtonHeight);
+    Place(m_btnCancel, 701, kButtonY, kButtonWidth, kButtonHeight);
+    PaintAround({&m_grid, &m_btnAddTarget, &m_btnDeleteTarget, &m_btnSave, &m_btnCancel});
+}
+
+void CAnaAmlParamDlg::FillGrid()
+{
+    m_grid.DeleteAllRows(FALSE);
+    if (m_pPara == nullptr) {
+        return;
+    }
+    int line = 0;
+    for (int i = 0; i < m_pPara->GetAmplifyParaCount(); ++i) {
+        const tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaBy(i);
+        if (row == nullptr || row->IsTurbidityRow()) {
+            continue;
+        }
+        m_grid.InsertRowEx(line, ScaleY(kNewLineHeight), FALSE);
+        WriteLine(line, *row);
+        if (line < m_nChannelLines) {
+            m_dyeNames.AddTail(row->strDye);
+            m_grid.GetCell(line, COL_DYE)->bReadOnly = 1;
+        } else {
+            OfferDyes(line);
+        }
+        ++line;
+    }
+    m_grid.SetRowHeight(ScaleY(kLineHeight));
+    m_grid.Invalidate();
+}
+
+void CAnaAmlParamDlg::WriteLine(int line, const tagAnaAmplifyPara& row)
+{
+    m_grid.SetCellText(IntText(line + 1), line, COL_NUMBER, FALSE);
+    m_grid.SetCellText(row.strDye, line, COL_DYE, FALSE);
+    m_grid.SetCellText(row.strTarget, line, COL_TARGET, FALSE);
+    m_grid.SetCellCheck(line, COL_AUTO_BASELINE, row.bAutoBaseline != 0 ? 1 : 0, FALSE);
+    m_grid.SetCellText(IntText(row.nBaselineStart), line, COL_BASELINE_START, FALSE);
+    m_grid.SetCellText(IntText(row.nBaselineEnd), line, COL_BASELINE_END, FALSE);
+    m_grid.SetCellCheck(line, COL_AUTO_THRESHOLD, IsAutoThreshold(row) ? 1 : 0, FALSE);
+    m_grid.SetCellText(TwoDecimals(row.dManualPara1), line, COL_MANUAL_1, FALSE);
+    m_grid.SetCellText(TwoDecimals(row.dManualPara2), line, COL_MANUAL_2, FALSE);
+    m_grid.SetCellText(TwoDecimals(row.dLimitPara), line, COL_LIMIT, FALSE);
+    m_grid.SetCellText(TwoDecimals(row.dCutOff), line, COL_CUT_OFF, FALSE);
+}
+
+void CAnaAmlParamDlg::OfferDyes(int line)
+{
+    m_grid.SetCellComboItems(line, COL_DYE, m_dyeNames);
+}
+
+void CAnaAmlParamDlg::AddTarget()
+{
+    const tagAnaAmplifyPara defaults;
+    const int line = m_grid.GetRowCount();
+    m_grid.InsertRowEx(line, ScaleY(kLineHeight), FALSE);
+    WriteLine(line, defaults);
+    OfferDyes(line);
+    m_grid.Invalidate();
+}
+
+void CAnaAmlParamDlg::DeleteTargets()
+{
+    std::vector<int> lines;
+    for (int line : m_grid.GetSelectedRows()) {
+        // The channel lines stand for the channels' own rows, which the analysis indexes by channel.
+        if (line >= m_nChannelLines) {
+            lines.push_back(line);
+        }
+    }
+    if (lines.empty()) {
+        return;
+    }
+    const int first = *std::min_element(lines.begin(), lines.end());
+    m_grid.DeleteRows(lines, FALSE);
+    if (first < m_grid.GetRowCount()) {
+        m_grid.SetRowNumbers(first, COL_NUMBER);
+    }
+    m_grid.Invalidate();
+    m_btnDeleteTarget.EnableButton(FALSE);
+}
+
+void CAnaAmlParamDlg::UpdateDeleteButton()
+{
+    const std::vector<int> selected = m_grid.GetSelectedRows();
+    if (selected.empty()) {
+        return;
+    }
+    m_btnDeleteTarget.EnableButton(selected.front() >= m_nChannelLines ? TRUE : FALSE);
+}
+
+int CAnaAmlParamDlg::FindInvalidLine() const
+{
+    const int lines = m_grid.GetRowCount();
+    for (int i = 0; i < lines; ++i) {
+        const CString dye = m_grid.GetCellText(i, COL_DYE);
+        if (dye.IsEmpty()) {
+            return kTextNoDye;
+        }
+        const CString target = m_grid.GetCellText(i, COL_TARGET);
+        for (int j = i + 1; j < lines; ++j) {
+            if (m_grid.GetCellText(j, COL_DYE) == dye && m_grid.GetCellText(j, COL_TARGET) == target) {
+                return kTextDuplicate;
+            }
+        }
+    }
+    return 0;
+}
+
+bool CAnaAmlParamDlg::Save()
+{
+    m_grid.EndEdit();
+    if (const int tip = FindInvalidLine(); tip != 0) {
+        ShowTip(Text(tip));
+        return false;
+    }
+    StoreLines();
+    EndDialog(IDOK);
+    return true;
+}
+
+void CAnaAmlParamDlg::StoreLines()
+{
+    if (m_pPara == nullptr) {
+        return;
+    }
+    int k = 0;
+    for (int line = 0; line < m_grid.GetRowCount(); ++line) {
+        tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaBy(k);
+        if (row != nullptr && row->IsTurbidityRow()) {
+            row = m_pPara->GetAmplifyParaBy(++k);
+        }
+        if (row == nullptr) {
+            row = new tagAnaAmplifyPara();
+            m_pPara->AddAmplifyPara(row);
+            m_bChanged = 1;
+        }
+        if (StoreLine(line, *row)) {
+            m_bChanged = 1;
+        }
+        ++k;
+    }
+    // Rows past the last line are targets the user deleted; the turbidity row stays.
+    for (int i = m_pPara->GetAmplifyParaCount() - 1; i >= k; --i) {
+        if (!m_pPara->GetAmplifyParaBy(i)->IsTurbidityRow()) {
+            m_pPara->DeleteOneAmplifyPara(i);
+        }
+    }
+}
+
+bool CAnaAmlParamDlg::ReadCheck(int line, int col) const
+{
+    int checked = 0;
+    m_grid.GetCellCheck(line, col, checked);
+    return checked != 0;
+}
+
+bool CAnaAmlParamDlg::StoreLine(int line, tagAnaAmplifyPara& row) const
+{
+    bool changed = false;
+    const CString dye = m_grid.GetCellText(line, COL_DYE);
+    const CString target = m_grid.GetCellText(line, COL_TARGET);
+    if (dye != row.strDye || target != row.strTarget) {
+        changed = true;
+        row.strDye = dye;
+        row.strTarget = target;
+    }
+    const int autoBaseline = ReadCheck(line, COL_AUTO_BASELINE) ? 1 : 0;
+    if (autoBaseline != row.bAutoBaseline) {
+        changed = true;
+        row.bAutoBaseline = autoBaseline;
+    }
+    const int start = _wtoi(m_grid.GetCellText(line, COL_BASELINE_START));
+    const int end = _wtoi(m_grid.GetCellText(line, COL_BASELINE_END));
+    // The window only counts while the baseline is typed; it is kept either way.
+    if (autoBaseline == 0 && (start != row.nBaselineStart || end != row.nBaselineEnd)) {
+        changed = true;
+    }
+    row.nBaselineStart = start;
+    row.nBaselineEnd = end;
+    const int mode = ReadCheck(line, COL_AUTO_THRESHOLD) ? THRESHOLD_AUTO : THRESHOLD_MANUAL_NORMALIZED;
+    if (mode != row.nThresholdMode) {
+        changed = true;
+        row.nThresholdMode = mode;
+    }
+    auto storePair = [&](int col1, double& value1, int col2, double& value2) {
+        const double read1 = _wtof(m_grid.GetCellText(line, col1));
+        const double read2 = _wtof(m_grid.GetCellText(line, col2));
+        if (DiffersAtTwoDecimals(read1, value1) || DiffersAtTwoDecimals(read2, value2)) {
+            changed = true;
+            value1 = read1;
+            value2 = read2;
+        }
+    };
+    storePair(COL_MANUAL_1, row.dManualPara1, COL_MANUAL_2, row.dManualPara2);
+    storePair(COL_LIMIT, row.dLimitPara, COL_CUT_OFF, row.dCutOff);
+    return changed;
+}
+
+BOOL CAnaAmlParamDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kAddTargetId:
+        AddTarget();
+        return TRUE;
+    case kDeleteTargetId:
+        DeleteTargets();
+        return TRUE;
+    case kSaveId:
+        Save();
+        return TRUE;
+    case kCancelId:
+        EndDialog(IDCANCEL);
+        return TRUE;
+    default:
+        return CDialogEx::OnCommand(wParam, lParam);
+    }
+}
+
+LRESULT CAnaAmlParamDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CMyLstCtrl::kRowClicked) {
+        UpdateDeleteButton();
+        return 0;
+    }
+    return CDialogEx::WindowProc(message, wParam, lParam);
+}

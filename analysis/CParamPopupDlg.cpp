@@ -1,0 +1,118 @@
+#include "analysis/CParamPopupDlg.h"
+
+#include "controls/CMyLstCtrl.h"
+#include "controls/PopupCard.h"
+#include "controls/ScreenScale.h"
+#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
+#include "platform/CDC.h"
+#include "platform/CWnd.h"
+
+namespace {
+
+constexpr int kButtonFontSize = 18;
+constexpr int kTextSave = 148;
+constexpr int kTextCancel = 150;
+
+} // namespace
+
+CParamPopupDlg::CParamPopupDlg(const tagFrame& frame) : CDialogEx(kTemplate), m_frame(frame) {}
+
+int CParamPopupDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    m_nPanelWidth = ScaleX(m_frame.nWidth);
+    m_nPanelHeight = ScaleY(m_frame.nHeight);
+    m_nTitleHeight = ScaleY(m_frame.nTitleHeight);
+    return CDialogEx::OnCreate(lpCreateStruct);
+}
+
+void CParamPopupDlg::InitFrame(int fontSize, int englishFontSize)
+{
+    CoverWorkArea(*this);
+    CFontSet::SetFont(g_strUiFontFace, ScaleMean(IsEnglishInterface() ? englishFontSize : fontSize), FW_NORMAL, 1);
+    CFontSet::textColour = kTextColour;
+}
+
+CRect CParamPopupDlg::PanelRect() const
+{
+    return CentredCard(*this, m_nPanelWidth, m_nPanelHeight);
+}
+
+void CParamPopupDlg::Place(CWnd& child, int x, int y, int width, int height)
+{
+    PlaceOnCard(child, PanelRect(), x, y, width, height);
+}
+
+void CParamPopupDlg::PaintAround(std::initializer_list<const CWnd*> children)
+{
+    SplitAroundChildren(*this, *this, children);
+}
+
+CRect CParamPopupDlg::OnPanel(const CRect& panel, int left, int top, int right, int bottom) const
+{
+    return CRect(panel.left + ScaleX(left), panel.top + ScaleY(top), panel.left + ScaleX(right),
+                 panel.top + ScaleY(bottom));
+}
+
+void CParamPopupDlg::CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& cancel, UINT cancelId)
+{
+    const CRect none(0, 0, 0, 0);
+    save.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, saveId);
+    cancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, cancelId);
+    StyleOkCancelButtons(save, cancel, kButtonFontSize);
+    save.SetWindowText(Text(kTextSave));
+    cancel.SetWindowText(Text(kTextCancel));
+}
+
+void CParamPopupDlg::DrawPanelExtras(CDC&, const CRect&) {}
+
+BOOL CParamPopupDlg::OnEraseBkgnd(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    tagPopupCard look;
+    look.card = PanelRect();
+    look.titleHeight = m_nTitleHeight;
+    look.cornerRadius = static_cast<float>(m_frame.nCornerRadius);
+    look.borderWidth = static_cast<float>(m_frame.nBorderWidth);
+    look.titleBorder = m_frame.argbTitleBorder;
+    look.titleBorderWidth = 2.0f;
+    look.title = Text(m_frame.nTitleTextId);
+    look.titleFont = &font;
+    look.titleColour = 0xFFFFFF;
+    // The window beneath is kept from the first erasure, so later ones do not darken it again.
+    if (!m_backdrop.dc) {
+        m_backdrop.Take(pDC, client.Width(), client.Height());
+    }
+    KitCanvas canvas(pDC, client, false);
+    CLinkList<RECT> whole;
+    whole.AddTail(RECT{client.left, client.top, client.right, client.bottom});
+    PaintPopupCard(&canvas.dc(), client, m_backdrop, look, whole);
+    DrawPanelExtras(canvas.dc(), look.card);
+    const CLinkList<RECT>& regions = paintRects.count > 0 ? paintRects : whole;
+    for (auto* node = regions.head; node != nullptr; node = node->next) {
+        const RECT& p = node->value;
+        pDC->BitBlt(p.left, p.top, p.right - p.left, p.bottom - p.top, &canvas.dc(), p.left, p.top, SRCCOPY);
+    }
+    return TRUE;
+}
+
+bool IsEnglishInterface()
+{
+    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
+}
+
+void StyleParamGrid(CMyLstCtrl& grid, int titleSize, int titleSizeEnglish)
+{
+    const bool english = IsEnglishInterface();
+    const int title = ScaleMean(english ? titleSizeEnglish : titleSize);
+    const int cells = ScaleMean(english ? 17 : 16);
+    grid.SetHeaderFont(g_strUiFontFace, title, FW_NORMAL, 1);
+    grid.SetTitleFont(g_strUiFontFace, title, FW_BOLD, 1);
+    grid.SetEditFont(g_strUiFontFace, cells, FW_NORMAL, 1);
+    grid.SetFont(g_strUiFontFace, cells, FW_NORMAL, 1);
+    grid.textColour = CParamPopupDlg::kTextColour;
+    // A square frame: the panel is not painted beneath the grid, so rounded corners would show
+    // nothing there.
+    grid.m_bRoundedLook = 0;
+}
