@@ -353,14 +353,8 @@ BOOL CAnaAmlParamDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kDeleteTargetId:
         DeleteTargets();
         return TRUE;
-    case kSaveId:
-        Save();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
     default:
-        return CDialogEx::OnCommand(wParam, lParam);
+        return CParamPopupDlg::OnCommand(wParam, lParam);
     }
 }
 

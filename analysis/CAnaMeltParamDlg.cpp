@@ -196,17 +196,3 @@ void CAnaMeltParamDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
 }
-
-BOOL CAnaMeltParamDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case kSaveId:
-        Save();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
-    }
-}

@@ -53,7 +53,7 @@ public:
     CMyButton m_btnCancel{FALSE};
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSave() override { Save(); }
     void DrawPanelExtras(CDC& dc, const CRect& panel) override;
 
 private:

@@ -45,17 +45,3 @@ int CCrossSetDlg::Save()
     EndDialog(IDOK);
     return result;
 }
-
-BOOL CCrossSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case kSaveId:
-        Save();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
-    }
-}

@@ -31,5 +31,5 @@ public:
     CMyButton m_btnCancel{FALSE};
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSave() override { Save(); }
 };

@@ -206,19 +206,3 @@ void CFilterParamSetDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
     DrawKitText(dc, u"Backward-N", OnPanel(panel, 370, 150, 470, 210), font, kTextColour, left);
     DrawKitText(dc, u"Times", OnPanel(panel, 570, 150, 670, 210), font, kTextColour, left);
 }
-
-BOOL CFilterParamSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case kDefaultId:
-        return TRUE;
-    case kSaveId:
-        Save();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
-    }
-}

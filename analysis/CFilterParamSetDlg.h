@@ -60,7 +60,7 @@ public:
     CMyNewEdit m_smoothingEdits[kSmoothingCount][SMOOTHING_EDITS];
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnSave() override { Save(); }
     void DrawPanelExtras(CDC& dc, const CRect& panel) override;
 
 private:

@@ -56,6 +56,8 @@ CRect CParamPopupDlg::OnPanel(const CRect& panel, int left, int top, int right, 
 
 void CParamPopupDlg::CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& cancel, UINT cancelId)
 {
+    m_nSaveId = saveId;
+    m_nCancelId = cancelId;
     const CRect none(0, 0, 0, 0);
     save.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, saveId);
     cancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, cancelId);
@@ -65,6 +67,20 @@ void CParamPopupDlg::CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& c
 }
 
 void CParamPopupDlg::DrawPanelExtras(CDC&, const CRect&) {}
+
+BOOL CParamPopupDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (id != 0 && id == m_nSaveId) {
+        OnSave();
+        return TRUE;
+    }
+    if (id != 0 && id == m_nCancelId) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    return CDialogEx::OnCommand(wParam, lParam);
+}
 
 BOOL CParamPopupDlg::OnEraseBkgnd(CDC* pDC)
 {

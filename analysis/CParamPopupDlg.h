@@ -52,6 +52,11 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    // Save runs OnSave; Cancel closes with IDCANCEL and stores nothing.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    virtual void OnSave() = 0;
+    // Enter saves as the Save button does, so typed values are never dropped behind an OK.
+    void OnOK() override { OnSave(); }
 
     // Covers the work area and sets the dialog's font; the first step of every OnInitDialog.
     void InitFrame(int fontSize, int englishFontSize);
@@ -68,6 +73,8 @@ protected:
 
 private:
     KitSnapshot m_backdrop;
+    UINT m_nSaveId = 0;
+    UINT m_nCancelId = 0;
 };
 
 // Fonts of a parameter grid: titles at titleSize (English: titleSizeEnglish), caption bold at

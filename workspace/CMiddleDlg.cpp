@@ -237,6 +237,10 @@ void CMiddleDlg::RefreshLanguage()
     }
     m_startStop.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_startStop.SetWindowText(Text(kTextStartStop));
+    m_funcBar.UpdateTexts();
+    m_baseSet.GetExpeInfoPane().RefreshLanguage();
+    m_baseSet.GetInstrumentPane().RefreshLanguage();
+    m_procSet.RefreshLanguage();
     m_runMonitor.RefreshLanguage();
     SetCanRun(m_bCanRun);
 }
