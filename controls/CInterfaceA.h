@@ -7,7 +7,7 @@
 class CInterfaceA
 {
 public:
-    virtual void ApplyChannelTarget(tagTargetEdit edit) = 0;
+    virtual int ApplyChannelTarget(tagTargetEdit edit) = 0;
     virtual void ApplyWellField(int fieldId, CString text, int value, double realValue) = 0;
 
 protected:

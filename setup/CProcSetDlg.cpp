@@ -8,8 +8,9 @@
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CMenu.h"
-#include "platform/CPaintDC.h"
+#include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "workspace/CMiddleDlg.h"
 
 #include <initializer_list>
 
@@ -32,50 +33,106 @@ constexpr int kTextSegment = 57;
 constexpr int kTextStep = 58;
 constexpr int kTextColumn = 450;
 constexpr int kTextSpan = 451;
+constexpr int kTextChooserCheck = 28;
+constexpr int kTextChooserNumber = 29;
+constexpr int kTextChooserProject = 30;
+constexpr int kTextChooserTemplate = 296;
 // The drop part of a split button: this many pixels from its right edge.
 constexpr int kDropPartWidth = 28;
-// The simplified level chooses an assay instead of starting from the default program.
+// The simplified level chooses a template instead of a project.
 constexpr int kSimplifiedLevel = 6;
+// Edit modes.
+constexpr int kModeNormal = 0;
+constexpr int kModeRestricted = 1;
+constexpr int kModeRunning = 2;
+constexpr int kModeEnded = 3;
+
+bool IsEnglish()
+{
+    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
+}
 
 int LanguageFontSize(int chinese, int english)
 {
-    return CLanguageInfo::GetInstance()->GetBeEnglish() ? english : chinese;
+    return IsEnglish() ? english : chinese;
 }
 
-void StyleProtocolButton(CMyButton& button)
+void Place(CWnd& child, int x, int y, int width, int height)
 {
-    const ARGB fills[4] = {0xFFF1F4F9, 0xFFFFFFFF, 0xFFE7E7E7, 0xFFF1F4F9};
-    for (int i = 0; i < 4; ++i) {
-        button.fillColours[i] = fills[i];
-        button.bottomColours[i] = fills[i];
-        button.borderColours[i] = 0xFFD8D8D8;
-        button.textColours[i] = i < 3 ? kPageText : RGB(0x97, 0x97, 0x97);
-    }
-    button.backColour = RGB(0xFF, 0xFF, 0xFF);
-    button.SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
-}
-
-void StyleInsertButton(CMyInsertBt& button, int splitX)
-{
-    button.glyph.chevron = 1;
-    button.glyph.width = ScaleX(8);
-    button.glyph.height = ScaleY(4);
-    button.splitX = ScaleX(splitX);
-    button.SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
+    child.MoveWindow(ScaleX(x), ScaleY(y), ScaleX(width), ScaleY(height));
 }
 
 } // namespace
 
-CProcSetDlg::CProcSetDlg() : CDialogEx(129)
+void StyleProtocolButton(CMyButton* button)
+{
+    if (button == nullptr) {
+        return;
+    }
+    const ARGB fills[4] = {0xFFF1F4F9, 0xFFFFFFFF, 0xFFE7E7E7, 0xFFF1F4F9};
+    for (int i = 0; i < 4; ++i) {
+        button->fillColours[i] = fills[i];
+        button->bottomColours[i] = fills[i];
+        button->borderColours[i] = 0xFFD8D8D8;
+        button->textColours[i] = i < 3 ? kPageText : RGB(0x97, 0x97, 0x97);
+    }
+    button->backColour = RGB(0xFF, 0xFF, 0xFF);
+    button->SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
+}
+
+void StyleInsertButton(CMyInsertBt* button)
+{
+    if (button == nullptr) {
+        return;
+    }
+    button->glyph.chevron = 1;
+    button->glyph.width = ScaleX(8);
+    button->glyph.height = ScaleY(4);
+    button->SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
+}
+
+CProcSetDlg::CProcSetDlg(CMiddleDlg* owner)
+    : CDialogEx(129), m_pOwner(owner), m_baseInfo(CPrjBaseInfoDlg::kHostSetupPage, this, this),
+      m_wellEditor(this, this)
 {
     SetBackgroundColor(kPageBack, FALSE);
 }
+
+CProcSetDlg::~CProcSetDlg() = default;
 
 BOOL CProcSetDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CFontSet::textColour = kPageText;
     SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
+    InitLegend();
+    m_baseInfo.Create(129, this);
+    m_wellEditor.Create(129, this);
+    CreateControls();
+    m_bInitialised = 1;
+    StyleButtons();
+    InitChooser();
+    InitPlate();
+    StyleProtocolView();
+    if (theApp.m_user.m_nLevel != kSimplifiedLevel) {
+        m_segDlg.LoadDefaultProgram();
+    }
+    Layout();
+    SetButtonTexts();
+    m_wellEditor.SetEditorEnabled(FALSE);
+    ShowControls();
+    return TRUE;
+}
+
+void CProcSetDlg::InitLegend()
+{
+    FillSampleTypeLegend(m_legend, IsEnglish());
+    m_legend.SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
+    m_legend.textColour = kPageText;
+}
+
+void CProcSetDlg::CreateControls()
+{
     const CRect none(0, 0, 0, 0);
     const DWORD hidden = WS_CHILD | WS_CLIPSIBLINGS;
     insertSegmentButton.Create(u"", hidden, none, this, kInsertSegmentId);
@@ -83,48 +140,79 @@ BOOL CProcSetDlg::OnInitDialog()
     insertStepButton.Create(u"", hidden, none, this, kInsertStepId);
     editStepButton.Create(u"", hidden, none, this, kEditStepId);
     deleteButton.Create(u"", hidden, none, this, kDeleteId);
+    m_chooser.Create(CMyLstCtrl::kTemplate, this);
+    m_plate.m_bNotifyParent = TRUE;
+    m_plate.m_bParentHandlesDelete = TRUE;
+    m_plate.m_bShowNumber = FALSE;
+    m_plate.m_nRowHeaderWidth = ScaleX(28);
+    m_plate.m_nColHeaderHeight = ScaleY(28);
+    m_plate.m_nCellWidth = ScaleX(50);
+    m_plate.m_nCellHeight = ScaleY(38);
+    m_plate.m_crOutside = kPageBack;
+    m_plate.Create(CMySamPalteDlg::kTemplateId, this);
     m_segDlg.Create(CMySegDlg::kTemplateId, this);
-    m_bInitialised = 1;
-    StyleControls();
-    if (theApp.m_user.m_nLevel != kSimplifiedLevel) {
-        m_segDlg.LoadDefaultProgram();
-    }
-    Layout();
-    RefreshLanguage();
-    for (CWnd* child : std::initializer_list<CWnd*>{&m_segDlg, &insertSegmentButton, &editSegmentButton,
-                                                    &insertStepButton, &editStepButton, &deleteButton}) {
-        child->ShowWindow(SW_SHOW);
-    }
-    return TRUE;
 }
 
-void CProcSetDlg::LoadExperiment(const CExperimentData* document)
+void CProcSetDlg::StyleButtons()
 {
-    if (document == nullptr) {
-        return;
-    }
-    m_tubes.clear();
-    for (const CTubeInfo* well : document->GetAllTubeInfoPtr()) {
-        m_tubes.push_back(*well);
-    }
-    if (document->GetSegmentCount() > 0) {
-        SetProtocol(document->GetSegment());
-    }
-}
-
-void CProcSetDlg::SetProtocol(const CLinkList<CSegItemInfo>& protocol)
-{
-    m_segDlg.SetSegments(&protocol, TRUE);
-}
-
-void CProcSetDlg::StyleControls()
-{
-    StyleInsertButton(insertSegmentButton, 94);
-    StyleInsertButton(insertStepButton, 82);
+    StyleInsertButton(&insertSegmentButton);
+    insertSegmentButton.splitX = ScaleX(94);
+    StyleInsertButton(&insertStepButton);
+    insertStepButton.splitX = ScaleX(82);
     for (CMyButton* button : {&editStepButton, &editSegmentButton, &deleteButton}) {
-        StyleProtocolButton(*button);
+        StyleProtocolButton(button);
     }
-    StyleProtocolView();
+}
+
+void CProcSetDlg::InitChooser()
+{
+    m_chooser.m_nHeaderHeight = ScaleY(24);
+    m_chooser.m_nRowHeight = ScaleY(54);
+    m_chooser.textColour = kPageText;
+    m_chooser.m_crHeaderText = kPageText;
+    m_chooser.m_bInPlaceEdit = 0;
+    m_chooser.m_bNotifyClicks = 1;
+    m_chooser.SetSingleSelect();
+    for (int col = 0; col < 3; ++col) {
+        m_chooser.InsertColumn(col, CString(), FALSE);
+    }
+    m_chooser.GetColumn(0)->bCheckColumn = 1;
+    SetChooserFonts();
+    SetChooserTitles();
+    if (theApp.m_user.m_nLevel == kSimplifiedLevel) {
+        FillTemplateRows();
+    } else {
+        FillProjectRows();
+    }
+}
+
+void CProcSetDlg::SetChooserFonts()
+{
+    const int size = ScaleMean(LanguageFontSize(14, 15));
+    m_chooser.SetTitleFont(g_strUiFontFace, size, 500, 1);
+    m_chooser.SetHeaderFont(g_strUiFontFace, size, 400, 1);
+    m_chooser.SetFont(g_strUiFontFace, size, 400, 1);
+}
+
+void CProcSetDlg::SetChooserTitles()
+{
+    const int nameText = theApp.m_user.m_nLevel == kSimplifiedLevel ? kTextChooserTemplate : kTextChooserProject;
+    const int titles[3] = {kTextChooserCheck, kTextChooserNumber, nameText};
+    for (int col = 0; col < 3; ++col) {
+        m_chooser.SetColumnTitle(Text(titles[col]), col, FALSE);
+    }
+    m_chooser.Invalidate();
+}
+
+void CProcSetDlg::InitPlate()
+{
+    m_plate.SetRowCount(8);
+    m_plate.EnableSingleClickSelect();
+    const int size = ScaleMean(18);
+    m_plate.SetFont(g_strUiFontFace, size, 400, 1);
+    m_plate.SetHeaderFont(g_strUiFontFace, size, 400, 1);
+    m_plate.SetBoldFont(g_strUiFontFace, size, 600, 1);
+    m_plate.SetTypeLabelFont(g_strUiFontFace, ScaleMean(14), 400, 1);
 }
 
 void CProcSetDlg::StyleProtocolView()
@@ -144,41 +232,22 @@ void CProcSetDlg::StyleProtocolView()
     m_segDlg.m_strGradSpan = Text(kTextSpan);
 }
 
-int CProcSetDlg::RefreshLanguage()
+void CProcSetDlg::SetButtonTexts()
 {
-    if (!m_bInitialised) {
-        return 0;
-    }
-    SetFaceName(g_strUiFontFace);
-    StyleControls();
-    m_segDlg.CorrectNamesLanguage();
-    m_segDlg.Invalidate();
     insertSegmentButton.SetWindowText(Text(kTextInsertSegment));
     insertStepButton.SetWindowText(Text(kTextInsertStep));
     editStepButton.SetWindowText(Text(kTextEditStep));
     editSegmentButton.SetWindowText(Text(kTextEditSegment));
     deleteButton.SetWindowText(Text(kTextDelete));
-    Invalidate();
-    return 0;
 }
 
-int CProcSetDlg::SetEditMode(int newMode)
+void CProcSetDlg::ShowControls()
 {
-    if (mode == newMode) {
-        return 1;
+    for (CWnd* child : std::initializer_list<CWnd*>{&m_chooser, &m_baseInfo, &m_segDlg, &m_plate, &m_wellEditor,
+                                                    &insertSegmentButton, &editSegmentButton, &insertStepButton,
+                                                    &editStepButton, &deleteButton}) {
+        child->ShowWindow(SW_SHOW);
     }
-    mode = newMode;
-    // Modes 1 and 2 lock the protocol; 0 and 3 (a finished run) open it again.
-    const bool editable = newMode == 0 || newMode == 3;
-    if (newMode >= 0 && newMode <= 3) {
-        m_segDlg.m_bEditable = editable ? 1 : 0;
-        insertSegmentButton.EnableWindow(editable ? TRUE : FALSE);
-        insertStepButton.EnableWindow(editable ? TRUE : FALSE);
-        for (CMyButton* button : {&editStepButton, &editSegmentButton, &deleteButton}) {
-            button->EnableButton(editable ? TRUE : FALSE);
-        }
-    }
-    return 0;
 }
 
 void CProcSetDlg::OnSize(UINT nType, int cx, int cy)
@@ -191,15 +260,24 @@ void CProcSetDlg::OnSize(UINT nType, int cx, int cy)
 
 void CProcSetDlg::Layout()
 {
-    const auto place = [](CWnd& child, int x, int y, int width, int height) {
-        child.MoveWindow(ScaleX(x), ScaleY(y), ScaleX(width), ScaleY(height));
-    };
-    place(m_segDlg, 754, 28, 836, 274);
-    place(insertSegmentButton, 1630, 64, 121, 28);
-    place(editSegmentButton, 1630, 104, 110, 28);
-    place(insertStepButton, 1630, 144, 110, 28);
-    place(editStepButton, 1630, 184, 110, 28);
-    place(deleteButton, 1630, 224, 110, 28);
+    CRect client;
+    GetClientRect(&client);
+    const int height = client.Height();
+    m_chooser.MoveWindow(ScaleX(16), ScaleY(12), ScaleX(320), std::max(0, height - ScaleY(20)));
+    const int rest = ScaleX(320) - ScaleX(60) - ScaleX(60) - 2 * m_chooser.m_nBorderWidth;
+    m_chooser.SetColumnWidth(0, ScaleX(60));
+    m_chooser.SetColumnWidth(1, ScaleX(60));
+    m_chooser.SetColumnWidth(2, std::max(0, rest));
+    Place(m_baseInfo, 352, 12, 369, 298);
+    Place(m_segDlg, 754, 28, 836, 274);
+    Place(m_plate, 352, 327, 868, 505);
+    m_wellEditor.MoveWindow(ScaleX(1237), ScaleY(327), ScaleX(532), std::max(0, height - ScaleY(335)));
+    Place(insertSegmentButton, 1630, 64, 121, 28);
+    Place(editSegmentButton, 1630, 104, 110, 28);
+    Place(insertStepButton, 1630, 144, 110, 28);
+    Place(editStepButton, 1630, 184, 110, 28);
+    Place(deleteButton, 1630, 224, 110, 28);
+    Invalidate();
 }
 
 BOOL CProcSetDlg::OnEraseBkgnd(CDC* pDC)
@@ -215,8 +293,72 @@ BOOL CProcSetDlg::OnEraseBkgnd(CDC* pDC)
     dc.FillSolidRect(ScaleX(1630), ScaleY(33), ScaleX(4), ScaleY(14), kAccent);
     const CRect heading(ScaleX(1645), ScaleY(28), ScaleX(1750), ScaleY(52));
     DrawKitText(dc, Text(kTextHeading), heading, font, CFontSet::textColour, kTextLeftLine);
+    DrawLegend(CRect(ScaleX(352), ScaleY(832), ScaleX(1220), ScaleY(859)), &dc, &m_legend);
     canvas.CopyTo(pDC);
     return TRUE;
+}
+
+int CProcSetDlg::RefreshLanguage()
+{
+    if (!m_bInitialised) {
+        return 0;
+    }
+    SetFaceName(g_strUiFontFace);
+    StyleButtons();
+    SetButtonTexts();
+    SetChooserFonts();
+    SetChooserTitles();
+    InitPlate();
+    StyleProtocolView();
+    m_segDlg.CorrectNamesLanguage();
+    m_segDlg.Invalidate();
+    InitLegend();
+    m_wellEditor.RefreshLanguage();
+    m_baseInfo.RefreshLanguage();
+    Invalidate();
+    return 0;
+}
+
+int CProcSetDlg::SetEditMode(int newMode)
+{
+    if (mode == newMode) {
+        return 1;
+    }
+    mode = newMode;
+    if (newMode < kModeNormal || newMode > kModeEnded) {
+        return 0;
+    }
+    const bool simplified = theApp.m_user.m_nLevel == kSimplifiedLevel;
+    const bool locked = newMode == kModeRunning || (newMode == kModeEnded && simplified);
+    const bool protocolOpen = newMode == kModeNormal || (newMode == kModeEnded && !simplified);
+    if ((m_chooser.m_bEditable != FALSE) == locked) {
+        m_chooser.m_bEditable = locked ? 0 : 1;
+        m_chooser.Invalidate();
+    }
+    m_segDlg.m_bEditable = protocolOpen ? 1 : 0;
+    insertSegmentButton.EnableWindow(protocolOpen ? TRUE : FALSE);
+    insertStepButton.EnableWindow(protocolOpen ? TRUE : FALSE);
+    for (CMyButton* button : {&editStepButton, &editSegmentButton, &deleteButton}) {
+        button->EnableButton(protocolOpen ? TRUE : FALSE);
+    }
+    m_baseInfo.SetEditMode(newMode);
+    m_wellEditor.SetEditMode(newMode);
+    return 0;
+}
+
+// ---- protocol -------------------------------------------------------------------------------
+
+void CProcSetDlg::SetProtocol(const CLinkList<CSegItemInfo>& protocol)
+{
+    m_segDlg.SetSegments(&protocol, TRUE);
+}
+
+void CProcSetDlg::EmptyProtocolView()
+{
+    if (m_segDlg.Segments().GetCount() > 0) {
+        const CLinkList<CSegItemInfo> none;
+        m_segDlg.SetSegments(&none, TRUE);
+    }
 }
 
 bool CProcSetDlg::OnDropPart(CMyInsertBt& button) const
@@ -319,4 +461,21 @@ void CProcSetDlg::EditSelectedSegment()
         return;
     }
     m_segDlg.EditSegment(segment);
+}
+
+LRESULT CProcSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case CMySamPalteDlg::kSelectionChanged:
+        return OnPlateSelChanged();
+    case CMyLstCtrl::kRowClicked:
+        return OnChooserItemChosen() != 0 ? 1 : 0;
+    case CMySamPalteDlg::kDeleteRequested:
+        if (HasOwnerWindow()) {
+            m_pOwner->ClearSelectedWells();
+        }
+        return 0;
+    default:
+        return CDialogEx::WindowProc(message, wParam, lParam);
+    }
 }

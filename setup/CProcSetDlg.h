@@ -2,22 +2,37 @@
 
 #include "controls/CEditModeAbs.h"
 #include "controls/CFontSet.h"
+#include "controls/CInterfaceA.h"
+#include "controls/CInterfaceB.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyInsertBt.h"
+#include "controls/CMyLstCtrl.h"
+#include "controls/tagLegend.h"
 #include "external/cyclonix/CLinkList.h"
 #include "external/cyclonix/CSegItemInfo.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "platform/CDialog.h"
+#include "setup/CMySamPalteDlg.h"
+#include "setup/CPrjBaseInfoDlg.h"
+#include "setup/CSamBaseInfoEditDlg.h"
 #include "workspace/CMySegDlg.h"
 
 #include <vector>
 
 class CExperimentData;
+class CMiddleDlg;
+class CReagentItem;
 
-// The plate and protocol setup page of an experiment window. It holds the protocol being edited,
-// in the protocol view of its protocol panel with the buttons that insert, edit and delete
-// segments and steps, and the wells of its plate; a run starts from what this page holds.
-class CProcSetDlg : public CDialogEx, public CFontSet, public CEditModeAbs
+// The setup page of one open experiment: the project (or, at the simplified level, template)
+// chooser, the project's base information, the protocol with its five buttons, the plate and
+// the well editor of the selected wells. Choosing a project writes into the experiment document
+// at once; the wells, the protocol and the base fields stay here until the experiment window
+// commits them.
+class CProcSetDlg : public CDialogEx,
+                    public CFontSet,
+                    public CInterfaceA,
+                    public CEditModeAbs,
+                    public CInterfaceB
 {
 public:
     using CDialogEx::SetFont;
@@ -35,18 +50,92 @@ public:
     static constexpr UINT kStepAfterId = 11167;
     static constexpr UINT kStepAppendId = 11168;
 
-    CProcSetDlg();
+    // Results of applying a project or a template.
+    enum eApplyResult
+    {
+        APPLY_DONE = 0,
+        APPLY_NO_OWNER = -1,
+        APPLY_NO_DOCUMENT = -2,
+        APPLY_NO_ROW = -3,
+        APPLY_NOT_IN_CATALOGUE = -4,
+        APPLY_NO_FILE = -5,
+        APPLY_OPEN_FAILED = -6,
+    };
+    // Results of OnProjectChosen.
+    enum eChosenResult
+    {
+        CHOSEN_APPLIED = 0,
+        CHOSEN_NO_ROW = 1,
+        CHOSEN_NO_LIBRARY = 2,
+        CHOSEN_NO_PROJECT = 4,
+    };
+    // Results of UpdateProjectRow and RemoveProjectRow.
+    enum eRowResult
+    {
+        ROW_DONE = 0,
+        ROW_NEGATIVE = -1,
+        ROW_BEYOND_ROWS = -2,
+        ROW_NO_LIBRARY = -3,
+        ROW_BEYOND_LIBRARY = -4,
+        ROW_NO_PROJECT = -5,
+    };
+    // Results of ApplyChannelTarget.
+    enum eTargetResult
+    {
+        TARGET_DONE = 0,
+        TARGET_OUTSIDE_PLATE = -1,
+        TARGET_NO_CHANNEL = -2,
+    };
+
+    explicit CProcSetDlg(CMiddleDlg* owner = nullptr);
+    ~CProcSetDlg() override;
 
     BOOL OnInitDialog() override;
-    int SetEditMode(int newMode) override;
-    int RefreshLanguage();
-    CMySegDlg& GetProtocolView() { return m_segDlg; }
 
-    // The wells of the document, and its protocol when it has one.
-    void LoadExperiment(const CExperimentData* document);
+    // What the experiment window asks.
+    void ResetPage();
+    int LoadExperiment(CExperimentData* document);
+    // Shows the selected wells in the well editor: 0 none selected, 1 shown.
+    int OnPlateSelChanged();
+    int RefreshWellEditor() { return OnPlateSelChanged(); }
+    void SelectChooserRow(int row);
+    int InsertAssayRow(int index);
+    int RefreshLanguage();
+    int SetEditMode(int newMode) override;
     const CLinkList<CSegItemInfo>& GetProtocol() const { return m_segDlg.Segments(); }
     void SetProtocol(const CLinkList<CSegItemInfo>& protocol);
-    std::vector<CTubeInfo>& GetTubes() { return m_tubes; }
+
+    // What the experiments container spreads after the project library changed.
+    int UpdateProjectRow(int index, BOOL added);
+    int RemoveProjectRow(int index);
+
+    // The sample page's well changes.
+    int UpdateWells(std::vector<int> wells, std::vector<CTubeInfo> tubes);
+
+    // The chooser.
+    int FillProjectRows();
+    int FillTemplateRows();
+    int OnChooserItemChosen();
+    int OnProjectChosen();
+    int ApplyProjectToExperiment(const CReagentItem* project);
+    int ApplyTemplateToExperiment();
+
+    // The listeners' callbacks.
+    int ApplyChannelTarget(tagTargetEdit edit) override;
+    void ApplyWellField(int fieldId, CString text, int value, double realValue) override;
+    void OnBaseInfoChanged(int fieldId, CString text, int value, double realValue) override;
+    // Hands the listed wells to the sample page: -1 when the list is empty.
+    int SyncWells(const std::vector<int>& wells);
+    int SyncSelectedWells() { return SyncWells(m_selectedWells); }
+
+    CMySegDlg& GetProtocolView() { return m_segDlg; }
+    CMySamPalteDlg& GetPlate() { return m_plate; }
+    CSamBaseInfoEditDlg& GetWellEditor() { return m_wellEditor; }
+    CPrjBaseInfoDlg& GetBaseInfoPane() { return m_baseInfo; }
+    CMyLstCtrl& GetChooser() { return m_chooser; }
+    const std::vector<int>& GetSelectedWells() const { return m_selectedWells; }
+    // The library index of a chooser row, or -1.
+    int ProjectIndexOfRow(int row) const;
 
     CMyInsertBt insertSegmentButton;
     CMyInsertBt insertStepButton;
@@ -58,17 +147,46 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void StyleControls();
+    CExperimentData* OwnerDocument() const;
+    bool HasOwnerWindow() const;
+    void CreateControls();
+    void InitChooser();
+    void InitPlate();
+    void InitLegend();
+    void StyleButtons();
     void StyleProtocolView();
+    void SetChooserTitles();
+    void SetChooserFonts();
+    void SetButtonTexts();
+    void ShowControls();
     void Layout();
+    void EmptyProtocolView();
+    void InsertChooserRow(int row, int number, const CString& name);
+    void RenumberChooser(int from);
+    int SelectedChooserRow() const;
+    int DocumentChannelCount() const;
+    void ShowProjectBaseInfo(const CReagentItem& project);
     bool OnDropPart(CMyInsertBt& button) const;
     void ShowInsertMenu(CMyInsertBt& button, const UINT (&commands)[3], const int (&texts)[3]);
     void EditFirstSelectedStep();
     void EditSelectedSegment();
 
+    CMiddleDlg* m_pOwner;
+    CMyLstCtrl m_chooser;
+    CPrjBaseInfoDlg m_baseInfo;
     CMySegDlg m_segDlg;
-    std::vector<CTubeInfo> m_tubes;
+    CMySamPalteDlg m_plate;
+    CSamBaseInfoEditDlg m_wellEditor;
+    std::vector<int> m_selectedWells;
+    // The library index behind each project row (null library entries get no row).
+    std::vector<int> m_rowProjects;
+    tagLegend m_legend;
     int m_bInitialised = 0;
 };
+
+// The flat protocol-button look and the split-button look, shared with the project editor.
+void StyleProtocolButton(CMyButton* button);
+void StyleInsertButton(CMyInsertBt* button);

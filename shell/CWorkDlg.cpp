@@ -402,19 +402,28 @@ int CWorkDlg::ImportExcelRawData()
     return IMPORT_OK;
 }
 
-int CWorkDlg::UpdateProjectRowInPages(int, BOOL)
+int CWorkDlg::UpdateProjectRowInPages(int projectIndex, BOOL add)
 {
     if (m_pCurPage == nullptr || m_pCurPage->GetSafeHwnd() == nullptr) {
         return -1;
     }
-    // The setup page's project chooser comes with the setup page; until then no row changes.
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        if (node->value->GetSafeHwnd() != nullptr) {
+            node->value->UpdateProjectRow(projectIndex, add);
+        }
+    }
     return 0;
 }
 
-int CWorkDlg::RemoveProjectRowFromPages(int)
+int CWorkDlg::RemoveProjectRowFromPages(int projectIndex)
 {
     if (m_pCurPage == nullptr || m_pCurPage->GetSafeHwnd() == nullptr) {
         return -1;
+    }
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        if (node->value->GetSafeHwnd() != nullptr) {
+            node->value->RemoveProjectRow(projectIndex);
+        }
     }
     return 0;
 }
@@ -450,6 +459,11 @@ int CWorkDlg::RefreshLanguageOfPages()
 // The well editor's target choices come with the setup page; until then nothing to refill.
 int CWorkDlg::RefreshTargetNameLists()
 {
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        if (node->value->GetSafeHwnd() != nullptr) {
+            node->value->RefreshTargetNameChoices();
+        }
+    }
     return 0;
 }
 

@@ -146,11 +146,28 @@ public:
     void ReleaseBackupBook();
     const CRunBackupBook& GetBackupBook() const { return m_backupBook; }
 
+    // What the setup page asks of its window (CMiddleDlgSetup.cpp).
+    // Resets the selected wells' set-up on the shown plate and stores the wells: 0, or -1 when
+    // no plate page is shown.
+    int ClearSelectedWells();
+    // Wells, protocol and run data of the experiment gone, the pages emptied.
+    void ClearExperimentData();
+    // A sample set read into the experiment's wells: the document's result.
+    int ImportSampleSet();
+    // 1 unchanged, 0 renamed; -1 no document, -2 channel below 0, -3 beyond the channels,
+    // -4 empty name.
+    int SetChannelDyeName(int channel, CString dye);
+    // The well editor's channel rows from the document's dye channels.
+    void LoadWellEditorChannels();
+
     // What the experiments container asks of its pages (CMiddleDlgContainer.cpp).
     void RefreshAllPages();
     int SelectAssayRow(int row);
     int InsertAssayRow(int index);
     int RemoveAssayRow(int index);
+    int UpdateProjectRow(int index, BOOL added);
+    int RemoveProjectRow(int index);
+    void RefreshTargetNameChoices();
     void RefreshInstrumentList();
     void SelectInstrument(const CString& name, const CString& sn);
     // The parameters of the experiment's instrument: 0 taken or read, -1 no instrument or it
@@ -178,6 +195,7 @@ public:
     CFuncBtDlg& GetFuncBar() { return m_funcBar; }
     CBaseSetDlg& GetBaseSetPage() { return m_baseSet; }
     CProcSetDlg& GetSetupPage() { return m_procSet; }
+    CSamSetDlg& GetSamplePage() { return m_samSet; }
     CRunMonitorDlg& GetRunMonitor() { return m_runMonitor; }
     int GetCurrentCycle() const { return m_nCurCycle; }
     int GetCurrentSegment() const { return m_nCurSegment; }
@@ -259,7 +277,7 @@ private:
     CWndRunMessageTarget m_runTarget{this};
     std::unique_ptr<CExpRunCtrl> m_pRunCtrl;
     CBaseSetDlg m_baseSet;
-    CProcSetDlg m_procSet;
+    CProcSetDlg m_procSet{this};
     CSamSetDlg m_samSet;
     CRunMonitorDlg m_runMonitor{this};
     CDataAnaDlg m_dataAna;

@@ -25,16 +25,30 @@ void CMiddleDlg::RefreshAllPages()
     }
 }
 
-// The setup page's assay chooser and the basic settings page's instrument pane are not there
-// yet: until they are, these have nothing to change.
-int CMiddleDlg::SelectAssayRow(int)
+int CMiddleDlg::SelectAssayRow(int row)
 {
+    m_procSet.SelectChooserRow(row);
     return 0;
 }
 
-int CMiddleDlg::InsertAssayRow(int)
+int CMiddleDlg::InsertAssayRow(int index)
 {
-    return 0;
+    return m_procSet.InsertAssayRow(index);
+}
+
+int CMiddleDlg::UpdateProjectRow(int index, BOOL added)
+{
+    return m_procSet.UpdateProjectRow(index, added);
+}
+
+int CMiddleDlg::RemoveProjectRow(int index)
+{
+    return m_procSet.RemoveProjectRow(index);
+}
+
+void CMiddleDlg::RefreshTargetNameChoices()
+{
+    m_procSet.GetWellEditor().RefreshTargetNameChoices();
 }
 
 int CMiddleDlg::RemoveAssayRow(int)

@@ -89,6 +89,7 @@ void CMiddleDlg::LoadExperiment(CExperimentData* document)
     if (instance != nullptr) {
         TakeChannelDyeNames(instance);
     }
+    LoadWellEditorChannels();
     CompleteAnalysisRows();
 }
 

@@ -123,6 +123,7 @@ int CMiddleDlg::StartRun()
         return START_NO_SEGMENT;
     }
     m_baseSet.GetExperimentInfo(info);
+    m_procSet.GetBaseInfoPane().SaveToItem(m_pExpData->m_pReagentItem);
     m_pExpData->SetSegment(m_procSet.GetProtocol());
     if (const int refused = CheckProtocol(TRUE); refused != START_OK) {
         return refused;
@@ -266,7 +267,8 @@ int CMiddleDlg::CheckProtocol(BOOL askCycles)
 
 int CMiddleDlg::CheckWells(CInstancePCR* instance)
 {
-    std::vector<CTubeInfo>& wells = m_procSet.GetTubes();
+    std::vector<CTubeInfo> wells;
+    m_procSet.GetPlate().GetAllTubes(wells);
     m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
     if (m_pExpData->IsAllNoneSampleType()) {
         ShowWarning(Text(kTextNoSample));
@@ -336,7 +338,8 @@ void CMiddleDlg::PrepareMonitorForRun(BOOL newRun)
 {
     if (newRun) {
         m_runMonitor.ResetView(TRUE);
-        std::vector<CTubeInfo>& wells = m_procSet.GetTubes();
+        std::vector<CTubeInfo> wells;
+        m_procSet.GetPlate().GetAllTubes(wells);
         m_runMonitor.BuildSeriesFromArray(static_cast<int>(wells.size()), wells.data());
     }
     m_runMonitor.ShowRunProtocol(m_pExpData->GetSegment());

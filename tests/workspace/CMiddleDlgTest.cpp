@@ -188,8 +188,22 @@ public:
         info->m_nLidHeater = 0;
         info->SetRemainSec(3600);
         window->GetSetupPage().SetProtocol(TwoStepProtocol(cycles));
-        GiveSamples(window->GetSetupPage().GetTubes());
+        EditSetupWells(*window, GiveSamples);
         window->ShowExperimentInfo();
+    }
+
+    // The setup plate's well records, changed by edit.
+    static void EditSetupWells(CMiddleDlg& window, const std::function<void(std::vector<CTubeInfo>&)>& edit)
+    {
+        CMySamPalteDlg& plate = window.GetSetupPage().GetPlate();
+        std::vector<CTubeInfo> wells;
+        plate.GetAllTubes(wells);
+        edit(wells);
+        std::vector<CTubeInfo*> records;
+        for (CTubeInfo& well : wells) {
+            records.push_back(&well);
+        }
+        plate.SetTubes(records, FALSE);
     }
 
     static void GiveSamples(std::vector<CTubeInfo>& wells)
@@ -683,9 +697,11 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
          }},
         {"no sample",
          [](CMiddleDlgTest& t) {
-             for (CTubeInfo& well : t.window->GetSetupPage().GetTubes()) {
-                 well.SetSampleType(SAMPLE_TYPE_NONE);
-             }
+             EditSetupWells(*t.window, [](std::vector<CTubeInfo>& wells) {
+                 for (CTubeInfo& well : wells) {
+                     well.SetSampleType(SAMPLE_TYPE_NONE);
+                 }
+             });
          },
          -17, 312, IDOK, nullptr},
         {"run data kept", [](CMiddleDlgTest& t) { GiveRunData(*t.window->GetExperimentData()); }, -10, 163, IDNO,
@@ -754,7 +770,10 @@ TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
     };
     const tagRefusalCase cases[] = {
         {"a sample without ID",
-         [](CMiddleDlgTest& t) { t.window->GetSetupPage().GetTubes()[3].SetSampleID(CString()); }, -9, 299, IDOK,
+         [](CMiddleDlgTest& t) {
+             EditSetupWells(*t.window, [](std::vector<CTubeInfo>& wells) { wells[3].SetSampleID(CString()); });
+         },
+         -9, 299, IDOK,
          nullptr},
         {"block unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("ReadBlockTemperature"); }, -14, 271,
          IDOK, nullptr},
@@ -870,12 +889,13 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     ASSERT_GE(channels, 2);
     const int wells = document->GetTubeCount();
     // Twelve sample wells with the first channel's target chosen; the first also the second's.
-    std::vector<CTubeInfo>& setup = window->GetSetupPage().GetTubes();
-    for (int t = 0; t < 12; ++t) {
-        setup[static_cast<size_t>(t)].InitDyeChannel(channels);
-        setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
-    }
-    setup[0].SetChannelSelectState(1, 1);
+    EditSetupWells(*window, [channels](std::vector<CTubeInfo>& setup) {
+        for (int t = 0; t < 12; ++t) {
+            setup[static_cast<size_t>(t)].InitDyeChannel(channels);
+            setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
+        }
+        setup[0].SetChannelSelectState(1, 1);
+    });
     CRunMonitorDlg& monitor = window->GetRunMonitor();
     std::vector<int> amplifyPoints;
     std::vector<int> shownSeries;

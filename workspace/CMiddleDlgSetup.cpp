@@ -1,0 +1,115 @@
+// What the setup page asks of its experiment window: resetting wells, clearing the experiment,
+// importing a sample set and renaming a dye channel.
+
+#include "workspace/CMiddleDlg.h"
+
+#include "controls/CMyGeneTipDlg.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/language/LanguageText.h"
+#include "shell/CAmploraApp.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kSetupPage = 2;
+constexpr int kSamplePage = 3;
+constexpr int kSimplifiedLevel = 6;
+constexpr int kTextImported = 344;
+constexpr int kTextBadWorkbook = 345;
+constexpr int kTextBadSheet = 346;
+constexpr int kTextCannotOpen = 347;
+
+} // namespace
+
+int CMiddleDlg::ClearSelectedWells()
+{
+    if (m_nCurPage != kSetupPage && m_nCurPage != kSamplePage) {
+        return -1;
+    }
+    CMySamPalteDlg& plate = m_procSet.GetPlate();
+    std::vector<int> selected;
+    plate.GetSelectedWells(selected);
+    if (m_nCurPage == kSetupPage) {
+        plate.ResetWells(selected, CTubeInfo::RESET_SAMPLE, theApp.m_user.m_nLevel == kSimplifiedLevel ? 1 : 0);
+    }
+    if (m_pExpData != nullptr) {
+        std::vector<CTubeInfo> wells;
+        plate.GetAllTubes(wells);
+        m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
+    }
+    m_procSet.SyncSelectedWells();
+    return 0;
+}
+
+void CMiddleDlg::ClearExperimentData()
+{
+    m_procSet.ResetPage();
+    m_baseSet.GetExpeInfoPane().ClearFields();
+    if (m_pExpData == nullptr) {
+        return;
+    }
+    m_pExpData->DeleteRunData(1);
+    m_pExpData->SetSegment(CLinkList<CSegItemInfo>());
+    for (CTubeInfo* well : m_pExpData->GetAllTubeInfoPtr()) {
+        well->Reset(CTubeInfo::RESET_ALL);
+    }
+}
+
+int CMiddleDlg::ImportSampleSet()
+{
+    if (m_pExpData == nullptr) {
+        return -1;
+    }
+    std::vector<int> types;
+    m_procSet.GetPlate().GetSampleTypes(types);
+    const int result = m_pExpData->InputSampleSetInfo(types);
+    if (result == CExperimentData::SAMPLE_SET_OK) {
+        m_procSet.GetPlate().SetTubes(m_pExpData->GetAllTubeInfoPtr(), TRUE);
+        m_procSet.OnPlateSelChanged();
+        ShowTip(Text(kTextImported));
+    } else if (result == CExperimentData::SAMPLE_SET_BAD_FILE) {
+        ShowWarning(Text(kTextBadWorkbook));
+    } else if (result <= CExperimentData::SAMPLE_SET_NO_SHEET) {
+        ShowWarning(Text(kTextBadSheet));
+    } else if (result == CExperimentData::SAMPLE_SET_CANNOT_OPEN) {
+        ShowWarning(Text(kTextCannotOpen));
+    }
+    return result;
+}
+
+int CMiddleDlg::SetChannelDyeName(int channel, CString dye)
+{
+    if (m_pExpData == nullptr) {
+        return -1;
+    }
+    if (channel < 0) {
+        return -2;
+    }
+    if (channel >= m_pExpData->GetChannelCount()) {
+        return -3;
+    }
+    if (dye.IsEmpty()) {
+        return -4;
+    }
+    if (m_pExpData->GetOneChannelDyeName(channel) == dye) {
+        return 1;
+    }
+    m_pExpData->SetOneChannelDyeName(channel, dye);
+    RefreshChannelButtons();
+    return 0;
+}
+
+void CMiddleDlg::LoadWellEditorChannels()
+{
+    if (m_pExpData == nullptr) {
+        return;
+    }
+    CSamBaseInfoEditDlg& editor = m_procSet.GetWellEditor();
+    for (int i = 0; i < m_pExpData->GetDyeChannelCount(); ++i) {
+        editor.AddDyeChannel(m_pExpData->GetDyeChannelInfo(i));
+    }
+    editor.SetDyeNames(m_pExpData->GetDefaultDyeName());
+    editor.ResetChannelColors();
+    editor.RefreshTargetNameChoices();
+}
