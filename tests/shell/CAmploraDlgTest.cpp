@@ -1,8 +1,9 @@
 // The full workflow's main window, headless: the areas behind the navigation buttons, resuming the
 // runs the start page kept, the instrument poll on the manual clock, and closing.
 
-#include "ExperimentsAreaSupport.h"
 #include "shell/CAmploraDlg.h"
+#include "ExperimentsAreaSupport.h"
+#include "external/cyclonix/CReagentItemManager.h"
 
 #include <memory>
 
@@ -72,7 +73,8 @@ TEST_F(CAmploraDlgTest, OpensOnTheExperimentsWithOneNewPageAndSwitchesAreas)
         EXPECT_EQ(window->GetSetDlg().IsWindowVisible(), c.area == CAmploraDlg::AREA_SETTINGS);
         EXPECT_EQ(window->GetPrjManageDlg().IsWindowVisible(), c.area == CAmploraDlg::AREA_PROJECTS);
         for (int area = 1; area <= 3; ++area) {
-            EXPECT_EQ(window->GetNavigationButton(area).state, area == c.area ? BUTTON_PRESSED : BUTTON_NORMAL);
+            EXPECT_EQ(window->GetNavigationButton(area).state,
+                      area == c.area ? BUTTON_PRESSED : BUTTON_NORMAL);
         }
     }
 }
@@ -206,6 +208,34 @@ TEST_F(CAmploraDlgTest, TemperaturesGoToTheInstrumentsOfThePages)
     EXPECT_EQ(window->SetSecondTemperatureOfPages(40), 0);
     EXPECT_EQ(window->GetSecondTemperatureOfPages(&value), 0);
     EXPECT_FLOAT_EQ(value, 40.0f);
+}
+
+TEST_F(CAmploraDlgTest, ProjectsSavedOrDeletedReachTheOpenSetupPages)
+{
+    CReagentItemManager* library = CReagentItemManager::GetInstance();
+    ASSERT_EQ(library->Initialize(Folder(), CString()), CReagentItemManager::RIM_OK);
+    Open();
+    Command(CAmploraDlg::IDC_PROJECTS);
+    CPrjManageDlg& projects = window->GetPrjManageDlg();
+    CPrjBaseInfoDlg& pane = projects.GetEditor().GetBaseInfo();
+    const auto command = [&projects](UINT id) {
+        projects.SendMessage(WM_COMMAND, id, 0);
+        UiTestKit::Pump();
+    };
+    command(CPrjManageDlg::kNewId);
+    pane.m_edName.SetText(u"Saved later", FALSE, TRUE);
+    pane.SendMessage(CMyNewEdit::kTextEdited, CPrjBaseInfoDlg::kNameTag, 0);
+    projects.GetEditor().SendMessage(WM_COMMAND, CPrjManageBaseInfoDlg::kSegmentAppendId, 0);
+    CMyLstCtrl& chooser = Work().GetPageAt(0)->GetSetupPage().GetChooser();
+    EXPECT_EQ(chooser.GetRowCount(), 0) << "an unsaved project is not offered";
+    command(CPrjManageDlg::kSaveId);
+    ASSERT_EQ(chooser.GetRowCount(), 1);
+    EXPECT_EQ(chooser.GetCellText(0, 2), u"Saved later");
+
+    AnswerTips(1, IDYES);
+    command(CPrjManageDlg::kDeleteId);
+    EXPECT_EQ(chooser.GetRowCount(), 0);
+    CReagentItemManager::DestroyInstance();
 }
 
 } // namespace
