@@ -92,6 +92,13 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
                                               (imageH < h ? (h - imageH) / 2 : 0) + std::min(imageH, h))
                                       : item;
         DrawStripFrame(dc, *image, PngFrame(), frameCount, dest);
+    } else if (roundFill) {
+        dc.FillSolidRect(&item, backColour);
+        const ARGB fill = ColorRefToArgb(checked ? checkedColour : uncheckedColour);
+        DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(w - 1), static_cast<float>(h - 1),
+                      static_cast<float>(roundRadius), static_cast<float>(roundRadius),
+                      static_cast<float>(roundRadius), static_cast<float>(roundRadius), FALSE, fill, 1.0f, TRUE,
+                      fill);
     } else if (squareBox) {
         const CRect box((w - 14) / 2, (h - 14) / 2, (w + 14) / 2, (h + 14) / 2);
         CBrush frame(RGB(0, 0, 0));

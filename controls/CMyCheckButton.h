@@ -39,6 +39,9 @@ public:
     BOOL noToggle = 0;
     BOOL circleMode = 0;
     BOOL squareBox = 0;
+    // A push button: a rounded fill of checkedColour or uncheckedColour on backColour.
+    BOOL roundFill = 0;
+    int roundRadius = 4;
     COLORREF circleBack = 0xFFFFFF;
     UINT drawFlags = 36;
     COLORREF penColour = 0;

@@ -356,19 +356,6 @@ LRESULT CMiddleDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT CMiddleDlg::OnChannelToggled(int index, int state)
-{
-    if (m_pExpData == nullptr) {
-        return 0;
-    }
-    if (m_nCurPage == 4) {
-        m_pExpData->SetMonitorChannelBtSelectState(index, state);
-    } else if (m_nCurPage == 5) {
-        m_pExpData->SetDataAnaChannelBtSelectState(index, state);
-    }
-    return 0;
-}
-
 LRESULT CMiddleDlg::OnInstrumentChosen(int index)
 {
     CInstancePCR* instance = CInstrumentPCR::GetInstance()->GetInstancePCR(index);

@@ -129,8 +129,40 @@ public:
     // Asks for the count with the add-cycle dialog and adds it; IDCANCEL, or IDOK after an
     // addition (nothing is added for a count of 0).
     int AddRunCyclesByDialog(int segment);
+    // The setup page's add-cycle command on the segment selected in its protocol view; each
+    // refusal is told to the user.
+    enum eAddSelectedResult
+    {
+        ADD_SELECTED_DONE = 0,
+        ADD_SELECTED_CANCELLED = 1,
+        ADD_SELECTED_NOT_RUNNING = -1,
+        ADD_SELECTED_NO_SEGMENT = -2, // not exactly one segment holds selected steps
+        ADD_SELECTED_MELT = -3,
+        ADD_SELECTED_PASSED = -4,     // the run is past the segment
+        ADD_SELECTED_BEFORE_CURRENT = -5,
+        ADD_SELECTED_REFUSED = -6,    // the document refused the addition
+    };
+    int AddCyclesToSelectedSegment();
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
+
+    // The function bar's commands on the experiment (CMiddleDlgCommands.cpp).
+    enum eSaveAsKind
+    {
+        SAVE_AS_EXPERIMENT = 0,
+        SAVE_AS_TEMPLATE = 1,
+    };
+    enum eSaveAsResult
+    {
+        SAVE_AS_CANCELLED = 0,
+        SAVE_AS_SAVED = 1,
+        SAVE_AS_FAILED = -1, // shown to the user; the experiment keeps its file
+    };
+    // Asks for the path of an experiment or template file and saves the pages' state there.
+    int SaveAsFile(int kind);
+    void StorePagesToData();
+    // -1 no document, 1 no run data, 2 running, 0 the curves were filled again.
+    int Analyse();
 
     // Exports of the analysed experiment and the run's backup workbook (CMiddleDlgExport.cpp).
     // The export command: the sample set from the set-up pages, the report from the analysis page.
@@ -197,6 +229,7 @@ public:
     CProcSetDlg& GetSetupPage() { return m_procSet; }
     CSamSetDlg& GetSamplePage() { return m_samSet; }
     CRunMonitorDlg& GetRunMonitor() { return m_runMonitor; }
+    CDataAnaDlg& GetDataAnaPage() { return m_dataAna; }
     int GetCurrentCycle() const { return m_nCurCycle; }
     int GetCurrentSegment() const { return m_nCurSegment; }
     int GetCurrentStep() const { return m_nCurStep; }

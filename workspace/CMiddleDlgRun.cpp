@@ -32,6 +32,12 @@ constexpr int kTextFailed = 387;
 constexpr int kTextCommRestored = 528;
 constexpr int kTextCommGaveUp = 527;
 constexpr int kTextSaveFailed = 530;
+constexpr int kTextOneSegment = 437;
+constexpr int kTextSegmentPassed = 442;
+constexpr int kTextMeltSegment = 443;
+constexpr int kTextBeforeCurrentCycle = 444;
+constexpr int kTextCyclesNotAdded = 445;
+constexpr int kTextCyclesAdded = 446;
 constexpr int kRunningStatus = 4;
 constexpr int kFinishedStatus = 1;
 constexpr int kEditWhileRunning = 2;
@@ -191,6 +197,52 @@ int CMiddleDlg::AddRunCyclesByDialog(int segment)
         AddRunCycles(segment, dialog.GetCountToAdd());
     }
     return IDOK;
+}
+
+// The setup page's add-cycle command: the segment whose steps are selected in its protocol view,
+// checked against the run's position before and after the count is asked for.
+int CMiddleDlg::AddCyclesToSelectedSegment()
+{
+    if (m_pExpData == nullptr || !m_bRunning) {
+        return ADD_SELECTED_NOT_RUNNING;
+    }
+    CMySegDlg& view = m_procSet.GetProtocolView();
+    const int segment = view.CountSegmentsWithSelection() == 1 ? view.GetSelectedSegment() : -1;
+    CSegItemInfo* shown = segment >= 0 ? view.Segments().GetAt(segment) : nullptr;
+    if (shown == nullptr) {
+        ShowTip(Text(kTextOneSegment));
+        return ADD_SELECTED_NO_SEGMENT;
+    }
+    if (shown->GetBeMeltSeg()) {
+        ShowTip(Text(kTextMeltSegment));
+        return ADD_SELECTED_MELT;
+    }
+    if (segment < m_nCurSegment) {
+        ShowTip(Text(kTextSegmentPassed));
+        return ADD_SELECTED_PASSED;
+    }
+    tagSegEditPara para;
+    para.strSegName = shown->m_strSegName;
+    para.nCycleNum = shown->m_nCycleNum;
+    CAddCycleDlg dialog(para);
+    if (dialog.DoModal() != IDOK || dialog.GetCountToAdd() == 0) {
+        return ADD_SELECTED_CANCELLED;
+    }
+    const int count = dialog.GetCountToAdd();
+    // The running segment cannot end before the cycle that runs.
+    if (segment == m_nCurSegment && static_cast<long long>(shown->m_nCycleNum) + count < m_nCurCycle + 1) {
+        ShowWarning(Text(kTextBeforeCurrentCycle));
+        return ADD_SELECTED_BEFORE_CURRENT;
+    }
+    if (AddRunCycles(segment, count) != 0) {
+        ShowWarning(Text(kTextCyclesNotAdded));
+        return ADD_SELECTED_REFUSED;
+    }
+    shown->m_nCycleNum += count;
+    view.Invalidate(FALSE);
+    InitCycleAxes();
+    ShowTip(Text(kTextCyclesAdded));
+    return ADD_SELECTED_DONE;
 }
 
 int CMiddleDlg::OnRunFinished(int endType)

@@ -96,6 +96,8 @@ public:
     // Copies the shown protocol into target; a null target does nothing.
     int GetSegments(CLinkList<CSegItemInfo>* target) const;
     const CLinkList<CSegItemInfo>& Segments() const { return m_lnkSeg; }
+    // The run display marks steps and adds cycles in place; callers repaint.
+    CLinkList<CSegItemInfo>& Segments() { return m_lnkSeg; }
     int ClearSelection();
     void ResetRunPosition();
     // From that segment to the end: segment and step names are the base names with their

@@ -16,10 +16,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int kFirstCaption = 83; // start, end, lid, block, total, remaining
 constexpr int kTextSegment = 57;
 constexpr int kTextStep = 58;
-constexpr int kTextCycle = 238;
 constexpr int kTextAmplifyButton = 89;
 constexpr int kTextProgramButton = 79;
 constexpr int kTextTemperatureButton = 80;
@@ -28,9 +26,6 @@ constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextTimeAxis = 185;
 constexpr int kTextLid = 81;
 constexpr int kTextBlock = 82;
-constexpr UINT kFirstLabelId = 11170;
-constexpr UINT kPositionId = 11176;
-constexpr const char16_t* kNoTemperature = u"--℃";
 constexpr const char16_t* kMaintenanceUser = u"KZTV";
 constexpr COLORREF kTextColour = RGB(57, 69, 101);
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
@@ -64,8 +59,6 @@ constexpr tagDesignRect kStatePanel{900, 504, 868, 354};
 constexpr int kUpperFrameY = 28;
 constexpr int kLowerFrameY = 520;
 constexpr int kFrameX = 32;
-// Rows of the run state panel, from the panel's top.
-constexpr int kStateRows[] = {55, 86, 152, 183, 249, 280};
 
 int EvenUp(int value) { return value % 2 != 0 ? value + 1 : value; }
 int EvenDown(int value) { return value % 2 != 0 ? value - 1 : value; }
@@ -76,25 +69,27 @@ int ButtonWidth() { return EvenDown(ScaleX(120)); }
 
 bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
 
-// Labels whose text changes every second: each paint fills the whole label first.
-void StyleLabel(CMyStatic& label)
-{
-    label.opaque = 1;
-    label.backColour = RGB(255, 255, 255);
-    label.textColour = kTextColour;
-}
-
 void StyleViewButton(CMyButton& button)
 {
     button.roundedLook = 1;
+    button.look = tagButtonLook();
+    button.look.showIcon = 0;
+    button.look.cornerRadius = 4;
+    button.look.fillColours[0] = button.look.fillColours[1] = kTeal;
+    button.look.fillColours[2] = button.look.fillColours[3] = 0xFFFFFFFF;
+    button.look.borderColours[0] = button.look.borderColours[1] = kTeal;
+    button.look.borderColours[2] = button.look.borderColours[3] = kFrameOutline;
     button.backColour = RGB(6, 145, 157);
-    button.fillColours[0] = button.fillColours[1] = kTeal;
-    button.fillColours[2] = button.fillColours[3] = 0xFFFFFFFF;
-    button.borderColours[0] = button.borderColours[1] = kTeal;
-    button.borderColours[2] = button.borderColours[3] = kFrameOutline;
     button.textColours[0] = button.textColours[1] = RGB(255, 255, 255);
     button.textColours[2] = button.textColours[3] = RGB(0, 87, 95);
     button.SetFont(g_strUiFontFace, ScaleMean(English() ? 17 : 16), 400, 1);
+}
+
+// The caption fills the button.
+void PlaceViewButton(CMyButton& button, int x, int y, int width, int height)
+{
+    button.MoveWindow(x, y, width, height);
+    button.look.textRect = RECT{0, 0, width, height};
 }
 
 void SetChartFont(CMyDrawCurveDlg& chart)
@@ -106,8 +101,6 @@ void SetChartFont(CMyDrawCurveDlg& chart)
 CRunMonitorDlg::CRunMonitorDlg(CMiddleDlg* owner) : CDialogEx(129), m_pOwner(owner)
 {
     SetBackgroundColor(kPageColour, FALSE);
-    m_values[LABEL_LID_TEMP] = kNoTemperature;
-    m_values[LABEL_BLOCK_TEMP] = kNoTemperature;
     ConfigureCharts();
 }
 
@@ -172,16 +165,9 @@ BOOL CRunMonitorDlg::OnInitDialog()
     FillSampleTypeLegend(m_legend, English());
     m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
     m_legend.textColour = kTextColour;
-    const CRect none(0, 0, 0, 0);
-    for (int label = 0; label < kLabelCount; ++label) {
-        m_labels[label].Create(CString(), WS_CHILD | WS_VISIBLE, none, this, kFirstLabelId + label);
-        m_labels[label].SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
-        StyleLabel(m_labels[label]);
-    }
-    m_position.Create(CString(), WS_CHILD, none, this, kPositionId);
-    m_position.SetFont(g_strUiFontFace, ScaleMean(18), 600, 1);
-    StyleLabel(m_position);
+    m_stateDlg.Create(129, this);
     CreateViewButtons();
+    ConfigureProtocolView();
     ConfigurePlate();
     for (CMyDrawCurveDlg& chart : m_charts) {
         SetChartFont(chart);
@@ -193,6 +179,7 @@ BOOL CRunMonitorDlg::OnInitDialog()
     RefreshLanguage();
     m_charts[CHART_AMPLIFY].ShowWindow(SW_SHOW);
     m_plate.ShowWindow(SW_SHOW);
+    m_stateDlg.ShowWindow(SW_SHOW);
     ShowLowerView(kLowerProtocol);
     return TRUE;
 }
@@ -209,6 +196,30 @@ void CRunMonitorDlg::CreateViewButtons()
     }
     // The amplification chart is the only upper view: its button stays as the shown one.
     m_amplifyButton.EnableButton(FALSE);
+}
+
+// The run display: nothing to edit, the running step marked, no gradient panel.
+void CRunMonitorDlg::ConfigureProtocolView()
+{
+    m_segDlg.m_bGradPanelOn = 0;
+    m_segDlg.m_bEditable = 0;
+    m_segDlg.m_bRunDisplay = 1;
+    const int size = ScaleMean(English() ? 15 : 14);
+    m_segDlg.m_valueFont.SetFont(g_strUiFontFace, size, 400, 1);
+    m_segDlg.m_stepNameFont.SetFont(g_strUiFontFace, size, 400, 1);
+    m_segDlg.m_segNameFont.SetFont(g_strUiFontFace, size, 400, 1);
+    m_segDlg.m_strSegBaseName = Text(kTextSegment);
+    m_segDlg.m_strStepBaseName = Text(kTextStep);
+    const int bar = ScaleY(34);
+    m_segDlg.m_hScroll.arrowLength = m_segDlg.m_hScroll.height = bar;
+    m_segDlg.m_vScroll.arrowLength = m_segDlg.m_vScroll.width = bar;
+    if (m_segDlg.m_hWnd == nullptr) {
+        m_segDlg.Create(CMySegDlg::kTemplateId, this);
+    }
+    m_segDlg.m_bHasGradient = m_segDlg.HasGradientStep();
+    m_segDlg.CalcContentWidth();
+    m_segDlg.RecalcLayout();
+    m_segDlg.CalcVisibleSteps();
 }
 
 void CRunMonitorDlg::ConfigurePlate()
@@ -240,7 +251,7 @@ void CRunMonitorDlg::Layout()
     m_charts[CHART_MELT].MoveWindow(curves.left, curves.top, curves.Width(), curves.Height());
     const CRect lower = kLowerView.Scaled();
     m_charts[CHART_TEMPERATURE].MoveWindow(lower.left, lower.top, lower.Width(), lower.Height());
-    m_position.MoveWindow(lower.left, lower.top + ScaleY(40), lower.Width(), ScaleY(40));
+    m_segDlg.MoveWindow(lower.left, lower.top, lower.Width(), lower.Height());
     const CRect plate = kPlate.Scaled();
     m_plate.MoveWindow(plate.left, plate.top, plate.Width(), plate.Height());
 
@@ -250,19 +261,12 @@ void CRunMonitorDlg::Layout()
     const int bw = ButtonWidth();
     const int p = (fw - 2 * bw) / 2;
     const int x = ScaleX(kFrameX);
-    m_amplifyButton.MoveWindow(x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
-    m_programButton.MoveWindow(x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
-    m_temperatureButton.MoveWindow(x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    PlaceViewButton(m_amplifyButton, x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
+    PlaceViewButton(m_programButton, x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    PlaceViewButton(m_temperatureButton, x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
 
-    const bool english = English();
     const CRect panel = kStatePanel.Scaled();
-    const int valueX[kLabelCount] = {169, 169, english ? 244 : 169, english ? 284 : 169, english ? 186 : 182,
-                                     english ? 186 : 182};
-    const int valueWidth[kLabelCount] = {169, 169, 60, 60, 90, 90};
-    for (int label = 0; label < kLabelCount; ++label) {
-        m_labels[label].MoveWindow(panel.left + ScaleX(valueX[label]), panel.top + ScaleY(kStateRows[label]),
-                                   ScaleX(valueWidth[label]), ScaleY(24));
-    }
+    m_stateDlg.MoveWindow(panel.left, panel.top, panel.Width(), panel.Height());
     Invalidate(TRUE);
 }
 
@@ -289,20 +293,6 @@ BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
         DrawEllipseFilled(pDC, 0xFFFFFFFF, 1, kBlockColour, ScaleX(488), ScaleY(534), ScaleX(501), ScaleY(547));
         CRect block(ScaleX(509), ScaleY(528), ScaleX(581), ScaleY(552));
         pDC->DrawText(Text(kTextBlock), &block, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    }
-    // The captions of the run state values, left of their labels.
-    const CRect panel = kStatePanel.Scaled();
-    for (int label = 0; label < kLabelCount; ++label) {
-        CRect caption(panel.left + ScaleX(36), panel.top + ScaleY(kStateRows[label]),
-                      m_bCreated ? [&] {
-                          CRect r;
-                          m_labels[label].GetWindowRect(&r);
-                          ScreenToClient(&r);
-                          return r.left - ScaleX(6);
-                      }()
-                                 : panel.left + ScaleX(163),
-                      panel.top + ScaleY(kStateRows[label] + 24));
-        pDC->DrawText(Text(kFirstCaption + label), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     pDC->SelectObject(old);
     DrawLegend(kLegendStrip.Scaled(), pDC, &m_legend);
@@ -345,7 +335,7 @@ void CRunMonitorDlg::ShowLowerView(int view)
         return;
     }
     const bool protocol = view == kLowerProtocol;
-    m_position.ShowWindow(protocol ? SW_SHOW : SW_HIDE);
+    m_segDlg.ShowWindow(protocol ? SW_SHOW : SW_HIDE);
     m_charts[CHART_TEMPERATURE].ShowWindow(protocol ? SW_HIDE : SW_SHOW);
     m_programButton.EnableButton(protocol ? FALSE : TRUE);
     m_temperatureButton.EnableButton(protocol ? TRUE : FALSE);
@@ -359,16 +349,15 @@ void CRunMonitorDlg::ResetView(BOOL redraw)
         m_plate.ClearAllWells();
     }
     m_selectedWells.clear();
-    m_protocol.RemoveAll();
+    if (m_segDlg.Segments().GetCount() > 0) {
+        m_segDlg.SetSegments(nullptr, redraw);
+    }
+    m_segDlg.ResetRunPosition();
     for (CMyDrawCurveDlg& chart : m_charts) {
         chart.ClearAllSeriesData(redraw && m_bCreated);
     }
-    for (int label = 0; label < kLabelCount; ++label) {
-        const bool temperature = label == LABEL_LID_TEMP || label == LABEL_BLOCK_TEMP;
-        SetStateText(static_cast<eStateLabel>(label), temperature ? CString(kNoTemperature) : CString());
-    }
+    m_stateDlg.GetPanel().ResetValues();
     m_nMarkedSegment = m_nMarkedStep = m_nMarkedCycle = -1;
-    ShowPosition();
     if (m_pOwner != nullptr && m_pOwner->GetExperimentData() != nullptr) {
         m_pOwner->GetExperimentData()->ResetMonitorChannelBtSelectState();
     }
@@ -376,31 +365,45 @@ void CRunMonitorDlg::ResetView(BOOL redraw)
 
 void CRunMonitorDlg::BuildSeriesFromArray(int count, const CTubeInfo* wells)
 {
-    const CExperimentData* document = m_pOwner != nullptr ? m_pOwner->GetExperimentData() : nullptr;
-    if (count <= 0 || wells == nullptr || document == nullptr || count != document->GetTubeCount()) {
+    if (count <= 0 || wells == nullptr) {
+        return;
+    }
+    std::vector<CTubeInfo*> pointers;
+    for (int t = 0; t < count; ++t) {
+        pointers.push_back(const_cast<CTubeInfo*>(&wells[t]));
+    }
+    const CExperimentData* document = Document(nullptr);
+    if (m_bCreated && document != nullptr && count == document->GetTubeCount()) {
+        m_plate.SetTubes(pointers, TRUE);
+    }
+    BuildSeries(pointers);
+}
+
+void CRunMonitorDlg::BuildSeries(const std::vector<CTubeInfo*>& wells)
+{
+    const CExperimentData* document = Document(nullptr);
+    const int count = static_cast<int>(wells.size());
+    if (count == 0 || document == nullptr || count != document->GetTubeCount()) {
         return;
     }
     const int channels = document->GetChannelCount();
     if (channels <= 0) {
         return;
     }
-    std::vector<CTubeInfo*> plateWells;
-    for (int t = 0; t < count; ++t) {
-        plateWells.push_back(const_cast<CTubeInfo*>(&wells[t]));
-    }
-    if (m_bCreated) {
-        m_plate.SetTubes(plateWells, TRUE);
-    }
     for (CMyDrawCurveDlg* chart : {&m_charts[CHART_AMPLIFY], &m_charts[CHART_MELT]}) {
         chart->AllocSeries(channels * count);
         for (int c = 0; c < channels; ++c) {
             for (int t = 0; t < count; ++t) {
+                const CTubeInfo* well = wells[static_cast<size_t>(t)];
+                if (well == nullptr) {
+                    continue;
+                }
                 const int index = c * count + t;
-                const CDyeTargetInfo* target = wells[t].GetTargetInfo(c);
+                const CDyeTargetInfo* target = well->GetTargetInfo(c);
                 const COLORREF colour = target != nullptr ? target->GetTargetColor()
                                                           : kChannelDefaults[c % std::size(kChannelDefaults)];
                 chart->SetSeries(index, c, colour, FALSE);
-                chart->SetSeriesInfo(index, c, wells[t].GetTubeLabel(document->GetColCount()),
+                chart->SetSeriesInfo(index, c, well->GetTubeLabel(document->GetColCount()),
                                      target != nullptr ? target->GetDyeName() : CString(),
                                      target != nullptr ? target->GetTargetName() : CString());
             }
@@ -482,17 +485,43 @@ int CRunMonitorDlg::RescaleCharts()
 
 void CRunMonitorDlg::ShowRunProtocol(const CLinkList<CSegItemInfo>& protocol)
 {
-    m_protocol = protocol;
+    m_segDlg.SetSegments(&protocol, FALSE);
+    m_segDlg.ResetRunPosition();
+    m_segDlg.ClearSelection();
     m_nMarkedSegment = m_nMarkedStep = m_nMarkedCycle = -1;
-    ShowPosition();
 }
+
+namespace {
+CStepItemInfo* StepOf(CLinkList<CSegItemInfo>& protocol, int segment, int step)
+{
+    if (segment < 0 || step < 0) {
+        return nullptr;
+    }
+    CSegItemInfo* shown = protocol.GetAt(segment);
+    return shown != nullptr ? shown->GetStepAt(step) : nullptr;
+}
+} // namespace
 
 int CRunMonitorDlg::SetCurrentStep(int segment, int step, int cycle)
 {
+    CLinkList<CSegItemInfo>& protocol = m_segDlg.Segments();
+    if (CStepItemInfo* before = StepOf(protocol, m_nMarkedSegment, m_nMarkedStep)) {
+        before->m_bSelected = 0;
+    }
+    if (CStepItemInfo* now = StepOf(protocol, segment, step)) {
+        now->m_bSelected = 1;
+        m_segDlg.m_nCurCycle = cycle + 1;
+        m_segDlg.m_nCurSeg = segment;
+        m_segDlg.m_nCurStep = step;
+    }
+    if (m_segDlg.m_hWnd != nullptr) {
+        m_segDlg.EnsureStepVisible(segment, step);
+        m_segDlg.Invalidate(FALSE);
+    }
+    // An invalid position is kept too: the next call then has nothing to clear.
     m_nMarkedSegment = segment;
     m_nMarkedStep = step;
     m_nMarkedCycle = cycle;
-    ShowPosition();
     return 0;
 }
 
@@ -501,28 +530,15 @@ int CRunMonitorDlg::AddSegmentCycles(int segment, int count)
     if (segment < 0) {
         return kSegmentBelowZero;
     }
-    CSegItemInfo* shown = segment < m_protocol.GetCount() ? m_protocol.GetAt(segment) : nullptr;
+    CSegItemInfo* shown = m_segDlg.Segments().GetAt(segment);
     if (shown == nullptr) {
         return kSegmentTooLarge;
     }
     shown->m_nCycleNum += count;
-    ShowPosition();
+    if (m_segDlg.m_hWnd != nullptr) {
+        m_segDlg.Invalidate(FALSE);
+    }
     return 0;
-}
-
-void CRunMonitorDlg::ShowPosition()
-{
-    const CSegItemInfo* segment = m_nMarkedSegment >= 0 ? m_protocol.GetAt(m_nMarkedSegment) : nullptr;
-    if (segment == nullptr || m_nMarkedStep < 0 || m_nMarkedStep >= segment->GetStepNum()) {
-        m_strPosition.Empty();
-    } else {
-        m_strPosition.Format(u"%s %d / %d    %s %d / %d    %s %d / %d", Text(kTextSegment), m_nMarkedSegment + 1,
-                             m_protocol.GetCount(), Text(kTextStep), m_nMarkedStep + 1, segment->GetStepNum(),
-                             Text(kTextCycle), m_nMarkedCycle + 1, segment->m_nCycleNum);
-    }
-    if (m_bCreated) {
-        m_position.SetWindowText(m_strPosition);
-    }
 }
 
 void CRunMonitorDlg::TickRunClock()
@@ -541,15 +557,12 @@ void CRunMonitorDlg::TickRunClock()
 
 void CRunMonitorDlg::SetStateText(eStateLabel label, const CString& text)
 {
-    m_values[label] = text;
-    if (m_bCreated) {
-        m_labels[label].SetWindowText(text);
-    }
+    m_stateDlg.GetPanel().SetValue(static_cast<CMonitorBaseInfoDlg::eValue>(label), text);
 }
 
 CString CRunMonitorDlg::GetStateText(eStateLabel label) const
 {
-    return m_values[label];
+    return m_stateDlg.GetPanel().GetValue(static_cast<CMonitorBaseInfoDlg::eValue>(label));
 }
 
 void CRunMonitorDlg::ClearChart(eChart chart, BOOL redraw)
@@ -628,11 +641,10 @@ int CRunMonitorDlg::RefreshLanguage()
     }
     FillSampleTypeLegend(m_legend, English());
     m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
-    for (int label = 0; label < kLabelCount; ++label) {
-        m_labels[label].SetFont(g_strUiFontFace, ScaleMean(English() ? 17 : 16), 400, 1);
-        SetStateText(static_cast<eStateLabel>(label), m_values[label]);
-    }
-    ShowPosition();
+    ConfigureProtocolView();
+    m_segDlg.CorrectNamesLanguage();
+    m_segDlg.Invalidate();
+    m_stateDlg.GetPanel().RefreshLanguage();
     Layout();
     return 0;
 }

@@ -3,12 +3,13 @@
 #include "analysis/CMyDrawCurveDlg.h"
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
-#include "controls/CMyStatic.h"
 #include "controls/tagLegend.h"
 #include "external/cyclonix/CLinkList.h"
 #include "external/cyclonix/CSegItemInfo.h"
 #include "platform/CDialog.h"
 #include "setup/CMySamPalteDlg.h"
+#include "workspace/CMySegDlg.h"
+#include "workspace/CRunStateDlg.h"
 
 #include <vector>
 
@@ -17,9 +18,9 @@ class CMiddleDlg;
 class CTubeInfo;
 
 // The run monitor page of an experiment window: the plate (its selection decides whose curves
-// are drawn), the live amplification chart, the running position of the protocol or the
-// temperature chart of block and lid, and the run state values. The experiment window feeds it
-// through the operations below while run messages arrive.
+// are drawn), the live amplification chart, the protocol with its running step or the
+// temperature chart of block and lid, and the run state panel. The experiment window fills it
+// from an opened document and feeds it through the operations below while run messages arrive.
 class CRunMonitorDlg : public CDialogEx, public CFontSet
 {
 public:
@@ -37,13 +38,12 @@ public:
     // The run state panel's value labels.
     enum eStateLabel
     {
-        LABEL_START_TIME,
-        LABEL_END_TIME,
-        LABEL_LID_TEMP,
-        LABEL_BLOCK_TEMP,
-        LABEL_TOTAL_TIME,
-        LABEL_REMAIN_TIME,
-        kLabelCount,
+        LABEL_START_TIME = CMonitorBaseInfoDlg::VALUE_START_TIME,
+        LABEL_END_TIME = CMonitorBaseInfoDlg::VALUE_END_TIME,
+        LABEL_LID_TEMP = CMonitorBaseInfoDlg::VALUE_LID_TEMP,
+        LABEL_BLOCK_TEMP = CMonitorBaseInfoDlg::VALUE_BLOCK_TEMP,
+        LABEL_TOTAL_TIME = CMonitorBaseInfoDlg::VALUE_TOTAL_TIME,
+        LABEL_REMAIN_TIME = CMonitorBaseInfoDlg::VALUE_REMAIN_TIME,
     };
     // The view buttons.
     static constexpr UINT IDC_RUN_PROGRAM = 11048;
@@ -61,8 +61,18 @@ public:
     // Empties the plate, the charts, the protocol view and the run state panel.
     void ResetView(BOOL redraw);
     void ClearView() { ResetView(TRUE); }
-    // One hidden series per channel and well of the plate (index channel x wells + well);
-    // count must be the document's well count. The plate takes the wells too.
+    // The whole page from a document (null: the owner's): -1 without one, else 0 (CRunMonitorDlgLoad.cpp).
+    int LoadExperiment(CExperimentData* document);
+    // Plate, series and curves again from the document; 0.
+    int RefreshCurves(CExperimentData* document);
+    // All points of the amplification and melt charts; -1 without a document, else 0.
+    int FillCurves(CExperimentData* document);
+    // The temperature record; -1 without a document, else 0.
+    int FillTemperatureCurves(CExperimentData* document);
+    // One hidden series per channel and well (index channel x wells + well); the vector must
+    // hold the document's well count.
+    void BuildSeries(const std::vector<CTubeInfo*>& wells);
+    // The same from an array of count wells, which the plate takes too.
     void BuildSeriesFromArray(int count, const CTubeInfo* wells);
     // The protocol view forgets the running step, shows protocol and clears its selection.
     void ShowRunProtocol(const CLinkList<CSegItemInfo>& protocol);
@@ -100,8 +110,9 @@ public:
     int GetMarkedStep() const { return m_nMarkedStep; }
     int GetMarkedCycle() const { return m_nMarkedCycle; }
     int GetLowerView() const { return m_nLowerView; }
-    const CLinkList<CSegItemInfo>& GetShownProtocol() const { return m_protocol; }
-    CString GetPositionText() const { return m_strPosition; }
+    const CLinkList<CSegItemInfo>& GetShownProtocol() const { return m_segDlg.Segments(); }
+    CMySegDlg& GetProtocolView() { return m_segDlg; }
+    CRunStateDlg& GetStatePanel() { return m_stateDlg; }
     CMyDrawCurveDlg& GetChart(eChart chart) { return m_charts[chart]; }
     CMySamPalteDlg& GetPlate() { return m_plate; }
 
@@ -116,8 +127,9 @@ private:
     void ConfigureCharts();
     void CreateViewButtons();
     void ConfigurePlate();
+    void ConfigureProtocolView();
     void Layout();
-    void ShowPosition();
+    CExperimentData* Document(CExperimentData* given) const;
     void ShowLowerView(int view);
     void UpdateButtonTexts();
     void UpdateChartTexts();
@@ -130,11 +142,8 @@ private:
     CMyButton m_amplifyButton{FALSE};
     CMyButton m_programButton{FALSE};
     CMyButton m_temperatureButton{FALSE};
-    CMyStatic m_labels[kLabelCount];
-    CMyStatic m_position;
-    CString m_values[kLabelCount];
-    CString m_strPosition;
-    CLinkList<CSegItemInfo> m_protocol;
+    CMySegDlg m_segDlg;
+    CRunStateDlg m_stateDlg;
     std::vector<int> m_selectedWells;
     tagLegend m_legend;
     int m_nLowerView = kLowerProtocol;

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -414,7 +415,7 @@ TEST_F(CMiddleDlgTest, LayoutAndBackgroundFollowTheDesign)
 
     const CImage shot = UiTestKit::Render(window.get());
     ASSERT_FALSE(shot.IsNull());
-    EXPECT_EQ(shot.GetPixel(300, 20), kBackground) << "the band behind the function bar";
+    EXPECT_EQ(shot.GetPixel(300, 20), kWhite) << "the function bar";
     EXPECT_EQ(shot.GetPixel(500, 400), kWhite) << "the first page";
     EXPECT_EQ(shot.GetPixel(60, 58), kWhite) << "the panel behind the page buttons";
     EXPECT_EQ(shot.GetPixel(134, 53), kBackground) << "its rounded top-right corner";
@@ -899,11 +900,20 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     CRunMonitorDlg& monitor = window->GetRunMonitor();
     std::vector<int> amplifyPoints;
     std::vector<int> shownSeries;
-    std::vector<CString> positions;
+    // The running step as the protocol view marks it: segment, step, cycle (from 1) and how
+    // many steps are marked.
+    std::vector<std::array<int, 4>> positions;
     int blockPoints = 0;
     window->onMessage = [&](UINT message, WPARAM wParam) {
         if (message == WM_RUN_STEP_CHANGED) {
-            positions.push_back(monitor.GetPositionText());
+            CMySegDlg& view = monitor.GetProtocolView();
+            int marked = 0;
+            for (auto* seg = view.Segments().head; seg != nullptr; seg = seg->next) {
+                for (auto* step = seg->value.m_lnkStep.head; step != nullptr; step = step->next) {
+                    marked += step->value.m_bSelected;
+                }
+            }
+            positions.push_back({view.m_nCurSeg, view.m_nCurStep, view.m_nCurCycle, marked});
         }
         if (message != WM_RUN_DATA_POINT) {
             return;
@@ -928,12 +938,10 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     EXPECT_EQ(shownSeries, std::vector<int>(kCycles, 13)) << "twelve wells on channel 1, one on channel 2";
     EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[1].points.GetCount(), 0)
         << "no lid trace without lid heating";
-    ASSERT_FALSE(positions.empty());
-    const CLanguageInfo* language = CLanguageInfo::GetInstance();
-    CString last;
-    last.Format(u"%s %d / %d    %s %d / %d    %s %d / %d", language->GetText(57), 1, 1, language->GetText(58), 2, 2,
-                language->GetText(238), kCycles, kCycles);
-    EXPECT_EQ(positions.back(), last);
+    ASSERT_EQ(positions.size(), static_cast<size_t>(2 * kCycles));
+    EXPECT_EQ(positions[0], (std::array<int, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(positions[3], (std::array<int, 4>{0, 1, 2, 1}));
+    EXPECT_EQ(positions.back(), (std::array<int, 4>{0, 1, kCycles, 1})) << "one step marked, the last one";
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME), FormatHms(0));
 
     // Choosing the first well on the plate leaves its two curves; a channel button turned off
@@ -989,6 +997,85 @@ TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
     EXPECT_EQ(monitor.AddSegmentCycles(1, 1), CRunMonitorDlg::kSegmentTooLarge);
     EXPECT_NE(window->AddRunCycles(0, 999), 0);
     EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
+}
+
+TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEveryView)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CMySegDlg& setupView = window->GetSetupPage().GetProtocolView();
+    std::vector<int> results;
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message != WM_RUN_DATA_POINT || wParam != 2 || !results.empty()) {
+            return;
+        }
+        // Nothing selected: one segment must hold the selection.
+        setupView.ClearSelection();
+        AnswerTips(1);
+        results.push_back(window->AddCyclesToSelectedSegment());
+        // The count asked for, then the addition told.
+        setupView.SelectStepAt(1, 0);
+        UiTestKit::AnswerDialog([](CDialog& shown) {
+            auto& dialog = dynamic_cast<CAddCycleDlg&>(shown);
+            dialog.GetCountEdit().SetText(u"2", FALSE);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
+        });
+        AnswerTips(1);
+        results.push_back(window->AddCyclesToSelectedSegment());
+        AnswerTips(2); // the end of the run, and a warning when there is one
+    };
+    AnswerTips(1, IDYES);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+
+    EXPECT_EQ(results, (std::vector<int>{CMiddleDlg::ADD_SELECTED_NO_SEGMENT, CMiddleDlg::ADD_SELECTED_DONE}));
+    ASSERT_GE(tips.size(), 3u); // after the question about the few cycles
+    EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(437));
+    EXPECT_EQ(tips[2], CLanguageInfo::GetInstance()->GetText(446));
+    EXPECT_EQ(setupView.Segments().GetAt(0)->m_nCycleNum, kCycles + 2);
+    EXPECT_EQ(window->GetRunMonitor().GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles + 2);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 2)) << "the added cycles were run";
+    EXPECT_EQ(window->AddCyclesToSelectedSegment(), CMiddleDlg::ADD_SELECTED_NOT_RUNNING);
+}
+
+TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    const int channels = window->GetExperimentData()->GetChannelCount();
+    EditSetupWells(*window, [channels](std::vector<CTubeInfo>& setup) {
+        for (int t = 0; t < 12; ++t) {
+            setup[static_cast<size_t>(t)].InitDyeChannel(channels);
+            setup[static_cast<size_t>(t)].SetChannelSelectState(0, 1);
+        }
+    });
+    AnswerTips(1, IDYES);
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+    const CString path = window->GetExperimentData()->GetFilePath();
+
+    auto* document = new CExperimentData;
+    ASSERT_EQ(document->OpenFile(path), CExperimentData::FILE_OK);
+    window = std::make_unique<CWatchedMiddleDlg>();
+    window->SetExperimentData(document);
+    ASSERT_TRUE(window->Create(129, nullptr));
+    window->MoveWindow(0, 0, 1920, 921);
+    window->LoadExperiment(document);
+    window->RefreshAllPages();
+    UiTestKit::Pump();
+
+    CRunMonitorDlg& monitor = window->GetRunMonitor();
+    const CMyDrawCurveDlg& amplify = monitor.GetChart(CRunMonitorDlg::CHART_AMPLIFY);
+    EXPECT_EQ(amplify.series[0].points.GetCount(), kCycles) << "every cycle of the run";
+    EXPECT_EQ(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY), 12) << "the chosen targets";
+    EXPECT_EQ(monitor.GetXCycles(), kCycles);
+    EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[0].points.GetCount(),
+              document->GetTemperatureData()->GetDataCount());
+    EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles);
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), document->GetExpInfo()->GetStartTime());
+    EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_LID_TEMP), CString(u"--℃"));
 }
 
 TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
