@@ -102,10 +102,12 @@ std::string FormatCsvNumber(double value)
 
 std::string FormatCsvText(const CString& text)
 {
-    std::string field = text.ToUtf8();
+    // A leading apostrophe keeps a spreadsheet from running the field as a formula.
+    std::string field;
     if (StartsLikeFormula(text)) {
-        field.insert(0, "'");
+        field.push_back('\'');
     }
+    field.append(text.ToUtf8());
     if (!NeedsQuotes(field)) {
         return field;
     }

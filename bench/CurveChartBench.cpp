@@ -134,6 +134,8 @@ void BM_FullRepaint(benchmark::State& state)
     canvas.CreateCompatibleDC(nullptr);
     bitmap.CreateCompatibleBitmap(nullptr, kWidth, kHeight);
     canvas.SelectObject(&bitmap);
+    // The first paint also makes the chart's layer bitmaps; the target is for repaints.
+    chart.DrawChart(canvas);
     for (auto _ : state) {
         chart.backgroundDirty = TRUE;
         chart.InvalidateThresholds();

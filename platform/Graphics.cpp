@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/AntialiasedStroke.h"
 #include "platform/GdiplusData.h"
 #include "platform/QtBridge.h"
 #include "platform/QtDeviceContext.h"
@@ -152,6 +153,29 @@ private:
     QPainter m_painter;
 };
 
+namespace {
+
+// Solid anti-aliased lines wider than one pixel go to the fast stroker, which joins segments
+// round: splines (whose joints barely bend) and polylines drawn with round joins. False leaves
+// the line to Qt.
+bool StrokeFast(GraphicsData& data, const Pen* pen, const std::vector<QPointF>& points, bool smoothJoints)
+{
+    if (!smoothJoints && pen->GetLineJoin() != LineJoinRound)
+        return false;
+    if (data.smoothing != SmoothingModeAntiAlias && data.smoothing != SmoothingModeHighQuality)
+        return false;
+    if (pen->GetDashStyle() != DashStyleSolid || pen->GetWidth() <= 1.0f)
+        return false;
+    if (pen->GetStartCap() != LineCapFlat || pen->GetEndCap() != LineCapFlat)
+        return false;
+    Color color;
+    pen->GetColor(&color);
+    const bool half = data.pixelOffset == PixelOffsetModeHalf || data.pixelOffset == PixelOffsetModeHighQuality;
+    return StrokeAntialiasedPolyline(*data.target, points, pen->GetWidth(), color.GetValue(), half ? 0.5 : 0.0);
+}
+
+} // namespace
+
 Graphics::Graphics(HDC hdc) : m_data(std::make_unique<GraphicsData>())
 {
     m_data->target = hdc ? hdc->target : nullptr;
@@ -234,6 +258,12 @@ Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
 {
     if (!m_data->target || !pen || !points || count < 2)
         return InvalidParameter;
+    std::vector<QPointF> through;
+    through.reserve(static_cast<size_t>(count));
+    for (INT i = 0; i < count; ++i)
+        through.emplace_back(points[i].X, points[i].Y);
+    if (StrokeFast(*m_data, pen, through, false))
+        return Ok;
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->drawPolyline(ToPolygon(points, count));
@@ -405,6 +435,14 @@ Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL
 {
     if (!points || count < 2)
         return InvalidParameter;
+    if (m_data->target && pen) {
+        std::vector<QPointF> through;
+        through.reserve(static_cast<size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            through.emplace_back(points[i].X, points[i].Y);
+        if (StrokeFast(*m_data, pen, FlattenBezierChain(CardinalBezierPoints(through, tension, false)), true))
+            return Ok;
+    }
     GraphicsPath path;
     path.AddCurve(points, count, tension);
     return DrawPath(pen, &path);

@@ -13,6 +13,7 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "simple/CLoadSamDlg.h"
+#include "simple/CVexaCutOffDlg.h"
 #include "simple/CVexaPageHost.h"
 #include "simple/CVexaWorkDlg.h"
 #include "simple/VexaPageLook.h"
@@ -406,6 +407,18 @@ void CAssaySelDlg::MoveAssayToFront(int index)
     theApp.SaveTemplateOrder();
 }
 
+void CAssaySelDlg::EditCutOffs()
+{
+    if (m_pExpData == nullptr) {
+        return;
+    }
+    CVexaCutOffDlg editor;
+    editor.m_pPara = m_pExpData->GetAnalysisPara();
+    if (editor.DoModal() == IDOK) {
+        TakeCutOffs(editor.m_bChanged);
+    }
+}
+
 // Only the assay the experiment was made from takes its values: with "NONE" or a row left
 // selected from before, another assay's file would be overwritten.
 void CAssaySelDlg::TakeCutOffs(BOOL changed)
@@ -470,6 +483,9 @@ BOOL CAssaySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         if (m_pOwner != nullptr) {
             m_pOwner->ExportReport();
         }
+        return TRUE;
+    case IDC_CUT_OFFS:
+        EditCutOffs();
         return TRUE;
     default:
         return CDialogEx::OnCommand(wParam, lParam);

@@ -56,6 +56,8 @@ public:
     // After the cut-off editor was confirmed: the page's analysis parameters go into the assay's
     // file, and Ct values are found again when something changed on a run's data.
     void TakeCutOffs(BOOL changed);
+    // Runs the cut-off editor on the page's analysis parameters, then takes what it stored.
+    void EditCutOffs();
 
     CMyLstCtrl& GetList() { return m_list; }
     CMyNewCb& GetReportTemplateCombo() { return m_reportTemplate; }

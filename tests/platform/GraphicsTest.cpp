@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,74 @@ TEST_F(GraphicsTest, CardinalCurvesPassThroughTheirPointsAndBendBetweenThem)
     Graphics flat(straight.dc.GetSafeHdc());
     flat.DrawCurve(&pen, points, 3, 0.0f);
     EXPECT_LT(GetRValue(straight.dc.GetPixel(27, 30)), 128);
+}
+
+// Wide anti-aliased curves and polylines take a faster stroker than general paths; they must
+// look the same as the same shape stroked as a path.
+TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<PointF> points;
+        bool spline;
+        Color colour;
+        REAL width;
+        PixelOffsetMode offset;
+    };
+    std::vector<PointF> sigmoid;
+    for (int i = 0; i < 45; ++i)
+        sigmoid.emplace_back(static_cast<REAL>(10 + i * 8.5), static_cast<REAL>(185 - 170 / (1 + std::exp(-(i - 22) / 1.5))));
+    const std::vector<PointF> zigzag = {{10, 180}, {60, 20}, {110, 180}, {112, 30}, {300, 40}, {390, 100}};
+    const std::vector<PointF> offCanvas = {{-50, 100}, {200, -40}, {450, 150}, {200, 260}};
+    // A log axis can put a point absurdly far away; the rest of the line still draws.
+    const std::vector<PointF> farOff = {{10, 100}, {200, 120}, {300, -4e9f}, {390, 150}};
+    const Case cases[] = {
+        {"amplification curve", sigmoid, true, Color(255, 200, 30, 30), 2, PixelOffsetModeNone},
+        {"sharp polyline", zigzag, false, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
+        {"half-transparent thick", zigzag, false, Color(128, 0, 0, 255), 4, PixelOffsetModeHalf},
+        {"off the canvas", offCanvas, true, Color(255, 0, 120, 0), 3, PixelOffsetModeNone},
+        {"a point far off", farOff, false, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
+    };
+    for (const Case& c : cases) {
+        Canvas fast(400, 200);
+        Canvas general(400, 200);
+        Graphics fastGraphics(fast.dc.GetSafeHdc());
+        Graphics generalGraphics(general.dc.GetSafeHdc());
+        for (Graphics* g : {&fastGraphics, &generalGraphics}) {
+            g->SetSmoothingMode(SmoothingModeAntiAlias);
+            g->SetPixelOffsetMode(c.offset);
+        }
+        Pen pen(c.colour, c.width);
+        pen.SetLineJoin(LineJoinRound);
+        const INT count = static_cast<INT>(c.points.size());
+        GraphicsPath path;
+        if (c.spline) {
+            ASSERT_EQ(fastGraphics.DrawCurve(&pen, c.points.data(), count), Ok);
+            path.AddCurve(c.points.data(), count);
+        } else {
+            ASSERT_EQ(fastGraphics.DrawLines(&pen, c.points.data(), count), Ok);
+            path.AddLines(c.points.data(), count);
+        }
+        ASSERT_EQ(generalGraphics.DrawPath(&pen, &path), Ok);
+        double fastInk = 0;
+        double generalInk = 0;
+        int farApart = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const COLORREF a = fast.dc.GetPixel(x, y);
+                const COLORREF b = general.dc.GetPixel(x, y);
+                const int darkA = 765 - GetRValue(a) - GetGValue(a) - GetBValue(a);
+                const int darkB = 765 - GetRValue(b) - GetGValue(b) - GetBValue(b);
+                fastInk += darkA;
+                generalInk += darkB;
+                // Edge pixels may differ by a shade; a solid pixel against a blank one may not.
+                farApart += std::abs(darkA - darkB) > 400;
+            }
+        EXPECT_GT(generalInk, 0) << c.name;
+        EXPECT_NEAR(fastInk / generalInk, 1.0, 0.04) << c.name;
+        EXPECT_LE(farApart, 3) << c.name;
+    }
 }
 
 TEST_F(GraphicsTest, LinearGradientsRunFromTheFirstColourToTheSecond)

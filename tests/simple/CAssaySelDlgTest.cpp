@@ -6,6 +6,7 @@
 
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CReportTemplateData.h"
+#include "simple/CVexaCutOffDlg.h"
 
 #include <fstream>
 
@@ -160,10 +161,17 @@ TEST_F(CAssaySelDlgTest, CutOffsGoOnlyIntoTheExperimentsOwnAssay)
         EXPECT_NE(cutOffIn(fluA), 33.5);
         EXPECT_NE(cutOffIn(fluB), 33.5);
     }
+    // The cut-off button: the editor's value goes into the chosen assay's file only.
     Assays().SelectRow(0);
-    Assays().TakeCutOffs(TRUE);
-    EXPECT_EQ(cutOffIn(fluB), 33.5);
-    EXPECT_NE(cutOffIn(fluA), 33.5);
+    UiTestKit::AnswerDialog([](CDialog& shown) {
+        UiTestKit::Pump();
+        auto& editor = dynamic_cast<CVexaCutOffDlg&>(shown);
+        editor.m_grid.SetCellText(u"34.25", 0, CVexaCutOffDlg::COL_CUT_OFF);
+        editor.OnConfirm();
+    });
+    Assays().SendMessage(WM_COMMAND, CAssaySelDlg::IDC_CUT_OFFS, 0);
+    EXPECT_EQ(cutOffIn(fluB), 34.25);
+    EXPECT_NE(cutOffIn(fluA), 34.25);
 }
 
 TEST_F(CAssaySelDlgTest, TheReportTemplateChoiceIsKeptAndCommentsGoToTheExperiment)

@@ -1,0 +1,25 @@
+#pragma once
+
+// Private to platform/: a fast anti-aliased stroke of solid polylines and splines straight into
+// a 32-bit image. Qt's general stroker rasterises wide anti-aliased paths through a cell list
+// that grows with the path; a chart of hundreds of curves took most of a second with it.
+
+#include <QImage>
+#include <QPointF>
+
+#include <vector>
+
+namespace Gdiplus {
+
+// Strokes points with a flat-ended line of width pixels in the colour argb (not premultiplied).
+// pixelCentre is where a pixel's centre lies in the points' coordinates (0 or 0.5). Returns
+// false, drawing nothing, for an image format, width or point it does not handle; the caller
+// then draws the general way.
+bool StrokeAntialiasedPolyline(QImage& image, const std::vector<QPointF>& points, double width, QRgb argb,
+                               double pixelCentre);
+
+// The polyline that follows the cubic Bezier chain (start, then three points a piece) to within
+// a tenth of a pixel.
+std::vector<QPointF> FlattenBezierChain(const std::vector<QPointF>& bezier);
+
+} // namespace Gdiplus

@@ -1,0 +1,132 @@
+#include "simple/CVexaAddTemplateDlg.h"
+
+#include "controls/CMyGeneTipDlg.h"
+#include "controls/KitPainting.h"
+#include "controls/ScreenScale.h"
+#include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
+#include "platform/CDC.h"
+#include "simple/VexaPopupLook.h"
+#include "workspace/PopupEditLook.h"
+
+namespace {
+
+constexpr int kTextAddTitle = 501;
+constexpr int kTextEditTitle = 502;
+constexpr int kTextFirstCaption = 504;
+constexpr int kTextEmptyName = 512;
+constexpr int kTextNameTaken = 513;
+constexpr int kTextOk = 148;
+constexpr int kTextCancel = 150;
+constexpr int kEditorLeft = 320;
+constexpr int kEditorTop = 110;
+constexpr int kEditorWidth = 530;
+constexpr int kRowHeight = 50;
+constexpr int kRowGap = 10;
+// Field 2 takes two rows and field 7 five; the others one.
+constexpr int kRowsOfField[CVexaAddTemplateDlg::kFieldCount] = {1, 1, 2, 1, 1, 1, 1, 5};
+constexpr int kLabelLeft = 20;
+
+} // namespace
+
+CVexaAddTemplateDlg::CVexaAddTemplateDlg() : CParamPopupDlg(VexaPopupFrame(900, 900, 90, kTextAddTitle)) {}
+
+int CVexaAddTemplateDlg::EditorTop(int field)
+{
+    int top = kEditorTop;
+    for (int f = 0; f < field; ++f) {
+        top += EditorHeight(f) + kRowGap;
+    }
+    return top;
+}
+
+int CVexaAddTemplateDlg::EditorHeight(int field)
+{
+    const int rows = kRowsOfField[field];
+    return rows * kRowHeight + (rows - 1) * kRowGap;
+}
+
+BOOL CVexaAddTemplateDlg::OnInitDialog()
+{
+    m_frame.nTitleTextId = m_bAddMode != 0 ? kTextAddTitle : kTextEditTitle;
+    CDialogEx::OnInitDialog();
+    InitFrame(kVexaPopupFontSize, kVexaPopupFontSize);
+    const CRect none(0, 0, 0, 0);
+    m_btnOk.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kOkId);
+    m_btnCancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kCancelId);
+    StyleOkCancelButtons(m_btnOk, m_btnCancel, kVexaButtonFontSize);
+    m_btnOk.SetWindowText(Text(kTextOk));
+    m_btnCancel.SetWindowText(Text(kTextCancel));
+    CreateEditors();
+    LayOut();
+    return TRUE;
+}
+
+void CVexaAddTemplateDlg::CreateEditors()
+{
+    const CRect none(0, 0, 0, 0);
+    for (int f = 0; f < kFieldCount; ++f) {
+        m_editors[f].Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP | WS_VISIBLE, none, this, kEditorIds[f]);
+        StylePopupEdit(m_editors[f], kVexaButtonFontSize);
+        m_editors[f].SetText(m_texts[f], FALSE, TRUE);
+    }
+}
+
+void CVexaAddTemplateDlg::LayOut()
+{
+    for (int f = 0; f < kFieldCount; ++f) {
+        Place(m_editors[f], kEditorLeft, EditorTop(f), kEditorWidth, EditorHeight(f));
+    }
+    const int buttonsTop = EditorTop(kFieldCount) + kRowGap;
+    Place(m_btnOk, 540, buttonsTop, 140, 70);
+    Place(m_btnCancel, 720, buttonsTop, 140, 70);
+    PaintAround({&m_editors[0], &m_editors[1], &m_editors[2], &m_editors[3], &m_editors[4], &m_editors[5],
+                 &m_editors[6], &m_editors[7], &m_btnOk, &m_btnCancel});
+}
+
+void CVexaAddTemplateDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
+{
+    const CLanguageInfo* language = CLanguageInfo::GetInstance();
+    for (int f = 0; f < kFieldCount; ++f) {
+        const int top = EditorTop(f);
+        const CRect label = OnPanel(panel, kLabelLeft, top, kEditorLeft - 10, top + kRowHeight);
+        DrawKitText(dc, language->GetTextWithColon(kTextFirstCaption + f), label, font, kTextColour,
+                    DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void CVexaAddTemplateDlg::OnConfirm()
+{
+    const CString name = m_editors[0].GetText();
+    if (name.IsEmpty()) {
+        ShowTip(Text(kTextEmptyName));
+        return;
+    }
+    const bool renamed = m_bAddMode != 0 || name != m_texts[0];
+    if (renamed && m_pTemplates != nullptr && m_pTemplates->FindSameName(name) != 0) {
+        ShowTip(Text(kTextNameTaken));
+        return;
+    }
+    for (int f = 0; f < kFieldCount; ++f) {
+        const CString typed = m_editors[f].GetText();
+        if (typed != m_texts[f]) {
+            m_texts[f] = typed;
+            m_bChanged = 1;
+        }
+    }
+    EndDialog(IDOK);
+}
+
+BOOL CVexaAddTemplateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kOkId:
+        OnConfirm();
+        return TRUE;
+    case kCancelId:
+        EndDialog(IDCANCEL);
+        return TRUE;
+    default:
+        return CDialogEx::OnCommand(wParam, lParam);
+    }
+}

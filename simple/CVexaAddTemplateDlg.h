@@ -1,0 +1,48 @@
+#pragma once
+
+#include "analysis/CParamPopupDlg.h"
+#include "controls/CMyButton.h"
+#include "controls/CMyNewEdit.h"
+#include "external/cyclonix/CReportTemplateData.h"
+
+// The form for one report template: its name and the seven header texts of the report. The
+// opener sets the texts, the mode and the list that names must be unique in, and after IDOK
+// reads the texts back; m_bChanged tells whether any of them changed.
+class CVexaAddTemplateDlg : public CParamPopupDlg
+{
+public:
+    static constexpr UINT kOkId = 11307;
+    static constexpr UINT kCancelId = 11308;
+    static constexpr int kFieldCount = CReportTemplateData::DATA_FIELD_COUNT;
+    // Editor ids, in field order.
+    static constexpr UINT kEditorIds[kFieldCount] = {13004, 13005, 13006, 13007, 13008, 13009, 13010, 1002};
+
+    CVexaAddTemplateDlg();
+    ~CVexaAddTemplateDlg() override = default;
+
+    BOOL OnInitDialog() override;
+    // Checks the name (not empty, not taken by another template) and takes the typed texts.
+    void OnConfirm();
+
+    CString m_texts[kFieldCount];
+    int m_bAddMode = 1;
+    int m_bChanged = 0;
+    const CReportTemplateData* m_pTemplates = nullptr; // not owned; the names to keep unique
+
+    CMyNewEdit m_editors[kFieldCount];
+    CMyButton m_btnOk{FALSE};
+    CMyButton m_btnCancel{FALSE};
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Enter confirms, as OK does.
+    void OnSave() override { OnConfirm(); }
+    void DrawPanelExtras(CDC& dc, const CRect& panel) override;
+
+private:
+    void CreateEditors();
+    void LayOut();
+    // Design top and height of a field's editor.
+    static int EditorTop(int field);
+    static int EditorHeight(int field);
+};

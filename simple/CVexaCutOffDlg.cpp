@@ -1,0 +1,156 @@
+#include "simple/CVexaCutOffDlg.h"
+
+#include "controls/ScreenScale.h"
+#include "external/cyclonix/AnalysisParaRecords.h"
+#include "external/cyclonix/CDataAnalysisPara.h"
+#include "external/language/LanguageText.h"
+#include "platform/NumberParsing.h"
+#include "simple/VexaPopupLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTextTitle = 485;
+constexpr int kTextOk = 148;
+constexpr int kTextCancel = 150;
+constexpr int kColumnTitles[CVexaCutOffDlg::COLUMN_COUNT] = {29, 112, 53, 486};
+constexpr int kColumnWidths[CVexaCutOffDlg::COLUMN_COUNT - 1] = {80, 120, 250};
+constexpr int kGridWidth = 668;
+constexpr int kRowHeight = 50;
+// Cut-offs are Ct or fluorescence values; anything beyond this is a typing slip, not a value.
+constexpr double kLargestCutOff = 1e12;
+const CString kTurbidityDye = u"MOT";
+
+CString TwoDecimals(double value)
+{
+    CString text;
+    text.Format(u"%.2f", value);
+    return text;
+}
+
+} // namespace
+
+bool ParseCutOff(const CString& text, double& value)
+{
+    const double parsed = _wtof(text);
+    if (!std::isfinite(parsed) || std::abs(parsed) > kLargestCutOff) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool CutOffsDiffer(double before, double after)
+{
+    return std::llround(before * 100.0) != std::llround(after * 100.0);
+}
+
+CVexaCutOffDlg::CVexaCutOffDlg() : CParamPopupDlg(VexaPopupFrame(700, 700, 60, kTextTitle)) {}
+
+BOOL CVexaCutOffDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    InitFrame(kVexaPopupFontSize, kVexaPopupFontSize);
+    const CRect none(0, 0, 0, 0);
+    m_btnOk.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kOkId);
+    m_btnCancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kCancelId);
+    StyleOkCancelButtons(m_btnOk, m_btnCancel, kVexaButtonFontSize);
+    m_btnOk.SetWindowText(Text(kTextOk));
+    m_btnCancel.SetWindowText(Text(kTextCancel));
+    m_grid.Create(CMyLstCtrl::kTemplate, this);
+    Place(m_grid, 16, 80, kGridWidth, 505);
+    Place(m_btnOk, 300, 620, 160, 60);
+    Place(m_btnCancel, 500, 620, 160, 60);
+    PaintAround({&m_grid, &m_btnOk, &m_btnCancel});
+    CreateColumns();
+    FillCutOffGrid();
+    m_grid.ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+void CVexaCutOffDlg::CreateColumns()
+{
+    StyleVexaPopupGrid(m_grid, 60, kRowHeight);
+    int used = 0;
+    for (int col = 0; col < COLUMN_COUNT; ++col) {
+        m_grid.InsertColumn(col, Text(kColumnTitles[col]), FALSE);
+        if (col < COLUMN_COUNT - 1) {
+            m_grid.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
+            used += ScaleX(kColumnWidths[col]);
+        }
+        m_grid.GetColumn(col)->bReadOnly = col == COL_CUT_OFF ? 0 : 1;
+    }
+    m_grid.SetColumnWidth(COL_CUT_OFF, std::max(0, ScaleX(kGridWidth) - used - 2 * m_grid.m_nBorderWidth));
+    tagColumnInfo* cutOff = m_grid.GetColumn(COL_CUT_OFF);
+    cutOff->bTextEditable = 1;
+    cutOff->numLimit = GridNumLimit();
+    cutOff->numLimit.bReal = 1;
+}
+
+void CVexaCutOffDlg::FillCutOffGrid()
+{
+    if (m_pPara == nullptr || m_grid.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    m_grid.DeleteAllRows(FALSE);
+    for (int i = 0; i < m_pPara->GetAmplifyParaCount(); ++i) {
+        const tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaBy(i);
+        if (row == nullptr || row->strDye == kTurbidityDye) {
+            continue;
+        }
+        const int line = m_grid.GetRowCount();
+        m_grid.InsertRowEx(line, ScaleY(kRowHeight), FALSE);
+        CString number;
+        number.Format(u"%d", i + 1);
+        m_grid.SetCellText(number, line, COL_NUMBER, FALSE);
+        m_grid.SetCellText(row->strDye, line, COL_DYE, FALSE);
+        m_grid.SetCellText(row->strTarget, line, COL_TARGET, FALSE);
+        m_grid.SetCellText(TwoDecimals(row->dCutOff), line, COL_CUT_OFF, FALSE);
+    }
+    m_grid.Invalidate();
+}
+
+void CVexaCutOffDlg::OnConfirm()
+{
+    m_grid.EndEdit();
+    m_bChanged = 0;
+    if (m_pPara != nullptr) {
+        for (int line = 0; line < m_grid.GetRowCount(); ++line) {
+            StoreRow(line);
+        }
+    }
+    EndDialog(IDOK);
+}
+
+void CVexaCutOffDlg::StoreRow(int line)
+{
+    const CString dye = m_grid.GetCellText(line, COL_DYE);
+    tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaByTarget(m_grid.GetCellText(line, COL_TARGET), dye);
+    if (row == nullptr) {
+        row = m_pPara->GetAmplifyParaByDye(dye);
+    }
+    double value = 0.0;
+    if (row == nullptr || !ParseCutOff(m_grid.GetCellText(line, COL_CUT_OFF), value)) {
+        return;
+    }
+    if (CutOffsDiffer(row->dCutOff, value)) {
+        row->dCutOff = value;
+        m_bChanged = 1;
+    }
+}
+
+BOOL CVexaCutOffDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case kOkId:
+        OnConfirm();
+        return TRUE;
+    case kCancelId:
+        EndDialog(IDCANCEL);
+        return TRUE;
+    default:
+        return CDialogEx::OnCommand(wParam, lParam);
+    }
+}

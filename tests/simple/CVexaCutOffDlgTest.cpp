@@ -1,0 +1,138 @@
+#include "simple/CVexaCutOffDlg.h"
+
+#include "external/cyclonix/AnalysisParaRecords.h"
+#include "external/cyclonix/CDataAnalysisPara.h"
+#include "tests/analysis/ParamDialogTestKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Dlg = CVexaCutOffDlg;
+
+// Two targets on FAM, one on VIC, and the turbidity channel between them.
+class CVexaCutOffDlgTest : public ParamDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        ParamDialogTest::SetUp();
+        AddRow(u"FAM", u"HBV", 35.0);
+        AddRow(u"MOT", u"", 10.0);
+        AddRow(u"VIC", u"IC", 30.0);
+        AddRow(u"FAM", u"HCV", 20.0);
+    }
+
+    void AddRow(const char16_t* dye, const char16_t* target, double cutOff)
+    {
+        m_para.SetAmplifyParaCount(m_para.GetAmplifyParaCount() + 1);
+        tagAnaAmplifyPara* row = m_para.GetAmplifyParaBy(m_para.GetAmplifyParaCount() - 1);
+        row->strDye = dye;
+        row->strTarget = target;
+        row->dCutOff = cutOff;
+    }
+
+    double CutOff(int i) { return m_para.GetAmplifyParaBy(i)->dCutOff; }
+
+    CDataAnalysisPara m_para;
+};
+
+TEST_F(CVexaCutOffDlgTest, ShowsEveryTargetButTurbidityNumberedByItsPlaceInTheList)
+{
+    Dlg dialog;
+    dialog.m_pPara = &m_para;
+    Run<Dlg>(dialog, [](Dlg& shown) {
+        const CMyLstCtrl& grid = shown.m_grid;
+        ASSERT_EQ(grid.GetRowCount(), 3);
+        const char16_t* expected[3][4] = {
+            {u"1", u"FAM", u"HBV", u"35.00"}, {u"3", u"VIC", u"IC", u"30.00"}, {u"4", u"FAM", u"HCV", u"20.00"}};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col)
+                EXPECT_EQ(grid.GetCellText(row, col), CString(expected[row][col])) << row << "," << col;
+        EXPECT_EQ(grid.GetColumnTitle(Dlg::COL_CUT_OFF), CString(u"Cut-off"));
+        Click(shown, Dlg::kCancelId);
+    });
+}
+
+TEST_F(CVexaCutOffDlgTest, StoresOnlyValuesThatDifferAtTwoDecimals)
+{
+    struct Case
+    {
+        const char16_t* typed;
+        double stored;
+        int changed;
+    };
+    const Case cases[] = {
+        {u"35.004", 35.0, 0},   // below the second decimal
+        {u"34.996", 35.0, 0},   // rounds to the same value, though it truncates to 34.99
+        {u"35.01", 35.01, 1},
+        {u"", 0.0, 1},          // an empty cell reads as 0
+        {u"40", 40.0, 1},
+    };
+    for (const Case& c : cases) {
+        m_para.GetAmplifyParaBy(0)->dCutOff = 35.0;
+        Dlg dialog;
+        dialog.m_pPara = &m_para;
+        EXPECT_EQ(Run<Dlg>(dialog,
+                           [&c](Dlg& shown) {
+                               shown.m_grid.SetCellText(c.typed, 0, Dlg::COL_CUT_OFF);
+                               Click(shown, Dlg::kOkId);
+                           }),
+                  IDOK);
+        EXPECT_DOUBLE_EQ(CutOff(0), c.stored) << CString(c.typed).ToUtf8();
+        EXPECT_EQ(dialog.m_bChanged, c.changed) << CString(c.typed).ToUtf8();
+        EXPECT_DOUBLE_EQ(CutOff(3), 20.0) << "the other target of the dye keeps its value";
+    }
+}
+
+TEST_F(CVexaCutOffDlgTest, TypingInTheGridReachesTheRowOfThatTargetAndCancelTouchesNothing)
+{
+    Dlg cancelled;
+    cancelled.m_pPara = &m_para;
+    EXPECT_EQ(Run<Dlg>(cancelled,
+                       [](Dlg& shown) {
+                           EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
+                           Click(shown, Dlg::kCancelId);
+                       }),
+              IDCANCEL);
+    EXPECT_DOUBLE_EQ(CutOff(3), 20.0);
+
+    Dlg dialog;
+    dialog.m_pPara = &m_para;
+    Run<Dlg>(dialog, [](Dlg& shown) {
+        EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
+        Click(shown, Dlg::kOkId);
+    });
+    EXPECT_DOUBLE_EQ(CutOff(3), 22.5);
+    EXPECT_DOUBLE_EQ(CutOff(0), 35.0);
+}
+
+TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDyeAndAnAbsurdNumberIsNotStored)
+{
+    Dlg dialog;
+    dialog.m_pPara = &m_para;
+    Run<Dlg>(dialog, [this](Dlg& shown) {
+        // The target was renamed while the popup was open: the dye's row takes the value.
+        m_para.GetAmplifyParaBy(2)->strTarget = u"Internal control";
+        shown.m_grid.SetCellText(u"31", 1, Dlg::COL_CUT_OFF);
+        shown.m_grid.SetCellText(u"1e400", 2, Dlg::COL_CUT_OFF);
+        Click(shown, Dlg::kOkId);
+    });
+    EXPECT_DOUBLE_EQ(CutOff(2), 31.0);
+    EXPECT_DOUBLE_EQ(CutOff(3), 20.0);
+    EXPECT_EQ(dialog.m_bChanged, 1);
+}
+
+TEST_F(CVexaCutOffDlgTest, WithoutParametersTheGridIsEmptyAndOkEndsTheDialog)
+{
+    Dlg dialog;
+    EXPECT_EQ(Run<Dlg>(dialog,
+                       [](Dlg& shown) {
+                           EXPECT_EQ(shown.m_grid.GetRowCount(), 0);
+                           Click(shown, Dlg::kOkId);
+                       }),
+              IDOK);
+    EXPECT_EQ(dialog.m_bChanged, 0);
+}
+
+} // namespace

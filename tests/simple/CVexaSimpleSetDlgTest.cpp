@@ -1,0 +1,234 @@
+#include "simple/CVexaSimpleSetDlg.h"
+
+#include "external/cyclonix/CPublicInfo.h"
+#include "platform/DesktopFunctions.h"
+#include "shell/CAmploraApp.h"
+#include "simple/CVexaAddTemplateDlg.h"
+#include "tests/analysis/ParamDialogTestKit.h"
+#include "tests/support/ProgramFolderScope.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using Dlg = CVexaSimpleSetDlg;
+using Form = CVexaAddTemplateDlg;
+using Data = CReportTemplateData;
+
+// The shared list holds "Hepatitis" and "Influenza", saved in the test's program folder.
+class CVexaSimpleSetDlgTest : public ParamDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        ParamDialogTest::SetUp();
+        // The template form is 900 design pixels high: it needs a full-sized screen.
+        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
+        theApp.m_nSampleIdOrder = 2;
+        theApp.m_strIvdText.Empty();
+        Data* shared = Shared();
+        shared->CopyFrom(&m_empty);
+        shared->SetDefaultFilePath(CString::FromUtf8(m_folder.File("templates.db")));
+        for (const char16_t* name : {u"Hepatitis", u"Influenza"}) {
+            const int index = shared->AddTemplate(Data::DATA_NAME, name);
+            shared->SetStringTo(Data::DATA_TEXT1, CString(name) + u" report", index);
+        }
+        shared->m_bModified = 0;
+    }
+
+    void TearDown() override
+    {
+        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        Shared()->CopyFrom(&m_empty);
+        Shared()->SetDefaultFilePath(CString());
+    }
+
+    static Data* Shared() { return CPublicInfo::GetInstance()->GetReportTemplateData(); }
+    CString PathOf(const char* name) const { return CString::FromUtf8(m_folder.File(name)); }
+    bool Exists(const char* name) const { return std::filesystem::exists(m_folder.File(name)); }
+
+    // Answers the next add/edit form: the given fields typed, then OK.
+    void FillNextForm(std::vector<std::pair<int, CString>> typed)
+    {
+        UiTestKit::AnswerDialog([typed](CDialog& shown) {
+            UiTestKit::Pump();
+            Form& form = dynamic_cast<Form&>(shown);
+            for (const auto& [field, text] : typed)
+                form.m_editors[field].SetText(text);
+            Click(form, Form::kOkId);
+        });
+    }
+
+    // Answers the next question with its first button, Yes.
+    static void AnswerYes()
+    {
+        UiTestKit::AnswerDialog([](CDialog& box) { Click(box, CMyGeneTipDlg::kFirstButtonId); });
+    }
+
+    static void SelectRow(Dlg& shown, int row) { ClickCell(shown.m_grid, row, Dlg::COL_NAME); }
+
+    ProgramFolderScope m_folder;
+    Data m_empty;
+};
+
+TEST_F(CVexaSimpleSetDlgTest, EditsStayInTheWorkingCopyUntilOk)
+{
+    Dlg cancelled;
+    Run<Dlg>(cancelled, [this](Dlg& shown) {
+        ASSERT_EQ(shown.m_grid.GetRowCount(), 2);
+        EXPECT_EQ(shown.m_grid.GetCellText(1, Dlg::COL_NUMBER), CString(u"2"));
+        EXPECT_EQ(shown.m_grid.GetCellText(1, Dlg::COL_NAME), CString(u"Influenza"));
+        FillNextForm({{0, u"Measles"}});
+        Click(shown, Dlg::kAddId);
+        EXPECT_EQ(shown.m_grid.GetRowCount(), 3);
+        Click(shown, Dlg::kCancelId);
+    });
+    EXPECT_EQ(Shared()->GetTemplateCount(), 2);
+    EXPECT_FALSE(Exists("templates.db"));
+
+    Dlg dialog;
+    EXPECT_EQ(Run<Dlg>(dialog,
+                       [this](Dlg& shown) {
+                           FillNextForm({{0, u"Measles"}, {1, u"Measles report"}, {7, u"Keep cold"}});
+                           Click(shown, Dlg::kAddId);
+                           // Renaming the first template; the name taken while the popup is open is refused.
+                           SelectRow(shown, 0);
+                           UiTestKit::AnswerDialog([this](CDialog& shown) {
+                               UiTestKit::Pump();
+                               Form& form = dynamic_cast<Form&>(shown);
+                               EXPECT_EQ(form.m_editors[1].GetText(), CString(u"Hepatitis report"));
+                               form.m_editors[0].SetText(u"Measles");
+                               AnswerTip();
+                               Click(form, Form::kOkId);
+                               form.m_editors[0].SetText(u"Hepatitis B");
+                               Click(form, Form::kOkId);
+                           });
+                           Click(shown, Dlg::kEditId);
+                           EXPECT_EQ(shown.m_grid.GetCellText(0, Dlg::COL_NAME), CString(u"Hepatitis B"));
+                           SelectRow(shown, 1);
+                           AnswerYes();
+                           Click(shown, Dlg::kDeleteId);
+                           Click(shown, Dlg::kOkId);
+                       }),
+              IDOK);
+    ASSERT_EQ(m_tips.size(), 1u);
+    EXPECT_EQ(m_tips[0], CString(u"A template with this name already exists."));
+    // What OK saved is what a fresh reader finds.
+    Data reread;
+    ASSERT_NE(reread.OpenFile(PathOf("templates.db")), 0);
+    ASSERT_EQ(reread.GetTemplateCount(), 2);
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_NAME, 0), CString(u"Hepatitis B"));
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_TEXT1, 0), CString(u"Hepatitis report"));
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_NAME, 1), CString(u"Measles"));
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_TEXT7, 1), CString(u"Keep cold"));
+}
+
+TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
+{
+    Dlg dialog;
+    Run<Dlg>(dialog, [this](Dlg& shown) {
+        for (UINT id : {Dlg::kEditId, Dlg::kDeleteId, Dlg::kExportId}) {
+            AnswerTip();
+            Click(shown, id);
+        }
+        // An unchanged form stores nothing; an empty name is refused.
+        SelectRow(shown, 0);
+        UiTestKit::AnswerDialog([this](CDialog& shown) {
+            UiTestKit::Pump();
+            Form& form = dynamic_cast<Form&>(shown);
+            form.m_editors[0].SetText(u"");
+            AnswerTip();
+            Click(form, Form::kOkId);
+            form.m_editors[0].SetText(u"Hepatitis");
+            Click(form, Form::kOkId);
+            EXPECT_EQ(form.m_bChanged, 0);
+        });
+        Click(shown, Dlg::kEditId);
+        EXPECT_EQ(shown.m_pWorking->m_bModified, 0);
+        // After deleting the last row, its selection is gone with it.
+        SelectRow(shown, 1);
+        AnswerYes();
+        Click(shown, Dlg::kDeleteId);
+        AnswerTip();
+        Click(shown, Dlg::kEditId);
+        Click(shown, Dlg::kCancelId);
+    });
+    const char16_t* expected[] = {u"Please select a row first.", u"Please select a row first.",
+                                  u"Please select a row first.", u"The name cannot be empty.",
+                                  u"Please select a row first."};
+    ASSERT_EQ(m_tips.size(), std::size(expected));
+    for (size_t i = 0; i < m_tips.size(); ++i)
+        EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
+}
+
+TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesOne)
+{
+    Data several;
+    several.AddTemplate(Data::DATA_NAME, u"Dengue");
+    several.AddTemplate(Data::DATA_NAME, u"Zika");
+    ASSERT_NE(several.SaveFile(PathOf("several.qstr")), 0);
+    Data clash;
+    clash.AddTemplate(Data::DATA_NAME, u"Influenza");
+    ASSERT_NE(clash.SaveFile(PathOf("clash.qstr")), 0);
+    Data none;
+    ASSERT_NE(none.SaveFile(PathOf("empty.qstr")), 0);
+    std::ofstream(m_folder.File("damaged.qstr")) << "not a template file";
+
+    Dlg dialog;
+    Run<Dlg>(dialog, [this](Dlg& shown) {
+        for (const char* name : {"several.qstr", "clash.qstr", "empty.qstr", "damaged.qstr"}) {
+            UiTestKit::AnswerFileDialog(PathOf(name));
+            AnswerTip();
+            Click(shown, Dlg::kImportId);
+        }
+        ASSERT_EQ(shown.m_grid.GetRowCount(), 3);
+        EXPECT_EQ(shown.m_grid.GetCellText(2, Dlg::COL_NAME), CString(u"Dengue"));
+        SelectRow(shown, 1);
+        UiTestKit::AnswerFileDialog(PathOf("influenza.qstr"));
+        AnswerTip();
+        Click(shown, Dlg::kExportId);
+        Click(shown, Dlg::kCancelId);
+    });
+    const char16_t* expected[] = {u"The template was imported.", u"A template with this name already exists.",
+                                  u"The template file could not be read.", u"The template file could not be read.",
+                                  u"The template was exported."};
+    ASSERT_EQ(m_tips.size(), std::size(expected));
+    for (size_t i = 0; i < m_tips.size(); ++i)
+        EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
+    // The export was written at once, although the popup was cancelled.
+    Data exported;
+    ASSERT_NE(exported.OpenFile(PathOf("influenza.qstr")), 0);
+    ASSERT_EQ(exported.GetTemplateCount(), 1);
+    EXPECT_EQ(exported.GetStringBy(Data::DATA_TEXT1, 0), CString(u"Influenza report"));
+    EXPECT_EQ(Shared()->GetTemplateCount(), 2);
+}
+
+TEST_F(CVexaSimpleSetDlgTest, TheOrderModeIsStoredInIvdSetOnlyWhenItChanges)
+{
+    Dlg unchanged;
+    Run<Dlg>(unchanged, [](Dlg& shown) {
+        EXPECT_EQ(shown.m_chkOrder2.checked, 1);
+        EXPECT_FALSE(shown.m_chkOrder2.IsWindowEnabled());
+        Click(shown, Dlg::kOkId);
+    });
+    EXPECT_FALSE(Exists("ivd.set"));
+    EXPECT_FALSE(Exists("templates.db"));
+
+    Dlg dialog;
+    Run<Dlg>(dialog, [](Dlg& shown) {
+        ClickControl(shown.m_chkOrder1);
+        EXPECT_EQ(shown.m_chkOrder1.checked, 1);
+        EXPECT_EQ(shown.m_chkOrder2.checked, 0);
+        EXPECT_TRUE(shown.m_chkOrder2.IsWindowEnabled());
+        Click(shown, Dlg::kOkId);
+    });
+    ASSERT_TRUE(Exists("ivd.set"));
+    theApp.m_nSampleIdOrder = 2;
+    ASSERT_EQ(theApp.LoadIvdSettings(), 0);
+    EXPECT_EQ(theApp.m_nSampleIdOrder, 1);
+}
+
+} // namespace
