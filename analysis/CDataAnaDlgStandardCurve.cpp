@@ -4,6 +4,7 @@
 
 int CDataAnaDlg::CalcStandardCurve(CExperimentData* document)
 {
+    ++m_runCounts.standardCurve;
     const int result = m_stdCurve.Calculate(document);
     if (result != CStandardCurve::CALC_OK) {
         return result;

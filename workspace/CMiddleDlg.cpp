@@ -79,7 +79,8 @@ void CMiddleDlg::CreatePages()
 {
     // The setup page starts with the default program of a new experiment.
     for (int page = 1; page <= kPageCount; ++page) {
-        GetPage(page)->Create(129, this);
+        CDialog* one = GetPage(page);
+        one->Create(one == &m_dataAna ? CDataAnaDlg::kTemplate : 129, this);
     }
 }
 
@@ -242,6 +243,7 @@ void CMiddleDlg::RefreshLanguage()
     m_baseSet.GetInstrumentPane().RefreshLanguage();
     m_procSet.RefreshLanguage();
     m_runMonitor.RefreshLanguage();
+    m_dataAna.RefreshLanguage();
     SetCanRun(m_bCanRun);
 }
 

@@ -129,6 +129,17 @@ public:
     // Asks for the count with the add-cycle dialog and adds it; IDCANCEL, or IDOK after an
     // addition (nothing is added for a count of 0).
     int AddRunCyclesByDialog(int segment);
+    // The parameter dialogs of the function bar; a change runs the analysis page's chain for it
+    // (CMiddleDlgAnalysis.cpp).
+    enum eParametersResult
+    {
+        PARAMETERS_DONE = 0,
+        PARAMETERS_CANCELLED = 1,
+        PARAMETERS_NO_DOCUMENT = -1,
+    };
+    int ShowCrosstalkDlg();
+    int ShowFilterDlg();
+    int ShowMeltParaDlg();
     // The setup page's add-cycle command on the segment selected in its protocol view; each
     // refusal is told to the user.
     enum eAddSelectedResult
@@ -313,7 +324,7 @@ private:
     CProcSetDlg m_procSet{this};
     CSamSetDlg m_samSet;
     CRunMonitorDlg m_runMonitor{this};
-    CDataAnaDlg m_dataAna;
+    CDataAnaDlg m_dataAna{this};
     CRunBackupBook m_backupBook;
     BOOL m_bRunning = 0;
     BOOL m_bCreated = 0;

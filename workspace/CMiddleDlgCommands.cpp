@@ -94,7 +94,7 @@ LRESULT CMiddleDlg::OnChannelToggled(int index, int state)
         m_runMonitor.UpdateCurveVisibility(TRUE);
         m_runMonitor.RescaleCharts();
     } else if (m_nCurPage == 5) {
-        m_pExpData->SetDataAnaChannelBtSelectState(index, state);
+        m_dataAna.OnChannelButtonToggled(index, state);
     }
     return 0;
 }

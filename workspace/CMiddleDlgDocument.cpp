@@ -91,6 +91,7 @@ void CMiddleDlg::LoadExperiment(CExperimentData* document)
     }
     LoadWellEditorChannels();
     CompleteAnalysisRows();
+    m_dataAna.FillChannelCombo();
 }
 
 CInstancePCR* CMiddleDlg::BindInstrument()

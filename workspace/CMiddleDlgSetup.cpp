@@ -96,6 +96,7 @@ int CMiddleDlg::SetChannelDyeName(int channel, CString dye)
         return 1;
     }
     m_pExpData->SetOneChannelDyeName(channel, dye);
+    m_dataAna.SetChannelDyeName(dye, channel);
     RefreshChannelButtons();
     return 0;
 }

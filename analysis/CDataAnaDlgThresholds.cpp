@@ -1,0 +1,222 @@
+// The page's threshold lines and their controls: the lines of the delta Rn and normalized
+// charts, the threshold edit and the threshold-channel selector.
+
+#include "analysis/CDataAnaDlg.h"
+
+#include "analysis/ThresholdLines.h"
+#include "external/cyclonix/CExperimentData.h"
+
+namespace {
+constexpr int kNormalizedKind = CChanThreInfo::kKindNormalized;
+constexpr int kDeltaRnKind = CChanThreInfo::kKindDeltaRn;
+
+void SwitchLinesOn(CMyDrawCurveDlg& chart)
+{
+    chart.thresholdsShown = TRUE;
+    chart.thresholdsEnabled = TRUE;
+}
+} // namespace
+
+void CDataAnaDlg::ShowThreshold(double value)
+{
+    if (m_bCreated) {
+        m_thresholdEdit.SetValue(value);
+    }
+}
+
+int CDataAnaDlg::BuildThresholdLines()
+{
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result;
+    }
+    SwitchLinesOn(m_chartNormalized);
+    const int built = ::BuildThresholdLines(document, kNormalizedKind, m_chartNormalized.thresholdLines);
+    if (built != kThresholdDone) {
+        return built;
+    }
+    SwitchLinesOn(m_chartDeltaRn);
+    return ::BuildThresholdLines(document, kDeltaRnKind, m_chartDeltaRn.thresholdLines);
+}
+
+int CDataAnaDlg::LoadNormalizedThresholds()
+{
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result;
+    }
+    result = ReloadThresholdLines(document, kNormalizedKind, m_chartNormalized.thresholdLines);
+    if (m_bCreated) {
+        m_chartNormalized.Invalidate(FALSE);
+    }
+    return result;
+}
+
+int CDataAnaDlg::LoadDeltaRnThresholds()
+{
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result;
+    }
+    result = ReloadThresholdLines(document, kDeltaRnKind, m_chartDeltaRn.thresholdLines);
+    if (m_bCreated) {
+        m_chartDeltaRn.Invalidate(FALSE);
+    }
+    return result;
+}
+
+int CDataAnaDlg::LoadThresholdsFromPara()
+{
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result;
+    }
+    ++m_runCounts.thresholdsFromPara;
+    return ::LoadThresholdsFromPara(document, m_chartNormalized.thresholdLines, m_chartDeltaRn.thresholdLines);
+}
+
+int CDataAnaDlg::OnThresholdMoving(int channel)
+{
+    CExperimentData* document = Document();
+    const int view = GetViewIndex();
+    if (document == nullptr || (view != VIEW_DELTA_RN && view != VIEW_NORMALIZED)) {
+        return PAGE_OK;
+    }
+    const bool deltaRn = view == VIEW_DELTA_RN;
+    double value = 0.0;
+    std::vector<CChanThreInfo>& lines = deltaRn ? m_chartDeltaRn.thresholdLines : m_chartNormalized.thresholdLines;
+    if (StoreDraggedThreshold(document, deltaRn ? kDeltaRnKind : kNormalizedKind, lines, channel, value) !=
+        kThresholdDone) {
+        return PAGE_OK;
+    }
+    CalcChannelStandardCurve(document, channel);
+    m_resultList.RefreshChannelRows(PageState(), channel);
+    if (m_bCreated && m_thresholdChannel.GetCurSel() == channel) {
+        ShowThreshold(value);
+    }
+    return PAGE_OK;
+}
+
+// The standard curve goes before the list, so the list never shows quantities of the old
+// threshold.
+int CDataAnaDlg::OnThresholdEdited()
+{
+    CExperimentData* document = Document();
+    const int view = GetViewIndex();
+    const int channel = m_bCreated ? m_thresholdChannel.GetCurSel() : -1;
+    if (document == nullptr || channel < 0 || (view != VIEW_DELTA_RN && view != VIEW_NORMALIZED) ||
+        channel >= static_cast<int>(m_chartDeltaRn.thresholdLines.size()) ||
+        channel >= static_cast<int>(m_chartNormalized.thresholdLines.size())) {
+        return PAGE_OK;
+    }
+    const bool deltaRn = view == VIEW_DELTA_RN;
+    CMyDrawCurveDlg& chart = deltaRn ? m_chartDeltaRn : m_chartNormalized;
+    if (ApplyTypedThreshold(document, deltaRn ? kDeltaRnKind : kNormalizedKind, chart.thresholdLines, channel,
+                            m_thresholdEdit.GetText()) != kThresholdDone) {
+        return PAGE_OK;
+    }
+    chart.Invalidate(FALSE);
+    CalcChannelStandardCurve(document, channel);
+    m_resultList.RefreshChannelRows(PageState(), channel);
+    return PAGE_OK;
+}
+
+int CDataAnaDlg::ShowChannelThreshold()
+{
+    if (m_thresholdChannel.m_hWnd == nullptr) {
+        return SHOW_NO_SELECTOR;
+    }
+    const int channel = m_thresholdChannel.GetCurSel();
+    if (channel < 0) {
+        return SHOW_NOT_FOUND;
+    }
+    if (channel >= static_cast<int>(m_chartDeltaRn.thresholdLines.size())) {
+        return SHOW_BEYOND_DELTA_RN;
+    }
+    if (channel >= static_cast<int>(m_chartNormalized.thresholdLines.size())) {
+        return SHOW_BEYOND_NORMALIZED;
+    }
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result == PAGE_NO_OWNER ? SHOW_NO_OWNER : SHOW_NO_DOCUMENT;
+    }
+    if (channel >= document->m_nChannelCount) {
+        return SHOW_BEYOND_CHANNELS;
+    }
+    const int view = GetViewIndex();
+    std::vector<CChanThreInfo>* lines = view == VIEW_DELTA_RN     ? &m_chartDeltaRn.thresholdLines
+                                        : view == VIEW_NORMALIZED ? &m_chartNormalized.thresholdLines
+                                                                  : nullptr;
+    const CThreLineInfo* line = lines != nullptr ? (*lines)[static_cast<size_t>(channel)].GetCurSelThreInfo() : nullptr;
+    if (line == nullptr) {
+        return SHOW_NO_LINE;
+    }
+    ShowThreshold(line->m_dManualValue);
+    return PAGE_OK;
+}
+
+int CDataAnaDlg::FillChannelCombo()
+{
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result;
+    }
+    m_thresholdChannel.list.ResetContent();
+    const std::vector<CString> names = ThresholdChannelNames(*document);
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        m_thresholdChannel.list.InsertString(i, names[static_cast<size_t>(i)], FALSE);
+    }
+    if (m_thresholdChannel.list.GetCount() > 0) {
+        m_thresholdChannel.SetCurSel(0, FALSE, TRUE);
+    }
+    return PAGE_OK;
+}
+
+int CDataAnaDlg::SelectThresholdChannel(int channel, int state)
+{
+    if (channel < 0) {
+        return SELECT_BAD_CHANNEL;
+    }
+    int result = PAGE_OK;
+    const CExperimentData* document = Document(&result);
+    if (document == nullptr) {
+        return result == PAGE_NO_OWNER ? SELECT_NO_OWNER : SELECT_NO_DOCUMENT;
+    }
+    int target = -1;
+    const int next = NextThresholdChannel(document->GetDataAnaChannelBtSelectState(), channel, state, target);
+    if (next < 0) {
+        return next == kChannelBeyondButtons ? SELECT_BEYOND_BUTTONS : SELECT_BAD_CHANNEL;
+    }
+    if (next != kNoChannelOn && m_bCreated) {
+        m_thresholdChannel.SetCurSel(target, TRUE, FALSE);
+    }
+    return next;
+}
+
+int CDataAnaDlg::SetChannelDyeName(const CString& name, int channel)
+{
+    if (channel < 0) {
+        return DYE_NAME_BAD_CHANNEL;
+    }
+    if (channel >= m_thresholdChannel.list.GetCount()) {
+        return DYE_NAME_BEYOND_ENTRIES;
+    }
+    m_chartStdCurve.SetChannelSeriesName(channel, name, m_bCreated ? TRUE : FALSE);
+    if (name.IsEmpty()) {
+        return DYE_NAME_EMPTY;
+    }
+    const bool shown = m_thresholdChannel.GetCurSel() == channel;
+    if (m_thresholdChannel.SetItemText(channel, name) != CKitSelWnd::kDone) {
+        return DYE_NAME_NOT_SET;
+    }
+    if (shown) {
+        m_thresholdChannel.SetCurSel(channel, TRUE, TRUE);
+    }
+    return PAGE_OK;
+}

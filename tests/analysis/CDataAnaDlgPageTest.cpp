@@ -1,0 +1,495 @@
+// The analysis page in its experiment window, on saved experiments built from real instrument
+// runs: what opening one shows (Ct, standard curve, list, curves), which curves a selection and
+// the channel buttons show, and that each change runs its chain once.
+
+#include "analysis/CDataAnaDlg.h"
+
+#include "StandardsRunSupport.h"
+#include "analysis/CAnaAmlParamDlg.h"
+#include "analysis/CCrossSetDlg.h"
+#include "analysis/CFilterParamSetDlg.h"
+#include "analysis/CResultList.h"
+#include "controls/CMyGeneTipDlg.h"
+#include "controls/HelperFunctions.h"
+#include "external/cyclonix/AnalysisParaRecords.h"
+#include "external/cyclonix/CDataAnalysisPara.h"
+#include "external/cyclonix/CExperimentData.h"
+#include "external/language/CLanguageInfo.h"
+#include "platform/DesktopFunctions.h"
+#include "platform/FileSystem.h"
+#include "platform/UiTestKit.h"
+#include "shell/CAmploraApp.h"
+#include "tests/support/TempFolder.h"
+#include "workspace/CMiddleDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr COLORREF kFam = RGB(0, 0, 255);
+constexpr COLORREF kCy5 = RGB(255, 0, 0);
+
+// "A4" -> 3, "C8" -> 31; a plain number counts from 1.
+int WellOf(const std::string& position)
+{
+    if (!position.empty() && std::isalpha(static_cast<unsigned char>(position[0]))) {
+        return (position[0] - 'A') * 12 + std::stoi(position.substr(1)) - 1;
+    }
+    return std::stoi(position) - 1;
+}
+
+int SampleTypeOf(const std::string& type)
+{
+    if (type == "std") {
+        return SAMPLE_TYPE_STANDARD;
+    }
+    if (type == "ntc") {
+        return SAMPLE_TYPE_NTC;
+    }
+    return SAMPLE_TYPE_UNKNOWN;
+}
+
+tagAnaAmplifyPara* AddRow(CExperimentData& doc, int channel, const char16_t* dye, int mode, double deltaRn)
+{
+    auto* row = new tagAnaAmplifyPara;
+    row->nChannelNo = channel + 1;
+    row->strDye = dye;
+    row->nThresholdMode = mode;
+    row->dDeltaRnThreshold = deltaRn;
+    doc.GetAnalysisPara()->AddAmplifyPara(row);
+    return row;
+}
+
+// Closes the next dialog of type Dialog with result, reporting a change.
+template <class Dialog> void AnswerChanged(int result)
+{
+    UiTestKit::AnswerDialog([result](CDialog& dialog) {
+        auto& shown = dynamic_cast<Dialog&>(dialog);
+        shown.m_bChanged = 1;
+        shown.EndDialog(result);
+    });
+}
+
+class CDataAnaDlgPageTest : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        UiTestKit::Start();
+        UiTestKit::Reset();
+        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
+        CLanguageInfo* language = CLanguageInfo::GetInstance();
+        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
+        language->SetLanguage(CLanguageInfo::kEnglish);
+        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
+        theApp.m_user.m_nLevel = 0;
+        theApp.m_user.SetName(u"admin");
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        UiTestKit::Pump();
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        SetProgramFolderForTesting(CString());
+        theApp.m_user.SetName(u"");
+    }
+
+    // The standards run in channel FAM of a two-channel experiment, its line at 0.25 as the
+    // instrument drew it; the unknowns carry sample IDs.
+    void BuildStandardsRun(CExperimentData& doc)
+    {
+        reactions = ReadStandardsRun();
+        ASSERT_EQ(reactions.size(), 24u);
+        doc.InitDyeChannelInfo({u"FAM", u"Cy5"}, {kFam, kCy5});
+        for (CTubeInfo* tube : doc.GetAllTubeInfoPtr()) {
+            tube->SetSampleType(SAMPLE_TYPE_NONE);
+        }
+        AddRow(doc, 0, u"FAM", 2, 0.25);
+        AddRow(doc, 1, u"Cy5", 0, 0.1);
+        for (const instrument::Reaction& r : reactions) {
+            const int w = WellOf(r.strPosition);
+            doc.SetAmplifyRawData(w, 0, r.values);
+            doc.SetAmplifyRawData(w, 1, std::vector<double>(r.values.size(), 1.0));
+            CTubeInfo* tube = doc.GetTubeInfoAt(w);
+            tube->SetSampleType(SampleTypeOf(r.strSampleType));
+            tube->SetSampleID(CString::FromUtf8(r.strPosition));
+            tube->GetTargetInfo(0)->SetBeSelected(1);
+            tube->GetTargetInfo(0)->SetQuantity(r.dQuantity, 0);
+            tube->GetTargetInfo(1)->SetBeSelected(0);
+            wells.push_back(w);
+        }
+    }
+
+    // Saves doc, opens the file in a new document and shows it in an experiment window.
+    void OpenSaved(CExperimentData& doc)
+    {
+        const CString path = CString::FromUtf8((folder.Path() / "run.qstd").string());
+        ASSERT_EQ(doc.SaveFile(path, CExperimentData::FILE_KIND_DATA), CExperimentData::FILE_OK);
+        auto* opened = new CExperimentData;
+        ASSERT_EQ(opened->OpenFile(path), CExperimentData::FILE_OK);
+        window = std::make_unique<CMiddleDlg>();
+        window->SetExperimentData(opened);
+        ASSERT_TRUE(window->Create(129, nullptr));
+        window->MoveWindow(0, 0, 1920, 921);
+        window->ShowWindow(SW_SHOW);
+        window->RefreshAllPages();
+        UiTestKit::Pump();
+    }
+
+    CDataAnaDlg& Page() { return window->GetDataAnaPage(); }
+    CExperimentData& Doc() { return *window->GetExperimentData(); }
+    int VisibleCurves(CDataAnaDlg::eChart chart)
+    {
+        const std::vector<tagCurveSeries>& series = Page().GetChart(chart).series;
+        return static_cast<int>(
+            std::count_if(series.begin(), series.end(), [](const tagCurveSeries& s) { return s.bVisible != 0; }));
+    }
+    void SelectWells(const std::vector<int>& selected)
+    {
+        Page().GetPlate().SetSelectedWells(selected);
+        Page().SendMessage(CMySamPalteDlg::kSelectionChanged, 0, 0);
+    }
+
+    TempFolder folder;
+    std::vector<instrument::Reaction> reactions;
+    std::vector<int> wells;
+    std::unique_ptr<CMiddleDlg> window;
+};
+
+TEST_F(CDataAnaDlgPageTest, OpeningASavedStandardsRunShowsCtListStandardCurveAndCurves)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    EXPECT_EQ(window->GetCurrentPage(), 5) << "a file with run data opens on its analysis";
+    EXPECT_EQ(Page().GetViewIndex(), CDataAnaDlg::VIEW_DELTA_RN);
+    EXPECT_EQ(Page().GetCtBasis(), CDataAnaDlg::BASIS_DELTA_RN);
+
+    // Ct per well next to the instrument's Cq (the engine's known offset stays below 0.1).
+    for (const instrument::Reaction& r : reactions) {
+        const CDyeTargetInfo* target = Doc().GetTubeInfoAt(WellOf(r.strPosition))->GetTargetInfo(0);
+        if (r.dInstrumentCq < 40.0) {
+            EXPECT_NEAR(target->m_dCt, r.dInstrumentCq, 0.1) << r.strPosition;
+        } else {
+            EXPECT_EQ(target->m_bNegative, 1) << r.strPosition;
+        }
+    }
+
+    // The standard curve of FAM as the instrument's: slope and efficiency.
+    const tagCurveSeries& fam = Page().m_chartStdCurve.series.at(0);
+    EXPECT_EQ(fam.FitCount(), 5);
+    EXPECT_NEAR(fam.dSlope, -3.477, 0.05);
+    EXPECT_NEAR(fam.dEfficiency * 100.0, 93.9, 2.0);
+    EXPECT_EQ(fam.bVisible, 1);
+    EXPECT_EQ(Page().m_chartStdCurve.series.at(1).bVisible, 0) << "no Cy5 target is selected";
+
+    // One list row per well holding a selected target, in plate order, Ct as the document has it.
+    CMyLstCtrl& list = Page().GetResultList().m_list;
+    ASSERT_EQ(list.GetRowCount(), 24);
+    std::vector<int> sorted = wells;
+    std::sort(sorted.begin(), sorted.end());
+    const int cycles = Doc().GetAmplifyDataNum();
+    for (int row = 0; row < 24; ++row) {
+        const CTubeInfo* tube = Doc().GetTubeInfoAt(sorted[static_cast<size_t>(row)]);
+        EXPECT_EQ(list.GetCellText(row, CResultList::COL_WELL), tube->GetTubeLabel(12));
+        EXPECT_EQ(list.GetCellText(row, CResultList::COL_CT),
+                  CResultList::FormatCt(tube->GetTargetInfo(0)->m_dCt, cycles));
+    }
+
+    // The curves: one series per channel and well, the 24 FAM curves shown, with FAM's line.
+    CMyDrawCurveDlg& deltaRn = Page().GetChart(CDataAnaDlg::CHART_DELTA_RN);
+    ASSERT_EQ(deltaRn.GetSeriesCount(), 2 * 96);
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 24);
+    EXPECT_EQ(deltaRn.series[CDataAnaDlg::SeriesIndex(0, 3, 96)].points.GetCount(), cycles);
+    EXPECT_EQ(deltaRn.series[CDataAnaDlg::SeriesIndex(0, 95, 96)].points.GetCount(), 0) << "H12 is empty";
+    ASSERT_EQ(deltaRn.thresholdLines.size(), 2u);
+    EXPECT_NEAR(deltaRn.thresholdLines[0].GetCurSelThreInfo()->Value(), 0.25, 1e-9);
+    EXPECT_EQ(deltaRn.thresholdLines[0].m_lines[1].m_bVisible, 1);
+    EXPECT_EQ(deltaRn.thresholdLines[1].m_lines[1].m_bVisible, 0) << "no Cy5 curve shows";
+    EXPECT_EQ(Page().GetThresholdEdit().GetText(), CString(u"0.25"));
+    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).xMax, static_cast<double>(cycles));
+}
+
+// A selection shows the curves of the selected wells only; the channel buttons hide a channel;
+// an unknown without a sample ID never shows; the maintenance account sees unselected targets.
+TEST_F(CDataAnaDlgPageTest, SelectionButtonsAndAccountDecideWhichCurvesShow)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    const int a4 = WellOf("A4");
+    const int c8 = WellOf("C8");
+    SelectWells({a4, c8, 95});
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 2);
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_NORMALIZED), 2);
+    EXPECT_EQ(Page().GetResultList().m_list.GetRowCount(), 2);
+    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(0, c8, 96)].bVisible, 1);
+
+    Doc().GetTubeInfoAt(c8)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
+    Doc().GetTubeInfoAt(c8)->SetSampleID(u"");
+    Page().UpdateCurveVisibility(FALSE);
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 1) << "an unknown without a sample ID";
+
+    theApp.m_user.SetName(u"KZTV");
+    Page().UpdateCurveVisibility(FALSE);
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 2) << "A4's unselected Cy5 target too";
+    theApp.m_user.SetName(u"kztv");
+    Page().UpdateCurveVisibility(FALSE);
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 1) << "the name is case-sensitive";
+
+    // The FAM button off: no FAM curve, line or standard curve; the threshold list moves on.
+    window->SendMessage(CMiddleDlg::WM_CHANNEL_TOGGLED, 0, 0);
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 0);
+    EXPECT_EQ(Page().m_chartStdCurve.series[0].bVisible, 0);
+    EXPECT_EQ(Page().GetResultList().m_list.GetRowCount(), 0);
+    EXPECT_EQ(Page().GetThresholdChannelSelector().GetCurSel(), 1);
+
+    // A plate of another size leaves the visibility as it was.
+    window->SendMessage(CMiddleDlg::WM_CHANNEL_TOGGLED, 0, 1);
+    Doc().SetPlateInfo(0, 1, 0, 6, 8);
+    const int before = VisibleCurves(CDataAnaDlg::CHART_DELTA_RN);
+    SelectWells({});
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), before);
+}
+
+// Every change runs its chain once: the step counts after each change.
+TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDataAnaDlgPageTest&)> change;
+        CDataAnaDlg::tagRunCounts expected;
+    };
+    const Case cases[] = {
+        {"open", [](CDataAnaDlgPageTest& t) { t.Page().LoadExperiment(); }, {1, 1, 0, 1, 1, 0, 1}},
+        {"run finished", [](CDataAnaDlgPageTest& t) { t.Page().ReloadAfterRun(); }, {1, 1, 0, 1, 1, 0, 1}},
+        {"wells re-applied", [](CDataAnaDlgPageTest& t) { t.Page().Reanalyse(&t.Doc()); }, {1, 1, 0, 1, 1, 0, 1}},
+        {"amplification parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterAmplifyPara(); },
+         {1, 1, 0, 1, 1, 1, 1}},
+        {"amplification dialog changed",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CAnaAmlParamDlg>(IDOK);
+             EXPECT_EQ(t.Page().ShowAmplifyParaDlg(), CDataAnaDlg::DIALOG_OK);
+         },
+         {1, 1, 0, 1, 1, 1, 1}},
+        {"amplification dialog cancelled",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CAnaAmlParamDlg>(IDCANCEL);
+             EXPECT_EQ(t.Page().ShowAmplifyParaDlg(), CDataAnaDlg::DIALOG_CANCELLED);
+         },
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"crosstalk dialog",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CCrossSetDlg>(IDOK);
+             EXPECT_EQ(t.window->ShowCrosstalkDlg(), CMiddleDlg::PARAMETERS_DONE);
+         },
+         {1, 1, 0, 1, 1, 1, 1}},
+        {"filter dialog",
+         [](CDataAnaDlgPageTest& t) {
+             AnswerChanged<CFilterParamSetDlg>(IDOK);
+             EXPECT_EQ(t.window->ShowFilterDlg(), CMiddleDlg::PARAMETERS_DONE);
+         },
+         {1, 1, 0, 1, 1, 1, 1}},
+        {"melt parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterMeltPara(); },
+         {0, 0, 1, 0, 1, 0, 0}},
+        {"channel button",
+         [](CDataAnaDlgPageTest& t) {
+             t.window->SendMessage(CMiddleDlg::WM_CHANNEL_TOGGLED, 1, 0);
+             UiTestKit::Pump();
+         },
+         {0, 0, 0, 0, 1, 0, 0}},
+        {"normalized view",
+         [](CDataAnaDlgPageTest& t) {
+             t.Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_NORMALIZED, TRUE, FALSE);
+             UiTestKit::Pump();
+         },
+         {0, 0, 0, 1, 1, 1, 1}},
+        {"normalized view again",
+         [](CDataAnaDlgPageTest& t) {
+             t.Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_DELTA_RN, TRUE, TRUE);
+             t.Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_NORMALIZED, TRUE, FALSE);
+             UiTestKit::Pump();
+         },
+         {0, 0, 0, 0, 0, 0, 0}},
+        {"filtered view",
+         [](CDataAnaDlgPageTest& t) {
+             t.Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_FILTERED, TRUE, FALSE);
+             UiTestKit::Pump();
+         },
+         {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& one : cases) {
+        Page().ResetRunCounts();
+        one.change(*this);
+        const CDataAnaDlg::tagRunCounts& got = Page().GetRunCounts();
+        EXPECT_EQ(got.processData, one.expected.processData) << one.name;
+        EXPECT_EQ(got.fillCurves, one.expected.fillCurves) << one.name;
+        EXPECT_EQ(got.fillMeltCurves, one.expected.fillMeltCurves) << one.name;
+        EXPECT_EQ(got.standardCurve, one.expected.standardCurve) << one.name;
+        EXPECT_EQ(got.resultList, one.expected.resultList) << one.name;
+        EXPECT_EQ(got.thresholdsFromPara, one.expected.thresholdsFromPara) << one.name;
+        EXPECT_EQ(got.generateCt, one.expected.generateCt) << one.name;
+    }
+    EXPECT_EQ(Page().GetCtBasis(), CDataAnaDlg::BASIS_NORMALIZED) << "the filtered view keeps the basis";
+    EXPECT_EQ(Page().GetCurrentChart(), &Page().GetChart(CDataAnaDlg::CHART_FILTERED));
+    EXPECT_FALSE(Page().GetThresholdEdit().IsWindowVisible());
+}
+
+// Switching to the normalized view moves the manual rows to the normalized mode and takes the
+// Ct on the normalized curves; the list shows the quantities of the new Ct.
+TEST_F(CDataAnaDlgPageTest, NormalizedViewTakesTheCtOnItsCurves)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    tagAnaAmplifyPara* fam = Doc().GetAnalysisPara()->GetAmplifyParaBy(0);
+    fam->dNormThreshold = 1.3;
+    Page().GetViewSelector().SetCurSel(CDataAnaDlg::VIEW_NORMALIZED, TRUE, FALSE);
+    UiTestKit::Pump();
+    EXPECT_EQ(fam->nThresholdMode, 1);
+    EXPECT_EQ(Doc().GetAnalysisPara()->GetAmplifyParaBy(1)->nThresholdMode, 0) << "automatic stays automatic";
+    EXPECT_EQ(Page().GetThresholdEdit().GetText(), CString(u"1.30"));
+    // The same file analysed by the document alone on the normalized curves.
+    tagAnaAmplifyPara* alone = doc.GetAnalysisPara()->GetAmplifyParaBy(0);
+    alone->nThresholdMode = 1;
+    alone->dNormThreshold = 1.3;
+    ASSERT_NE(doc.ProcessAmplifyFluData(5), 0);
+    ASSERT_NE(doc.GenerateCt(1, 1, DATA_NORMALIZED), 0);
+    const int a4 = WellOf("A4");
+    for (int w : wells) {
+        EXPECT_EQ(Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt, doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt)
+            << "well " << w;
+    }
+    CMyLstCtrl& list = Page().GetResultList().m_list;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        if (list.GetCellText(row, CResultList::COL_WELL) == CString(u"A4")) {
+            EXPECT_EQ(list.GetCellText(row, CResultList::COL_CALC_QUANTITY),
+                      CResultList::GetCellText(Doc(), {a4, 0}, row, CResultList::COL_CALC_QUANTITY, 8));
+        }
+    }
+}
+
+// Two channels of a real EvaGreen run with the automatic threshold: Ct next to the instrument's
+// Cq on FAM, both channels' curves and lines, and a template file loads no curves.
+TEST_F(CDataAnaDlgPageTest, TwoChannelRunWithAutomaticThresholds)
+{
+    const std::vector<instrument::Reaction> all =
+        instrument::ReadAmplification(std::string(AMPLORA_TEST_DATA_DIR) + "/evagreen_amplification.csv");
+    ASSERT_EQ(all.size(), 60u);
+    CExperimentData doc;
+    doc.InitDyeChannelInfo({u"FAM", u"Cy5"}, {kFam, kCy5});
+    for (CTubeInfo* tube : doc.GetAllTubeInfoPtr()) {
+        tube->SetSampleType(SAMPLE_TYPE_NONE);
+    }
+    AddRow(doc, 0, u"FAM", 0, 0.1);
+    AddRow(doc, 1, u"Cy5", 0, 0.1);
+    std::map<int, double> cq;
+    for (const instrument::Reaction& r : all) {
+        const int channel = r.strRun.find("_FAM") != std::string::npos ? 0 : 1;
+        const int w = WellOf(r.strPosition);
+        doc.SetAmplifyRawData(w, channel, r.values);
+        CTubeInfo* tube = doc.GetTubeInfoAt(w);
+        tube->SetSampleType(r.strSampleType == "ntc" ? SAMPLE_TYPE_NTC : SAMPLE_TYPE_POSITIVE);
+        tube->GetTargetInfo(channel)->SetBeSelected(1);
+        if (channel == 0) {
+            cq[w] = r.dInstrumentCq;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    const int cycles = Doc().GetAmplifyDataNum();
+    for (const auto& [w, instrumentCq] : cq) {
+        const CDyeTargetInfo* target = Doc().GetTubeInfoAt(w)->GetTargetInfo(0);
+        if (instrumentCq <= 0.0 || instrumentCq >= cycles) {
+            EXPECT_EQ(target->m_bNegative, 1) << "well " << w + 1;
+        } else {
+            EXPECT_NEAR(target->m_dCt, instrumentCq, instrumentCq < 10.0 ? 1.5 : 0.6) << "well " << w + 1;
+        }
+    }
+    EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 60);
+    EXPECT_EQ(Page().GetResultList().m_list.GetRowCount(), 60);
+    const std::vector<CChanThreInfo>& lines = Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines;
+    ASSERT_EQ(lines.size(), 2u);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(lines[static_cast<size_t>(c)].m_lines[1].m_bAuto, 1);
+        EXPECT_NEAR(lines[static_cast<size_t>(c)].m_lines[1].m_dAutoValue,
+                    Doc().GetAnalysisPara()->GetAmplifyParaBy(c)->dDeltaRnThreshold, 1e-9);
+    }
+
+    // Users of level 1 get no curves of the last channel, yet its line keeps the rule.
+    theApp.m_user.m_nLevel = 1;
+    Page().LoadExperiment();
+    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(1, 0, 96)].points.GetCount(),
+              0);
+    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines[1].m_lines[1].m_bVisible, 1);
+    theApp.m_user.m_nLevel = 0;
+
+    Doc().SetBeTemplateFile(1);
+    Page().ResetRunCounts();
+    EXPECT_EQ(Page().LoadExperiment(), CDataAnaDlg::PAGE_OK);
+    EXPECT_EQ(Page().GetRunCounts().processData, 0);
+    int points = 0;
+    for (const tagCurveSeries& one : Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series) {
+        points += one.points.GetCount();
+    }
+    EXPECT_EQ(points, 0) << "a template file loads no curves";
+    EXPECT_EQ(Doc().GetDataAnaChannelBtSelectState(), (std::vector<int>{1, 1}));
+}
+
+// The commands of the function bar: the turbidity dialog needs a calibration, the chart bitmap
+// follows the view, and every operation refuses a page without an experiment.
+TEST_F(CDataAnaDlgPageTest, CommandsAndRefusals)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    std::vector<CString> tips;
+    UiTestKit::AnswerDialog([&tips](CDialog& dialog) {
+        auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+        tips.push_back(box.textLabel.GetWindowTextString());
+        box.EndDialog(IDOK);
+    });
+    EXPECT_EQ(Page().ShowTurbidityParaDlg(), CDataAnaDlg::TURBIDITY_NO_CALIBRATION);
+    EXPECT_EQ(tips, (std::vector<CString>{u"This experiment has no turbidity calibration."}));
+
+    const CString path = CString::FromUtf8((folder.Path() / "chart.bmp").string());
+    UiTestKit::AnswerFileDialog(path);
+    EXPECT_EQ(Page().SaveChartBitmap(), CDataAnaDlg::SAVE_CHART_DONE);
+    EXPECT_EQ(UiTestKit::FileDialogFilters().back(), CString(u"Picture (*.bmp)|*.bmp||"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "chart.bmp"));
+    UiTestKit::CancelFileDialog();
+    EXPECT_EQ(Page().SaveChartBitmap(), CDataAnaDlg::SAVE_CHART_CANCELLED);
+
+    // A renamed channel: the document, the threshold list and the standard-curve legend.
+    EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), 0);
+    EXPECT_EQ(Doc().GetOneChannelDyeName(0), CString(u"HEX"));
+    EXPECT_EQ(Page().GetThresholdChannelSelector().GetText(), CString(u"HEX"));
+    EXPECT_EQ(Page().m_chartStdCurve.series[0].strName, CString(u"HEX"));
+    EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), 1) << "unchanged";
+    EXPECT_EQ(window->SetChannelDyeName(2, u"ROX"), -3) << "beyond the channels";
+    EXPECT_EQ(Page().SetChannelDyeName(u"", 1), CDataAnaDlg::DYE_NAME_EMPTY);
+    EXPECT_EQ(Page().SetChannelDyeName(u"ROX", 2), CDataAnaDlg::DYE_NAME_BEYOND_ENTRIES);
+
+    CDataAnaDlg alone;
+    EXPECT_EQ(alone.LoadExperiment(), CDataAnaDlg::PAGE_NO_OWNER);
+    EXPECT_EQ(alone.ProcessData(5), CDataAnaDlg::PAGE_NO_OWNER);
+    EXPECT_EQ(alone.ShowAmplifyParaDlg(), CDataAnaDlg::PAGE_NO_OWNER);
+    EXPECT_EQ(alone.ShowTurbidityParaDlg(), CDataAnaDlg::PAGE_NO_OWNER);
+    EXPECT_EQ(alone.FillCurves(nullptr, FALSE), CDataAnaDlg::FILL_NO_DOCUMENT);
+    EXPECT_EQ(alone.SelectThresholdChannel(-1, 1), CDataAnaDlg::SELECT_BAD_CHANNEL);
+    EXPECT_EQ(alone.SelectThresholdChannel(0, 1), CDataAnaDlg::SELECT_NO_OWNER);
+}
+
+} // namespace
