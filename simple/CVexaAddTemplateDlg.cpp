@@ -26,10 +26,23 @@ constexpr int kRowGap = 10;
 // Field 2 takes two rows and field 7 five; the others one.
 constexpr int kRowsOfField[CVexaAddTemplateDlg::kFieldCount] = {1, 1, 2, 1, 1, 1, 1, 5};
 constexpr int kLabelLeft = 20;
+constexpr int kButtonWidth = 140;
+constexpr int kButtonHeight = 70;
+constexpr int kBottomMargin = 20;
 
 } // namespace
 
-CVexaAddTemplateDlg::CVexaAddTemplateDlg() : CParamPopupDlg(VexaPopupFrame(900, 900, 90, kTextAddTitle)) {}
+// The buttons sit below the last editor, so the panel ends below them: a 900-high panel would
+// leave them hanging under its lower edge.
+CVexaAddTemplateDlg::CVexaAddTemplateDlg()
+    : CParamPopupDlg(VexaPopupFrame(900, ButtonsTop() + kButtonHeight + kBottomMargin, 90, kTextAddTitle))
+{
+}
+
+int CVexaAddTemplateDlg::ButtonsTop()
+{
+    return EditorTop(kFieldCount) + kRowGap;
+}
 
 int CVexaAddTemplateDlg::EditorTop(int field)
 {
@@ -77,9 +90,8 @@ void CVexaAddTemplateDlg::LayOut()
     for (int f = 0; f < kFieldCount; ++f) {
         Place(m_editors[f], kEditorLeft, EditorTop(f), kEditorWidth, EditorHeight(f));
     }
-    const int buttonsTop = EditorTop(kFieldCount) + kRowGap;
-    Place(m_btnOk, 540, buttonsTop, 140, 70);
-    Place(m_btnCancel, 720, buttonsTop, 140, 70);
+    Place(m_btnOk, 540, ButtonsTop(), kButtonWidth, kButtonHeight);
+    Place(m_btnCancel, 720, ButtonsTop(), kButtonWidth, kButtonHeight);
     PaintAround({&m_editors[0], &m_editors[1], &m_editors[2], &m_editors[3], &m_editors[4], &m_editors[5],
                  &m_editors[6], &m_editors[7], &m_btnOk, &m_btnCancel});
 }

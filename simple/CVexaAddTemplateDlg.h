@@ -45,4 +45,5 @@ private:
     // Design top and height of a field's editor.
     static int EditorTop(int field);
     static int EditorHeight(int field);
+    static int ButtonsTop();
 };

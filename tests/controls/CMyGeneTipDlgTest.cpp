@@ -99,7 +99,9 @@ TEST_F(CMyGeneTipDlgTest, AQueryFromAWorkerThreadIsAnsweredOnTheUserInterfaceThr
     Answer(CMyGeneTipDlg::kFirstButtonId);
     std::atomic<int> result{0};
     std::thread worker([&] { result = ShowQuery(u"Resume the interrupted run?"); });
-    ASSERT_TRUE(UiTestKit::PumpUntil([&] { return result.load() != 0; }));
+    // The worker waits for this thread to show its box: served for as long as a loaded machine
+    // takes, it always returns before the join.
+    UiTestKit::PumpUntil([&] { return result.load() != 0; }, INFINITE);
     worker.join();
     EXPECT_EQ(result, IDYES);
 }

@@ -164,6 +164,27 @@ TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
         EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
 }
 
+TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
+{
+    Form form;
+    form.m_pTemplates = Shared();
+    Run<Form>(form, [](Form& shown) {
+        const CRect panel = shown.PanelRect();
+        std::vector<CWnd*> children = {&shown.m_btnOk, &shown.m_btnCancel};
+        for (CMyNewEdit& editor : shown.m_editors)
+            children.push_back(&editor);
+        for (CWnd* child : children) {
+            CRect rect;
+            child->GetWindowRect(&rect);
+            shown.ScreenToClient(&rect);
+            CRect inside;
+            inside.IntersectRect(&rect, &panel);
+            EXPECT_EQ(inside, rect) << child->GetDlgCtrlID() << " leaves the panel";
+        }
+        Click(shown, Form::kCancelId);
+    });
+}
+
 TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesOne)
 {
     Data several;
