@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int kCycles = 10;
+// Real time a thread of the run gets to reach its next sleep: far beyond what any needs.
+constexpr DWORD kParkLimitMs = 10000;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // Handles the run messages on the user-interface thread; tests act on them through onMessage.
@@ -126,10 +128,22 @@ protected:
         SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
     }
 
-    // One clock step of 100 ms, once the run's threads are parked (or 2 ms have passed).
+    // One clock step of 100 ms, once the run's threads are parked (or 2 ms have passed). While a
+    // scan holds the instrument and sleeps, the threads that want it wait on its lock, not on the
+    // clock, so no count of sleepers is right at every step of a run.
     void Tick()
     {
         clock.WaitForSleepers(3, 2);
+        UiTestKit::AdvanceClock(clock, 100);
+    }
+
+    // A clock step while the communication-loss dialog is up. No scan holds the instrument then,
+    // so the run's three threads (the run thread reconnecting, the temperature and status threads
+    // failing their reads) all park on the clock between steps: the step waits for all three,
+    // serving what they send this thread meanwhile, until the dialog has ended.
+    void DialogTick(CCommInterruptTipDlg& tip)
+    {
+        UiTestKit::PumpUntil([&] { return clock.GetSleeperCount() >= 3 || tip.HasEnded(); }, kParkLimitMs);
         UiTestKit::AdvanceClock(clock, 100);
     }
 
@@ -181,7 +195,7 @@ protected:
                     acted = act(tip);
                 }
                 if (!tip.HasEnded()) {
-                    Tick();
+                    DialogTick(tip);
                 }
             }
             seen.result = tip.GetResult();
