@@ -11,6 +11,7 @@
 #include "platform/WindowDefs.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "shell/UserLevel.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextTimeAxis = 185;
 constexpr int kTextLid = 81;
 constexpr int kTextBlock = 82;
-constexpr const char16_t* kMaintenanceUser = u"KZTV";
 constexpr COLORREF kTextColour = RGB(57, 69, 101);
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr ARGB kPanelOutline = 0xFFD8D8D8;
@@ -444,7 +444,7 @@ void CRunMonitorDlg::UpdateCurveVisibility(BOOL redraw)
     const std::vector<CTubeInfo*> wells = document->GetAllTubeInfoPtr();
     const int count = static_cast<int>(wells.size());
     const std::vector<int> states = document->GetMonitorChannelBtSelectState();
-    const bool maintenance = theApp.m_user.GetName() == CString(kMaintenanceUser);
+    const bool maintenance = theApp.m_user.GetName() == CString(kMaintenanceName);
     std::vector<char> selected(static_cast<size_t>(count), 0);
     for (int well : m_selectedWells) {
         if (well >= 0 && well < count) {

@@ -1021,14 +1021,14 @@ TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEv
             dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
         });
         AnswerTips(1);
-        results.push_back(window->AddCyclesToSelectedSegment());
+        window->GetSetupPage().SendMessage(WM_COMMAND, MAKEWPARAM(CProcSetDlg::kAddCycleId, BN_CLICKED), 0);
         AnswerTips(2); // the end of the run, and a warning when there is one
     };
     AnswerTips(1, IDYES);
     Command(CMiddleDlg::IDC_START_STOP);
     RunToEnd();
 
-    EXPECT_EQ(results, (std::vector<int>{CMiddleDlg::ADD_SELECTED_NO_SEGMENT, CMiddleDlg::ADD_SELECTED_DONE}));
+    EXPECT_EQ(results, (std::vector<int>{CMiddleDlg::ADD_SELECTED_NO_SEGMENT}));
     ASSERT_GE(tips.size(), 3u); // after the question about the few cycles
     EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(437));
     EXPECT_EQ(tips[2], CLanguageInfo::GetInstance()->GetText(446));
@@ -1076,6 +1076,17 @@ TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), document->GetExpInfo()->GetStartTime());
     EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_LID_TEMP), CString(u"--℃"));
+
+    // Clearing the experiment empties both pages that show its run.
+    CDataAnaDlg& analysis = window->GetDataAnaPage();
+    ASSERT_GT(analysis.GetResultList().m_list.GetRowCount(), 0);
+    window->ClearExperimentData();
+    EXPECT_EQ(amplify.series[0].points.GetCount(), 0);
+    EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[0].points.GetCount(), 0);
+    EXPECT_EQ(monitor.GetShownProtocol().GetCount(), 0);
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), CString());
+    EXPECT_EQ(analysis.GetResultList().m_list.GetRowCount(), 0);
+    EXPECT_EQ(analysis.GetChart(CDataAnaDlg::CHART_DELTA_RN).series[0].points.GetCount(), 0);
 }
 
 TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
