@@ -15,6 +15,7 @@
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/libxl/libxl.h"
+#include "platform/CClientDC.h"
 #include "platform/CManualClock.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
@@ -24,6 +25,7 @@
 #include "shell/CAmploraApp.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
+#include "controls/ScreenScale.h"
 #include "workspace/PowerOffRecordStore.h"
 #include "workspace/CAddCycleDlg.h"
 #include "workspace/CExpRunCtrl.h"
@@ -580,6 +582,26 @@ TEST_F(CMiddleDlgTest, LanguageSwitchRepaintsEveryCaption)
         for (size_t i = 0; i < captions.size(); ++i) {
             EXPECT_EQ(captions[i]->GetWindowTextString(), language->GetText(ids[i], lang));
             looks[lang == CLanguageInfo::kEnglish ? 0 : 1].push_back(UiTestKit::Render(captions[i]));
+        }
+        // The monitor's plate writes English in a larger size.
+        const CMySamPalteDlg& plate = window->GetRunMonitor().GetPlate();
+        const int size = CFontSet::HeightOf(ScaleMean(lang == CLanguageInfo::kEnglish ? 20 : 18), 1);
+        EXPECT_EQ(plate.fontHeight, size);
+        EXPECT_EQ(plate.m_headerFont.fontHeight, size);
+        EXPECT_EQ(plate.m_boldFont.fontHeight, size);
+        EXPECT_EQ(plate.m_boldFont.logFont.lfWeight, 600);
+        // The view buttons' captions stay inside their buttons.
+        for (UINT id : {CRunMonitorDlg::IDC_AMPLIFY_CURVE, CRunMonitorDlg::IDC_RUN_PROGRAM,
+                        CRunMonitorDlg::IDC_TEMPERATURE_CURVE}) {
+            auto* button = dynamic_cast<CMyButton*>(window->GetRunMonitor().GetDlgItem(id));
+            ASSERT_NE(button, nullptr);
+            CClientDC dc(button);
+            CFont* old = dc.SelectObject(&button->font);
+            CRect rect;
+            button->GetClientRect(&rect);
+            EXPECT_LT(dc.GetTextExtent(button->GetWindowTextString()).cx, rect.Width())
+                << button->GetWindowTextString().ToUtf8();
+            dc.SelectObject(old);
         }
     }
     language->SetLanguage(CLanguageInfo::kEnglish);
