@@ -574,9 +574,12 @@ TEST_F(CMiddleDlgTest, LanguageSwitchRepaintsEveryCaption)
     const std::vector<int> ids = {13, 14, 15, 16, 17, 4, 314};
 
     std::vector<CImage> looks[2];
+    const CString savedFace = g_strUiFontFace;
     for (int lang : {CLanguageInfo::kEnglish, CLanguageInfo::kChinese}) {
         SCOPED_TRACE(lang);
         language->SetLanguage(lang);
+        // The faces the program writes each language in.
+        g_strUiFontFace = lang == CLanguageInfo::kEnglish ? u"Arial" : u"黑体";
         window->RefreshLanguage();
         UiTestKit::Pump();
         for (size_t i = 0; i < captions.size(); ++i) {
@@ -605,6 +608,7 @@ TEST_F(CMiddleDlgTest, LanguageSwitchRepaintsEveryCaption)
         }
     }
     language->SetLanguage(CLanguageInfo::kEnglish);
+    g_strUiFontFace = savedFace;
     for (size_t i = 0; i < captions.size(); ++i) {
         const CImage& english = looks[0][i];
         const CImage& chinese = looks[1][i];
@@ -1099,8 +1103,13 @@ TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
     EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_LID_TEMP), CString(u"--℃"));
 
-    // Clearing the experiment empties both pages that show its run.
+    // The analyse command processes the run again on the analysis page too.
     CDataAnaDlg& analysis = window->GetDataAnaPage();
+    const int processed = analysis.GetRunCounts().processData;
+    EXPECT_EQ(window->Analyse(), 0);
+    EXPECT_EQ(analysis.GetRunCounts().processData, processed + 1);
+
+    // Clearing the experiment empties both pages that show its run.
     ASSERT_GT(analysis.GetResultList().m_list.GetRowCount(), 0);
     window->ClearExperimentData();
     EXPECT_EQ(amplify.series[0].points.GetCount(), 0);
