@@ -502,6 +502,11 @@ void CFuncBtDlg::RunCommand(UINT id)
     case IDC_IMPORT:
         owner->ImportSampleSet();
         break;
+    case IDC_LIS:
+        if (owner->GetDataAnaPage().m_hWnd != nullptr) {
+            owner->GetDataAnaPage().UploadResultsToLis();
+        }
+        break;
     default:
         break;
     }
