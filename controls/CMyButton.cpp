@@ -6,6 +6,8 @@
 #include "platform/CPen.h"
 #include "platform/WindowDefs.h"
 
+#include <algorithm>
+
 using namespace Gdiplus;
 
 CMyButton::CMyButton(BOOL isTransparent) : transparent(isTransparent) {}
@@ -163,8 +165,22 @@ void CMyButton::DrawRounded(CDC& dc, CDC* itemDC, const CRect& item)
                            CRect(r[0], r[1], r[0] + r[2], r[1] + r[3]));
         }
     }
-    DrawKitText(dc, GetWindowTextString(), look.textRect, font, textColours[i],
-                kTextCentredLine);
+    if (wrapText)
+        DrawWrappedCaption(dc, textColours[i]);
+    else
+        DrawKitText(dc, GetWindowTextString(), look.textRect, font, textColours[i], kTextCentredLine);
+}
+
+void CMyButton::DrawWrappedCaption(CDC& dc, COLORREF colour)
+{
+    const CString caption = GetWindowTextString();
+    const CRect area(look.textRect);
+    CRect needed = area;
+    CFont* old = dc.SelectObject(&font);
+    dc.DrawText(caption, &needed, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    dc.SelectObject(old);
+    const int top = area.top + std::max(0, (area.Height() - needed.Height()) / 2);
+    DrawKitText(dc, caption, CRect(area.left, top, area.right, area.bottom), font, colour, DT_CENTER | DT_WORDBREAK);
 }
 
 void CMyButton::DrawStateRect(CDC& dc, const CRect& item)

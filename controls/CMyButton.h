@@ -43,6 +43,9 @@ public:
     BOOL imageBackdrop = 0;
     tagButtonLook look;
     BOOL roundedLook = 0;
+    // The rounded look breaks a caption too wide for its text area between words and centres the
+    // lines; otherwise it draws one centred line.
+    BOOL wrapText = 0;
     BOOL pressOffset = 1;
     UINT drawFlags = 37;
     BOOL firstPaint = 1;
@@ -57,6 +60,7 @@ private:
     void DrawLamp(CDC& dc, const CRect& item);
     void DrawPng(CDC& dc, const CRect& item, bool selected);
     void DrawRounded(CDC& dc, CDC* itemDC, const CRect& item);
+    void DrawWrappedCaption(CDC& dc, COLORREF colour);
     void DrawStateRect(CDC& dc, const CRect& item);
     void DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item);
     void DrawPlain(CDC& dc, const CRect& item);

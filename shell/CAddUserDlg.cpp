@@ -56,12 +56,12 @@ void CAddUserDlg::DrawExtraLabels(CDC& dc, const CRect& panel)
 
 int CAddUserDlg::FieldLeft() const
 {
-    return IsEnglish() ? 130 : 120;
+    return IsEnglish() ? 160 : 120;
 }
 
 int CAddUserDlg::FieldWidth() const
 {
-    return IsEnglish() ? 230 : 240;
+    return IsEnglish() ? 210 : 240;
 }
 
 int CAddUserDlg::CheckInput()

@@ -17,6 +17,7 @@ namespace {
 constexpr COLORREF kAreaColour = RGB(230, 244, 245);
 constexpr COLORREF kTabText = RGB(57, 69, 101);
 constexpr ARGB kChosenFill = 0xFF06919D;
+constexpr int kTabWidth = 136;
 constexpr int kTextAdd = 372;
 constexpr int kTextEdit = 353;
 constexpr int kTextDelete = 172;
@@ -84,8 +85,11 @@ void CSetDlg::StyleTab(CMyButton& tab, const char16_t* icon)
     tab.look.iconFrames = 2;
     const int iconRect[4] = {ScaleX(english ? 10 : 12), ScaleY(18), ScaleX(24), ScaleY(24)};
     std::copy(std::begin(iconRect), std::end(iconRect), tab.look.iconRect);
-    tab.look.textRect = english ? RECT{ScaleX(35), ScaleY(9), ScaleX(35 + 135), ScaleY(52)}
-                                : RECT{ScaleX(40), ScaleY(9), ScaleX(40 + 132), ScaleY(52)};
+    // The caption is centred in what is left of the tab beside the icon; an English one breaks
+    // into two lines rather than running past the tab's edge.
+    const int textLeft = english ? 35 : 40;
+    tab.look.textRect = RECT{ScaleX(textLeft), ScaleY(9), ScaleX(kTabWidth), ScaleY(52)};
+    tab.wrapText = english ? 1 : 0;
     tab.look.noFillNormal = 1;
     tab.look.noFillHover = 1;
     tab.look.drawFrame = 0;
@@ -191,8 +195,8 @@ void CSetDlg::Layout()
     m_btnAdd.MoveWindow(DesignRect(18, 7, 72, 24));
     m_btnEdit.MoveWindow(DesignRect(118, 7, 72, 24));
     m_btnDelete.MoveWindow(DesignRect(218, 7, 72, 24));
-    m_tabInstrument.MoveWindow(DesignRect(0, 68, 136, 60));
-    m_tabUsers.MoveWindow(DesignRect(0, 68 + 86, 136, 60));
+    m_tabInstrument.MoveWindow(DesignRect(0, 68, kTabWidth, 60));
+    m_tabUsers.MoveWindow(DesignRect(0, 68 + 86, kTabWidth, 60));
     const CRect page = DesignRect(152, 52, 1752, 882);
     m_vexaSetDlg.MoveWindow(&page);
     m_userManageDlg.MoveWindow(&page);
@@ -222,7 +226,7 @@ void CSetDlg::OnPaint()
     CRect band(client.left, client.top, client.right, client.top + ScaleY(kHeaderHeight));
     dc.FillSolidRect(&band, RGB(255, 255, 255));
     const float top = static_cast<float>(ScaleY(52));
-    DrawRoundRect(&dc, 0.0f, top, static_cast<float>(ScaleX(136)), static_cast<float>(client.bottom) - top, 0, 16,
+    DrawRoundRect(&dc, 0.0f, top, static_cast<float>(ScaleX(kTabWidth)), static_cast<float>(client.bottom) - top, 0, 16,
                   0, 0, FALSE, 0xFFFFFFFF, 0, TRUE, 0xFFFFFFFF);
     canvas.CopyTo(&paintDC);
 }
