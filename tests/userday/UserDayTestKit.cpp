@@ -137,6 +137,9 @@ void UserDayTest::Dispatch(CDialog& dialog)
     if (dynamic_cast<CStartPageDlg*>(&dialog) != nullptr) {
         // A limit against a hang only: the worker's start-up is slow on a loaded machine.
         EXPECT_TRUE(UiTestKit::PumpUntil([&dialog] { return dialog.HasEnded(); }, 60000));
+        // From here the clock moves only when the day moves it: a run the main window reopens
+        // for resuming starts before the day gets the window.
+        clock.SetAdvanceOnSleep(false);
         return;
     }
     if (auto* box = dynamic_cast<CMyGeneTipDlg*>(&dialog)) {
@@ -153,9 +156,6 @@ void UserDayTest::Dispatch(CDialog& dialog)
     if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr || dynamic_cast<CVexaIvdDlg*>(&dialog) != nullptr) {
         ASSERT_TRUE(m_day) << "a second main window";
         m_mainWindow = &dialog;
-        // From here the clock moves only when the day moves it: a run reopened for resuming
-        // starts as soon as the window shows.
-        clock.SetAdvanceOnSleep(false);
         UiTestKit::Pump();
         const auto day = std::move(m_day);
         m_day = nullptr;
