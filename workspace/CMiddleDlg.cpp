@@ -80,7 +80,10 @@ void CMiddleDlg::CreatePages()
     // The setup page starts with the default program of a new experiment.
     for (int page = 1; page <= kPageCount; ++page) {
         CDialog* one = GetPage(page);
-        one->Create(one == &m_dataAna ? CDataAnaDlg::kTemplate : 129, this);
+        const UINT pageTemplate = one == &m_dataAna  ? CDataAnaDlg::kTemplate
+                                  : one == &m_samSet ? CSamSetDlg::kTemplate
+                                                     : 129;
+        one->Create(pageTemplate, this);
     }
 }
 
@@ -242,6 +245,7 @@ void CMiddleDlg::RefreshLanguage()
     m_baseSet.GetExpeInfoPane().RefreshLanguage();
     m_baseSet.GetInstrumentPane().RefreshLanguage();
     m_procSet.RefreshLanguage();
+    m_samSet.RefreshLanguage();
     m_runMonitor.RefreshLanguage();
     m_dataAna.RefreshLanguage();
     SetCanRun(m_bCanRun);

@@ -322,7 +322,7 @@ private:
     std::unique_ptr<CExpRunCtrl> m_pRunCtrl;
     CBaseSetDlg m_baseSet;
     CProcSetDlg m_procSet{this};
-    CSamSetDlg m_samSet;
+    CSamSetDlg m_samSet{this};
     CRunMonitorDlg m_runMonitor{this};
     CDataAnaDlg m_dataAna{this};
     CRunBackupBook m_backupBook;

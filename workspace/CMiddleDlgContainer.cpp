@@ -19,6 +19,7 @@ void CMiddleDlg::RefreshAllPages()
     }
     ShowExperimentInfo();
     m_procSet.LoadExperiment(m_pExpData);
+    m_samSet.LoadExperiment(m_pExpData);
     m_dataAna.LoadExperiment(m_pExpData);
     m_runMonitor.LoadExperiment(m_pExpData);
     RefreshPages();

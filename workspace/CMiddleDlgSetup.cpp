@@ -15,6 +15,9 @@ namespace {
 constexpr int kSetupPage = 2;
 constexpr int kSamplePage = 3;
 constexpr int kSimplifiedLevel = 6;
+// ResetWells modes: the set-up fields (type, ID, targets) or the sample and patient details.
+constexpr int kResetSetUp = 1;
+constexpr int kResetSample = 2;
 constexpr int kTextImported = 344;
 constexpr int kTextBadWorkbook = 345;
 constexpr int kTextBadSheet = 346;
@@ -27,18 +30,21 @@ int CMiddleDlg::ClearSelectedWells()
     if (m_nCurPage != kSetupPage && m_nCurPage != kSamplePage) {
         return -1;
     }
-    CMySamPalteDlg& plate = m_procSet.GetPlate();
+    // The setup page clears the set-up of its selected wells, the sample page their sample and
+    // patient details; both plates take the same reset.
+    const bool setup = m_nCurPage == kSetupPage;
     std::vector<int> selected;
-    plate.GetSelectedWells(selected);
-    if (m_nCurPage == kSetupPage) {
-        plate.ResetWells(selected, CTubeInfo::RESET_SAMPLE, theApp.m_user.m_nLevel == kSimplifiedLevel ? 1 : 0);
-    }
+    (setup ? m_procSet.GetPlate() : m_samSet.GetPlate()).GetSelectedWells(selected);
+    const int mode = setup ? kResetSetUp : kResetSample;
+    const int flag = theApp.m_user.m_nLevel == kSimplifiedLevel ? 1 : 0;
+    m_procSet.GetPlate().ResetWells(selected, mode, flag);
+    m_samSet.GetPlate().ResetWells(selected, mode, flag);
     if (m_pExpData != nullptr) {
         std::vector<CTubeInfo> wells;
-        plate.GetAllTubes(wells);
+        m_procSet.GetPlate().GetAllTubes(wells);
         m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
     }
-    m_procSet.SyncSelectedWells();
+    m_samSet.RefillSampleTableFromPlate();
     return 0;
 }
 
@@ -54,6 +60,7 @@ void CMiddleDlg::ClearExperimentData()
     for (CTubeInfo* well : m_pExpData->GetAllTubeInfoPtr()) {
         well->Reset(CTubeInfo::RESET_ALL);
     }
+    m_samSet.LoadExperiment(m_pExpData);
 }
 
 int CMiddleDlg::ImportSampleSet()

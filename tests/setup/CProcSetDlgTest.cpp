@@ -130,6 +130,13 @@ protected:
         Page().OnPlateSelChanged();
     }
 
+    std::vector<CTubeInfo> SamplePageWells()
+    {
+        std::vector<CTubeInfo> wells;
+        window->GetSamplePage().GetPlate().GetAllTubes(wells);
+        return wells;
+    }
+
     CTubeInfo Well(int well)
     {
         CTubeInfo copy;
@@ -180,7 +187,7 @@ TEST_F(CProcSetDlgTest, ChoosingAProjectFillsTheExperimentAndEveryPage)
         EXPECT_EQ(tube.GetSampleChannelSelectState(1), 0);
         EXPECT_EQ(tube.GetTargetName(1), CString(u"IC"));
         // The sample page heard of every well, not only the selected ones.
-        const std::vector<CTubeInfo>& sampleWells = window->GetSamplePage().GetWells();
+        const std::vector<CTubeInfo> sampleWells = SamplePageWells();
         ASSERT_GT(sampleWells.size(), static_cast<size_t>(well));
         EXPECT_EQ(sampleWells[static_cast<size_t>(well)].GetTargetName(0), CString(u"HBV"));
     }
@@ -283,7 +290,7 @@ TEST_F(CProcSetDlgTest, ASamplePageEditDoesNotBringBackAnOldDye)
     EditCell(0, 2, u"SYBR");
     // The sample page edits the sample name of a well that was not selected, and hands the
     // whole record back.
-    CTubeInfo fromSamplePage = window->GetSamplePage().GetWells().at(50);
+    CTubeInfo fromSamplePage = SamplePageWells().at(50);
     fromSamplePage.SetSampleName(u"patient");
     Page().UpdateWells({50}, {fromSamplePage});
     EXPECT_EQ(Well(50).GetSampleName(), CString(u"patient"));
@@ -304,7 +311,7 @@ TEST_F(CProcSetDlgTest, AStopHalfwayKeepsAndHandsOnWhatChanged)
     EXPECT_EQ(Page().ApplyChannelTarget(edit), CProcSetDlg::TARGET_NO_CHANNEL);
     EXPECT_EQ(Well(0).GetTargetName(1), CString(u"RNaseP"));
     EXPECT_TRUE(Well(2).GetTargetName(1).IsEmpty());
-    EXPECT_EQ(window->GetSamplePage().GetWells().at(0).GetTargetName(1), CString(u"RNaseP"));
+    EXPECT_EQ(SamplePageWells().at(0).GetTargetName(1), CString(u"RNaseP"));
 }
 
 TEST_F(CProcSetDlgTest, TheChooserFollowsTheLibrarySafely)
