@@ -148,6 +148,7 @@ TEST_F(InterruptedRunTest, AKilledRunIsResumedAtTheNextStart)
     EXPECT_GE(savedCycles, kKillAfterCycle);
     EXPECT_LT(savedCycles, kCycles);
 
+    HoldClockAfterStartPage();
     int scansAfterResume = -1;
     CString question;
     RunProgram(u"admin", [&](CDialog& dialog) {

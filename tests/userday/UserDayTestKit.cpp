@@ -90,6 +90,11 @@ void UserDayTest::WriteLisAddress(int port)
     settings.write(verticalExport, sizeof verticalExport);
 }
 
+void UserDayTest::HoldClockAfterStartPage()
+{
+    m_holdClockAfterStartPage = true;
+}
+
 BOOL UserDayTest::RunProgram(const CString& user, std::function<void(CDialog&)> day)
 {
     m_user = user;
@@ -137,9 +142,9 @@ void UserDayTest::Dispatch(CDialog& dialog)
     if (dynamic_cast<CStartPageDlg*>(&dialog) != nullptr) {
         // A limit against a hang only: the worker's start-up is slow on a loaded machine.
         EXPECT_TRUE(UiTestKit::PumpUntil([&dialog] { return dialog.HasEnded(); }, 60000));
-        // From here the clock moves only when the day moves it: a run the main window reopens
-        // for resuming starts before the day gets the window.
-        clock.SetAdvanceOnSleep(false);
+        if (m_holdClockAfterStartPage) {
+            clock.SetAdvanceOnSleep(false);
+        }
         return;
     }
     if (auto* box = dynamic_cast<CMyGeneTipDlg*>(&dialog)) {
@@ -156,6 +161,8 @@ void UserDayTest::Dispatch(CDialog& dialog)
     if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr || dynamic_cast<CVexaIvdDlg*>(&dialog) != nullptr) {
         ASSERT_TRUE(m_day) << "a second main window";
         m_mainWindow = &dialog;
+        // From here the clock moves only when the day moves it.
+        clock.SetAdvanceOnSleep(false);
         UiTestKit::Pump();
         const auto day = std::move(m_day);
         m_day = nullptr;

@@ -47,6 +47,11 @@ protected:
     // the main window once it shows. Returns InitInstance's result.
     BOOL RunProgram(const CString& user, std::function<void(CDialog&)> day);
 
+    // The clock stops moving by itself once the start page has ended, not only once the main
+    // window shows: a run the main window reopens for resuming starts before the day gets the
+    // window. (A main window that names a new experiment would then wait for ever.)
+    void HoldClockAfterStartPage();
+
     // Message boxes still to come get these answers, in order (then yes again).
     void AnswerNextBoxes(std::initializer_list<int> answers);
     // The next pop-up that is neither the login, the start page, a message box nor a main window.
@@ -100,5 +105,6 @@ private:
     CString m_user;
     std::function<void(CDialog&)> m_day;
     std::deque<int> m_boxAnswers;
+    bool m_holdClockAfterStartPage = false;
     std::deque<std::function<void(CDialog&)>> m_popups;
 };
