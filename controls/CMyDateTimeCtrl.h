@@ -8,8 +8,9 @@
 
 // The date picker with the kit's face: a white box with a grey frame, the date as
 // year/month/day and a calendar icon at the right; the calendar itself is the platform's.
-// With notify set, a date the user changes is posted to the parent (7045, id). With no date
-// (show-none style) the face shows no text.
+// With notify set, a date the user changes is posted to the parent (7045, id). With the show-none
+// style a check box in the left square shows whether a date is held; with no date the face shows
+// no text.
 class CMyDateTimeCtrl : public CDateTimeCtrl, public CFontSet
 {
 public:
@@ -30,6 +31,8 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
+    void DrawDateCheckBox(CDC& dc, int square, BOOL checked);
+
     std::unique_ptr<Gdiplus::Image> icon;
     bool iconLoaded = false;
 };

@@ -21,7 +21,7 @@ namespace {
 
 bool IsChildTemplate(UINT id)
 {
-    return id == 129 || id == 106 || id == 105;
+    return id == 129 || id == 106 || id == 105 || id == 104;
 }
 
 // Controls that Tab visits, in creation order, looking into child pages too.

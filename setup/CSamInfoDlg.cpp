@@ -258,11 +258,26 @@ BOOL CSamInfoDlg::OnEraseBkgnd(CDC* pDC)
     DrawRoundRectSimple(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
                         static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
     for (int row = 0; row < kRowCount; ++row) {
-        DrawKitText(dc, Text(kRows[row].label), DesignRect(kLabelLeft, RowTop(row), kLabelWidth, kRowHeight), font,
-                    kFormText, kTextLeftLine | DT_END_ELLIPSIS);
+        DrawLabel(dc, Text(kRows[row].label), DesignRect(kLabelLeft, RowTop(row), kControlLeft - kLabelLeft, kRowHeight));
     }
     canvas.CopyTo(pDC);
     return TRUE;
+}
+
+void CSamInfoDlg::DrawLabel(CDC& dc, const CString& text, const CRect& room)
+{
+    // A label longer than the room left of its control (longer English ones) takes two lines.
+    CRect needed(room.left, 0, room.right - ScaleX(4), 0);
+    CFont* old = dc.SelectObject(&font);
+    dc.DrawText(text, &needed, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    dc.SelectObject(old);
+    if (needed.Height() <= fontHeight * 3 / 2) {
+        DrawKitText(dc, text, room, font, kFormText, kTextLeftLine | DT_END_ELLIPSIS);
+        return;
+    }
+    const int top = room.top + std::max(0, (room.Height() - needed.Height()) / 2);
+    DrawKitText(dc, text, CRect(room.left, top, room.right - ScaleX(4), room.bottom), font, kFormText,
+                DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS);
 }
 
 // ---- what the sample page shows ------------------------------------------------------------

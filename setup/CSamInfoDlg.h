@@ -8,6 +8,7 @@
 #include "platform/CDialog.h"
 #include "platform/COleDateTime.h"
 
+class CDC;
 class CExperimentData;
 class CInterfaceC;
 class CTubeInfo;
@@ -92,6 +93,7 @@ private:
     int OnTextSet(int tag);
     int OnDateChanged(int tag);
     void FillListItems(CMyNewCb& list, const int* texts, int count);
+    void DrawLabel(CDC& dc, const CString& text, const CRect& room);
     void PushDateToPicker();
     void ReadDateFromPicker();
     static void SelectSilently(CMyNewCb& list, int position);

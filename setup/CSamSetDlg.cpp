@@ -183,7 +183,6 @@ void CSamSetDlg::InitTable()
     m_table.m_nRowHeight = ScaleY(kRowHeight);
     m_table.textColour = kTableText;
     m_table.m_crHeaderText = kTableText;
-    m_table.m_bInPlaceEdit = 0;
     m_table.m_bNotifyClicks = 1;
     SetTableFonts();
     CFtSetDensity& density = m_table;

@@ -48,15 +48,19 @@ TEST_F(CMyDateTimeCtrlTest, ShowsSetsAndClearsTheDate)
     EXPECT_EQ(picker.FaceText(), CString(u"2025/12/31"));
     picker.SetTime(nullptr);
     EXPECT_EQ(picker.FaceText(), CString());
-    // No date: the face is the white box and its frame, with nothing written in it.
+    // No date: the white box and its frame, an empty grey check box in the left square and
+    // nothing written beside it.
     CImage image = (UiTestKit::Pump(), UiTestKit::Render(&picker));
     EXPECT_EQ(image.GetPixel(0, 16), RGB(197, 197, 197));
-    for (int x = 5; x < 140; ++x)
+    EXPECT_EQ(image.GetPixel(8, 16), RGB(197, 197, 197)) << "the check box's frame";
+    EXPECT_EQ(image.GetPixel(16, 16), RGB(255, 255, 255)) << "the empty check box";
+    for (int x = 32; x < 140; ++x)
         ASSERT_EQ(image.GetPixel(x, 16), RGB(255, 255, 255)) << x;
     picker.SetTime(&newYear);
     image = (UiTestKit::Pump(), UiTestKit::Render(&picker));
+    EXPECT_EQ(image.GetPixel(8, 16), RGB(6, 145, 157)) << "a date ticks the box";
     bool written = false;
-    for (int x = 5; x < 140 && !written; ++x)
+    for (int x = 32; x < 140 && !written; ++x)
         for (int y = 8; y < 24 && !written; ++y)
             written = image.GetPixel(x, y) != RGB(255, 255, 255);
     EXPECT_TRUE(written);

@@ -176,6 +176,11 @@ struct tagFieldEdit
 
 TEST_F(CSamSetDlgTest, SamplesRegisteredOnThePlateReachTheTableTheSetupPageAndTheDocument)
 {
+    CRect samples;
+    CRect setup;
+    Page().GetWindowRect(&samples);
+    window->GetSetupPage().GetWindowRect(&setup);
+    EXPECT_EQ(samples, setup) << "the page sits where every page of the window sits";
     // Sample and patient details stay editable while the experiment runs.
     window->SetEditMode(2);
     ClickWells({13});
