@@ -424,6 +424,11 @@ BOOL CProcSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case kDeleteId:
         m_segDlg.DeleteSelectedSteps();
         return TRUE;
+    case kAddCycleId:
+        if (HasOwnerWindow()) {
+            m_pOwner->AddCyclesToSelectedSegment();
+        }
+        return TRUE;
     default:
         return CDialogEx::OnCommand(wParam, lParam);
     }

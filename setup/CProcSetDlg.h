@@ -43,6 +43,7 @@ public:
     static constexpr UINT kEditStepId = 11159;
     static constexpr UINT kEditSegmentId = 11160;
     static constexpr UINT kDeleteId = 11161;
+    static constexpr UINT kAddCycleId = 11162;
     static constexpr UINT kSegmentBeforeId = 11163;
     static constexpr UINT kSegmentAfterId = 11164;
     static constexpr UINT kSegmentAppendId = 11165;

@@ -10,13 +10,13 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
+#include "shell/UserLevel.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char16_t* kMaintenanceUser = u"KZTV";
 constexpr COLORREF kChannelOffFill = RGB(241, 244, 249);
 constexpr COLORREF kChannelOffText = RGB(0, 87, 95);
 constexpr COLORREF kChannelOnFill = RGB(6, 145, 157);
@@ -380,7 +380,7 @@ std::vector<CFuncBtDlg::tagMenuItem> CFuncBtDlg::MenuItemsOf(UINT buttonId) cons
     case IDC_EXPORT: {
         std::vector<tagMenuItem> items{{IDM_EXPORT_RESULTS, 202}, {IDM_SAVE_CHART, 203}};
         // The temperature workbook is for the maintenance user, whose name is compared exactly.
-        if (theApp.m_user.GetName() == CString(kMaintenanceUser)) {
+        if (theApp.m_user.GetName() == CString(kMaintenanceName)) {
             items.push_back({IDM_EXPORT_TEMPERATURE, 491});
         }
         return items;
@@ -502,10 +502,36 @@ void CFuncBtDlg::RunCommand(UINT id)
     case IDC_IMPORT:
         owner->ImportSampleSet();
         break;
+    case IDM_CROSSTALK:
+    case IDM_FILTER:
+        owner->RunParameterCommand(id);
+        break;
     case IDC_LIS:
-        if (owner->GetDataAnaPage().m_hWnd != nullptr) {
-            owner->GetDataAnaPage().UploadResultsToLis();
-        }
+        owner->GetDataAnaPage().UploadResultsToLis();
+        break;
+    default:
+        RunAnalysisPageCommand(id);
+        break;
+    }
+}
+
+// The amplification and turbidity parameters and the chart picture act on what the analysis
+// page shows, so they wait until it is visible.
+void CFuncBtDlg::RunAnalysisPageCommand(UINT id)
+{
+    if (!AnalysisPageShown()) {
+        return;
+    }
+    CDataAnaDlg& page = Owner()->GetDataAnaPage();
+    switch (id) {
+    case IDM_AMPLIFY_PARAMETERS:
+        page.ShowAmplifyParaDlg();
+        break;
+    case IDM_TURBIDITY:
+        page.ShowTurbidityParaDlg();
+        break;
+    case IDM_SAVE_CHART:
+        page.SaveChartBitmap();
         break;
     default:
         break;

@@ -131,6 +131,7 @@ private:
     static bool IsOwnCommand(UINT id);
     void RunCommand(UINT id);
     void RunAreaCommand(UINT id);
+    void RunAnalysisPageCommand(UINT id);
     void OpenMenu(UINT buttonId);
     void ToggleChannel(int index);
     CMiddleDlg* Owner() const;

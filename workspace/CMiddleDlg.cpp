@@ -334,6 +334,9 @@ BOOL CMiddleDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         ToggleRun();
         return TRUE;
     }
+    if (RunParameterCommand(id)) {
+        return TRUE;
+    }
     return CDialogEx::OnCommand(wParam, lParam);
 }
 

@@ -39,6 +39,10 @@ public:
     // The simplified workspace's run button sends this one; both toggle the run.
     static constexpr UINT IDC_START_STOP_SIMPLE = 11294;
     static constexpr UINT IDC_CONNECTION = 11271;
+    // The window's commands for its parameter dialogs.
+    static constexpr UINT IDM_CROSSTALK = 11187;
+    static constexpr UINT IDM_FILTER = 11188;
+    static constexpr UINT IDM_MELT_PARAMETERS = 11268;
     static constexpr UINT WM_CHANNEL_TOGGLED = 7056;   // (channel index, new state)
     static constexpr UINT WM_RESUME_REQUEST = 7060;    // (0, 0)
     static constexpr UINT WM_INSTRUMENT_CHOSEN = 2626; // (registry index, 0)
@@ -140,6 +144,8 @@ public:
     int ShowCrosstalkDlg();
     int ShowFilterDlg();
     int ShowMeltParaDlg();
+    // The dialog of one of the commands above; false for any other id.
+    bool RunParameterCommand(UINT id);
     // The setup page's add-cycle command on the segment selected in its protocol view; each
     // refusal is told to the user.
     enum eAddSelectedResult

@@ -52,3 +52,20 @@ int CMiddleDlg::ShowMeltParaDlg()
     }
     return PARAMETERS_DONE;
 }
+
+bool CMiddleDlg::RunParameterCommand(UINT id)
+{
+    switch (id) {
+    case IDM_CROSSTALK:
+        ShowCrosstalkDlg();
+        return true;
+    case IDM_FILTER:
+        ShowFilterDlg();
+        return true;
+    case IDM_MELT_PARAMETERS:
+        ShowMeltParaDlg();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -80,6 +80,7 @@ int CMiddleDlg::Analyse()
     std::vector<CTubeInfo> wells;
     m_procSet.GetPlate().GetAllTubes(wells);
     m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
+    m_dataAna.Reanalyse(m_pExpData);
     m_runMonitor.RefreshCurves(m_pExpData);
     return 0;
 }

@@ -50,8 +50,17 @@ int CMiddleDlg::ClearSelectedWells()
 
 void CMiddleDlg::ClearExperimentData()
 {
-    m_procSet.ResetPage();
+    for (CMyCheckButton* lidOrControl : {&m_baseSet.GetInstrumentPane().m_chkLid,
+                                         &m_baseSet.GetInstrumentPane().m_chkTempControl}) {
+        lidOrControl->checked = 1;
+        if (lidOrControl->m_hWnd != nullptr) {
+            lidOrControl->Invalidate();
+        }
+    }
     m_baseSet.GetExpeInfoPane().ClearFields();
+    m_procSet.ResetPage();
+    m_runMonitor.ClearView();
+    m_dataAna.ResetView();
     if (m_pExpData == nullptr) {
         return;
     }

@@ -6,11 +6,13 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
+#include "platform/CClientDC.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "shell/UserLevel.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <algorithm>
@@ -26,7 +28,6 @@ constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextTimeAxis = 185;
 constexpr int kTextLid = 81;
 constexpr int kTextBlock = 82;
-constexpr const char16_t* kMaintenanceUser = u"KZTV";
 constexpr COLORREF kTextColour = RGB(57, 69, 101);
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr ARGB kPanelOutline = 0xFFD8D8D8;
@@ -69,6 +70,11 @@ int ButtonWidth() { return EvenDown(ScaleX(120)); }
 
 bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
 
+int ViewButtonFontSize()
+{
+    return English() ? 17 : 16;
+}
+
 void StyleViewButton(CMyButton& button)
 {
     button.roundedLook = 1;
@@ -82,7 +88,29 @@ void StyleViewButton(CMyButton& button)
     button.backColour = RGB(6, 145, 157);
     button.textColours[0] = button.textColours[1] = RGB(255, 255, 255);
     button.textColours[2] = button.textColours[3] = RGB(0, 87, 95);
-    button.SetFont(g_strUiFontFace, ScaleMean(English() ? 17 : 16), 400, 1);
+    button.SetFont(g_strUiFontFace, ScaleMean(ViewButtonFontSize()), 400, 1);
+}
+
+// The size at which the caption fits its button, from the page's size down: the English
+// "Temperature curve" is wider than its 120 px.
+int FittingCaptionSize(CMyButton& button, int width)
+{
+    constexpr int kSmallestSize = 12;
+    constexpr int kSideMargin = 4;
+    CClientDC dc(&button);
+    const CString caption = button.GetWindowTextString();
+    int size = ViewButtonFontSize();
+    for (; size > kSmallestSize; --size) {
+        CFontSet trial;
+        trial.SetFont(g_strUiFontFace, ScaleMean(size), 400, 1);
+        CFont* old = dc.SelectObject(&trial.font);
+        const int needed = dc.GetTextExtent(caption).cx + 2 * ScaleX(kSideMargin);
+        dc.SelectObject(old);
+        if (needed <= width) {
+            break;
+        }
+    }
+    return size;
 }
 
 // The caption fills the button.
@@ -232,8 +260,18 @@ void CRunMonitorDlg::ConfigurePlate()
     m_plate.m_bIgnoreDelete = TRUE;
     m_plate.m_bShowNumber = FALSE;
     m_plate.EnableSingleClickSelect();
+    SetPlateFonts();
     m_plate.Create(CMySamPalteDlg::kTemplateId, this);
     m_plate.SetRowCount(8);
+}
+
+void CRunMonitorDlg::SetPlateFonts()
+{
+    const int size = ScaleMean(English() ? 20 : 18);
+    m_plate.SetFont(g_strUiFontFace, size, 400, 1);
+    m_plate.SetHeaderFont(g_strUiFontFace, size, 400, 1);
+    m_plate.SetBoldFont(g_strUiFontFace, size, 600, 1);
+    m_plate.SetTypeLabelFont(g_strUiFontFace, ScaleMean(14), 400, 1);
 }
 
 void CRunMonitorDlg::OnSize(UINT nType, int cx, int cy)
@@ -264,6 +302,12 @@ void CRunMonitorDlg::Layout()
     PlaceViewButton(m_amplifyButton, x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
     PlaceViewButton(m_programButton, x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
     PlaceViewButton(m_temperatureButton, x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    // The two lower buttons sit side by side: both take the size that fits the wider caption.
+    const int size = std::min(FittingCaptionSize(m_programButton, bw), FittingCaptionSize(m_temperatureButton, bw));
+    for (CMyButton* button : {&m_programButton, &m_temperatureButton}) {
+        button->SetFont(g_strUiFontFace, ScaleMean(size), 400, 1);
+        button->Invalidate();
+    }
 
     const CRect panel = kStatePanel.Scaled();
     m_stateDlg.MoveWindow(panel.left, panel.top, panel.Width(), panel.Height());
@@ -444,7 +488,7 @@ void CRunMonitorDlg::UpdateCurveVisibility(BOOL redraw)
     const std::vector<CTubeInfo*> wells = document->GetAllTubeInfoPtr();
     const int count = static_cast<int>(wells.size());
     const std::vector<int> states = document->GetMonitorChannelBtSelectState();
-    const bool maintenance = theApp.m_user.GetName() == CString(kMaintenanceUser);
+    const bool maintenance = theApp.m_user.GetName() == CString(kMaintenanceName);
     std::vector<char> selected(static_cast<size_t>(count), 0);
     for (int well : m_selectedWells) {
         if (well >= 0 && well < count) {
@@ -639,6 +683,8 @@ int CRunMonitorDlg::RefreshLanguage()
         chart.backgroundDirty = TRUE;
         chart.Invalidate(TRUE);
     }
+    SetPlateFonts();
+    m_plate.Invalidate();
     FillSampleTypeLegend(m_legend, English());
     m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
     ConfigureProtocolView();

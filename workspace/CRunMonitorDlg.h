@@ -127,6 +127,7 @@ private:
     void ConfigureCharts();
     void CreateViewButtons();
     void ConfigurePlate();
+    void SetPlateFonts();
     void ConfigureProtocolView();
     void Layout();
     CExperimentData* Document(CExperimentData* given) const;

@@ -4,6 +4,11 @@
 
 #include "workspace/CFuncBtDlg.h"
 
+#include "analysis/CAnaAmlParamDlg.h"
+#include "analysis/CAnaMeltParamDlg.h"
+#include "analysis/CCrossSetDlg.h"
+#include "analysis/CFilterParamSetDlg.h"
+#include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstrumentPCR.h"
@@ -20,6 +25,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <typeinfo>
 
 #include <memory>
 #include <vector>
@@ -215,6 +223,83 @@ TEST_F(CFuncBtDlgTest, EachCommandReachesItsHandler)
     EXPECT_EQ(window->ClearSelectedWells(), -1) << "no set-up page shows";
 }
 
+// What a modal window the command opened was: a tip by its text, any other dialog by its class.
+// Each is cancelled.
+std::vector<std::string> ShownModals(const std::function<void()>& command)
+{
+    auto shown = std::make_shared<std::vector<std::string>>();
+    for (int i = 0; i < 2; ++i) {
+        UiTestKit::AnswerDialog([shown](CDialog& dialog) {
+            if (auto* tip = dynamic_cast<CMyGeneTipDlg*>(&dialog)) {
+                shown->push_back("tip: " + tip->text.ToUtf8());
+            } else {
+                shown->push_back(typeid(dialog).name());
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+    }
+    command();
+    UiTestKit::Pump();
+    UiTestKit::Reset();
+    return *shown;
+}
+
+TEST_F(CFuncBtDlgTest, TheAnalysisCommandsReachTheirDialogs)
+{
+    using B = CFuncBtDlg;
+    auto text = [](int id) { return "tip: " + CLanguageInfo::GetInstance()->GetText(id).ToUtf8(); };
+    struct tagCase
+    {
+        const char* what;
+        int page;
+        UINT button;
+        UINT menuAnswer;
+        std::vector<std::string> modals;
+    };
+    const tagCase cases[] = {
+        {"amplification parameters", 5, B::IDC_PARAMETERS, B::IDM_AMPLIFY_PARAMETERS, {typeid(CAnaAmlParamDlg).name()}},
+        {"crosstalk", 5, B::IDC_PARAMETERS, B::IDM_CROSSTALK, {typeid(CCrossSetDlg).name()}},
+        {"filters", 5, B::IDC_PARAMETERS, B::IDM_FILTER, {typeid(CFilterParamSetDlg).name()}},
+        {"turbidity without a calibration", 5, B::IDC_PARAMETERS, B::IDM_TURBIDITY, {text(273)}},
+        {"upload without a selected result", 5, B::IDC_LIS, 0, {text(368)}},
+        {"crosstalk from the set-up page", 1, B::IDC_PARAMETERS, B::IDM_CROSSTALK, {typeid(CCrossSetDlg).name()}},
+        {"amplification parameters wait for the analysis page", 1, B::IDC_PARAMETERS, B::IDM_AMPLIFY_PARAMETERS, {}},
+        {"turbidity waits for the analysis page", 4, B::IDC_PARAMETERS, B::IDM_TURBIDITY, {}},
+    };
+    for (const tagCase& one : cases) {
+        SCOPED_TRACE(one.what);
+        window->ShowPage(one.page);
+        EXPECT_EQ(ShownModals([&] {
+                      if (one.menuAnswer != 0) {
+                          UiTestKit::AnswerMenu(one.menuAnswer);
+                      }
+                      Command(one.button);
+                  }),
+                  one.modals);
+    }
+    // The melt parameters are the window's own command.
+    EXPECT_EQ(ShownModals([&] {
+                  window->SendMessage(WM_COMMAND, MAKEWPARAM(CMiddleDlg::IDM_MELT_PARAMETERS, BN_CLICKED), 0);
+              }),
+              std::vector<std::string>{typeid(CAnaMeltParamDlg).name()});
+
+    // The chart picture: a bitmap of the chart of the view shown, nothing when cancelled.
+    window->ShowPage(5);
+    const std::string path = ::testing::TempDir() + "funcbar-chart.bmp";
+    std::remove(path.c_str());
+    UiTestKit::CancelFileDialog();
+    UiTestKit::AnswerMenu(B::IDM_SAVE_CHART);
+    Command(B::IDC_EXPORT);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    UiTestKit::AnswerMenu(B::IDM_SAVE_CHART);
+    UiTestKit::AnswerFileDialog(CString::FromUtf8(path));
+    Command(B::IDC_EXPORT);
+    UiTestKit::Pump();
+    EXPECT_EQ(UiTestKit::FileDialogFilters(), (std::vector<CString>{u"Picture (*.bmp)|*.bmp||", u"Picture (*.bmp)|*.bmp||"}));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::remove(path.c_str());
+}
+
 TEST_F(CFuncBtDlgTest, ASavedExperimentTakesItsNewFile)
 {
     const std::string path = ::testing::TempDir() + "funcbar-saved.qstd";
@@ -283,6 +368,7 @@ TEST_F(CFuncBtDlgTest, TheBarsOwnIdsWinOverTheChannelRange)
     bar.SetChannelButtonStates(std::vector<int>(101, 0));
     window->toggles.clear();
     UiTestKit::AnswerMenu(CFuncBtDlg::IDM_CROSSTALK);
+    UiTestKit::AnswerDialogWith(IDCANCEL);
     Command(CFuncBtDlg::IDC_PARAMETERS);
     Command(CFuncBtDlg::IDC_FIRST_CHANNEL + 16);
     Command(CFuncBtDlg::IDC_FIRST_CHANNEL + 100);

@@ -15,6 +15,7 @@
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/libxl/libxl.h"
+#include "platform/CClientDC.h"
 #include "platform/CManualClock.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
@@ -24,6 +25,7 @@
 #include "shell/CAmploraApp.h"
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
+#include "controls/ScreenScale.h"
 #include "workspace/PowerOffRecordStore.h"
 #include "workspace/CAddCycleDlg.h"
 #include "workspace/CExpRunCtrl.h"
@@ -572,17 +574,41 @@ TEST_F(CMiddleDlgTest, LanguageSwitchRepaintsEveryCaption)
     const std::vector<int> ids = {13, 14, 15, 16, 17, 4, 314};
 
     std::vector<CImage> looks[2];
+    const CString savedFace = g_strUiFontFace;
     for (int lang : {CLanguageInfo::kEnglish, CLanguageInfo::kChinese}) {
         SCOPED_TRACE(lang);
         language->SetLanguage(lang);
+        // The faces the program writes each language in.
+        g_strUiFontFace = lang == CLanguageInfo::kEnglish ? u"Arial" : u"黑体";
         window->RefreshLanguage();
         UiTestKit::Pump();
         for (size_t i = 0; i < captions.size(); ++i) {
             EXPECT_EQ(captions[i]->GetWindowTextString(), language->GetText(ids[i], lang));
             looks[lang == CLanguageInfo::kEnglish ? 0 : 1].push_back(UiTestKit::Render(captions[i]));
         }
+        // The monitor's plate writes English in a larger size.
+        const CMySamPalteDlg& plate = window->GetRunMonitor().GetPlate();
+        const int size = CFontSet::HeightOf(ScaleMean(lang == CLanguageInfo::kEnglish ? 20 : 18), 1);
+        EXPECT_EQ(plate.fontHeight, size);
+        EXPECT_EQ(plate.m_headerFont.fontHeight, size);
+        EXPECT_EQ(plate.m_boldFont.fontHeight, size);
+        EXPECT_EQ(plate.m_boldFont.logFont.lfWeight, 600);
+        // The view buttons' captions stay inside their buttons.
+        for (UINT id : {CRunMonitorDlg::IDC_AMPLIFY_CURVE, CRunMonitorDlg::IDC_RUN_PROGRAM,
+                        CRunMonitorDlg::IDC_TEMPERATURE_CURVE}) {
+            auto* button = dynamic_cast<CMyButton*>(window->GetRunMonitor().GetDlgItem(id));
+            ASSERT_NE(button, nullptr);
+            CClientDC dc(button);
+            CFont* old = dc.SelectObject(&button->font);
+            CRect rect;
+            button->GetClientRect(&rect);
+            EXPECT_LT(dc.GetTextExtent(button->GetWindowTextString()).cx, rect.Width())
+                << button->GetWindowTextString().ToUtf8();
+            dc.SelectObject(old);
+        }
     }
     language->SetLanguage(CLanguageInfo::kEnglish);
+    g_strUiFontFace = savedFace;
     for (size_t i = 0; i < captions.size(); ++i) {
         const CImage& english = looks[0][i];
         const CImage& chinese = looks[1][i];
@@ -1021,14 +1047,14 @@ TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEv
             dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
         });
         AnswerTips(1);
-        results.push_back(window->AddCyclesToSelectedSegment());
+        window->GetSetupPage().SendMessage(WM_COMMAND, MAKEWPARAM(CProcSetDlg::kAddCycleId, BN_CLICKED), 0);
         AnswerTips(2); // the end of the run, and a warning when there is one
     };
     AnswerTips(1, IDYES);
     Command(CMiddleDlg::IDC_START_STOP);
     RunToEnd();
 
-    EXPECT_EQ(results, (std::vector<int>{CMiddleDlg::ADD_SELECTED_NO_SEGMENT, CMiddleDlg::ADD_SELECTED_DONE}));
+    EXPECT_EQ(results, (std::vector<int>{CMiddleDlg::ADD_SELECTED_NO_SEGMENT}));
     ASSERT_GE(tips.size(), 3u); // after the question about the few cycles
     EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(437));
     EXPECT_EQ(tips[2], CLanguageInfo::GetInstance()->GetText(446));
@@ -1076,6 +1102,22 @@ TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), document->GetExpInfo()->GetStartTime());
     EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_LID_TEMP), CString(u"--℃"));
+
+    // The analyse command processes the run again on the analysis page too.
+    CDataAnaDlg& analysis = window->GetDataAnaPage();
+    const int processed = analysis.GetRunCounts().processData;
+    EXPECT_EQ(window->Analyse(), 0);
+    EXPECT_EQ(analysis.GetRunCounts().processData, processed + 1);
+
+    // Clearing the experiment empties both pages that show its run.
+    ASSERT_GT(analysis.GetResultList().m_list.GetRowCount(), 0);
+    window->ClearExperimentData();
+    EXPECT_EQ(amplify.series[0].points.GetCount(), 0);
+    EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[0].points.GetCount(), 0);
+    EXPECT_EQ(monitor.GetShownProtocol().GetCount(), 0);
+    EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), CString());
+    EXPECT_EQ(analysis.GetResultList().m_list.GetRowCount(), 0);
+    EXPECT_EQ(analysis.GetChart(CDataAnaDlg::CHART_DELTA_RN).series[0].points.GetCount(), 0);
 }
 
 TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
