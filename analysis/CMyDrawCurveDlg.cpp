@@ -398,6 +398,9 @@ int CMyDrawCurveDlg::AddLivePoint(int index, const double xy[2], double factor, 
         return result;
     }
     const double y = xy[1];
+    if (drawMode != kFitMode || extendXInFitMode) {
+        WidenXTo(xy[0]);
+    }
     if (std::isfinite(y) && (drawMode != kFitMode || extendXInFitMode)) {
         if (y > yMax) {
             double newMax = WithFloor(factor * y);
@@ -417,6 +420,18 @@ int CMyDrawCurveDlg::AddLivePoint(int index, const double xy[2], double factor, 
         Invalidate(FALSE);
     }
     return kDone;
+}
+
+// A live point past either end of the x axis widens it; the divisions stay, so the step follows.
+void CMyDrawCurveDlg::WidenXTo(double x)
+{
+    if (!std::isfinite(x) || (x <= xMax && x >= xMin)) {
+        return;
+    }
+    xMax = std::max(xMax, x);
+    xMin = std::min(xMin, x);
+    RecomputeXStep();
+    xDecimalsInUse = IsWholeNumber(xStep) ? 0 : xDecimals;
 }
 
 void CMyDrawCurveDlg::ClearAllSeriesData(BOOL redraw)

@@ -223,6 +223,7 @@ private:
 
     bool HasSeriesAt(int index) const;
     void RecomputeXStep();
+    void WidenXTo(double x);
     void RecomputeYStep();
     double WithFloor(double value) const;
     double ScaledMax(double max, double factor) const;

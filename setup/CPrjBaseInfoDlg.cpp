@@ -21,6 +21,9 @@ constexpr int kTextName = 30;
 constexpr int kTextType = 31;
 constexpr int kTextVolume = 32;
 
+// "Reaction volume" needs this much room in English; the fields give it up on their right.
+constexpr int kEnglishFieldLeft = 144;
+
 bool IsEnglish()
 {
     return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
@@ -110,8 +113,8 @@ void CPrjBaseInfoDlg::Layout()
         return;
     }
     const tagRowPlace* rows = m_nHostMode == kHostProjectEditor ? kEditorRows : kSetupRows;
-    const int x = ScaleX(IsEnglish() ? 120 : 100);
-    const int narrower = IsEnglish() ? 20 : 0;
+    const int x = ScaleX(IsEnglish() ? kEnglishFieldLeft : 100);
+    const int narrower = IsEnglish() ? kEnglishFieldLeft - 100 : 0;
     CMyNewEdit* fields[4] = {&m_edName, &m_cbType, &m_edVolume, &m_edUnit};
     for (int i = 0; i < 4; ++i) {
         fields[i]->MoveWindow(x, ScaleY(rows[i].y), ScaleX(rows[i].width - narrower), ScaleY(40));
@@ -134,7 +137,7 @@ BOOL CPrjBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     dc.FillSolidRect(&client, kPageBackColour);
     DrawRoundRectSimple(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
                         static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
-    const int labelRight = ScaleX(IsEnglish() ? 119 : 99);
+    const int labelRight = ScaleX(IsEnglish() ? kEnglishFieldLeft - 1 : 99);
     const std::pair<int, CMyNewEdit*> labels[3] = {{kTextName, &m_edName}, {kTextType, &m_cbType},
                                                    {kTextVolume, &m_edVolume}};
     for (const auto& [text, field] : labels) {

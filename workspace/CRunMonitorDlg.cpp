@@ -165,7 +165,7 @@ void CRunMonitorDlg::ConfigureCharts()
     temperature.yDivisions = 12;
     temperature.xMin = 0.0;
     temperature.xMax = 300000.0;
-    temperature.xDivisions = 7;
+    temperature.SetXDivisions(7);
     temperature.xLabelEvery = 1;
     temperature.xLabelFormat = 2;
     temperature.marginTop = 10;

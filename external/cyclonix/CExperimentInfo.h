@@ -16,7 +16,7 @@ public:
     CString m_strInstrumentSN;
     int m_nLidHeater = 1; // lid heating switch
     float m_fLidTemp = 105.0f;
-    int m_nThermalCtrl = 0; // thermal-control switch
+    int m_nThermalCtrl = 1; // thermal-control switch; on, as its check box starts ticked
     int m_nTotalSec = 0;
     int m_nHasRunSec = 0;
     int m_nRemainSec = 0;

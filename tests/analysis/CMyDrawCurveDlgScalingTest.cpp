@@ -259,6 +259,31 @@ TEST(CMyDrawCurveDlgScalingTest, LivePointsWidenYByTheFactor)
     EXPECT_DOUBLE_EQ(chart.yMin, -12.0);
 }
 
+TEST(CMyDrawCurveDlgScalingTest, LivePointsWidenXAndTheStepFollows)
+{
+    CMyDrawCurveDlg chart;
+    chart.xMin = 0.0;
+    chart.xMax = 300000.0;
+    chart.SetXDivisions(7);
+    const double inside[2] = {120000.0, 40.0};
+    chart.AddLivePoint(0, inside, 1.2, FALSE);
+    EXPECT_EQ(chart.xMax, 300000.0);
+    const double later[2] = {420000.0, 60.0};
+    chart.AddLivePoint(0, later, 1.2, FALSE);
+    EXPECT_EQ(chart.xMax, 420000.0);
+    EXPECT_DOUBLE_EQ(chart.xStep, 60000.0);
+    const double earlier[2] = {-70000.0, 60.0};
+    chart.AddLivePoint(0, earlier, 1.2, FALSE);
+    EXPECT_EQ(chart.xMin, -70000.0);
+    EXPECT_DOUBLE_EQ(chart.xStep, 70000.0);
+
+    CMyDrawCurveDlg fit;
+    fit.drawMode = CMyDrawCurveDlg::kFitMode;
+    fit.extendXInFitMode = FALSE;
+    fit.AddLivePoint(0, later, 1.2, FALSE);
+    EXPECT_EQ(fit.xMax, 10.0) << "a fitted chart keeps its x range";
+}
+
 TEST(CMyDrawCurveDlgScalingTest, SeriesOperationsCheckTheirIndex)
 {
     CMyDrawCurveDlg chart;

@@ -964,6 +964,11 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     EXPECT_EQ(shownSeries, std::vector<int>(kCycles, 13)) << "twelve wells on channel 1, one on channel 2";
     EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[1].points.GetCount(), 0)
         << "no lid trace without lid heating";
+    // The time axis reaches the newest sample and its labels follow it.
+    const CMyDrawCurveDlg& temperature = monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE);
+    ASSERT_NE(temperature.series[0].points.tail, nullptr);
+    EXPECT_GE(temperature.xMax, temperature.series[0].points.tail->value.dX);
+    EXPECT_DOUBLE_EQ(temperature.xStep, (temperature.xMax - temperature.xMin) / 7);
     ASSERT_EQ(positions.size(), static_cast<size_t>(2 * kCycles));
     EXPECT_EQ(positions[0], (std::array<int, 4>{0, 0, 1, 1}));
     EXPECT_EQ(positions[3], (std::array<int, 4>{0, 1, 2, 1}));
