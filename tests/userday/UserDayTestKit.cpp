@@ -277,7 +277,9 @@ void UserDayTest::SwitchTemperatureControlOn(CMiddleDlg& page)
 {
     ClickOn(page.GetPageButton(1));
     CMyCheckButton& temperatureControl = page.GetBaseSetPage().GetInstrumentPane().m_chkTempControl;
-    ClickOn(temperatureControl);
+    if (temperatureControl.checked == 0) {
+        ClickOn(temperatureControl);
+    }
     ASSERT_EQ(temperatureControl.checked, 1);
 }
 

@@ -70,8 +70,8 @@ protected:
     static CPoint PointOf(CMySegDlg& view, int code, int segment, int step);
 
     // The experiment window's own steps a user takes before a run.
-    // Temperature control switched on, on the basic settings page: a new experiment does not
-    // drive the block's temperature without it.
+    // Temperature control on, on the basic settings page (clicked when it is off): without it a
+    // run does not drive the block's temperature.
     void SwitchTemperatureControlOn(CMiddleDlg& page);
     // The setup page's type box set to entry typeEntry (its program is loaded), and the cycling
     // segment given cycles through the segment dialog, opened by a double click on its header.
