@@ -1,4 +1,5 @@
 #include "shell/LisUpload.h"
+#include "tests/shell/MllpPeer.h"
 
 #include "controls/CMyGeneTipDlg.h"
 #include "external/language/CLanguageInfo.h"
@@ -21,98 +22,6 @@
 namespace {
 
 const std::string kStamp = "20261217093000";
-
-// A laboratory system on a free loopback port: it reads each framed message and answers it
-// with whatever reply() gives for the message's number (0 from the first), sent in the parts
-// the reply holds; an empty part list closes the connection instead.
-class MllpPeer
-{
-public:
-    using Reply = std::function<std::vector<std::string>(int)>;
-
-    explicit MllpPeer(Reply reply) : m_reply(std::move(reply))
-    {
-        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listener, 4);
-        socklen_t length = sizeof address;
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { Serve(); });
-    }
-    ~MllpPeer()
-    {
-        Received();
-        close(m_listener);
-    }
-
-    tagLisSetting Setting() const
-    {
-        tagLisSetting setting;
-        setting.strServerPort.Format(u"%d", m_port);
-        return setting;
-    }
-    // Joins the serving thread; what it received is then complete.
-    const std::vector<std::string>& Received()
-    {
-        shutdown(m_listener, SHUT_RDWR);
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_received;
-    }
-    int Connections() { Received(); return m_connections; }
-
-private:
-    void Serve()
-    {
-        pollfd waiting{m_listener, POLLIN, 0};
-        if (poll(&waiting, 1, 5000) <= 0 || !(waiting.revents & POLLIN))
-            return;
-        const int connection = accept(m_listener, nullptr, nullptr);
-        if (connection < 0)
-            return;
-        ++m_connections;
-        for (int n = 0;; ++n) {
-            std::string message;
-            if (!ReadFrame(connection, message))
-                break;
-            m_received.push_back(message);
-            const std::vector<std::string> parts = m_reply(n);
-            if (parts.empty())
-                break;
-            for (const std::string& part : parts) {
-                send(connection, part.data(), part.size(), MSG_NOSIGNAL);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
-        close(connection);
-    }
-    static bool ReadFrame(int connection, std::string& message)
-    {
-        char c = 0;
-        while (recv(connection, &c, 1, 0) == 1) {
-            message += c;
-            if (message.size() >= 2 && message[message.size() - 2] == 0x1C && c == 0x0D)
-                return true;
-        }
-        return false;
-    }
-
-    Reply m_reply;
-    int m_listener = -1;
-    int m_port = 0;
-    int m_connections = 0;
-    std::vector<std::string> m_received;
-    std::thread m_thread;
-};
-
-std::string Ack(const char* code)
-{
-    return std::string("\x0BMSH|^~\\&|host||C1||20261217093001||ACK^R01|1|P|2.3.1\rMSA|") + code + "|1\r\x1C\r";
-}
 
 std::vector<std::string> Messages(int count)
 {
