@@ -5,6 +5,7 @@
 
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
@@ -29,24 +30,6 @@ constexpr COLORREF kTextColour = RGB(57, 69, 101);
 constexpr ARGB kPanelOutline = 0xFFD8D8D8;
 constexpr ARGB kSelectorTeal = 0xFF06919D;
 
-// Design rectangles (1920 x 1030), scaled when laid out.
-struct tagDesignRect
-{
-    int x, y, width, height;
-    CRect Scaled() const
-    {
-        const int left = ScaleX(x);
-        const int top = ScaleY(y);
-        return CRect(left, top, left + ScaleX(width), top + ScaleY(height));
-    }
-    // The top bar's controls take their height from the x scale.
-    CRect ScaledBar() const
-    {
-        const int left = ScaleX(x);
-        const int top = ScaleY(y);
-        return CRect(left, top, left + ScaleX(width), top + ScaleX(height));
-    }
-};
 constexpr tagDesignRect kCurveCharts{904, 56, 860, 436};
 constexpr tagDesignRect kStdCurveChart{904, 511, 860, 346};
 constexpr tagDesignRect kPlate{17, 12, 868, 453};

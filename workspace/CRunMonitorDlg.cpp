@@ -3,6 +3,7 @@
 #include "controls/HelperFunctions.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
@@ -39,17 +40,6 @@ constexpr int kTurbidityDropLevel = 1;
 constexpr COLORREF kChannelDefaults[] = {RGB(0, 0, 255),  RGB(255, 0, 0),    RGB(0, 255, 0),
                                          RGB(138, 0, 0), RGB(225, 199, 21), RGB(250, 145, 145)};
 
-// Design rectangles (1920 x 1030), scaled when laid out.
-struct tagDesignRect
-{
-    int x, y, width, height;
-    CRect Scaled() const
-    {
-        const int left = ScaleX(x);
-        const int top = ScaleY(y);
-        return CRect(left, top, left + ScaleX(width), top + ScaleY(height));
-    }
-};
 constexpr tagDesignRect kUpperPanel{16, 12, 868, 480};
 constexpr tagDesignRect kCurveChart{20, 72, 860, 416};
 constexpr tagDesignRect kLowerPanel{16, 504, 868, 354};
