@@ -65,7 +65,8 @@ struct PlannedWell
     double vicCopies;
 };
 
-// The patients' details registered on the sample page (sex as the form's text id).
+// The patients' details registered on the sample page (sex as the form's text id). Names and
+// comments come through the input method, as a Chinese user types them; the age by keys.
 struct PatientDetails
 {
     int well;
@@ -76,8 +77,8 @@ struct PatientDetails
     const char16_t* comments;
 };
 const PatientDetails kPatients[] = {
-    {12, u"P-001", u"Li Na", 183, u"42", u"Fasting sample"},
-    {13, u"P-002", u"Wang Wei", 182, u"67", u"Follow-up visit"},
+    {12, u"P-001", u"李娜", 183, u"42", u"空腹"},
+    {13, u"P-002", u"王伟", 182, u"67", u"复查"},
 };
 
 // Row A the standards, row B the patients, row C the negative controls.
@@ -198,13 +199,18 @@ protected:
 
     // ---- the sample page ----
 
-    // Clicked into the empty field, then typed.
-    void TypeIntoEmpty(CMyNewEdit& field, const CString& text)
+    // Clicked into the empty field, then typed by keys or committed by the input method.
+    void TypeIntoEmpty(CMyNewEdit& field, const CString& text, bool inputMethod)
     {
         ASSERT_TRUE(field.GetText().IsEmpty());
         ClickOn(field);
-        UiTestKit::TypeText(text);
+        if (inputMethod) {
+            UiTestKit::ToolkitInputMethodCommit(field.GetTopLevelParent(), text);
+        } else {
+            UiTestKit::TypeText(text);
+        }
         UiTestKit::Pump();
+        EXPECT_EQ(field.GetText(), text);
     }
 
     void RegisterPatients(CMiddleDlg& page)
@@ -222,10 +228,10 @@ protected:
             ASSERT_TRUE(form.IsInfoEnabled());
             EXPECT_EQ(form.FieldOfTag(FIELD_SAMPLE_ID)->GetText(), CString(patient.sampleId))
                 << "the form shows the ID typed on the setup page";
-            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_PATIENT_NAME), patient.name));
+            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_PATIENT_NAME), patient.name, true));
             ASSERT_NO_FATAL_FAILURE(ChooseInList(form.SexList(), TextOf(patient.sexText)));
-            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_AGE), patient.age));
-            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_COMMENTS), patient.comments));
+            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_AGE), patient.age, false));
+            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_COMMENTS), patient.comments, true));
         }
         // The table lists every well that holds a sample, the patients with their names.
         CSamLst& table = samples.GetTable();
@@ -340,7 +346,7 @@ protected:
                                  "with open(sys.argv[3], newline='', encoding='utf-8-sig') as f:\n"
                                  "    for row in csv.reader(f):\n"
                                  "        print('\\t'.join(['csv'] + row))\n";
-        const std::string command = "/usr/bin/python3 '" + script + "' '" + workbook.ToUtf8() + "' '" +
+        const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + workbook.ToUtf8() + "' '" +
                                     dataBook.ToUtf8() + "' '" + csv.ToUtf8() + "' 2>&1";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");

@@ -140,9 +140,11 @@ void UserDayTest::Dispatch(CDialog& dialog)
         ClickOn(Control(*login, CUserLoginDlg::IDC_LOGIN));
         return;
     }
-    if (dynamic_cast<CStartPageDlg*>(&dialog) != nullptr) {
+    if (auto* startPage = dynamic_cast<CStartPageDlg*>(&dialog)) {
         // A limit against a hang only: the worker's start-up is slow on a loaded machine.
-        EXPECT_TRUE(UiTestKit::PumpUntil([&dialog] { return dialog.HasEnded(); }, 60000));
+        EXPECT_TRUE(UiTestKit::PumpUntil([&dialog] { return dialog.HasEnded(); }, 240000))
+            << "the start page still shows \"" << startPage->GetStatusText().ToUtf8() << "\" after "
+            << tips.size() << " message boxes";
         if (m_holdClockAfterStartPage) {
             clock.SetAdvanceOnSleep(false);
         }
