@@ -18,6 +18,8 @@
 #include "platform/WindowDefs.h"
 #include "setup/CPrjManageDlg.h"
 #include "setup/CProcSetDlg.h"
+#include "setup/CSamSetDlg.h"
+#include "setup/SampleFieldId.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraDlg.h"
 #include "shell/CFileManageDlg.h"
@@ -61,6 +63,22 @@ struct PlannedWell
     double quantity; // standards
     double famCopies;
     double vicCopies;
+};
+
+// The patients' details registered on the sample page (sex as the form's text id). Names and
+// comments come through the input method, as a Chinese user types them; the age by keys.
+struct PatientDetails
+{
+    int well;
+    const char16_t* sampleId;
+    const char16_t* name;
+    int sexText;
+    const char16_t* age;
+    const char16_t* comments;
+};
+const PatientDetails kPatients[] = {
+    {12, u"P-001", u"李娜", 183, u"42", u"空腹"},
+    {13, u"P-002", u"王伟", 182, u"67", u"复查"},
 };
 
 // Row A the standards, row B the patients, row C the negative controls.
@@ -176,6 +194,54 @@ protected:
             SCOPED_TRACE(planned.well);
             ASSERT_NO_FATAL_FAILURE(TypeWell(setup, planned.well, planned.type, planned.sampleId, planned.quantity));
         }
+        ASSERT_NO_FATAL_FAILURE(RegisterPatients(page));
+    }
+
+    // ---- the sample page ----
+
+    // Clicked into the empty field, then typed by keys or committed by the input method.
+    void TypeIntoEmpty(CMyNewEdit& field, const CString& text, bool inputMethod)
+    {
+        ASSERT_TRUE(field.GetText().IsEmpty());
+        ClickOn(field);
+        if (inputMethod) {
+            UiTestKit::ToolkitInputMethodCommit(field.GetTopLevelParent(), text);
+        } else {
+            UiTestKit::TypeText(text);
+        }
+        UiTestKit::Pump();
+        EXPECT_EQ(field.GetText(), text);
+    }
+
+    void RegisterPatients(CMiddleDlg& page)
+    {
+        ClickOn(page.GetPageButton(3));
+        ASSERT_EQ(page.GetCurrentPage(), 3);
+        CSamSetDlg& samples = page.GetSamplePage();
+        ASSERT_TRUE(samples.IsPlateMode());
+        CSamInfoDlg& form = samples.GetForm();
+        for (const PatientDetails& patient : kPatients) {
+            SCOPED_TRACE(patient.well);
+            CMySamPalteDlg& plate = samples.GetPlate();
+            ClickAt(plate, plate.GetPillRect(patient.well).CenterPoint());
+            ASSERT_EQ(samples.GetSelectedWells(), std::vector<int>{patient.well});
+            ASSERT_TRUE(form.IsInfoEnabled());
+            EXPECT_EQ(form.FieldOfTag(FIELD_SAMPLE_ID)->GetText(), CString(patient.sampleId))
+                << "the form shows the ID typed on the setup page";
+            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_PATIENT_NAME), patient.name, true));
+            ASSERT_NO_FATAL_FAILURE(ChooseInList(form.SexList(), TextOf(patient.sexText)));
+            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_AGE), patient.age, false));
+            ASSERT_NO_FATAL_FAILURE(TypeIntoEmpty(*form.FieldOfTag(FIELD_COMMENTS), patient.comments, true));
+        }
+        // The table lists every well that holds a sample, the patients with their names.
+        CSamLst& table = samples.GetTable();
+        int named = 0;
+        for (int row = 0; row < table.GetRowCount(); ++row) {
+            const CString name = table.GetCellText(row, CSamSetDlg::COL_PATIENT_NAME);
+            named += name == kPatients[0].name || name == kPatients[1].name ? 1 : 0;
+        }
+        EXPECT_EQ(table.GetRowCount(), static_cast<int>(std::size(kPlate)));
+        EXPECT_EQ(named, 2);
     }
 
     // ---- the run ----
@@ -266,7 +332,8 @@ protected:
 
     // ---- export and LIS ----
 
-    // Every cell of the workbooks and the rows of the CSV, as text, one per line.
+    // Every row of the workbooks' sheets and of the CSV, as text, one per line, after the name of
+    // its sheet (the CSV's: "csv").
     std::string ReadBack(const CString& workbook, const CString& dataBook, const CString& csv)
     {
         const std::string script = File("read_back.py");
@@ -275,11 +342,11 @@ protected:
                                  "    book = openpyxl.load_workbook(path, read_only=True)\n"
                                  "    for sheet in book.worksheets:\n"
                                  "        for row in sheet.iter_rows(values_only=True):\n"
-                                 "            print('\\t'.join('' if v is None else str(v) for v in row))\n"
+                                 "            print('\\t'.join([sheet.title] + ['' if v is None else str(v) for v in row]))\n"
                                  "with open(sys.argv[3], newline='', encoding='utf-8-sig') as f:\n"
                                  "    for row in csv.reader(f):\n"
-                                 "        print('\\t'.join(row))\n";
-        const std::string command = "/usr/bin/python3 '" + script + "' '" + workbook.ToUtf8() + "' '" +
+                                 "        print('\\t'.join(['csv'] + row))\n";
+        const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + workbook.ToUtf8() + "' '" +
                                     dataBook.ToUtf8() + "' '" + csv.ToUtf8() + "' 2>&1";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");
@@ -295,6 +362,19 @@ protected:
         return out;
     }
 
+    // The read-back lines of one sheet, each ending in a tab.
+    static std::string RowsOf(const std::string& cells, const std::string& sheet)
+    {
+        std::istringstream lines(cells);
+        std::string rows;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(sheet + "\t", 0) == 0) {
+                rows += line + "\t\n";
+            }
+        }
+        return rows;
+    }
+
     void ExportResults(CMiddleDlg& page)
     {
         const CString report = Folder() + u"DayReport.xlsx";
@@ -307,8 +387,15 @@ protected:
             ASSERT_TRUE(PathFileExists(path)) << path.ToUtf8();
         }
         const std::string cells = ReadBack(report, data, csv);
-        for (const char* id : {"P-001", "P-002"}) {
-            EXPECT_NE(cells.find(id), std::string::npos) << id << " in\n" << cells.substr(0, 2000);
+        // Each patient's report sheet holds the details registered on the sample page.
+        for (const PatientDetails& patient : kPatients) {
+            const std::string sheet = RowsOf(cells, CString(patient.sampleId).ToUtf8());
+            SCOPED_TRACE(sheet);
+            ASSERT_FALSE(sheet.empty()) << "a report sheet for " << CString(patient.sampleId).ToUtf8();
+            for (const CString& detail : {CString(patient.name), TextOf(patient.sexText), CString(patient.age),
+                                          CString(patient.comments)}) {
+                EXPECT_NE(sheet.find("\t" + detail.ToUtf8() + "\t"), std::string::npos) << detail.ToUtf8();
+            }
         }
         // The patients' Ct, as the result list shows it, is in the files.
         CMyLstCtrl& list = page.GetDataAnaPage().GetResultList().m_list;
@@ -435,6 +522,10 @@ TEST_F(FullWorkflowDayTest, AdminsDayFromProjectToReopenedResults)
             ASSERT_TRUE(fam != nullptr && vic != nullptr);
             EXPECT_NEAR(fam->m_dCt, result.famCt, 1e-6);
             EXPECT_NEAR(vic->m_dCt, result.vicCt, 1e-6);
+        }
+        for (const PatientDetails& patient : kPatients) {
+            EXPECT_EQ(document->GetTubeInfoAt(patient.well)->GetPatientName(), CString(patient.name));
+            EXPECT_EQ(document->GetTubeInfoAt(patient.well)->GetAgeString(), CString(patient.age));
         }
         CloseProgram(main);
     });

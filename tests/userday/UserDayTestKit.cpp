@@ -1,5 +1,6 @@
 #include "UserDayTestKit.h"
 
+#include "controls/CMyNewCb.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
@@ -139,9 +140,11 @@ void UserDayTest::Dispatch(CDialog& dialog)
         ClickOn(Control(*login, CUserLoginDlg::IDC_LOGIN));
         return;
     }
-    if (dynamic_cast<CStartPageDlg*>(&dialog) != nullptr) {
+    if (auto* startPage = dynamic_cast<CStartPageDlg*>(&dialog)) {
         // A limit against a hang only: the worker's start-up is slow on a loaded machine.
-        EXPECT_TRUE(UiTestKit::PumpUntil([&dialog] { return dialog.HasEnded(); }, 60000));
+        EXPECT_TRUE(UiTestKit::PumpUntil([&dialog] { return dialog.HasEnded(); }, 240000))
+            << "the start page still shows \"" << startPage->GetStatusText().ToUtf8() << "\" after "
+            << tips.size() << " message boxes";
         if (m_holdClockAfterStartPage) {
             clock.SetAdvanceOnSleep(false);
         }
@@ -257,6 +260,57 @@ void UserDayTest::TypeInto(CMyNewEdit& edit, const CString& text)
     UiTestKit::Pump();
 }
 
+namespace {
+
+// Where the list's item is on show, or (-1, -1).
+CPoint ItemPoint(CMySelWnd& list, int index)
+{
+    CRect client;
+    list.GetClientRect(&client);
+    const int x = client.left + client.Width() / 3;
+    for (int y = client.top; y < client.bottom; y += 4) {
+        const tagSelClick hit = list.HitTest(x, y);
+        if (hit.kind == tagSelClick::kItem && hit.index == index) {
+            return CPoint(x, y);
+        }
+    }
+    return CPoint(-1, -1);
+}
+
+} // namespace
+
+void UserDayTest::ChooseInList(CMyNewCb& combo, const CString& entry)
+{
+    const int index = combo.list.FindString(entry);
+    ASSERT_GE(index, 0) << entry.ToUtf8() << " is not offered";
+    ClickOn(combo);
+    if (!combo.list.IsWindowVisible()) {
+        // An editable combo opens from its arrow only.
+        CRect rect;
+        combo.GetClientRect(&rect);
+        ClickAt(combo, CPoint(rect.right - 8, rect.CenterPoint().y));
+    }
+    CMySelWnd& list = combo.list;
+    ASSERT_TRUE(list.IsWindowVisible()) << "the list did not open";
+    CRect client;
+    list.GetClientRect(&client);
+    for (int turn = 0; turn <= list.GetCount(); ++turn) {
+        const CPoint point = ItemPoint(list, index);
+        if (point.x >= 0) {
+            // The first move outside the combo still goes to the combo, which lets the mouse go.
+            UiTestKit::MouseMove(&list, point);
+            UiTestKit::MouseMove(&list, point);
+            UiTestKit::Click(&list, point);
+            UiTestKit::Pump();
+            EXPECT_EQ(combo.GetText(), entry);
+            return;
+        }
+        UiTestKit::Wheel(&list, client.CenterPoint(), -120);
+        UiTestKit::Pump();
+    }
+    ADD_FAILURE() << entry.ToUtf8() << " never came into sight in the list";
+}
+
 CPoint UserDayTest::PointOf(CMySegDlg& view, int code, int segment, int step)
 {
     CRect client;
@@ -287,8 +341,10 @@ void UserDayTest::ChooseProgram(CMiddleDlg& page, int typeEntry, int cycles)
 {
     ClickOn(page.GetPageButton(2));
     CProcSetDlg& setup = page.GetSetupPage();
-    setup.GetBaseInfoPane().m_cbType.SetCurSel(typeEntry, TRUE, FALSE);
-    UiTestKit::Pump();
+    CMyNewCb& types = setup.GetBaseInfoPane().m_cbType;
+    CString entry;
+    ASSERT_EQ(types.list.GetText(typeEntry, entry), CKitSelWnd::kDone);
+    ASSERT_NO_FATAL_FAILURE(ChooseInList(types, entry));
     ASSERT_GE(setup.GetProtocol().GetCount(), 2);
     AnswerNextPopup([this, cycles](CDialog& dialog) {
         auto& segment = dynamic_cast<CMySegEditDlg&>(dialog);
@@ -308,10 +364,7 @@ void UserDayTest::TypeWell(CProcSetDlg& setup, int well, int type, const CString
     ClickAt(plate, plate.GetPillRect(well).CenterPoint());
     ASSERT_EQ(setup.GetSelectedWells(), std::vector<int>{well});
     CSamBaseInfoEditDlg& editor = setup.GetWellEditor();
-    const int position = editor.m_cbType.list.FindString(GetSampleTypeName(type));
-    ASSERT_GE(position, 0);
-    editor.m_cbType.SetCurSel(position, TRUE, FALSE);
-    UiTestKit::Pump();
+    ASSERT_NO_FATAL_FAILURE(ChooseInList(editor.m_cbType, GetSampleTypeName(type)));
     if (!sampleId.IsEmpty()) {
         TypeInto(editor.m_edSampleId, sampleId);
     }

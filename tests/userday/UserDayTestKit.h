@@ -23,6 +23,7 @@
 
 class CDialog;
 class CMiddleDlg;
+class CMyNewCb;
 class CMyNewEdit;
 class CMySegDlg;
 class CProcSetDlg;
@@ -66,6 +67,8 @@ protected:
 
     // Text typed into an edit after selecting what it held.
     static void TypeInto(CMyNewEdit& edit, const CString& text);
+    // The drop-down opened by a click and the entry clicked in its list.
+    void ChooseInList(CMyNewCb& combo, const CString& entry);
     // A point of the protocol view where a click hits what is asked for (step -1: any).
     static CPoint PointOf(CMySegDlg& view, int code, int segment, int step);
 
