@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <glob.h>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,28 @@ std::string WildcardPattern(const std::string& systemPath)
         pattern += ch;
     }
     return pattern;
+}
+
+CString JoinPath(const CString& folder, const CString& name)
+{
+    if (folder.IsEmpty()) {
+        return name;
+    }
+    const char16_t last = folder[folder.GetLength() - 1];
+    return last == u'/' || last == u'\\' ? folder + name : folder + kPathSeparator + name;
+}
+
+CString MakeFileNameSafe(const CString& text)
+{
+    CString safe = text;
+    for (int i = 0; i < safe.GetLength(); ++i) {
+        const char16_t ch = safe[i];
+        if (ch < 0x20 || ch == 0x7F ||
+            std::u16string_view(u"/\\:*?\"<>|").find(ch) != std::u16string_view::npos) {
+            safe.SetAt(i, u'_');
+        }
+    }
+    return safe;
 }
 
 BOOL FileExists(LPCTSTR pattern)

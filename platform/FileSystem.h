@@ -23,6 +23,16 @@ DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size);
 CString ToProgramPath(LPCTSTR path);
 std::string ToSystemPath(LPCTSTR path);
 
+// The separator of the system's paths, which every path the program builds uses.
+constexpr char16_t kPathSeparator = u'/';
+// folder and name joined by one separator; a folder that already ends in one ('/' or '\\')
+// keeps it, an empty folder gives the name alone.
+CString JoinPath(const CString& folder, const CString& name);
+// A text that comes from outside (an instrument, a workbook) made fit to be part of a file name:
+// path separators, the characters no file name on any desktop may hold (: * ? " < > |) and
+// control characters become '_', so the text can never lead the name out of its folder.
+CString MakeFileNameSafe(const CString& text);
+
 // A system path with the program's wildcards ('*' and '?', nothing else) as a pattern for the
 // system's matching: "[" and "]" stay part of names.
 std::string WildcardPattern(const std::string& systemPath);

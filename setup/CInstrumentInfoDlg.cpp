@@ -24,8 +24,36 @@ CRect DesignRect(int x, int y, int width, int height)
     return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
 }
 
-// The tip for an instrument that cannot take a run now, 0 for none.
-int StatusTipText(int status)
+void StyleCheckBox(CMyCheckButton& box)
+{
+    box.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
+    box.SetImage(u".\\BkPic\\check.png", 4, ScaleX(40), FALSE);
+    box.checked = 1;
+}
+
+} // namespace
+
+int ListInstruments(CMyNewCb& combo, std::vector<int>& registryIndex)
+{
+    combo.SetText(CString(), FALSE, TRUE);
+    combo.list.ResetContent();
+    registryIndex.clear();
+    CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+    const int count = registry != nullptr ? registry->GetInstanceCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        CInstancePCR* instance = registry->GetInstancePCR(i);
+        if (instance == nullptr || instance->IsDemo() != FALSE) {
+            continue;
+        }
+        CString name;
+        instance->GetName(&name);
+        combo.list.AddString(FormatInstrumentName(name, instance->GetSN()), FALSE);
+        registryIndex.push_back(i);
+    }
+    return count;
+}
+
+int InstrumentStatusTip(int status)
 {
     switch (status) {
     case eInstanceError4:
@@ -40,15 +68,6 @@ int StatusTipText(int status)
         return 0;
     }
 }
-
-void StyleCheckBox(CMyCheckButton& box)
-{
-    box.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
-    box.SetImage(u".\\BkPic\\check.png", 4, ScaleX(40), FALSE);
-    box.checked = 1;
-}
-
-} // namespace
 
 CString FormatInstrumentName(const CString& name, const CString& sn)
 {
@@ -124,22 +143,7 @@ void CInstrumentInfoDlg::Layout()
 
 int CInstrumentInfoDlg::FillInstrumentList()
 {
-    m_cbInstrument.SetText(CString(), FALSE, TRUE);
-    m_cbInstrument.list.ResetContent();
-    m_arrRegistryIndex.clear();
-    CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-    const int count = registry != nullptr ? registry->GetInstanceCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        CInstancePCR* instance = registry->GetInstancePCR(i);
-        if (instance == nullptr || instance->IsDemo() != FALSE) {
-            continue;
-        }
-        CString name;
-        instance->GetName(&name);
-        m_cbInstrument.list.AddString(FormatInstrumentName(name, instance->GetSN()), FALSE);
-        m_arrRegistryIndex.push_back(i);
-    }
-    return count;
+    return ListInstruments(m_cbInstrument, m_arrRegistryIndex);
 }
 
 int CInstrumentInfoDlg::RegistryIndexAt(int position) const
@@ -215,7 +219,7 @@ int CInstrumentInfoDlg::OnInstrumentChosen()
     CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
     CInstancePCR* instance = index >= 0 && registry != nullptr ? registry->GetInstancePCR(index) : nullptr;
     if (instance != nullptr) {
-        if (const int tip = StatusTipText(instance->GetInstanceStatus())) {
+        if (const int tip = InstrumentStatusTip(instance->GetInstanceStatus())) {
             ShowTip(CLanguageInfo::GetInstance()->GetText(tip));
         }
     }

@@ -11,6 +11,12 @@
 
 // "%s(%s)" of an instrument's name and serial number, or the name alone without one.
 CString FormatInstrumentName(const CString& name, const CString& sn);
+// Empties combo and lists the registry's instruments but the demo ones, in registry order;
+// registryIndex gets each entry's registry index, since a demo instrument before a real one
+// makes list positions and registry indexes differ. Returns the registry's instrument count.
+int ListInstruments(CMyNewCb& combo, std::vector<int>& registryIndex);
+// The tip text id for an instrument status that takes no run, 0 for none.
+int InstrumentStatusTip(int status);
 
 // The right pane of the basic settings page: which connected instrument runs the experiment
 // (message 2626 to the experiment window with the registry index), a re-scan of the instruments

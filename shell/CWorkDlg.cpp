@@ -12,6 +12,7 @@
 #include "shell/CAmploraApp.h"
 #include "shell/StandInScreens.h"
 #include "shell/UserLevel.h"
+#include "simple/CVexaSimpleDlg.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <memory>
@@ -66,9 +67,7 @@ void FillEmptyLists(std::vector<double>* lists, int count)
 }
 } // namespace
 
-CWorkDlg::CWorkDlg() : CDialogEx(129), m_tabStrip(this)
-{
-}
+CWorkDlg::CWorkDlg() : CDialogEx(129), m_tabStrip(this) {}
 
 CWorkDlg::~CWorkDlg()
 {
@@ -115,7 +114,8 @@ CRect CWorkDlg::TabStripRect() const
 {
     CRect client;
     GetClientRect(&client);
-    return CRect(CPoint(ScaleX(152), client.bottom - TabStripHeight()), CSize(ScaleX(1752), TabStripHeight()));
+    return CRect(CPoint(ScaleX(152), client.bottom - TabStripHeight()),
+                 CSize(ScaleX(1752), TabStripHeight()));
 }
 
 void CWorkDlg::Layout()
@@ -173,10 +173,11 @@ CMiddleDlg* CWorkDlg::FindPage(int pageId) const
     return nullptr;
 }
 
-// The simplified level's one-page workspace takes this place when it comes.
+// A simplified-level user's pages are the one-page workspace.
 int CWorkDlg::AddPage(int pageId)
 {
-    auto* page = new (std::nothrow) CMiddleDlg;
+    CMiddleDlg* page = theApp.m_user.m_nLevel == USER_LEVEL_SIMPLIFIED ? new (std::nothrow) CVexaSimpleDlg
+                                                                       : new (std::nothrow) CMiddleDlg;
     if (page == nullptr) {
         ShowWarning(u"页面添加失败10");
         return ADD_PAGE_NO_MEMORY;
@@ -268,7 +269,8 @@ int CWorkDlg::ShowInNewPage(CExperimentData* document, const CString& caption, c
     return OPEN_OK;
 }
 
-int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, CString& path, CString& fileName)
+int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, CString& path,
+                               CString& fileName)
 {
     if (m_pTabStrip->GetTabCount() >= kMaxOpenedFiles) {
         ShowTooManyOpen();
@@ -294,7 +296,8 @@ int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, 
 int CWorkDlg::OpenExperimentFile()
 {
     CString filter;
-    filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", u"qstd", u"qsts", u"qstd", u"qsts");
+    filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", u"qstd", u"qsts", u"qstd",
+                  u"qsts");
     CString path;
     CString fileName;
     const int asked = AskForFileToOpen(u".qstd", filter, path, fileName);

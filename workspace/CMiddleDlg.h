@@ -7,8 +7,10 @@
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
+#include "external/cyclonix/CLinkList.h"
 #include "platform/CDialog.h"
 #include "platform/CRect.h"
+#include "platform/TimeFunctions.h"
 #include "setup/CBaseSetDlg.h"
 #include "setup/CProcSetDlg.h"
 #include "setup/CSamSetDlg.h"
@@ -16,8 +18,6 @@
 #include "workspace/CRunMonitorDlg.h"
 #include "workspace/CWndRunMessageTarget.h"
 #include "workspace/tagPowerOffRecord.h"
-#include "external/cyclonix/CLinkList.h"
-#include "platform/TimeFunctions.h"
 
 #include <memory>
 
@@ -91,6 +91,7 @@ public:
     enum eRunMessageResult
     {
         RUN_MESSAGE_DONE = 0,
+        RUN_MESSAGE_NO_WINDOW = 1, // the page is in no experiments container
         RUN_MESSAGE_NO_DOCUMENT = 2,
         RUN_MESSAGE_NO_INFORMATION = 3,
     };
@@ -155,9 +156,9 @@ public:
         ADD_SELECTED_NOT_RUNNING = -1,
         ADD_SELECTED_NO_SEGMENT = -2, // not exactly one segment holds selected steps
         ADD_SELECTED_MELT = -3,
-        ADD_SELECTED_PASSED = -4,     // the run is past the segment
+        ADD_SELECTED_PASSED = -4, // the run is past the segment
         ADD_SELECTED_BEFORE_CURRENT = -5,
-        ADD_SELECTED_REFUSED = -6,    // the document refused the addition
+        ADD_SELECTED_REFUSED = -6, // the document refused the addition
     };
     int AddCyclesToSelectedSegment();
     void SetResumeRecord(const tagPowerOffRecord& record);
@@ -211,14 +212,14 @@ public:
 
     // What the experiments container asks of its pages (CMiddleDlgContainer.cpp).
     void RefreshAllPages();
-    int SelectAssayRow(int row);
-    int InsertAssayRow(int index);
-    int RemoveAssayRow(int index);
+    virtual int SelectAssayRow(int row);
+    virtual int InsertAssayRow(int index);
+    virtual int RemoveAssayRow(int index);
     int UpdateProjectRow(int index, BOOL added);
     int RemoveProjectRow(int index);
     void RefreshTargetNameChoices();
-    void RefreshInstrumentList();
-    void SelectInstrument(const CString& name, const CString& sn);
+    virtual void RefreshInstrumentList();
+    virtual void SelectInstrument(const CString& name, const CString& sn);
     // The parameters of the experiment's instrument: 0 taken or read, -1 no instrument or it
     // refused.
     int SetInstrumentLidTemperature(int value);
@@ -251,7 +252,34 @@ public:
     int GetCurrentSegment() const { return m_nCurSegment; }
     int GetCurrentStep() const { return m_nCurStep; }
 
+    // The last three characters of an instrument's serial number, whole when it has three or
+    // fewer, as they go into experiment and file names: a serial number is the instrument's
+    // word, so a character a file name cannot hold becomes '_'.
+    static CString SerialNumberPart(const CString& sn);
+
 protected:
+    // What the simplified workspace shares of a run with this window.
+    // The document's instrument binding, name and channel set-up; the instrument found for it.
+    CInstancePCR* PrepareDocument(CExperimentData* document);
+    void ForgetRunPosition();
+    void TakeHardwareInfo(CInstancePCR* instance);
+    // FALSE (with its message) when the instrument does not tell its lid temperature.
+    BOOL TakeLidTemperature(CInstancePCR* instance);
+    // The block may not be much warmer than the first step: START_OK, or the refusal (shown).
+    int CheckBlockTemperature(CInstancePCR* instance);
+    // START_OK, or START_BAD_RESUME_RECORD (shown) when the restored record names a position the
+    // protocol does not hold.
+    int CheckResumePosition();
+    void SkipWhatTheFileHolds();
+    int LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startTime);
+    int SaveRunFile(int which);
+    // The questions about the protocol; a resume asks only the first.
+    int CheckProtocol(BOOL askCycles);
+    void SetPlannedRunTime(CInstancePCR* instance);
+    // Total, elapsed and remaining seconds of a run that ended.
+    void SetFinishedTimes(int endType);
+    BOOL IsClosing() const { return m_bClosing; }
+
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     void OnSize(UINT nType, int cx, int cy) override;
@@ -259,6 +287,16 @@ protected:
     void OnDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Run state the simplified workspace keeps as this window does.
+    std::unique_ptr<CExpRunCtrl> m_pRunCtrl;
+    BOOL m_bRunning = 0;
+    BOOL m_bCreated = 0;
+    int m_bCanRun = 0;
+    tagPowerOffRecord m_resumeRecord;
+    BOOL m_bResumed = 0;
+    int m_nPageId = 0;
+    CExperimentData* m_pExpData = nullptr;
 
 private:
     void StyleButtons();
@@ -271,25 +309,17 @@ private:
     int ShowAmplifyPoints(int cycles);
     int ShowMeltPoints(int scans);
     int OnStepChanged();
-    int SaveRunFile(int which);
     int OnCommState(int connected);
     LRESULT OnChannelToggled(int index, int state);
     LRESULT OnInstrumentChosen(int index);
     int ToggleRun();
-    void ForgetRunPosition();
     // Forgets the last run position and finds the document's information and instrument;
     // START_OK, or the code that refuses the run.
     int FindRunParties(CExperimentInfo*& info, CInstancePCR*& instance);
     int CheckNameAndFolder(const CString& name, const CString& folder);
-    int CheckProtocol(BOOL askCycles);
     int CheckWells(CInstancePCR* instance);
     int CheckInstrumentReady(CInstancePCR* instance, BOOL askDoor);
-    void SetPlannedRunTime(CInstancePCR* instance);
     void PrepareMonitorForRun(BOOL newRun);
-    void TakeHardwareInfo(CInstancePCR* instance);
-    BOOL TakeLidTemperature(CInstancePCR* instance);
-    void SkipWhatTheFileHolds();
-    int LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startTime);
     CInstancePCR* FindExperimentInstrument() const;
     CInstancePCR* BindInstrument();
     void NameNewExperiment(CInstancePCR* instance);
@@ -298,7 +328,6 @@ private:
     void ResetChannelButtonStates();
     void TakeChannelDyeNames(CInstancePCR* instance);
     void CompleteAnalysisRows();
-    void SetFinishedTimes(int endType);
     void TellHowTheRunEnded(int endType);
     void ApplyChannelButtonStates();
     void EndRunBeforeClose();
@@ -319,24 +348,16 @@ private:
     CMyButton* m_pCurPageButton = nullptr;
     CDialog* m_pCurPage = nullptr;
     int m_nCurPage = 1;
-    int m_nPageId = 0;
-    CExperimentData* m_pExpData = nullptr;
     int m_nCurCycle = -1;
     int m_nCurSegment = -1;
     int m_nCurStep = -1;
     CWndRunMessageTarget m_runTarget{this};
-    std::unique_ptr<CExpRunCtrl> m_pRunCtrl;
     CBaseSetDlg m_baseSet;
     CProcSetDlg m_procSet{this};
     CSamSetDlg m_samSet{this};
     CRunMonitorDlg m_runMonitor{this};
     CDataAnaDlg m_dataAna{this};
     CRunBackupBook m_backupBook;
-    BOOL m_bRunning = 0;
-    BOOL m_bCreated = 0;
-    int m_bCanRun = 0;
-    tagPowerOffRecord m_resumeRecord;
-    BOOL m_bResumed = 0;
     // Set while the window closes with a run still going on: run messages change only the
     // document and the program's records, nothing on screen and no message is shown.
     BOOL m_bClosing = 0;

@@ -10,6 +10,7 @@
 #include "external/devora/CInstanceDemo.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
+#include "platform/FileSystem.h"
 #include "platform/TimeFunctions.h"
 #include "shell/CAmploraApp.h"
 
@@ -32,11 +33,6 @@ std::vector<double> MatrixOf(float** rows, int n)
     return values;
 }
 
-CString SerialSuffix(const CString& sn)
-{
-    return sn.GetLength() >= 4 ? sn.Right(3) : sn;
-}
-
 } // namespace
 
 CInstancePCR* CMiddleDlg::FindExperimentInstrument() const
@@ -48,11 +44,25 @@ CInstancePCR* CMiddleDlg::FindExperimentInstrument() const
     return CInstrumentPCR::GetInstance()->GetInstancePCR(info->GetInstrument(), info->GetInstrumentSN());
 }
 
+CString CMiddleDlg::SerialNumberPart(const CString& sn)
+{
+    constexpr int kSerialPartLength = 3;
+    return MakeFileNameSafe(sn.GetLength() > kSerialPartLength ? sn.Right(kSerialPartLength) : sn);
+}
+
 void CMiddleDlg::LoadExperiment(CExperimentData* document)
 {
     if (document == nullptr) {
         return;
     }
+    PrepareDocument(document);
+    m_procSet.LoadExperiment(document);
+    LoadWellEditorChannels();
+    m_dataAna.FillChannelCombo();
+}
+
+CInstancePCR* CMiddleDlg::PrepareDocument(CExperimentData* document)
+{
     m_pExpData = document;
     if (document->GetBeNewExperFile() || document->GetBeTemplateFile()) {
         CInstancePCR* bound = BindInstrument();
@@ -84,14 +94,12 @@ void CMiddleDlg::LoadExperiment(CExperimentData* document)
             document->SetScanStartPos(instance->GetScanStartPos());
         }
     }
-    m_procSet.LoadExperiment(document);
     ResetChannelButtonStates();
     if (instance != nullptr) {
         TakeChannelDyeNames(instance);
     }
-    LoadWellEditorChannels();
     CompleteAnalysisRows();
-    m_dataAna.FillChannelCombo();
+    return instance;
 }
 
 CInstancePCR* CMiddleDlg::BindInstrument()
@@ -111,7 +119,7 @@ CInstancePCR* CMiddleDlg::BindInstrument()
 
 void CMiddleDlg::NameNewExperiment(CInstancePCR* instance)
 {
-    const CString suffix = u"_" + SerialSuffix(instance->GetSN()) + u"#";
+    const CString suffix = u"_" + SerialNumberPart(instance->GetSN()) + u"#";
     CString name = FormatDateTimeSep(u"-", u"-", u"-") + suffix;
     // Names stay unique while the program runs; the next one comes with the clock's next second.
     while (theApp.AddExperimentName(name)) {

@@ -59,9 +59,11 @@ std::vector<tagRunTimeSegment> RunTimeProtocol(const CLinkList<CSegItemInfo>& pr
     for (const CLinkNode<CSegItemInfo>* node = protocol.head; node != nullptr; node = node->next) {
         tagRunTimeSegment segment;
         segment.nCycles = node->value.m_nCycleNum;
-        for (const CLinkNode<CStepItemInfo>* step = node->value.m_lnkStep.head; step != nullptr; step = step->next) {
+        for (const CLinkNode<CStepItemInfo>* step = node->value.m_lnkStep.head; step != nullptr;
+             step = step->next) {
             const CStepItemInfo& s = step->value;
-            segment.steps.push_back({s.m_fTemperature, s.m_nHoldSec, s.m_fRampRate, s.m_nCollectMode, s.m_fTempIncrement});
+            segment.steps.push_back(
+                {s.m_fTemperature, s.m_nHoldSec, s.m_fRampRate, s.m_nCollectMode, s.m_fTempIncrement});
         }
         segments.push_back(segment);
     }
@@ -181,10 +183,8 @@ int CMiddleDlg::ResumeRun()
         ShowWarning(Text(kTextSegmentMissing));
         return START_NO_SEGMENT;
     }
-    if (!CExpRunCtrl::IsValidRunPosition(m_pExpData->GetSegment(), m_resumeRecord.segment, m_resumeRecord.step,
-                                         m_resumeRecord.cycle)) {
-        ShowWarning(Text(kTextDamagedRecord));
-        return START_BAD_RESUME_RECORD;
+    if (const int refused = CheckResumePosition(); refused != START_OK) {
+        return refused;
     }
     if (const int refused = CheckProtocol(FALSE); refused != START_OK) {
         return refused;
@@ -288,23 +288,8 @@ int CMiddleDlg::CheckInstrumentReady(CInstancePCR* instance, BOOL askDoor)
         return START_OK;
     }
     if (m_pExpData->GetExpInfo()->m_nThermalCtrl != 0) {
-        float block = 0.0f;
-        int reached = 0;
-        if (!instance->ReadBlockTemperature(&block, &reached)) {
-            ShowWarning(Text(kTextBlockUnreadable));
-            return START_BLOCK_UNREADABLE;
-        }
-        const CStepItemInfo* first = m_pExpData->GetSegmentCount() > 0 && m_pExpData->GetSegment().GetAt(0)->GetStepNum() > 0
-                                         ? m_pExpData->GetSegment().GetAt(0)->GetStepAt(0)
-                                         : nullptr;
-        const float t1 = first != nullptr ? first->m_fTemperature : block;
-        if (block - t1 > kBlockTolerance) {
-            if (t1 < kCoolableFirstStep && !instance->SetBlockTemperature(t1, t1, t1, kCoolingRate, 0, nullptr)) {
-                ShowWarning(Text(kTextCoolingFailed));
-                return START_COOLING_FAILED;
-            }
-            ShowWarning(Text(kTextBlockTooWarm));
-            return START_BLOCK_TOO_WARM;
+        if (const int refused = CheckBlockTemperature(instance); refused != START_OK) {
+            return refused;
         }
     }
     if (!askDoor) {
@@ -318,6 +303,40 @@ int CMiddleDlg::CheckInstrumentReady(CInstancePCR* instance, BOOL askDoor)
     if (state == kDoorOpen) {
         ShowWarning(Text(kTextDoorOpen));
         return START_NO_SAMPLE;
+    }
+    return START_OK;
+}
+
+int CMiddleDlg::CheckBlockTemperature(CInstancePCR* instance)
+{
+    float block = 0.0f;
+    int reached = 0;
+    if (!instance->ReadBlockTemperature(&block, &reached)) {
+        ShowWarning(Text(kTextBlockUnreadable));
+        return START_BLOCK_UNREADABLE;
+    }
+    const CStepItemInfo* first =
+        m_pExpData->GetSegmentCount() > 0 && m_pExpData->GetSegment().GetAt(0)->GetStepNum() > 0
+            ? m_pExpData->GetSegment().GetAt(0)->GetStepAt(0)
+            : nullptr;
+    const float t1 = first != nullptr ? first->m_fTemperature : block;
+    if (block - t1 > kBlockTolerance) {
+        if (t1 < kCoolableFirstStep && !instance->SetBlockTemperature(t1, t1, t1, kCoolingRate, 0, nullptr)) {
+            ShowWarning(Text(kTextCoolingFailed));
+            return START_COOLING_FAILED;
+        }
+        ShowWarning(Text(kTextBlockTooWarm));
+        return START_BLOCK_TOO_WARM;
+    }
+    return START_OK;
+}
+
+int CMiddleDlg::CheckResumePosition()
+{
+    if (!CExpRunCtrl::IsValidRunPosition(m_pExpData->GetSegment(), m_resumeRecord.segment,
+                                         m_resumeRecord.step, m_resumeRecord.cycle)) {
+        ShowWarning(Text(kTextDamagedRecord));
+        return START_BAD_RESUME_RECORD;
     }
     return START_OK;
 }
@@ -361,7 +380,6 @@ void CMiddleDlg::TakeHardwareInfo(CInstancePCR* instance)
     m_pExpData->SetHardwareInfo(hardware);
 }
 
-// FALSE (with its message) when the instrument does not tell its lid temperature.
 BOOL CMiddleDlg::TakeLidTemperature(CInstancePCR* instance)
 {
     float lid = 0.0f;

@@ -7,11 +7,12 @@
 #include "external/cyclonix/CReagentItem.h"
 #include "external/cyclonix/CSampleSetWorkbook.h"
 #include "external/cyclonix/CyclonixFormat.h"
+#include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 CExperimentData::PathChooser CExperimentData::s_pathChooser = nullptr;
@@ -75,7 +76,8 @@ int CExperimentData::SaveFile(int which)
         }
         // The backup folder is the library's own; the first run of a program folder makes it.
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(m_strBackupPath.ToUtf8()).parent_path(), error);
+        std::filesystem::create_directories(std::filesystem::path(m_strBackupPath.ToUtf8()).parent_path(),
+                                            error);
         return SaveToPath(m_strBackupPath, FILE_KIND_DATA);
     }
     if (m_strFilePath.IsEmpty()) {
@@ -140,26 +142,29 @@ void CExperimentData::CreateBackupFilePath(const CString& startupPath)
     m_strBackupPath = folder + u"Data2/Backup/" + title + u"_" + m_strBackupStamp + u".qstd";
 }
 
+CString CExperimentData::MakeIVDResultFilePath(const CString& folder, const CString& name)
+{
+    return JoinPath(folder, name + u".xlsx");
+}
+
+CString CExperimentData::IVDResultFolder() const
+{
+    return m_strIvdFolder.IsEmpty() ? m_pExpInfo->GetFilePath() : m_strIvdFolder;
+}
+
+CString CExperimentData::IVDResultName() const
+{
+    return m_strIvdName.IsEmpty() ? m_pExpInfo->GetExpName() : m_strIvdName;
+}
+
 CString CExperimentData::GetIVDResultFileSavePath() const
 {
-    if (m_strIvdFolder.IsEmpty() && m_strIvdName.IsEmpty()) {
-        return CString();
-    }
-    CString folder = m_strIvdFolder;
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/') {
-        folder += u'/';
-    }
-    return folder + m_strIvdName + u".xlsx";
+    return MakeIVDResultFilePath(IVDResultFolder(), IVDResultName());
 }
 
 CString CExperimentData::GetIVDResultFileSavePath2() const
 {
-    CString folder = m_strIvdFolder;
-    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'/') {
-        folder += u'/';
-    }
-    CString name = m_strIvdName.IsEmpty() ? m_pExpInfo->GetExpName() : m_strIvdName;
-    return folder + name + u"_Data.xlsx";
+    return JoinPath(IVDResultFolder(), IVDResultName() + u"_Data.xlsx");
 }
 
 // ---- Run information ----

@@ -137,9 +137,13 @@ public:
 
     void SetIVDFileRstSaveFolder(const CString& folder) { m_strIvdFolder = folder; }
     void SetIVDFileRstSaveName(const CString& name) { m_strIvdName = name; }
-    // Report workbook folder/name.xlsx, and the data workbook folder/name_Data.xlsx.
+    // Report workbook folder/name.xlsx, and the data workbook folder/name_Data.xlsx, folder and
+    // name being the experiment's while no result folder or name is set: never an empty path.
+    // MakeIVDResultFilePath is the report path of a folder and name before they are set: a
+    // check of the report that a run will write uses it and agrees with the writer.
     CString GetIVDResultFileSavePath() const;
     CString GetIVDResultFileSavePath2() const;
+    static CString MakeIVDResultFilePath(const CString& folder, const CString& name);
 
     // ---- Run information ----
     void SetUserName(const CString& name) { m_strUserName = name; }
@@ -429,6 +433,8 @@ public:
     int SetTubeData(const std::vector<double>* lists, int columns, int rows);
 
 private:
+    CString IVDResultFolder() const;
+    CString IVDResultName() const;
     void AllocCrosstalk();
     void FreeCrosstalk();
     void ResizeWells(int count);

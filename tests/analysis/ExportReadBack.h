@@ -15,7 +15,8 @@ inline std::set<std::string> ReadBackExport(const std::string& listing,
                                             const std::vector<std::string>& workbooks,
                                             const std::string& csvPath = {})
 {
-    std::string command = std::string("/usr/bin/python3 '") + AMPLORA_TEST_DATA_DIR + "/read_export.py'";
+    std::string command =
+        std::string("/usr/bin/python3 '") + AMPLORA_SOURCE_DIR + "/tests/analysis/data/read_export.py'";
     for (const std::string& book : workbooks) {
         command += " '" + book + "'";
     }

@@ -5,7 +5,6 @@
 // answered in turn and their texts kept.
 
 #include "controls/CMyGeneTipDlg.h"
-#include "tests/controls/TipAnswers.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
@@ -18,6 +17,7 @@
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
+#include "tests/controls/TipAnswers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/workspace/WorkspaceTestState.h"
 #include "workspace/CMiddleDlg.h"
@@ -84,8 +84,11 @@ protected:
     void MarkRunning(CMiddleDlg* page)
     {
         CExperimentData* document = page->GetExperimentData();
-        document->SetFilePath(Folder() + u"Running" + CString::FromUtf8(std::to_string(page->GetPageId())) + u".qstd");
+        document->SetFilePath(Folder() + u"Running" + CString::FromUtf8(std::to_string(page->GetPageId())) +
+                              u".qstd");
         document->CreateBackupFilePath(Folder());
+        // A simplified page writes its report here when the run ends.
+        document->SetIVDFileRstSaveFolder(Folder());
         page->SendMessage(WM_RUN_STARTED, 0, 0);
     }
     void EndRun(CMiddleDlg* page)
@@ -97,8 +100,7 @@ protected:
 };
 
 // A main window of either workflow on the fixture, opened from its template as the program does.
-template <class Window>
-class MainWindowTest : public ExperimentsAreaTest
+template <class Window> class MainWindowTest : public ExperimentsAreaTest
 {
 protected:
     std::unique_ptr<Window> window;

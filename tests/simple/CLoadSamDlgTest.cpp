@@ -3,8 +3,6 @@
 
 #include "VexaPageTestSupport.h"
 
-#include "external/libxl/libxl.h"
-
 #include <fstream>
 
 namespace {
@@ -34,27 +32,12 @@ protected:
     }
 
     CLoadSamDlg& Samples() { return page->samples; }
-
-    // A sample-set sheet of rows (first the headings).
-    CString WriteSheet(const char* name, const std::vector<std::vector<CString>>& rows)
-    {
-        const CString path = PathOf(name);
-        libxl::Book* book = xlCreateXMLBookW();
-        libxl::Sheet* sheet = book->addSheet(u"Sample set");
-        for (size_t r = 0; r < rows.size(); ++r) {
-            for (size_t c = 0; c < rows[r].size(); ++c) {
-                sheet->writeStr(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
-            }
-        }
-        EXPECT_TRUE(book->save(path));
-        book->release();
-        return path;
-    }
 };
 
 TEST_F(CLoadSamDlgTest, ASampleSetFillsTheSamplesOfThePlate)
 {
-    g_chosenPath = WriteSheet("set.xlsx", {{u"Well", u"Sample ID"}, {u"A1", u"S-001"}, {u"B1", u"S-002"}, {u"C1", u"S-003"}});
+    g_chosenPath = WriteSheet(
+        "set.xlsx", {{u"Well", u"Sample ID"}, {u"A1", u"S-001"}, {u"B1", u"S-002"}, {u"C1", u"S-003"}});
     AnswerTips(1);
     CRect load;
     Samples().GetLoadButton().GetWindowRect(&load);
@@ -91,7 +74,8 @@ TEST_F(CLoadSamDlgTest, RefusedSampleSetsSayWhyAndChangeNoWell)
     };
     const Case cases[] = {
         {"more rows than wells", WriteSheet("many.xlsx", tooMany), 346, CLoadSamDlg::LOAD_INVALID},
-        {"no well heading", WriteSheet("header.xlsx", {{u"Sample ID"}, {u"x"}}), 346, CLoadSamDlg::LOAD_INVALID},
+        {"no well heading", WriteSheet("header.xlsx", {{u"Sample ID"}, {u"x"}}), 346,
+         CLoadSamDlg::LOAD_INVALID},
         {"damaged", damaged, 345, CLoadSamDlg::LOAD_NOT_READ},
         {"gone", PathOf("gone.xlsx"), 347, CLoadSamDlg::LOAD_NOT_READ},
         {"cancelled", CString(), 0, CLoadSamDlg::LOAD_DONE},

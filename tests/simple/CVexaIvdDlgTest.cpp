@@ -167,15 +167,15 @@ TEST_F(CVexaIvdDlgTest, WithOnlyTheDemoTheRegistrySearchesAgainEverySeventhTick)
     Ticks(7);
     EXPECT_EQ(registry->GetInstanceCount(), 1);
 
-    // An instrument that turns up is reported able to run and chosen on every page.
+    // An instrument that turns up is found while the page runs; the running page keeps the
+    // instrument it runs on.
     std::ofstream(folder.File("Devora.ini")) << "[Simulator]\nEnabled=1\nName=Found\nSerialNumber=F1\n";
     Ticks(6);
     EXPECT_EQ(registry->GetInstanceCount(), 1);
     Ticks(1);
     ASSERT_EQ(registry->GetInstanceCount(), 2);
     const CExperimentInfo* info = page->GetExperimentData()->GetExpInfo();
-    EXPECT_EQ(info->GetInstrument(), u"Found");
-    EXPECT_EQ(page->GetCanRun(), 1);
+    EXPECT_NE(info->GetInstrument(), u"Found");
     registry->RemoveInstance(registry->GetInstancePCR(u"Found", u"F1"));
     EndRun(page);
 }

@@ -5,6 +5,7 @@
 
 #include "tests/shell/ExperimentsAreaSupport.h"
 
+#include "external/libxl/libxl.h"
 #include "shell/UserLevel.h"
 #include "simple/CAssaySelDlg.h"
 #include "simple/CLoadSamDlg.h"
@@ -99,8 +100,9 @@ protected:
     }
 
     // A template file named title in the test's folder whose plate has a positive control in A1
-    // and an unknown sample in B1 and whose protocol has two segments; entered into the catalogue.
-    CString AddAssay(const CString& title)
+    // and an unknown sample in B1 and whose protocol has two segments (or the one given); entered
+    // into the catalogue.
+    CString AddAssay(const CString& title, const CLinkList<CSegItemInfo>* given = nullptr)
     {
         const CString path = Folder() + title + u".qsts";
         CExperimentData assay;
@@ -112,7 +114,7 @@ protected:
         protocol.GetAt(0)->m_lnkStep.AddTail(CStepItemInfo());
         protocol.GetAt(1)->m_lnkStep.AddTail(CStepItemInfo());
         protocol.GetAt(1)->m_lnkStep.AddTail(CStepItemInfo());
-        assay.SetSegment(protocol);
+        assay.SetSegment(given != nullptr ? *given : protocol);
         assay.GetExpInfo()->SetComments(u"from " + title);
         EXPECT_EQ(assay.SaveFile(path, CExperimentData::FILE_KIND_TEMPLATE), 0);
         theApp.m_templateCatalogue.AddTail(tagTemplateFile{path, title + u".qsts", title});
@@ -123,9 +125,26 @@ protected:
     void ClickRow(int row)
     {
         CMyLstCtrl& list = page->assays.GetList();
-        const CPoint point(list.m_rcCells.left + list.GetColumnX(2) + 20, list.m_rcCells.top + list.GetRowY(row) + 10);
+        const CPoint point(list.m_rcCells.left + list.GetColumnX(2) + 20,
+                           list.m_rcCells.top + list.GetRowY(row) + 10);
         UiTestKit::Click(&list, point);
         UiTestKit::Pump();
+    }
+
+    // A sample-set sheet of rows (first the headings).
+    CString WriteSheet(const char* name, const std::vector<std::vector<CString>>& rows)
+    {
+        const CString path = PathOf(name);
+        libxl::Book* book = xlCreateXMLBookW();
+        libxl::Sheet* sheet = book->addSheet(u"Sample set");
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                sheet->writeStr(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+            }
+        }
+        EXPECT_TRUE(book->save(path));
+        book->release();
+        return path;
     }
 
     static std::vector<CString> Column(CMyLstCtrl& list, int col)

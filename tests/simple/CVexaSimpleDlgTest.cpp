@@ -1,0 +1,199 @@
+// The one-page workspace of a simplified-level user inside the simplified main window: its
+// layout, sub-pages, instrument list, settings and run clock.
+
+#include "VexaPageTestSupport.h"
+
+#include "external/cyclonix/CReportTemplateData.h"
+#include "external/devora/CInstanceDemo.h"
+#include "simple/CVexaSimpleDlg.h"
+#include "simple/CVexaSimpleSetDlg.h"
+
+namespace {
+
+class CVexaSimpleDlgTest : public VexaPageTest
+{
+protected:
+    void SetUp() override
+    {
+        VexaPageTest::SetUp();
+        ClearReportTemplates();
+    }
+
+    void TearDown() override
+    {
+        ClearReportTemplates();
+        VexaPageTest::TearDown();
+    }
+
+    static void ClearReportTemplates()
+    {
+        CReportTemplateData* templates = CPublicInfo::GetInstance()->GetReportTemplateData();
+        while (templates->GetTemplateCount() > 0) {
+            templates->DeleteTemplate(0);
+        }
+        templates->m_nCurSel = -1;
+    }
+
+    // The simplified main window as the start-up opens it: one new page.
+    void OpenWindow()
+    {
+        window = std::make_unique<CVexaIvdDlg>();
+        ASSERT_TRUE(window->Create(102, nullptr));
+        window->ShowWindow(SW_SHOW);
+        UiTestKit::Pump();
+        ASSERT_NE(Page(), nullptr) << "a level-6 page is the one-page workspace";
+    }
+
+    CVexaSimpleDlg* Page() { return dynamic_cast<CVexaSimpleDlg*>(window->GetWorkDlg().GetCurrentPage()); }
+
+    CRect RectOf(CWnd& child)
+    {
+        CRect rect;
+        child.GetWindowRect(&rect);
+        Page()->ScreenToClient(&rect);
+        return rect;
+    }
+
+    void Ticks(int count) { UiTestKit::AdvanceClock(clock, static_cast<ULONGLONG>(count) * 1000); }
+
+    void Click(CWnd& child)
+    {
+        UiTestKit::Click(Page(), RectOf(child).CenterPoint());
+        UiTestKit::Pump();
+    }
+};
+
+TEST_F(CVexaSimpleDlgTest, ThePageShowsItsControlsWhereTheDesignPutsThem)
+{
+    OpenWindow();
+    CVexaSimpleDlg* page = Page();
+    struct tagPlace
+    {
+        const char* name;
+        CWnd* control;
+        CRect rect;
+    };
+    const tagPlace places[] = {
+        {"name", &page->GetNameStatic(), CRect(220, 10, 1120, 60)},
+        {"folder", &page->GetFolderStatic(), CRect(220, 75, 1120, 125)},
+        {"instrument", &page->GetInstrumentCombo(), CRect(220, 140, 670, 190)},
+        {"refresh", &page->GetRefreshButton(), CRect(680, 140, 880, 190)},
+        {"status", &page->GetConnectionLabel(), CRect(910, 140, 1120, 190)},
+        {"run", &page->GetRunStopButton(), CRect(1200, 20, 1400, 220)},
+        {"time", &page->GetTimeStatic(), CRect(1500, 100, 1700, 220)},
+        {"settings", &page->GetSettingsButton(), CRect(1760, 100, 1880, 170)},
+        {"assay page button", &page->GetSubPageButton(1), CRect(60, 220, 280, 280)},
+        {"sample page button", &page->GetSubPageButton(2), CRect(280, 220, 500, 280)},
+    };
+    for (const tagPlace& place : places) {
+        EXPECT_EQ(RectOf(*place.control), place.rect) << place.name;
+        EXPECT_TRUE(place.control->IsWindowVisible()) << place.name;
+    }
+    CRect client;
+    page->GetClientRect(&client);
+    EXPECT_EQ(RectOf(page->GetAssayPage()), CRect(60, 270, client.right - 60, client.bottom));
+
+    EXPECT_EQ(page->GetRunStopButton().GetWindowTextString(), TextOf(4));
+    EXPECT_TRUE(page->GetRunStopButton().IsWindowEnabled()) << "the simulated instrument is idle";
+    EXPECT_EQ(page->GetConnectionLabel().GetWindowTextString(), TextOf(314));
+    EXPECT_EQ(page->GetTimeStatic().GetWindowTextString(), u"00:00:00");
+    EXPECT_EQ(page->GetInstrumentCombo().GetText(), u"Amplora-Sim(SIM000001)");
+    EXPECT_EQ(page->GetNameStatic().GetWindowTextString(), page->GetExperimentData()->GetExperName());
+
+    const CImage shot = UiTestKit::Render(page);
+    EXPECT_EQ(shot.GetPixel(1600, 200), RGB(0xFF, 0x06, 0x1A)) << "the time display's red";
+    EXPECT_EQ(shot.GetPixel(5, 5), RGB(0xE6, 0xF4, 0xF5)) << "the page's background";
+    if (const char* shots = std::getenv("AMPLORA_SCREENS_DIR")) {
+        shot.Save(CString::FromUtf8(std::string(shots) + "/simple-page.png"));
+    }
+}
+
+TEST_F(CVexaSimpleDlgTest, PageButtonsSwitchTheSubPages)
+{
+    OpenWindow();
+    CVexaSimpleDlg* page = Page();
+    EXPECT_EQ(page->GetCurrentSubPage(), CVexaSimpleDlg::kAssaySubPage) << "the assay page comes first";
+    for (int shown : {2, 2, 1}) {
+        SCOPED_TRACE(shown);
+        Click(page->GetSubPageButton(shown));
+        EXPECT_EQ(page->GetCurrentSubPage(), shown);
+        EXPECT_EQ(page->GetAssayPage().IsWindowVisible(), shown == 1);
+        EXPECT_EQ(page->GetSamplePage().IsWindowVisible(), shown == 2);
+        EXPECT_FALSE(page->GetSubPageButton(shown).IsWindowEnabled()) << "the shown page's button";
+        EXPECT_TRUE(page->GetSubPageButton(3 - shown).IsWindowEnabled());
+    }
+}
+
+// The list leaves demo instruments out, so list positions are not registry indexes: a pick must
+// still name the instrument the user saw.
+TEST_F(CVexaSimpleDlgTest, TheInstrumentListNamesTheInstrumentPicked)
+{
+    CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
+    registry->RemoveInstance(sim);
+    registry->CreateInstanceDemo(u"user");
+    tagInstanceConstants constants = tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000002");
+    sim = static_cast<CInstanceSim*>(registry->AddInstance(std::make_unique<CInstanceSim>(constants, 4)));
+    OpenWindow();
+    CVexaSimpleDlg* page = Page();
+    CMyNewCb& combo = page->GetInstrumentCombo();
+    ASSERT_EQ(combo.list.GetCount(), 1) << "the demo instrument is not listed";
+
+    CExperimentInfo* info = page->GetExperimentData()->GetExpInfo();
+    info->SetInstrument(u"elsewhere");
+    info->SetInstrumentSN(u"X");
+    combo.SetCurSel(0, TRUE, FALSE);
+    UiTestKit::Pump();
+    EXPECT_EQ(page->ShownRegistryIndex(), 1);
+    EXPECT_EQ(info->GetInstrumentSN(), u"SIM000002");
+    EXPECT_EQ(page->GetCanRun(), 1);
+    EXPECT_TRUE(page->GetRunStopButton().IsWindowEnabled());
+}
+
+TEST_F(CVexaSimpleDlgTest, TheSettingsPopupRefillsTheReportTemplatesOnlyWhenConfirmed)
+{
+    OpenWindow();
+    CVexaSimpleDlg* page = Page();
+    CReportTemplateData* templates = CPublicInfo::GetInstance()->GetReportTemplateData();
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        templates->AddTemplate(0, answer == IDOK ? CString(u"Lab B") : CString(u"Lab A"));
+        bool opened = false;
+        UiTestKit::AnswerDialog([&opened, answer](CDialog& dialog) {
+            opened = dynamic_cast<CVexaSimpleSetDlg*>(&dialog) != nullptr;
+            dialog.EndDialog(answer);
+        });
+        Click(page->GetSettingsButton());
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(page->GetAssayPage().GetReportTemplateCombo().list.GetCount(), answer == IDOK ? 2 : 0);
+    }
+}
+
+TEST_F(CVexaSimpleDlgTest, WhileARunGoesOnThePageIsReadOnlyAndCountsDown)
+{
+    OpenWindow();
+    CVexaSimpleDlg* page = Page();
+    CExperimentInfo* info = page->GetExperimentData()->GetExpInfo();
+    info->SetTotalSec(3);
+    info->SetHasRunSec(0);
+    MarkRunning(page);
+    EXPECT_EQ(page->GetTimeStatic().GetWindowTextString(), u"00:00:03");
+    EXPECT_EQ(page->GetRunStopButton().GetWindowTextString(), TextOf(5));
+    EXPECT_FALSE(page->GetInstrumentCombo().enabled);
+    EXPECT_FALSE(page->GetRefreshButton().IsWindowEnabled());
+    EXPECT_EQ(page->GetAssayPage().mode, 2);
+    EXPECT_EQ(page->GetSamplePage().mode, 2);
+    const char16_t* shown[] = {u"00:00:02", u"00:00:01", u"00:00:00", u"00:00:00"};
+    for (const char16_t* expected : shown) {
+        Ticks(1);
+        EXPECT_EQ(page->GetTimeStatic().GetWindowTextString(), expected);
+    }
+    EXPECT_EQ(info->GetHasRunSec(), 4) << "the run took longer than planned";
+
+    EndRun(page);
+    EXPECT_EQ(tips, std::vector<CString>{TextOf(157)});
+    EXPECT_EQ(page->GetRunStopButton().GetWindowTextString(), TextOf(4));
+    EXPECT_TRUE(page->GetInstrumentCombo().enabled);
+    EXPECT_EQ(page->GetAssayPage().mode, 3);
+}
+
+} // namespace
