@@ -50,8 +50,6 @@ constexpr int kInstrumentComboTag = 1;
 constexpr UINT_PTR kRunClockTimer = 2;
 constexpr int kSubPageTop = 270;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
-constexpr int kStatusIdle = 0;
-constexpr int kStatusRunning = 1;
 
 CRect DesignRect(int x, int y, int width, int height)
 {
@@ -84,12 +82,6 @@ void DrawLabel(CDC& dc, int textId, const CRect& rect, UINT align)
 {
     CRect box = rect;
     dc.DrawText(Text(textId), &box, align | DT_SINGLELINE | DT_VCENTER);
-}
-
-CReportTemplateData* ReportTemplates()
-{
-    CPublicInfo* info = CPublicInfo::GetInstance();
-    return info != nullptr ? info->GetReportTemplateData() : nullptr;
 }
 
 } // namespace
@@ -476,10 +468,17 @@ void CVexaSimpleDlg::SelectInstrument(const CString& name, const CString& sn)
     m_instruments.SetCurSel(m_instruments.list.FindString(FormatInstrumentName(name, sn)), TRUE, FALSE);
 }
 
+BOOL CVexaSimpleDlg::HasChosenReportTemplate()
+{
+    CPublicInfo* info = CPublicInfo::GetInstance();
+    const CReportTemplateData* templates = info != nullptr ? info->GetReportTemplateData() : nullptr;
+    return templates != nullptr && templates->GetTemplateCount() > 0 && templates->m_nCurSel != -1 ? TRUE
+                                                                                                   : FALSE;
+}
+
 int CVexaSimpleDlg::ExportReport()
 {
-    const CReportTemplateData* templates = ReportTemplates();
-    if (templates == nullptr || templates->GetTemplateCount() == 0 || templates->m_nCurSel == -1) {
+    if (!HasChosenReportTemplate()) {
         ShowTip(Text(kTextNoReportTemplate));
         return EXPORT_REPORT_NO_TEMPLATE;
     }
@@ -533,14 +532,7 @@ LRESULT CVexaSimpleDlg::OnInstrumentPicked()
     CInstancePCR* instance = CInstrumentPCR::GetInstance()->GetInstancePCR(ShownRegistryIndex());
     if (instance != nullptr) {
         if (!instance->IsDemo()) {
-            const int status = instance->GetInstanceStatus();
-            m_bCanRun = status == kStatusIdle || status == kStatusRunning ? 1 : 0;
-            if (m_pExpData != nullptr) {
-                CExperimentInfo* info = m_pExpData->GetExpInfo();
-                info->SetInstrument(instance->GetName());
-                info->SetInstrumentSN(instance->GetSN());
-                info->m_fLidTemp = instance->GetLidTem();
-            }
+            TakeChosenInstrument(instance);
         }
         SetCanRun(instance->CanRunExp());
     }

@@ -118,6 +118,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The shared report templates hold one and one is chosen: a run's report needs it.
+    static BOOL HasChosenReportTemplate();
     void TellInstrumentStatus();
     void OpenSettings();
     void OnRefresh();

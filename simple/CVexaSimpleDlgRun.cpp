@@ -35,7 +35,6 @@ constexpr int kTextResult = 348;
 constexpr int kTextFinished = 155;
 constexpr int kTextStopped = 157;
 constexpr int kTextFailed = 387;
-constexpr int kTextStart = 4;
 constexpr int kInstrumentRunning = 1;
 constexpr int kDoorOpen = 1;
 constexpr int kDocumentRunning = 4;
@@ -45,12 +44,6 @@ constexpr int kEditAfterRun = 3;
 constexpr UINT_PTR kRunClockTimer = 2;
 constexpr UINT kRunClockPeriod = 1000;
 constexpr const char16_t* kDataExtension = u".qstd";
-
-CReportTemplateData* ReportTemplates()
-{
-    CPublicInfo* info = CPublicInfo::GetInstance();
-    return info != nullptr ? info->GetReportTemplateData() : nullptr;
-}
 
 // "-yyyy-m-d-hh-mm-ss_<serial part>#": what a name takes so that it leaves an existing file alone.
 CString TimeSuffix(const CString& serialPart)
@@ -115,8 +108,7 @@ int CVexaSimpleDlg::StartRun()
 // The checks of a start that need no word from the instrument, in their order.
 int CVexaSimpleDlg::CheckStartConditions()
 {
-    const CReportTemplateData* templates = ReportTemplates();
-    if (templates == nullptr || templates->GetTemplateCount() == 0 || templates->m_nCurSel == -1) {
+    if (!HasChosenReportTemplate()) {
         ShowTip(Text(kTextNoReportTemplate));
         return START_NO_REPORT_TEMPLATE;
     }
@@ -308,7 +300,6 @@ int CVexaSimpleDlg::OnRunFinished(int endType)
         return RUN_MESSAGE_DONE;
     }
     ShowRunButtons(FALSE);
-    GetStartStopButton().SetWindowText(Text(kTextStart));
     SetEditMode(kEditAfterRun);
     container->SetBusyOnPages(0, m_nPageId);
     PostMessage(WM_RUN_END_REPORT, static_cast<WPARAM>(endType), 0);

@@ -6,13 +6,13 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
+#include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CClientDC.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/RunMessages.h"
-#include "external/language/CLanguageInfo.h"
 
 #include <algorithm>
 #include <iterator>
@@ -97,7 +97,8 @@ void CMiddleDlg::CreateControls()
 {
     const CRect none(0, 0, 0, 0);
     for (int i = 0; i < kPageCount; ++i) {
-        m_pageButtons[i].Create(Text(kTextFirstPage + i), kHiddenChild, none, this, IDC_FIRST_PAGE_BUTTON + i);
+        m_pageButtons[i].Create(Text(kTextFirstPage + i), kHiddenChild, none, this,
+                                IDC_FIRST_PAGE_BUTTON + i);
     }
     m_startStop.Create(Text(kTextStartStop), kHiddenChild, none, this, IDC_START_STOP);
     m_connection.Create(Text(kTextDisconnected), kHiddenChild, none, this, IDC_CONNECTION);
@@ -170,7 +171,8 @@ void CMiddleDlg::Layout()
     m_rcLabelArea = CRect(20, labelBottom - height, width, labelBottom);
     m_connection.MoveWindow(&m_rcLabelArea);
 
-    const CRect pageRect(width, m_nTopBand, std::max<int>(width, client.right), std::max<int>(m_nTopBand, client.bottom));
+    const CRect pageRect(width, m_nTopBand, std::max<int>(width, client.right),
+                         std::max<int>(m_nTopBand, client.bottom));
     for (int page = 1; page <= kPageCount; ++page) {
         GetPage(page)->MoveWindow(&pageRect);
     }
@@ -371,6 +373,13 @@ LRESULT CMiddleDlg::OnInstrumentChosen(int index)
     if (instance == nullptr || instance->IsDemo()) {
         return 0;
     }
+    TakeChosenInstrument(instance);
+    SetCanRun(instance->CanRunExp());
+    return 0;
+}
+
+void CMiddleDlg::TakeChosenInstrument(CInstancePCR* instance)
+{
     const int status = instance->GetInstanceStatus();
     m_bCanRun = status == 0 || status == 1 ? 1 : 0;
     if (m_pExpData != nullptr) {
@@ -379,8 +388,6 @@ LRESULT CMiddleDlg::OnInstrumentChosen(int index)
         info->SetInstrumentSN(instance->GetSN());
         info->m_fLidTemp = instance->GetLidTem();
     }
-    SetCanRun(instance->CanRunExp());
-    return 0;
 }
 
 void CMiddleDlg::OnInstrumentStatus(const CString& name, const CString& sn, int canRun)

@@ -279,6 +279,9 @@ protected:
     // Total, elapsed and remaining seconds of a run that ended.
     void SetFinishedTimes(int endType);
     BOOL IsClosing() const { return m_bClosing; }
+    // A real instrument chosen for the experiment: the can-run flag follows its status, the
+    // experiment information takes its name, serial number and lid temperature.
+    void TakeChosenInstrument(CInstancePCR* instance);
 
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;

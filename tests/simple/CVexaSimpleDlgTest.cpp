@@ -1,67 +1,14 @@
 // The one-page workspace of a simplified-level user inside the simplified main window: its
 // layout, sub-pages, instrument list, settings and run clock.
 
-#include "VexaPageTestSupport.h"
+#include "SimplePageTestSupport.h"
 
-#include "external/cyclonix/CReportTemplateData.h"
 #include "external/devora/CInstanceDemo.h"
-#include "simple/CVexaSimpleDlg.h"
 #include "simple/CVexaSimpleSetDlg.h"
 
 namespace {
 
-class CVexaSimpleDlgTest : public VexaPageTest
-{
-protected:
-    void SetUp() override
-    {
-        VexaPageTest::SetUp();
-        ClearReportTemplates();
-    }
-
-    void TearDown() override
-    {
-        ClearReportTemplates();
-        VexaPageTest::TearDown();
-    }
-
-    static void ClearReportTemplates()
-    {
-        CReportTemplateData* templates = CPublicInfo::GetInstance()->GetReportTemplateData();
-        while (templates->GetTemplateCount() > 0) {
-            templates->DeleteTemplate(0);
-        }
-        templates->m_nCurSel = -1;
-    }
-
-    // The simplified main window as the start-up opens it: one new page.
-    void OpenWindow()
-    {
-        window = std::make_unique<CVexaIvdDlg>();
-        ASSERT_TRUE(window->Create(102, nullptr));
-        window->ShowWindow(SW_SHOW);
-        UiTestKit::Pump();
-        ASSERT_NE(Page(), nullptr) << "a level-6 page is the one-page workspace";
-    }
-
-    CVexaSimpleDlg* Page() { return dynamic_cast<CVexaSimpleDlg*>(window->GetWorkDlg().GetCurrentPage()); }
-
-    CRect RectOf(CWnd& child)
-    {
-        CRect rect;
-        child.GetWindowRect(&rect);
-        Page()->ScreenToClient(&rect);
-        return rect;
-    }
-
-    void Ticks(int count) { UiTestKit::AdvanceClock(clock, static_cast<ULONGLONG>(count) * 1000); }
-
-    void Click(CWnd& child)
-    {
-        UiTestKit::Click(Page(), RectOf(child).CenterPoint());
-        UiTestKit::Pump();
-    }
-};
+using CVexaSimpleDlgTest = SimplePageTest;
 
 TEST_F(CVexaSimpleDlgTest, ThePageShowsItsControlsWhereTheDesignPutsThem)
 {

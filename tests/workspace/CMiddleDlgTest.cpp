@@ -8,6 +8,7 @@
 #include "workspace/CMiddleDlg.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestInChild.h"
 #include "tests/workspace/WorkspaceTestState.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
@@ -1169,31 +1170,9 @@ TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
     const std::filesystem::path runDir = folder.Path() / "run";
     const std::filesystem::path childTmp = folder.Path() / "tmp";
     std::filesystem::create_directories(runDir);
-    std::filesystem::create_directories(childTmp);
-    // Everything the child needs is made before the fork: only exec follows it.
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "TMPDIR=", 7) != 0) {
-            env.emplace_back(*entry);
-        }
-    }
-    env.push_back("TMPDIR=" + childTmp.string());
-    env.push_back(std::string(kKilledRunDir) + "=" + runDir.string());
-    std::vector<char*> envp;
-    for (std::string& entry : env) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=CMiddleDlgTest.DISABLED_RunOfAKilledProgram";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    const pid_t child = fork();
+    const pid_t child = StartTestInChild("CMiddleDlgTest.DISABLED_RunOfAKilledProgram", childTmp,
+                                         {std::string(kKilledRunDir) + "=" + runDir.string()});
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        execve(exe.c_str(), argv, envp.data());
-        _exit(127);
-    }
 
     // Killed once the run has passed its third scan, whatever it is doing then.
     const CString runFolder = CString::FromUtf8(runDir.string() + "/");
@@ -1204,9 +1183,7 @@ TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         midRun = seen.SetFolder(runFolder) == 0 && seen.GetAt(0, &record) == 0 && record.cycle >= 3;
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    KillChild(child);
     ASSERT_TRUE(midRun) << "the child's run never got going";
 
     // What the program finds when it starts again.
