@@ -435,6 +435,9 @@ void CMiddleDlg::SkipWhatTheFileHolds()
 
 int CMiddleDlg::LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startTime)
 {
+    // A run of an experiment made from a template writes a data file: saved as a template, it
+    // would lose the run's data.
+    m_pExpData->SetBeTemplateFile(0);
     m_pExpData->SetInstance(instance);
     if (m_pExpData->GetTempChannelCount() != instance->GetTempChannelCount()) {
         m_pExpData->SetTempChannelCount(instance->GetTempChannelCount());
