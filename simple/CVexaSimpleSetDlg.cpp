@@ -108,6 +108,11 @@ void CVexaSimpleSetDlg::CreateOptions()
         option->SetFont(g_strUiFontFace, ScaleMean(kVexaButtonFontSize), FW_NORMAL, 1);
         option->textColour = kTextColour;
         option->checkedTextColour = kTextColour;
+        // The panel's white behind them: the frame paints around its children, so a box that
+        // leaves its own background unpainted shows black.
+        option->fillBack = 1;
+        option->backColour = RGB(255, 255, 255);
+        option->textGap = ScaleX(8);
         option->noToggle = 1;
     }
     ChooseOrder(theApp.m_nSampleIdOrder == kOrderRelation ? kOrderRelation : kOrderOther);
