@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kTextTitle = 293;
 constexpr int kTextOrderLabel = 394;
-constexpr int kTextOk = 148;
-constexpr int kTextCancel = 150;
 constexpr int kTextOrder1 = 197;
 constexpr int kTextOrder2 = 198;
 constexpr int kTextAdd = 501;
@@ -80,11 +78,7 @@ void CVexaSimpleSetDlg::CreateButtons()
 {
     const CRect none(0, 0, 0, 0);
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
-    m_btnOk.Create(u"保存", style, none, this, kOkId);
-    m_btnCancel.Create(u"取消", style, none, this, kCancelId);
-    StyleOkCancelButtons(m_btnOk, m_btnCancel, kVexaButtonFontSize);
-    m_btnOk.SetWindowText(Text(kTextOk));
-    m_btnCancel.SetWindowText(Text(kTextCancel));
+    CreateSaveCancel(m_btnOk, kOkId, m_btnCancel, kCancelId, kVexaButtonFontSize);
     struct Command
     {
         CMyButton& button;
@@ -114,6 +108,11 @@ void CVexaSimpleSetDlg::CreateOptions()
         option->SetFont(g_strUiFontFace, ScaleMean(kVexaButtonFontSize), FW_NORMAL, 1);
         option->textColour = kTextColour;
         option->checkedTextColour = kTextColour;
+        // The panel's white behind them: the frame paints around its children, so a box that
+        // leaves its own background unpainted shows black.
+        option->fillBack = 1;
+        option->backColour = RGB(255, 255, 255);
+        option->textGap = ScaleX(8);
         option->noToggle = 1;
     }
     ChooseOrder(theApp.m_nSampleIdOrder == kOrderRelation ? kOrderRelation : kOrderOther);
@@ -171,7 +170,8 @@ void CVexaSimpleSetDlg::InsertTemplateRow(int index)
 {
     m_grid.InsertRowEx(index, ScaleY(kAddedRowHeight), FALSE);
     m_grid.SetCellText(RowNumber(index), index, COL_NUMBER, FALSE);
-    m_grid.SetCellText(m_pWorking->GetStringBy(CReportTemplateData::DATA_NAME, index), index, COL_NAME, FALSE);
+    m_grid.SetCellText(m_pWorking->GetStringBy(CReportTemplateData::DATA_NAME, index), index, COL_NAME,
+                       FALSE);
     m_grid.Invalidate();
 }
 
@@ -264,8 +264,8 @@ void CVexaSimpleSetDlg::OnDeleteTemplate()
 
 void CVexaSimpleSetDlg::OnImportTemplate()
 {
-    CFileDialog dialog(TRUE, kTemplateExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TemplateFilter(),
-                       this);
+    CFileDialog dialog(TRUE, kTemplateExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       TemplateFilter(), this);
     if (dialog.DoModal() != IDOK) {
         return;
     }
@@ -324,12 +324,6 @@ void CVexaSimpleSetDlg::OnSaveSettings()
 BOOL CVexaSimpleSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kOkId:
-        OnSaveSettings();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
     case kOrderOption1Id:
         OnOrderOption1();
         return TRUE;
@@ -352,6 +346,6 @@ BOOL CVexaSimpleSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         OnExportTemplate();
         return TRUE;
     default:
-        return CDialogEx::OnCommand(wParam, lParam);
+        return CParamPopupDlg::OnCommand(wParam, lParam);
     }
 }
