@@ -5,15 +5,12 @@
 #include "SimplePageTestSupport.h"
 
 #include "tests/analysis/ExportReadBack.h"
-#include "tests/support/TestInChild.h"
+#include "tests/workspace/KilledRunSupport.h"
 #include "workspace/CExpRunCtrl.h"
-#include "workspace/PowerOffRecordStore.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -34,6 +31,8 @@ protected:
         ChooseAssayAndLoadSamples();
         // The runs here do without the lid's heating, which the simulated lid takes minutes for.
         Page()->GetExperimentData()->GetExpInfo()->m_nLidHeater = 0;
+        // From here on the run threads move only with the clock.
+        clock.SetAdvanceOnSleep(false);
         tips.clear();
     }
 
@@ -95,24 +94,31 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     const CString data = Folder() + u"Run1_Data.xlsx";
     EXPECT_EQ(UiTestKit::OpenedDocuments(), (std::vector<CString>{report, data})) << "opened, not launched";
 
-    // Each sample's report sheet judges it as the data workbook's result list does.
+    // The simulated plate holds no copies of the target in A1 and B1: the positive control shows no
+    // Ct, which makes the sample's judgement "Invalid" on its report sheet.
     const std::set<std::string> facts =
         ReadBackExport(folder.File("listing.txt"), {report.ToUtf8(), data.ToUtf8()});
     EXPECT_TRUE(facts.count("sheet\tRun1.xlsx\tS-2"));
-    const std::string judged = CellValue(facts, "Run1.xlsx", "S-2", "D18");
-    EXPECT_FALSE(judged.empty());
-    // The result list's row of S-2: its sample ID in column E, its judgement in column F.
-    std::string listed;
-    const std::string resultCells = "cell\tRun1_Data.xlsx\tResult\tE";
+    EXPECT_EQ(CellValue(facts, "Run1.xlsx", "S-2", "D13"), "\"S-2\"");
+    EXPECT_EQ(CellValue(facts, "Run1.xlsx", "S-2", "D18"), "\"Invalid\"");
+    // The data workbook's result list: P-1 in A1 above S-2 in B1, neither with a Ct.
+    std::string row;
+    const std::string idCells = "cell\tRun1_Data.xlsx\tResult\tE";
     for (const std::string& fact : facts) {
-        const size_t tail = fact.rfind("\t\"S-2\"");
-        if (fact.rfind(resultCells, 0) == 0 && tail != std::string::npos && tail + 6 == fact.size()) {
-            const std::string row =
-                fact.substr(resultCells.size(), fact.find('\t', resultCells.size()) - resultCells.size());
-            listed = CellValue(facts, "Run1_Data.xlsx", "Result", "F" + row);
+        const std::string tail = "\ts\t\"S-2\"";
+        if (fact.rfind(idCells, 0) == 0 && fact.size() > tail.size() &&
+            fact.compare(fact.size() - tail.size(), tail.size(), tail) == 0) {
+            row = fact.substr(idCells.size(), fact.find('\t', idCells.size()) - idCells.size());
         }
     }
-    EXPECT_EQ(judged, listed);
+    ASSERT_EQ(row, "4") << "S-2 is listed";
+    EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", "E3"), "\"P-1\"");
+    for (const char* ref : {"G3", "G4"}) {
+        EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", ref), "\"Flu A\"") << ref;
+    }
+    for (const char* ref : {"H3", "H4"}) {
+        EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", ref), "\"N/A\"") << ref;
+    }
 }
 
 struct tagRefusal
@@ -335,21 +341,11 @@ TEST_F(CVexaSimpleDlgRunTest, DISABLED_RunOfAKilledProgram)
 TEST_F(CVexaSimpleDlgRunTest, ARunOfAKilledProgramIsResumedAtTheNextStart)
 {
     const std::filesystem::path runDir = folder.Path() / "run";
-    std::filesystem::create_directories(runDir);
-    const pid_t child =
-        StartTestInChild("CVexaSimpleDlgRunTest.DISABLED_RunOfAKilledProgram", folder.Path() / "tmp",
-                         {std::string(kKilledRunFolder) + "=" + runDir.string()});
-    ASSERT_GE(child, 0);
-    const CString runFolder = CString::FromUtf8(runDir.string() + "/");
-    PowerOffRecordStore seen;
     tagPowerOffRecord record;
-    bool midRun = false;
-    for (int poll = 0; poll < 2400 && !midRun; ++poll) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        midRun = seen.SetFolder(runFolder) == 0 && seen.GetAt(0, &record) == 0 && record.cycle >= 3;
-    }
-    KillChild(child);
-    ASSERT_TRUE(midRun) << "the child's run never got going";
+    ASSERT_TRUE(KillChildRunPastCycle("CVexaSimpleDlgRunTest.DISABLED_RunOfAKilledProgram",
+                                      folder.Path() / "tmp", kKilledRunFolder, runDir, 3, record))
+        << "the child's run never got going";
+    const CString runFolder = CString::FromUtf8(runDir.string() + "/");
 
     // The next start: the simplified main window reopens the run's file and resumes it.
     ASSERT_EQ(theApp.m_powerOffStore.SetFolder(runFolder), 0);

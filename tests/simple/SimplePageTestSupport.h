@@ -8,8 +8,8 @@
 
 #include "external/cyclonix/CReportTemplateData.h"
 #include "simple/CVexaSimpleDlg.h"
-#include "workspace/CExpRunCtrl.h"
 #include "tests/workspace/TwoStepProtocol.h"
+#include "workspace/CExpRunCtrl.h"
 
 #include <functional>
 
@@ -60,7 +60,18 @@ protected:
     void AddRunnableAssay(int cycles)
     {
         const CLinkList<CSegItemInfo> protocol = TwoStepProtocol(cycles);
-        AddAssay(u"Flu", &protocol);
+        const CString path = AddAssay(u"Flu", &protocol);
+        // Both wells read the target "Flu A" in the first channel.
+        CExperimentData assay;
+        ASSERT_EQ(assay.OpenFile(path, CExperimentData::FILE_KIND_TEMPLATE), 0);
+        assay.InitDyeChannelInfo(theApp.m_dyeList);
+        for (int well : {0, 12}) {
+            CDyeTargetInfo* target = assay.GetTubeInfoAt(well)->GetTargetInfo(0);
+            ASSERT_NE(target, nullptr);
+            target->SetBeSelected(1);
+            target->SetTargetName(u"Flu A");
+        }
+        ASSERT_EQ(assay.SaveFile(path, CExperimentData::FILE_KIND_TEMPLATE), 0);
     }
 
     // The page's first assay chosen with a click, its samples loaded from a sample-set workbook

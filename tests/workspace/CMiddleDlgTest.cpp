@@ -8,7 +8,7 @@
 #include "workspace/CMiddleDlg.h"
 
 #include "tests/support/TempFolder.h"
-#include "tests/support/TestInChild.h"
+#include "tests/workspace/KilledRunSupport.h"
 #include "tests/workspace/WorkspaceTestState.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
@@ -1167,24 +1167,13 @@ TEST_F(CMiddleDlgTest, DISABLED_RunOfAKilledProgram)
 
 TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
 {
-    const std::filesystem::path runDir = folder.Path() / "run";
-    const std::filesystem::path childTmp = folder.Path() / "tmp";
-    std::filesystem::create_directories(runDir);
-    const pid_t child = StartTestInChild("CMiddleDlgTest.DISABLED_RunOfAKilledProgram", childTmp,
-                                         {std::string(kKilledRunDir) + "=" + runDir.string()});
-    ASSERT_GE(child, 0);
-
     // Killed once the run has passed its third scan, whatever it is doing then.
-    const CString runFolder = CString::FromUtf8(runDir.string() + "/");
-    PowerOffRecordStore seen;
+    const std::filesystem::path runDir = folder.Path() / "run";
     tagPowerOffRecord record;
-    bool midRun = false;
-    for (int poll = 0; poll < 1200 && !midRun; ++poll) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        midRun = seen.SetFolder(runFolder) == 0 && seen.GetAt(0, &record) == 0 && record.cycle >= 3;
-    }
-    KillChild(child);
-    ASSERT_TRUE(midRun) << "the child's run never got going";
+    ASSERT_TRUE(KillChildRunPastCycle("CMiddleDlgTest.DISABLED_RunOfAKilledProgram", folder.Path() / "tmp",
+                                      kKilledRunDir, runDir, 3, record))
+        << "the child's run never got going";
+    const CString runFolder = CString::FromUtf8(runDir.string() + "/");
 
     // What the program finds when it starts again.
     ASSERT_EQ(theApp.m_powerOffStore.SetFolder(runFolder), 0);
