@@ -114,6 +114,11 @@ void CVexaSimpleSetDlg::CreateOptions()
         option->SetFont(g_strUiFontFace, ScaleMean(kVexaButtonFontSize), FW_NORMAL, 1);
         option->textColour = kTextColour;
         option->checkedTextColour = kTextColour;
+        // The panel's white behind them: the frame paints around its children, so a box that
+        // leaves its own background unpainted shows black.
+        option->fillBack = 1;
+        option->backColour = RGB(255, 255, 255);
+        option->textGap = ScaleX(8);
         option->noToggle = 1;
     }
     ChooseOrder(theApp.m_nSampleIdOrder == kOrderRelation ? kOrderRelation : kOrderOther);
@@ -171,7 +176,8 @@ void CVexaSimpleSetDlg::InsertTemplateRow(int index)
 {
     m_grid.InsertRowEx(index, ScaleY(kAddedRowHeight), FALSE);
     m_grid.SetCellText(RowNumber(index), index, COL_NUMBER, FALSE);
-    m_grid.SetCellText(m_pWorking->GetStringBy(CReportTemplateData::DATA_NAME, index), index, COL_NAME, FALSE);
+    m_grid.SetCellText(m_pWorking->GetStringBy(CReportTemplateData::DATA_NAME, index), index, COL_NAME,
+                       FALSE);
     m_grid.Invalidate();
 }
 
@@ -264,8 +270,8 @@ void CVexaSimpleSetDlg::OnDeleteTemplate()
 
 void CVexaSimpleSetDlg::OnImportTemplate()
 {
-    CFileDialog dialog(TRUE, kTemplateExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, TemplateFilter(),
-                       this);
+    CFileDialog dialog(TRUE, kTemplateExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       TemplateFilter(), this);
     if (dialog.DoModal() != IDOK) {
         return;
     }

@@ -342,7 +342,8 @@ void CExpRunCtrl::Run()
     FinishRun(WalkProtocol());
 }
 
-BOOL CExpRunCtrl::IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle)
+BOOL CExpRunCtrl::IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step,
+                                     int cycle)
 {
     if (segment < 0 || step < 0 || cycle < 0 || segment >= protocol.GetCount()) {
         return FALSE;
@@ -362,8 +363,8 @@ BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
     if (!IsValidRunPosition(segments, segment, step, cycle)) {
         // A damaged power-off record: the walk would reach for a segment or step that is not there.
         CString line;
-        line.Format(u"Resume position outside the protocol: segment %d, step %d, cycle %d", segment + 1, step + 1,
-                    cycle + 1);
+        line.Format(u"Resume position outside the protocol: segment %d, step %d, cycle %d", segment + 1,
+                    step + 1, cycle + 1);
         m_pExpData->AddLog(line, 1);
         return FALSE;
     }
@@ -541,6 +542,8 @@ int CExpRunCtrl::SetBlockTemp(float t1, float t2, float t3, float rate, int mode
     if (!m_pInstance->SetBlockTemperature(t1, t2, t3, rate, mode, nullptr)) {
         return 0;
     }
+    // A reached state read until now was about the old target: a wait must not end on it.
+    m_pRunPara->NewBlockTarget();
     m_pExpData->SetTempTarget(t1, t2, t3);
     return 1;
 }
@@ -909,11 +912,8 @@ CExpRunCtrl::eMeltOutcome CExpRunCtrl::StartOpenLoopRamp(float increment, float&
 CExpRunCtrl::eMeltOutcome CExpRunCtrl::StartClosedLoopRamp(float rate, float& start, tagMeltRamp& ramp)
 {
     start = std::max(start, kClosedLoopLowestStart);
-    if (m_pExpData->GetExpInfo()->m_nThermalCtrl != 0) {
-        if (!m_pInstance->SetBlockTemperature(start, start, start, rate, 0, nullptr)) {
-            return MELT_FAILED;
-        }
-        m_pExpData->SetTempTarget(start, start, start);
+    if (!SetBlockTemp(start, start, start, rate, 0)) {
+        return MELT_FAILED;
     }
     ramp.current = start;
     return MELT_GOES_ON;
@@ -976,14 +976,7 @@ BOOL CExpRunCtrl::CommandMeltTemp(const CStepItemInfo& step, const tagMeltRamp& 
                                          ToDuty(ramp.base[1] + scan * (increment * ramp.k[1])),
                                          ToDuty(ramp.base[2] + scan * (increment * ramp.k[2])));
     }
-    if (m_pExpData->GetExpInfo()->m_nThermalCtrl == 0) {
-        return TRUE;
-    }
-    if (!m_pInstance->SetBlockTemperature(current, current, current, step.m_fRampRate, 0, nullptr)) {
-        return FALSE;
-    }
-    m_pExpData->SetTempTarget(current, current, current);
-    return TRUE;
+    return SetBlockTemp(current, current, current, step.m_fRampRate, 0) != 0 ? TRUE : FALSE;
 }
 
 // One melt point, with the data threads kept off the instrument: the block temperatures read

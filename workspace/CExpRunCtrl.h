@@ -92,6 +92,8 @@ protected:
     void WaitTempSettle(const CStepItemInfo& step);
     void WaitTempReach(float temperature);
     void HoldSeconds(int seconds);
+    // Every block target of the run goes through here: nothing without thermal control, and
+    // the reached state starts over with each target sent.
     int SetBlockTemp(float t1, float t2, float t3, float rate, int mode);
     void CheckTempDeviation(int cycle, const CStepItemInfo& step);
     int ReadFluorescence(int kind);

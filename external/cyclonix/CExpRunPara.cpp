@@ -7,6 +7,21 @@ void CExpRunPara::ExpRun()
     m_nLidWait = 0;
 }
 
+void CExpRunPara::NewBlockTarget()
+{
+    const std::lock_guard<std::mutex> guard(m_targetMutex);
+    ++m_nTargetGeneration;
+    m_nTargetReached = 0;
+}
+
+void CExpRunPara::SetTargetReached(int reached, int generation)
+{
+    const std::lock_guard<std::mutex> guard(m_targetMutex);
+    if (generation == m_nTargetGeneration) {
+        m_nTargetReached = reached != 0 ? 1 : 0;
+    }
+}
+
 tagRunPosition CExpRunPara::GetCurPosition() const
 {
     tagRunPosition position;

@@ -27,6 +27,14 @@ public:
     // Prepares for a run: communication on, target not reached, no lid wait; the position is kept.
     void ExpRun();
 
+    // Called right after a new block target has been sent: a reached state read before it
+    // belongs to the old target and no longer counts, nor does one still being read.
+    void NewBlockTarget();
+    // The temperature thread's view of the target: take the generation before reading the
+    // instrument and store what it said with it; a reading that a new target overtook is dropped.
+    int GetTargetGeneration() const { return m_nTargetGeneration; }
+    void SetTargetReached(int reached, int generation);
+
     void SetCurSegment(int segment) { m_nCurSegment = segment; }
     void SetCurStep(int step) { m_nCurStep = step; }
     void SetCurCycle(int cycle) { m_nCurCycle = cycle; }
@@ -53,5 +61,8 @@ public:
 private:
     std::atomic<int> m_nCommState{1};
     std::atomic<int> m_nScanMs{0};
+    // Guards the generation and the reached flag as one: a stale store never lands after a clear.
+    std::mutex m_targetMutex;
+    std::atomic<int> m_nTargetGeneration{0};
     std::recursive_mutex m_instanceLock;
 };

@@ -35,6 +35,7 @@ void CExpTempDataThread::SampleOnce(double runTimeMs)
     int reached = 0;
     BOOL blockRead = FALSE;
     BOOL lidRead = FALSE;
+    const int targetGeneration = m_pRunPara->GetTargetGeneration();
     {
         const auto instrument = m_pRunPara->HoldInstance();
         blockRead = m_pInstance->ReadBlockTemperature(&block, &reached);
@@ -47,7 +48,7 @@ void CExpTempDataThread::SampleOnce(double runTimeMs)
     }
     m_pRunPara->m_fBlockTemp = block;
     m_pRunPara->m_fLidTemp = lid;
-    m_pRunPara->m_nTargetReached = reached != 0 ? 1 : 0;
+    m_pRunPara->SetTargetReached(reached, targetGeneration);
     if (m_pExpData != nullptr) {
         m_pExpData->AddTemperatureData(runTimeMs, std::vector<double>{block, lid});
     }

@@ -185,6 +185,23 @@ TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
     });
 }
 
+TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsShowThePanelsWhiteAroundTheirTexts)
+{
+    Dlg dialog;
+    Run<Dlg>(dialog, [](Dlg& shown) {
+        const CImage shot = UiTestKit::Render(&shown);
+        for (CMyCheckButton* option : {&shown.m_chkOrder1, &shown.m_chkOrder2}) {
+            CRect rect;
+            option->GetWindowRect(&rect);
+            shown.ScreenToClient(&rect);
+            // A corner away from the mark and the text.
+            EXPECT_EQ(shot.GetPixel(rect.right - 3, rect.top + 3), RGB(255, 255, 255))
+                << option->GetDlgCtrlID();
+        }
+        Click(shown, Dlg::kCancelId);
+    });
+}
+
 TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesOne)
 {
     Data several;
@@ -214,8 +231,8 @@ TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesO
         Click(shown, Dlg::kCancelId);
     });
     const char16_t* expected[] = {u"The template was imported.", u"A template with this name already exists.",
-                                  u"The template file could not be read.", u"The template file could not be read.",
-                                  u"The template was exported."};
+                                  u"The template file could not be read.",
+                                  u"The template file could not be read.", u"The template was exported."};
     ASSERT_EQ(m_tips.size(), std::size(expected));
     for (size_t i = 0; i < m_tips.size(); ++i)
         EXPECT_EQ(m_tips[i], CString(expected[i])) << i;

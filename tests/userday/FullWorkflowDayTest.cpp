@@ -25,9 +25,9 @@
 #include "shell/CFileManageDlg.h"
 #include "shell/LisUpload.h"
 #include "tests/shell/MllpPeer.h"
+#include "workspace/CExpRunCtrl.h"
 #include "workspace/CFuncBtDlg.h"
 #include "workspace/CMiddleDlg.h"
-#include "workspace/CExpRunCtrl.h"
 #include "workspace/CMySegEditDlg.h"
 #include "workspace/CMyStepEditDlg.h"
 #include "workspace/tagSegHitInfo.h"
@@ -83,10 +83,14 @@ const PatientDetails kPatients[] = {
 
 // Row A the standards, row B the patients, row C the negative controls.
 const PlannedWell kPlate[] = {
-    {0, SAMPLE_TYPE_STANDARD, u"", 1e6, 1e6, 1e6},   {1, SAMPLE_TYPE_STANDARD, u"", 1e5, 1e5, 1e5},
-    {2, SAMPLE_TYPE_STANDARD, u"", 1e4, 1e4, 1e4},   {3, SAMPLE_TYPE_STANDARD, u"", 1e3, 1e3, 1e3},
-    {4, SAMPLE_TYPE_STANDARD, u"", 1e2, 1e2, 1e2},   {12, SAMPLE_TYPE_UNKNOWN, u"P-001", 0, 3e4, 2e3},
-    {13, SAMPLE_TYPE_UNKNOWN, u"P-002", 0, 5e2, 7e4}, {24, SAMPLE_TYPE_NTC, u"", 0, 0, 0},
+    {0, SAMPLE_TYPE_STANDARD, u"", 1e6, 1e6, 1e6},
+    {1, SAMPLE_TYPE_STANDARD, u"", 1e5, 1e5, 1e5},
+    {2, SAMPLE_TYPE_STANDARD, u"", 1e4, 1e4, 1e4},
+    {3, SAMPLE_TYPE_STANDARD, u"", 1e3, 1e3, 1e3},
+    {4, SAMPLE_TYPE_STANDARD, u"", 1e2, 1e2, 1e2},
+    {12, SAMPLE_TYPE_UNKNOWN, u"P-001", 0, 3e4, 2e3},
+    {13, SAMPLE_TYPE_UNKNOWN, u"P-002", 0, 5e2, 7e4},
+    {24, SAMPLE_TYPE_NTC, u"", 0, 0, 0},
     {25, SAMPLE_TYPE_NTC, u"", 0, 0, 0},
 };
 
@@ -132,7 +136,9 @@ protected:
         int named = 0;
         for (int col = CPrjManageBaseInfoDlg::kFirstChannelColumn; col < channels.GetColumnCount(); ++col) {
             const CString dye = channels.GetCellText(CPrjManageBaseInfoDlg::CHANNEL_ROW_DYE, col);
-            const CString target = dye == u"FAM" ? CString(u"GeneA") : dye == u"VIC" ? CString(u"GeneB") : CString();
+            const CString target = dye == u"FAM"   ? CString(u"GeneA")
+                                   : dye == u"VIC" ? CString(u"GeneB")
+                                                   : CString();
             if (!target.IsEmpty()) {
                 channels.SetCellText(target, CPrjManageBaseInfoDlg::CHANNEL_ROW_TARGET, col, FALSE);
                 channels.NotifyCellChanged(CPrjManageBaseInfoDlg::CHANNEL_ROW_TARGET, col);
@@ -192,7 +198,8 @@ protected:
 
         for (const PlannedWell& planned : kPlate) {
             SCOPED_TRACE(planned.well);
-            ASSERT_NO_FATAL_FAILURE(TypeWell(setup, planned.well, planned.type, planned.sampleId, planned.quantity));
+            ASSERT_NO_FATAL_FAILURE(
+                TypeWell(setup, planned.well, planned.type, planned.sampleId, planned.quantity));
         }
         ASSERT_NO_FATAL_FAILURE(RegisterPatients(page));
     }
@@ -336,30 +343,18 @@ protected:
     // its sheet (the CSV's: "csv").
     std::string ReadBack(const CString& workbook, const CString& dataBook, const CString& csv)
     {
-        const std::string script = File("read_back.py");
-        std::ofstream(script) << "import csv, sys, openpyxl\n"
-                                 "for path in sys.argv[1:3]:\n"
-                                 "    book = openpyxl.load_workbook(path, read_only=True)\n"
-                                 "    for sheet in book.worksheets:\n"
-                                 "        for row in sheet.iter_rows(values_only=True):\n"
-                                 "            print('\\t'.join([sheet.title] + ['' if v is None else str(v) for v in row]))\n"
-                                 "with open(sys.argv[3], newline='', encoding='utf-8-sig') as f:\n"
-                                 "    for row in csv.reader(f):\n"
-                                 "        print('\\t'.join(['csv'] + row))\n";
-        const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + workbook.ToUtf8() + "' '" +
-                                    dataBook.ToUtf8() + "' '" + csv.ToUtf8() + "' 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            return out;
-        }
-        char buffer[4096];
-        size_t read = 0;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, read);
-        }
-        EXPECT_EQ(pclose(pipe), 0) << out;
-        return out;
+        return RunPython(
+            "read_back.py",
+            "import csv, sys, openpyxl\n"
+            "for path in sys.argv[1:3]:\n"
+            "    book = openpyxl.load_workbook(path, read_only=True)\n"
+            "    for sheet in book.worksheets:\n"
+            "        for row in sheet.iter_rows(values_only=True):\n"
+            "            print('\\t'.join([sheet.title] + ['' if v is None else str(v) for v in row]))\n"
+            "with open(sys.argv[3], newline='', encoding='utf-8-sig') as f:\n"
+            "    for row in csv.reader(f):\n"
+            "        print('\\t'.join(['csv'] + row))\n",
+            {workbook.ToUtf8(), dataBook.ToUtf8(), csv.ToUtf8()});
     }
 
     // The read-back lines of one sheet, each ending in a tab.
@@ -392,8 +387,8 @@ protected:
             const std::string sheet = RowsOf(cells, CString(patient.sampleId).ToUtf8());
             SCOPED_TRACE(sheet);
             ASSERT_FALSE(sheet.empty()) << "a report sheet for " << CString(patient.sampleId).ToUtf8();
-            for (const CString& detail : {CString(patient.name), TextOf(patient.sexText), CString(patient.age),
-                                          CString(patient.comments)}) {
+            for (const CString& detail : {CString(patient.name), TextOf(patient.sexText),
+                                          CString(patient.age), CString(patient.comments)}) {
                 EXPECT_NE(sheet.find("\t" + detail.ToUtf8() + "\t"), std::string::npos) << detail.ToUtf8();
             }
         }

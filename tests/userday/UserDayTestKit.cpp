@@ -19,6 +19,7 @@
 #include "workspace/CMySegEditDlg.h"
 #include "workspace/tagSegHitInfo.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,8 @@ void UserDayTest::SetUp()
     m_useClock = std::make_unique<CClockOverride>(clock);
     ::setenv("XDG_RUNTIME_DIR", File("").c_str(), 1);
     fs::create_directories(File("language"));
-    fs::copy_file(std::string(AMPLORA_PROGRAM_DIR) + "/language/language.xlsx", File("language/language.xlsx"));
+    fs::copy_file(std::string(AMPLORA_PROGRAM_DIR) + "/language/language.xlsx",
+                  File("language/language.xlsx"));
     fs::create_directory_symlink(std::string(AMPLORA_PROGRAM_DIR) + "/BkPic", File("BkPic"));
     UiTestKit::Start();
     UiTestKit::Reset();
@@ -62,7 +64,8 @@ void UserDayTest::TearDown()
     m_folder.reset();
 }
 
-void UserDayTest::WriteInstrumentPlate(const std::vector<SimWell>& wells, const std::vector<double>& meltTemperatures)
+void UserDayTest::WriteInstrumentPlate(const std::vector<SimWell>& wells,
+                                       const std::vector<double>& meltTemperatures)
 {
     std::ofstream ini(File("Devora.ini"));
     ini << "[Simulator]\nEnabled=1\nName=Amplora-Sim\nSerialNumber=SIM000001\nSeed=7\n"
@@ -250,6 +253,31 @@ bool UserDayTest::RunClockUntil(const std::function<bool()>& done, int maxSteps,
 CString UserDayTest::TextOf(int id)
 {
     return CLanguageInfo::GetInstance()->GetText(id);
+}
+
+std::string UserDayTest::RunPython(const std::string& name, const std::string& script,
+                                   const std::vector<std::string>& arguments)
+{
+    const std::string path = File(name);
+    std::ofstream(path) << script;
+    std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + path + "'";
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    command += " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << command;
+        return out;
+    }
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, read);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    return out;
 }
 
 void UserDayTest::TypeInto(CMyNewEdit& edit, const CString& text)

@@ -94,6 +94,10 @@ protected:
     std::string File(const std::string& name) const { return m_programPath + "/" + name; }
     CString Folder() const { return CString::FromUtf8(m_programPath + "/"); }
     static CString TextOf(int id);
+    // What a script run by /usr/bin/python3 (the interpreter with Debian's openpyxl) printed; the
+    // script is written into the program folder under name.
+    std::string RunPython(const std::string& name, const std::string& script,
+                          const std::vector<std::string>& arguments);
 
     CManualClock clock{CManualClock::kDefaultWallStartMs, true};
     std::unique_ptr<CClockOverride> m_useClock;

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -469,6 +469,63 @@ TEST_F(CExpRunCtrlTest, DoorOpenedMidRunPausesUntilTheUserConfirms)
     EXPECT_EQ(AmplifyDataPoints(), OneToN(kCycles));
 }
 
+// A step to a far temperature counts its time only once the block is there: the reached state
+// of the step before belongs to the old target.
+TEST_F(CExpRunCtrlTest, AStepsTimeStartsWhenTheBlockHasReachedItsNewTarget)
+{
+    struct tagCase
+    {
+        const char* name;
+        int mode;
+    };
+    constexpr float kFar = 40.0f;
+    constexpr int kHoldSec = 5;
+    // The clock moves in 100 ms ticks: the reach is seen up to one tick late.
+    constexpr ULONGLONG kTickMs = 100;
+    for (const tagCase& c :
+         {tagCase{"hold", CStepItemInfo::COLLECT_NONE}, tagCase{"collecting", CStepItemInfo::COLLECT_ONCE}}) {
+        SCOPED_TRACE(c.name);
+        CStepItemInfo slow = MakeStep(kFar, kHoldSec, c.mode);
+        slow.m_fRampRate = 1.0f; // 55 s down from 95 °C
+        CLinkList<CSegItemInfo> protocol;
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 3, CStepItemInfo::COLLECT_NONE), slow,
+                                         MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE)}));
+        CExperimentData data;
+        PrepareUnheated(data, protocol);
+        CRecordingWindow local;
+        CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 5);
+        // Manual-clock times of the far step's start and of the step after it.
+        std::atomic<ULONGLONG> farStarted{0};
+        std::atomic<ULONGLONG> nextStarted{0};
+        auto steps = std::make_shared<int>(0);
+        local.m_onSend = [&, steps](UINT message, WPARAM, LPARAM) {
+            if (message != WM_RUN_STEP_CHANGED) {
+                return;
+            }
+            ++*steps;
+            if (*steps == 2) {
+                farStarted = clock.NowMs();
+            } else if (*steps == 3) {
+                nextStarted = clock.NowMs();
+            }
+        };
+        ULONGLONG reachedAt = 0;
+        CExpRunCtrl run(&instrument, &local);
+        ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local, [&] {
+            if (farStarted != 0 && reachedAt == 0 &&
+                std::fabs(instrument.GetBlockTemperatureNow() - kFar) <= instrument.GetTempLegalGap()) {
+                reachedAt = clock.NowMs();
+            }
+        }));
+        EXPECT_EQ(local.EndType(), RUN_STATE_FINISHED);
+        ASSERT_NE(reachedAt, 0u) << "the block never got to the far step";
+        ASSERT_NE(nextStarted.load(), 0u);
+        EXPECT_GE(nextStarted + kTickMs, reachedAt + kHoldSec * 1000u)
+            << "after the far step began, the block got there at " << reachedAt - farStarted
+            << " ms and the next step began at " << nextStarted - farStarted << " ms";
+    }
+}
+
 // A resume position read from a damaged power-off record ends the run as failed before any step.
 TEST_F(CExpRunCtrlTest, ResumePositionOutsideTheProtocolFailsTheRunWithoutAStep)
 {
@@ -479,8 +536,9 @@ TEST_F(CExpRunCtrlTest, ResumePositionOutsideTheProtocolFailsTheRunWithoutAStep)
     };
     // The protocol: one 1-step segment, a 40-cycle 2-step segment, a 3-step melt segment.
     const tagCase cases[] = {
-        {"negative segment", -1, 0, 0},   {"segment past the end", 3, 0, 0}, {"negative step", 1, -2, 0},
-        {"step past the end", 1, 2, 0},  {"negative cycle", 1, 0, -5},     {"cycle past the end", 1, 0, kCycles},
+        {"negative segment", -1, 0, 0}, {"segment past the end", 3, 0, 0},
+        {"negative step", 1, -2, 0},    {"step past the end", 1, 2, 0},
+        {"negative cycle", 1, 0, -5},   {"cycle past the end", 1, 0, kCycles},
     };
     for (const tagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -582,11 +640,10 @@ TEST(CExpRunCtrlLimitTest, MeltScanLimitStaysWithinAnInt)
         int limit;
     };
     const tagCase cases[] = {
-        {60.0f, 95.0f, 0.5f, 70 + 20},
-        {60.0f, 95.0f, 0.0f, 6},
-        {60.0f, 95.0f, 1e-30f, 100000 + 20},      // a tiny increment from a file
-        {95.0f, 60.0f, 1e-30f, 0},                 // falling: no scan
-        {60.0f, 95.0f, std::nanf(""), 6},          // no increment at all
+        {60.0f, 95.0f, 0.5f, 70 + 20},       {60.0f, 95.0f, 0.0f, 6},
+        {60.0f, 95.0f, 1e-30f, 100000 + 20}, // a tiny increment from a file
+        {95.0f, 60.0f, 1e-30f, 0},           // falling: no scan
+        {60.0f, 95.0f, std::nanf(""), 6},    // no increment at all
         {60.0f, 95.0f, -1e-30f, 0},
     };
     for (const tagCase& c : cases) {
