@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace Gdiplus {
@@ -322,8 +323,14 @@ void StrokeBatch::Draw(QImage& image, int threads)
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(threads, bands); ++t)
-        helpers.emplace_back(work);
+    for (int t = 1; t < std::min(threads, bands); ++t) {
+        // Without a thread to be had, the bands left are this thread's.
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     work();
     for (std::thread& helper : helpers)
         helper.join();
