@@ -18,7 +18,6 @@ constexpr int kTextNoDye = 489;
 constexpr int kTextDuplicate = 490;
 constexpr int kTextAddTarget = 522;
 constexpr int kTextDeleteTarget = 523;
-constexpr int kColumnTitles[CAnaAmlParamDlg::COLUMN_COUNT] = {111, 112, 53, 294, 114, 115, 117, 118, 119, 279, 280};
 // Design widths; the last column takes what is left of the grid.
 constexpr int kColumnWidths[CAnaAmlParamDlg::COLUMN_COUNT - 1] = {32, 72, 72, 80, 80, 80, 80, 90, 90, 90};
 constexpr int kGridX = 10;
@@ -33,20 +32,6 @@ constexpr int kLineHeight = 35;
 constexpr int kNewLineHeight = 24;
 constexpr int kBaselineMinimum = 1;
 constexpr int kBaselineMaximum = 100;
-
-CString IntText(int value)
-{
-    CString text;
-    text.Format(u"%d", value);
-    return text;
-}
-
-CString TwoDecimals(double value)
-{
-    CString text;
-    text.Format(u"%.2lf", value);
-    return text;
-}
 
 // Values are shown with two decimals, so they count as changed only when those differ. Rounded,
 // not truncated: 0.29 is 28.999... times 100, and truncation would take 0.28 -> 0.29 for no change.
@@ -93,7 +78,8 @@ void CAnaAmlParamDlg::CreateControls()
     m_grid.Create(CMyLstCtrl::kTemplate, this);
     const CRect none(0, 0, 0, 0);
     m_btnAddTarget.Create(u"增加目标", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kAddTargetId);
-    m_btnDeleteTarget.Create(u"删除目标", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kDeleteTargetId);
+    m_btnDeleteTarget.Create(u"删除目标", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this,
+                             kDeleteTargetId);
     StyleOkButton(m_btnAddTarget, 18);
     StyleOkButton(m_btnDeleteTarget, 18);
     m_btnAddTarget.SetWindowText(Text(kTextAddTarget));
@@ -110,7 +96,7 @@ void CAnaAmlParamDlg::CreateColumns()
     m_grid.m_nRowHeight = ScaleY(kLineHeight);
     StyleParamGrid(m_grid, 15, 16);
     for (int col = 0; col < COLUMN_COUNT; ++col) {
-        m_grid.InsertColumn(col, Text(kColumnTitles[col]), FALSE);
+        m_grid.InsertColumn(col, Text(kAmplifyGridTitles[col]), FALSE);
     }
     for (int col : {COL_NUMBER, COL_DYE}) {
         m_grid.GetColumn(col)->bTextEditable = 0;
@@ -125,13 +111,7 @@ void CAnaAmlParamDlg::CreateColumns()
     for (int col : {COL_BASELINE_START, COL_BASELINE_END}) {
         m_grid.GetColumn(col)->numLimit = BaselineRule();
     }
-    // A checked automatic box locks the two values it replaces.
-    m_grid.m_mapColumnLinks[COL_AUTO_BASELINE].AddTail(COL_BASELINE_START);
-    m_grid.m_mapColumnLinks[COL_AUTO_BASELINE].AddTail(COL_BASELINE_END);
-    m_grid.m_mapColumnLinks[COL_AUTO_THRESHOLD].AddTail(COL_MANUAL_1);
-    m_grid.m_mapColumnLinks[COL_AUTO_THRESHOLD].AddTail(COL_MANUAL_2);
-    m_grid.SetLinkValue(u"FALSE", 0, FALSE);
-    m_grid.SetLinkValue(u"TRUE", 1, FALSE);
+    LinkAutomaticColumns(m_grid);
 }
 
 void CAnaAmlParamDlg::Layout()
@@ -163,7 +143,7 @@ void CAnaAmlParamDlg::FillGrid()
             continue;
         }
         m_grid.InsertRowEx(line, ScaleY(kNewLineHeight), FALSE);
-        WriteLine(line, *row);
+        WriteAmplifyGridLine(m_grid, line, *row);
         if (line < m_nChannelLines) {
             m_dyeNames.AddTail(row->strDye);
             m_grid.GetCell(line, COL_DYE)->bReadOnly = 1;
@@ -176,21 +156,6 @@ void CAnaAmlParamDlg::FillGrid()
     m_grid.Invalidate();
 }
 
-void CAnaAmlParamDlg::WriteLine(int line, const tagAnaAmplifyPara& row)
-{
-    m_grid.SetCellText(IntText(line + 1), line, COL_NUMBER, FALSE);
-    m_grid.SetCellText(row.strDye, line, COL_DYE, FALSE);
-    m_grid.SetCellText(row.strTarget, line, COL_TARGET, FALSE);
-    m_grid.SetCellCheck(line, COL_AUTO_BASELINE, row.bAutoBaseline != 0 ? 1 : 0, FALSE);
-    m_grid.SetCellText(IntText(row.nBaselineStart), line, COL_BASELINE_START, FALSE);
-    m_grid.SetCellText(IntText(row.nBaselineEnd), line, COL_BASELINE_END, FALSE);
-    m_grid.SetCellCheck(line, COL_AUTO_THRESHOLD, IsAutoThreshold(row) ? 1 : 0, FALSE);
-    m_grid.SetCellText(TwoDecimals(row.dManualPara1), line, COL_MANUAL_1, FALSE);
-    m_grid.SetCellText(TwoDecimals(row.dManualPara2), line, COL_MANUAL_2, FALSE);
-    m_grid.SetCellText(TwoDecimals(row.dLimitPara), line, COL_LIMIT, FALSE);
-    m_grid.SetCellText(TwoDecimals(row.dCutOff), line, COL_CUT_OFF, FALSE);
-}
-
 void CAnaAmlParamDlg::OfferDyes(int line)
 {
     m_grid.SetCellComboItems(line, COL_DYE, m_dyeNames);
@@ -201,7 +166,7 @@ void CAnaAmlParamDlg::AddTarget()
     const tagAnaAmplifyPara defaults;
     const int line = m_grid.GetRowCount();
     m_grid.InsertRowEx(line, ScaleY(kLineHeight), FALSE);
-    WriteLine(line, defaults);
+    WriteAmplifyGridLine(m_grid, line, defaults);
     OfferDyes(line);
     m_grid.Invalidate();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/AmplifyParaGrid.h"
 #include "analysis/CParamPopupDlg.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyLstCtrl.h"
@@ -24,18 +25,18 @@ public:
 
     enum eColumn
     {
-        COL_NUMBER,
-        COL_DYE,
-        COL_TARGET,
-        COL_AUTO_BASELINE,
-        COL_BASELINE_START,
-        COL_BASELINE_END,
-        COL_AUTO_THRESHOLD,
-        COL_MANUAL_1,
-        COL_MANUAL_2,
-        COL_LIMIT,
-        COL_CUT_OFF,
-        COLUMN_COUNT
+        COL_NUMBER = AMPLIFY_GRID_NUMBER,
+        COL_DYE = AMPLIFY_GRID_DYE,
+        COL_TARGET = AMPLIFY_GRID_TARGET,
+        COL_AUTO_BASELINE = AMPLIFY_GRID_AUTO_BASELINE,
+        COL_BASELINE_START = AMPLIFY_GRID_BASELINE_START,
+        COL_BASELINE_END = AMPLIFY_GRID_BASELINE_END,
+        COL_AUTO_THRESHOLD = AMPLIFY_GRID_AUTO_THRESHOLD,
+        COL_MANUAL_1 = AMPLIFY_GRID_MANUAL_1,
+        COL_MANUAL_2 = AMPLIFY_GRID_MANUAL_2,
+        COL_LIMIT = AMPLIFY_GRID_LIMIT,
+        COL_CUT_OFF = AMPLIFY_GRID_CUT_OFF,
+        COLUMN_COUNT = AMPLIFY_GRID_COLUMNS
     };
 
     // channelCount: the experiment's channels; the lines standing for them can be neither
@@ -53,7 +54,7 @@ public:
     int m_bChanged = 0;
     int m_nChannelLines = 5;
     CDataAnalysisPara* m_pPara = nullptr; // not owned
-    CLinkList<CString> m_dyeNames; // bounded to kDyeListLimit
+    CLinkList<CString> m_dyeNames;        // bounded to kDyeListLimit
 
     CMyLstCtrl m_grid;
     CMyButton m_btnAddTarget{FALSE};
@@ -71,7 +72,6 @@ private:
     void CreateColumns();
     void Layout();
     void FillGrid();
-    void WriteLine(int line, const tagAnaAmplifyPara& row);
     void OfferDyes(int line);
     void UpdateDeleteButton();
     // The tip text id of the first line that cannot be stored, 0 when all can.

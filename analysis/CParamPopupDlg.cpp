@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kButtonFontSize = 18;
 constexpr int kTextSave = 148;
 constexpr int kTextCancel = 150;
 
@@ -29,7 +28,8 @@ int CParamPopupDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CParamPopupDlg::InitFrame(int fontSize, int englishFontSize)
 {
     CoverWorkArea(*this);
-    CFontSet::SetFont(g_strUiFontFace, ScaleMean(IsEnglishInterface() ? englishFontSize : fontSize), FW_NORMAL, 1);
+    CFontSet::SetFont(g_strUiFontFace, ScaleMean(IsEnglishInterface() ? englishFontSize : fontSize),
+                      FW_NORMAL, 1);
     CFontSet::textColour = kTextColour;
 }
 
@@ -54,14 +54,15 @@ CRect CParamPopupDlg::OnPanel(const CRect& panel, int left, int top, int right, 
                  panel.top + ScaleY(bottom));
 }
 
-void CParamPopupDlg::CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& cancel, UINT cancelId)
+void CParamPopupDlg::CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& cancel, UINT cancelId,
+                                      int fontSize)
 {
     m_nSaveId = saveId;
     m_nCancelId = cancelId;
     const CRect none(0, 0, 0, 0);
     save.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, saveId);
     cancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, cancelId);
-    StyleOkCancelButtons(save, cancel, kButtonFontSize);
+    StyleOkCancelButtons(save, cancel, fontSize);
     save.SetWindowText(Text(kTextSave));
     cancel.SetWindowText(Text(kTextCancel));
 }

@@ -24,6 +24,8 @@ public:
     using CFontSet::SetFont;
 
     static constexpr UINT kTemplate = 130;
+    // Design font size of the Save and Cancel buttons of the analysis dialogs.
+    static constexpr int kButtonFontSize = 18;
     static constexpr COLORREF kTextColour = RGB(57, 69, 101);
 
     // Design size of the panel and its title bar; scaled when the window is created.
@@ -66,8 +68,10 @@ protected:
     void PaintAround(std::initializer_list<const CWnd*> children);
     // What a dialog draws on its panel besides the frame (captions, markers).
     virtual void DrawPanelExtras(CDC& dc, const CRect& panel);
-    // Save and Cancel: created with their Chinese captions, styled, then given the language texts.
-    void CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& cancel, UINT cancelId);
+    // Save and Cancel: created with their Chinese captions, styled, then given the language texts;
+    // from then on OnCommand runs OnSave and closes with IDCANCEL for them.
+    void CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& cancel, UINT cancelId,
+                          int fontSize = kButtonFontSize);
     // A rectangle on the panel in design coordinates.
     CRect OnPanel(const CRect& panel, int left, int top, int right, int bottom) const;
 

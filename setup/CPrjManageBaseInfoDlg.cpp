@@ -264,51 +264,6 @@ void CPrjManageBaseInfoDlg::OnBaseInfoChanged(int fieldId, CString text, int, do
     }
 }
 
-bool CPrjManageBaseInfoDlg::OnProtocolCommand(UINT id)
-{
-    static constexpr UINT kSegmentCommands[3] = {kSegmentBeforeId, kSegmentAfterId, kSegmentAppendId};
-    static constexpr int kSegmentTexts[3] = {254, 255, 256};
-    static constexpr UINT kStepCommands[3] = {kStepBeforeId, kStepAfterId, kStepAppendId};
-    static constexpr int kStepTexts[3] = {257, 258, 256};
-    switch (id) {
-    case kInsertSegmentId:
-        if (IsOnDropPart(m_insertSegmentButton)) {
-            ShowInsertMenu(this, m_insertSegmentButton, kSegmentCommands, kSegmentTexts);
-        } else {
-            m_segDlg.InsertSegment(CMySegDlg::INSERT_AFTER);
-        }
-        return true;
-    case kInsertStepId:
-        if (IsOnDropPart(m_insertStepButton)) {
-            ShowInsertMenu(this, m_insertStepButton, kStepCommands, kStepTexts);
-        } else {
-            m_segDlg.InsertStep(CMySegDlg::INSERT_AFTER);
-        }
-        return true;
-    case kSegmentBeforeId:
-    case kSegmentAfterId:
-    case kSegmentAppendId:
-        m_segDlg.InsertSegment(static_cast<int>(id - kSegmentBeforeId) + CMySegDlg::INSERT_BEFORE);
-        return true;
-    case kStepBeforeId:
-    case kStepAfterId:
-    case kStepAppendId:
-        m_segDlg.InsertStep(static_cast<int>(id - kStepBeforeId) + CMySegDlg::INSERT_BEFORE);
-        return true;
-    case kEditStepId:
-        EditFirstSelectedStep(m_segDlg);
-        return true;
-    case kEditSegmentId:
-        EditSelectedSegment(m_segDlg);
-        return true;
-    case kDeleteId:
-        m_segDlg.DeleteSelectedSteps();
-        return true;
-    default:
-        return false;
-    }
-}
-
 BOOL CPrjManageBaseInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
@@ -320,7 +275,10 @@ BOOL CPrjManageBaseInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         DeleteTargets();
         return TRUE;
     }
-    if (OnProtocolCommand(id)) {
+    const tagProtocolCommands protocol{
+        m_insertSegmentButton, m_insertStepButton, kInsertSegmentId, kInsertStepId, kEditStepId,
+        kEditSegmentId,        kDeleteId,          kSegmentBeforeId, kStepBeforeId};
+    if (RunProtocolCommand(this, m_segDlg, protocol, id)) {
         return TRUE;
     }
     return CDialogEx::OnCommand(wParam, lParam);

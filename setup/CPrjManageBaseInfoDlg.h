@@ -10,6 +10,7 @@
 // The member functions are spread over CPrjManageBaseInfoDlg.cpp (the editor, protocol commands,
 // layout, painting) and CPrjManageBaseInfoDlgTables.cpp (the four tables).
 
+#include "analysis/AmplifyParaGrid.h"
 #include "controls/CFontSet.h"
 #include "controls/CInterfaceB.h"
 #include "controls/CMyButton.h"
@@ -66,18 +67,18 @@ public:
     // Amplification table columns.
     enum eAmplifyColumn
     {
-        AMP_NUMBER = 0,
-        AMP_DYE,
-        AMP_TARGET,
-        AMP_AUTO_BASELINE,
-        AMP_BASELINE_START,
-        AMP_BASELINE_END,
-        AMP_AUTO_THRESHOLD,
-        AMP_MANUAL_1,
-        AMP_MANUAL_2,
-        AMP_LIMIT,
-        AMP_CUT_OFF,
-        AMP_COLUMN_COUNT,
+        AMP_NUMBER = AMPLIFY_GRID_NUMBER,
+        AMP_DYE = AMPLIFY_GRID_DYE,
+        AMP_TARGET = AMPLIFY_GRID_TARGET,
+        AMP_AUTO_BASELINE = AMPLIFY_GRID_AUTO_BASELINE,
+        AMP_BASELINE_START = AMPLIFY_GRID_BASELINE_START,
+        AMP_BASELINE_END = AMPLIFY_GRID_BASELINE_END,
+        AMP_AUTO_THRESHOLD = AMPLIFY_GRID_AUTO_THRESHOLD,
+        AMP_MANUAL_1 = AMPLIFY_GRID_MANUAL_1,
+        AMP_MANUAL_2 = AMPLIFY_GRID_MANUAL_2,
+        AMP_LIMIT = AMPLIFY_GRID_LIMIT,
+        AMP_CUT_OFF = AMPLIFY_GRID_CUT_OFF,
+        AMP_COLUMN_COUNT = AMPLIFY_GRID_COLUMNS,
     };
     // Melt table columns.
     enum eMeltColumn
@@ -168,7 +169,6 @@ private:
     void Layout();
     void SetTexts();
     void SetButtonTexts();
-    bool OnProtocolCommand(UINT id);
     LRESULT OnMeltInput(WPARAM wParam);
     void PaintPanels(CDC& dc);
 

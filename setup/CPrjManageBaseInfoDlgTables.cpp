@@ -24,7 +24,6 @@ constexpr int kTextItem = 447;
 constexpr int kTextDye = 112;
 constexpr int kTextTarget = 53;
 constexpr int kChannelRowTexts[4] = {106, 107, 108, 53};
-constexpr int kAmplifyTitles[11] = {111, 112, 53, 294, 114, 115, 117, 118, 119, 279, 280};
 constexpr int kAmplifyWidths[11] = {36, 75, 75, 75, 75, 75, 75, 95, 95, 95, 95};
 constexpr int kMeltTitles[6] = {111, 112, 53, 122, 123, 124};
 constexpr int kMeltWidths[5] = {36, 60, 64, 172, 172};
@@ -280,23 +279,13 @@ void CPrjManageBaseInfoDlg::SetupAmplifyTable()
     MakeTextColumn(m_amplifyList, AMP_MANUAL_2, manual);
     MakeTextColumn(m_amplifyList, AMP_LIMIT, GridNumLimit());
     MakeTextColumn(m_amplifyList, AMP_CUT_OFF, GridNumLimit());
-    // While the baseline or the threshold is automatic, its manual values cannot be typed.
-    CLinkList<int> baseline;
-    baseline.AddTail(AMP_BASELINE_START);
-    baseline.AddTail(AMP_BASELINE_END);
-    CLinkList<int> threshold;
-    threshold.AddTail(AMP_MANUAL_1);
-    threshold.AddTail(AMP_MANUAL_2);
-    m_amplifyList.m_mapColumnLinks[AMP_AUTO_BASELINE] = baseline;
-    m_amplifyList.m_mapColumnLinks[AMP_AUTO_THRESHOLD] = threshold;
-    m_amplifyList.SetLinkValue(u"TRUE", 1, FALSE);
-    m_amplifyList.SetLinkValue(u"FALSE", 0, FALSE);
+    LinkAutomaticColumns(m_amplifyList);
 }
 
 void CPrjManageBaseInfoDlg::SetAmplifyTitles()
 {
     for (int col = 0; col < AMP_COLUMN_COUNT; ++col) {
-        m_amplifyList.SetColumnTitle(Text(kAmplifyTitles[col]), col, FALSE);
+        m_amplifyList.SetColumnTitle(Text(kAmplifyGridTitles[col]), col, FALSE);
     }
     m_amplifyList.Invalidate();
 }
@@ -304,17 +293,7 @@ void CPrjManageBaseInfoDlg::SetAmplifyTitles()
 void CPrjManageBaseInfoDlg::FillAmplifyRow(int row, const tagAnaAmplifyPara& para)
 {
     m_amplifyList.InsertRowEx(row, ScaleY(kAmplifyRowHeight), FALSE);
-    m_amplifyList.SetCellText(FormatInt(row + 1), row, AMP_NUMBER, FALSE);
-    m_amplifyList.SetCellText(para.strDye, row, AMP_DYE, FALSE);
-    m_amplifyList.SetCellText(para.strTarget, row, AMP_TARGET, FALSE);
-    m_amplifyList.SetCellCheck(row, AMP_AUTO_BASELINE, para.bAutoBaseline != 0 ? 1 : 0, FALSE);
-    m_amplifyList.SetCellText(FormatInt(para.nBaselineStart), row, AMP_BASELINE_START, FALSE);
-    m_amplifyList.SetCellText(FormatInt(para.nBaselineEnd), row, AMP_BASELINE_END, FALSE);
-    m_amplifyList.SetCellCheck(row, AMP_AUTO_THRESHOLD, para.nThresholdMode == 0 ? 1 : 0, FALSE);
-    m_amplifyList.SetCellText(Format2(para.dManualPara1), row, AMP_MANUAL_1, FALSE);
-    m_amplifyList.SetCellText(Format2(para.dManualPara2), row, AMP_MANUAL_2, FALSE);
-    m_amplifyList.SetCellText(Format2(para.dLimitPara), row, AMP_LIMIT, FALSE);
-    m_amplifyList.SetCellText(Format2(para.dCutOff), row, AMP_CUT_OFF, FALSE);
+    WriteAmplifyGridLine(m_amplifyList, row, para);
 }
 
 int CPrjManageBaseInfoDlg::ShowAmplifyRows(CDataAnalysisPara* parameters)

@@ -190,7 +190,8 @@ void CProcSetDlg::SetChooserFonts()
 
 void CProcSetDlg::SetChooserTitles()
 {
-    const int nameText = theApp.m_user.m_nLevel == kSimplifiedLevel ? kTextChooserTemplate : kTextChooserProject;
+    const int nameText =
+        theApp.m_user.m_nLevel == kSimplifiedLevel ? kTextChooserTemplate : kTextChooserProject;
     const int titles[3] = {kTextChooserCheck, kTextChooserNumber, nameText};
     for (int col = 0; col < 3; ++col) {
         m_chooser.SetColumnTitle(Text(titles[col]), col, FALSE);
@@ -237,9 +238,9 @@ void CProcSetDlg::SetButtonTexts()
 
 void CProcSetDlg::ShowControls()
 {
-    for (CWnd* child : std::initializer_list<CWnd*>{&m_chooser, &m_baseInfo, &m_segDlg, &m_plate, &m_wellEditor,
-                                                    &insertSegmentButton, &editSegmentButton, &insertStepButton,
-                                                    &editStepButton, &deleteButton}) {
+    for (CWnd* child : std::initializer_list<CWnd*>{&m_chooser, &m_baseInfo, &m_segDlg, &m_plate,
+                                                    &m_wellEditor, &insertSegmentButton, &editSegmentButton,
+                                                    &insertStepButton, &editStepButton, &deleteButton}) {
         child->ShowWindow(SW_SHOW);
     }
 }
@@ -357,53 +358,19 @@ void CProcSetDlg::EmptyProtocolView()
 
 BOOL CProcSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    static constexpr UINT kSegmentCommands[3] = {kSegmentBeforeId, kSegmentAfterId, kSegmentAppendId};
-    static constexpr int kSegmentTexts[3] = {254, 255, 256};
-    static constexpr UINT kStepCommands[3] = {kStepBeforeId, kStepAfterId, kStepAppendId};
-    static constexpr int kStepTexts[3] = {257, 258, 256};
-    switch (LOWORD(wParam)) {
-    case kInsertSegmentId:
-        if (IsOnDropPart(insertSegmentButton)) {
-            ShowInsertMenu(this, insertSegmentButton, kSegmentCommands, kSegmentTexts);
-        } else {
-            m_segDlg.InsertSegment(CMySegDlg::INSERT_AFTER);
-        }
+    const tagProtocolCommands protocol{insertSegmentButton, insertStepButton, kInsertSegmentId,
+                                       kInsertStepId,       kEditStepId,      kEditSegmentId,
+                                       kDeleteId,           kSegmentBeforeId, kStepBeforeId};
+    if (RunProtocolCommand(this, m_segDlg, protocol, LOWORD(wParam))) {
         return TRUE;
-    case kInsertStepId:
-        if (IsOnDropPart(insertStepButton)) {
-            ShowInsertMenu(this, insertStepButton, kStepCommands, kStepTexts);
-        } else {
-            m_segDlg.InsertStep(CMySegDlg::INSERT_AFTER);
-        }
-        return TRUE;
-    case kSegmentBeforeId:
-    case kSegmentAfterId:
-    case kSegmentAppendId:
-        m_segDlg.InsertSegment(static_cast<int>(LOWORD(wParam) - kSegmentBeforeId) +
-                               CMySegDlg::INSERT_BEFORE);
-        return TRUE;
-    case kStepBeforeId:
-    case kStepAfterId:
-    case kStepAppendId:
-        m_segDlg.InsertStep(static_cast<int>(LOWORD(wParam) - kStepBeforeId) + CMySegDlg::INSERT_BEFORE);
-        return TRUE;
-    case kEditStepId:
-        EditFirstSelectedStep(m_segDlg);
-        return TRUE;
-    case kEditSegmentId:
-        EditSelectedSegment(m_segDlg);
-        return TRUE;
-    case kDeleteId:
-        m_segDlg.DeleteSelectedSteps();
-        return TRUE;
-    case kAddCycleId:
+    }
+    if (LOWORD(wParam) == kAddCycleId) {
         if (HasOwnerWindow()) {
             m_pOwner->AddCyclesToSelectedSegment();
         }
         return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
     }
+    return CDialogEx::OnCommand(wParam, lParam);
 }
 
 LRESULT CProcSetDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -22,6 +22,7 @@ namespace {
 
 constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
 constexpr COLORREF kPanelText = RGB(0x39, 0x45, 0x65);
+constexpr int kFieldFontSize = 16;
 // The type list offers types 1, 2, 5, 4, 3 and 0, in this order, under these texts.
 constexpr int kListedTypes[] = {1, 2, 5, 4, 3, 0};
 constexpr int kTypeTexts[] = {211, 212, 215, 214, 213, 292};
@@ -95,20 +96,14 @@ BOOL CSamBaseInfoEditDlg::OnInitDialog()
 void CSamBaseInfoEditDlg::StyleFields()
 {
     for (CMyNewEdit* field : {static_cast<CMyNewEdit*>(&m_cbType), &m_edSampleId}) {
-        StyleInfoField(*field);
-        std::fill(std::begin(field->selectionColours), std::end(field->selectionColours), RGB(0x7E, 0xD3, 0xDB));
-        field->SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
+        StyleSampleField(*field, ScaleMean(kFieldFontSize));
         field->editNotify = 1;
         field->setNotify = 1;
     }
-    m_edSampleId.textColours[CMyNewEdit::kDisabled] = RGB(0xC6, 0xC6, 0xC6);
+    m_edSampleId.textColours[CMyNewEdit::kDisabled] = kSampleFieldDisabledText;
     m_cbType.controlTag = kTypeTag;
     m_edSampleId.controlTag = kSampleIdTag;
-    m_cbType.readOnly = 1;
-    m_cbType.rightMargin = ScaleX(44);
-    m_cbType.arrow.width = ScaleX(12);
-    m_cbType.arrow.height = ScaleY(8);
-    m_cbType.list.SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
+    StyleSampleDropList(m_cbType, ScaleMean(kFieldFontSize));
     FillTypeItems();
     m_cbType.UpdateTextMetrics();
     m_edSampleId.UpdateTextMetrics();
@@ -182,7 +177,8 @@ void CSamBaseInfoEditDlg::Layout()
         m_table.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
         used += kColumnWidths[col];
     }
-    m_table.SetColumnWidth(COL_QUANTITY, std::max(0, ScaleX(kTableWidth - used) - 2 * m_table.m_nBorderWidth));
+    m_table.SetColumnWidth(COL_QUANTITY,
+                           std::max(0, ScaleX(kTableWidth - used) - 2 * m_table.m_nBorderWidth));
     Invalidate();
 }
 
@@ -374,7 +370,8 @@ void CSamBaseInfoEditDlg::SetDyeNames(const std::vector<CString>& names)
         return;
     }
     for (int row = 0; row < m_table.GetRowCount(); ++row) {
-        const CString name = row < static_cast<int>(names.size()) ? names[static_cast<size_t>(row)] : CString();
+        const CString name =
+            row < static_cast<int>(names.size()) ? names[static_cast<size_t>(row)] : CString();
         m_table.SetCellText(name, row, COL_DYE, FALSE);
         m_table.ApplyLinkedCells(row, COL_DYE, name, FALSE);
     }
@@ -432,7 +429,7 @@ int CSamBaseInfoEditDlg::SetEditMode(int newMode)
 
 int CSamBaseInfoEditDlg::OnFieldChanged(UINT message, WPARAM tag)
 {
-    CMyNewEdit* field = tag == kTypeTag ? static_cast<CMyNewEdit*>(&m_cbType)
+    CMyNewEdit* field = tag == kTypeTag       ? static_cast<CMyNewEdit*>(&m_cbType)
                         : tag == kSampleIdTag ? &m_edSampleId
                                               : nullptr;
     if (field == nullptr || field->GetSafeHwnd() == nullptr) {

@@ -34,9 +34,10 @@ struct tagEditSlot
     int tag;
 };
 constexpr tagEditSlot kEditSlots[CSamInfoDlg::kEditCount] = {
-    {10052, FIELD_SAMPLE_NAME}, {10053, FIELD_PATIENT_NAME}, {10054, FIELD_AGE},       {10056, FIELD_PROPOSER},
-    {10057, FIELD_DEPARTMENT},  {10058, FIELD_CASE_ID},      {10059, FIELD_BED_NO},    {10060, FIELD_HOSPITAL},
-    {10061, FIELD_CLINIC_ID},   {10062, FIELD_COMMENTS},     {10063, FIELD_SAMPLE_ID},
+    {10052, FIELD_SAMPLE_NAME}, {10053, FIELD_PATIENT_NAME}, {10054, FIELD_AGE},
+    {10056, FIELD_PROPOSER},    {10057, FIELD_DEPARTMENT},   {10058, FIELD_CASE_ID},
+    {10059, FIELD_BED_NO},      {10060, FIELD_HOSPITAL},     {10061, FIELD_CLINIC_ID},
+    {10062, FIELD_COMMENTS},    {10063, FIELD_SAMPLE_ID},
 };
 
 // The rows top to bottom: the field tag of the row's control and the label's text.
@@ -46,10 +47,10 @@ struct tagFormRow
     int label;
 };
 constexpr tagFormRow kRows[CSamInfoDlg::kRowCount] = {
-    {FIELD_SAMPLE_TYPE, 47},   {FIELD_SAMPLE_NAME, 48}, {FIELD_SAMPLE_ID, 64}, {FIELD_PATIENT_NAME, 66},
-    {FIELD_SEX, 67},           {FIELD_AGE, 68},         {FIELD_COLLECT_DATE, 69}, {FIELD_PROPOSER, 70},
-    {FIELD_DEPARTMENT, 71},    {FIELD_CASE_ID, 72},     {FIELD_BED_NO, 73},    {FIELD_HOSPITAL, 74},
-    {FIELD_CLINIC_ID, 75},     {FIELD_COMMENTS, 20},
+    {FIELD_SAMPLE_TYPE, 47}, {FIELD_SAMPLE_NAME, 48}, {FIELD_SAMPLE_ID, 64},    {FIELD_PATIENT_NAME, 66},
+    {FIELD_SEX, 67},         {FIELD_AGE, 68},         {FIELD_COLLECT_DATE, 69}, {FIELD_PROPOSER, 70},
+    {FIELD_DEPARTMENT, 71},  {FIELD_CASE_ID, 72},     {FIELD_BED_NO, 73},       {FIELD_HOSPITAL, 74},
+    {FIELD_CLINIC_ID, 75},   {FIELD_COMMENTS, 20},
 };
 
 constexpr int kFirstRowTop = 20;
@@ -91,12 +92,14 @@ bool ReadWrittenFormat(const CString& text, COleDateTime& out)
         }
     }
     const auto number = [&text](int from, int length) { return _wtoi(text.Mid(from, length).GetString()); };
-    return out.SetDateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)) == 0;
+    return out.SetDateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2),
+                           number(17, 2)) == 0;
 }
 
 } // namespace
 
-CSamInfoDlg::CSamInfoDlg(CWnd* parent, CInterfaceC* listener) : CDialogEx(kTemplate, parent), m_pListener(listener)
+CSamInfoDlg::CSamInfoDlg(CWnd* parent, CInterfaceC* listener)
+    : CDialogEx(kTemplate, parent), m_pListener(listener)
 {
 }
 
@@ -176,17 +179,11 @@ void CSamInfoDlg::FillListItems(CMyNewCb& list, const int* texts, int count)
 void CSamInfoDlg::InitCombos()
 {
     for (CMyNewCb* list : {&m_cbType, &m_cbSex}) {
-        StyleInfoField(*list);
-        std::fill(std::begin(list->selectionColours), std::end(list->selectionColours), RGB(0x7E, 0xD3, 0xDB));
-        list->textColours[CMyNewEdit::kDisabled] = RGB(0xC6, 0xC6, 0xC6);
-        list->SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
-        list->readOnly = 1;
+        StyleSampleField(*list, ScaleMean(kFontSize));
+        list->textColours[CMyNewEdit::kDisabled] = kSampleFieldDisabledText;
+        StyleSampleDropList(*list, ScaleMean(kFontSize));
         list->caretHidden = 1;
         list->setNotify = 1;
-        list->rightMargin = ScaleX(44);
-        list->arrow.width = ScaleX(12);
-        list->arrow.height = ScaleY(8);
-        list->list.SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
     }
     m_cbType.controlTag = FIELD_SAMPLE_TYPE;
     m_cbSex.controlTag = FIELD_SEX;
@@ -200,10 +197,8 @@ void CSamInfoDlg::InitEdits()
 {
     for (int i = 0; i < kEditCount; ++i) {
         CMyNewEdit& edit = m_edits[i];
-        StyleInfoField(edit);
-        std::fill(std::begin(edit.selectionColours), std::end(edit.selectionColours), RGB(0x7E, 0xD3, 0xDB));
-        edit.textColours[CMyNewEdit::kDisabled] = RGB(0xC6, 0xC6, 0xC6);
-        edit.SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
+        StyleSampleField(edit, ScaleMean(kFontSize));
+        edit.textColours[CMyNewEdit::kDisabled] = kSampleFieldDisabledText;
         edit.controlTag = kEditSlots[i].tag;
         edit.editNotify = 1;
         edit.UpdateTextMetrics();
@@ -225,8 +220,8 @@ void CSamInfoDlg::LayoutControls()
         return;
     }
     for (int row = 0; row < kRowCount; ++row) {
-        CWnd* control = kRows[row].tag == FIELD_COLLECT_DATE ? static_cast<CWnd*>(&m_picker)
-                                                              : FieldOfTag(kRows[row].tag);
+        CWnd* control =
+            kRows[row].tag == FIELD_COLLECT_DATE ? static_cast<CWnd*>(&m_picker) : FieldOfTag(kRows[row].tag);
         control->MoveWindow(DesignRect(kControlLeft, RowTop(row), kControlWidth, kRowHeight));
     }
     Invalidate();
@@ -258,7 +253,8 @@ BOOL CSamInfoDlg::OnEraseBkgnd(CDC* pDC)
     DrawRoundRectSimple(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
                         static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
     for (int row = 0; row < kRowCount; ++row) {
-        DrawLabel(dc, Text(kRows[row].label), DesignRect(kLabelLeft, RowTop(row), kControlLeft - kLabelLeft, kRowHeight));
+        DrawLabel(dc, Text(kRows[row].label),
+                  DesignRect(kLabelLeft, RowTop(row), kControlLeft - kLabelLeft, kRowHeight));
     }
     canvas.CopyTo(pDC);
     return TRUE;
@@ -307,8 +303,8 @@ void CSamInfoDlg::ReadDateFromPicker()
         return;
     }
     // The picker holds the day; the time of day stays the one the form had.
-    m_collectDate.SetDateTime(date.wYear, date.wMonth, date.wDay, m_collectDate.GetHour(), m_collectDate.GetMinute(),
-                              m_collectDate.GetSecond());
+    m_collectDate.SetDateTime(date.wYear, date.wMonth, date.wDay, m_collectDate.GetHour(),
+                              m_collectDate.GetMinute(), m_collectDate.GetSecond());
 }
 
 void CSamInfoDlg::ClearInfo()
@@ -339,11 +335,11 @@ void CSamInfoDlg::ShowTubeInfo(const CTubeInfo* tube)
         int tag;
         CString text;
     } texts[] = {
-        {FIELD_SAMPLE_ID, tube->GetSampleID()},     {FIELD_SAMPLE_NAME, tube->GetSampleName()},
+        {FIELD_SAMPLE_ID, tube->GetSampleID()},       {FIELD_SAMPLE_NAME, tube->GetSampleName()},
         {FIELD_PATIENT_NAME, tube->GetPatientName()}, {FIELD_AGE, tube->GetAgeString()},
-        {FIELD_PROPOSER, tube->GetProposer()},      {FIELD_DEPARTMENT, tube->GetDepartment()},
-        {FIELD_CASE_ID, tube->GetCaseID()},         {FIELD_BED_NO, tube->GetBedNo()},
-        {FIELD_HOSPITAL, tube->GetHospital()},      {FIELD_CLINIC_ID, tube->GetClinicID()},
+        {FIELD_PROPOSER, tube->GetProposer()},        {FIELD_DEPARTMENT, tube->GetDepartment()},
+        {FIELD_CASE_ID, tube->GetCaseID()},           {FIELD_BED_NO, tube->GetBedNo()},
+        {FIELD_HOSPITAL, tube->GetHospital()},        {FIELD_CLINIC_ID, tube->GetClinicID()},
         {FIELD_COMMENTS, tube->GetComments()},
     };
     for (const auto& field : texts) {

@@ -1,6 +1,7 @@
 #include "setup/InfoPanePainting.h"
 
 #include "controls/CMyButton.h"
+#include "controls/CMyNewCb.h"
 #include "controls/CMyNewEdit.h"
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
@@ -53,6 +54,22 @@ void StyleInfoField(CMyNewEdit& field)
     std::copy(std::begin(texts), std::end(texts), field.textColours);
     std::copy(std::begin(texts), std::end(texts), field.selectedTextColours);
     field.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
+}
+
+void StyleSampleField(CMyNewEdit& field, int fontSize)
+{
+    StyleInfoField(field);
+    std::fill(std::begin(field.selectionColours), std::end(field.selectionColours), RGB(0x7E, 0xD3, 0xDB));
+    field.SetFont(g_strUiFontFace, fontSize, 400, 1);
+}
+
+void StyleSampleDropList(CMyNewCb& list, int fontSize)
+{
+    list.readOnly = 1;
+    list.rightMargin = ScaleX(44);
+    list.arrow.width = ScaleX(12);
+    list.arrow.height = ScaleY(8);
+    list.list.SetFont(g_strUiFontFace, fontSize, 400, 1);
 }
 
 void StyleInfoButton(CMyButton& button)

@@ -29,9 +29,19 @@ void PaintInfoPane(CDC& dc, const CRect& client, const CString& heading,
                    const std::vector<tagPaneLabel>& labels, CFont& font);
 
 class CMyButton;
+class CMyNewCb;
 class CMyNewEdit;
 
 // The fields' look (grey outline, teal when hovered or focused, grey fill and text when
 // disabled) and the pane buttons' flat white look, in the pane font.
 void StyleInfoField(CMyNewEdit& field);
 void StyleInfoButton(CMyButton& button);
+
+// The text of a disabled field of the sample forms, lighter than the panes' own.
+constexpr COLORREF kSampleFieldDisabledText = 0xC6C6C6;
+// A field of the sample forms (the well editor, the sample information form): the fields' look
+// with selected text on teal, in a font of fontSize (scaled).
+void StyleSampleField(CMyNewEdit& field, int fontSize);
+// Their drop-down lists besides: read only, with room at the right for the arrow, and the list
+// in the same font.
+void StyleSampleDropList(CMyNewCb& list, int fontSize);

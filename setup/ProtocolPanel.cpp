@@ -11,6 +11,15 @@ constexpr int kTextNoStepForStep = 241;
 constexpr int kTextNoStepForSegment = 242;
 // Not scaled: the drop part's triangle area is the same at every screen size.
 constexpr int kDropPartWidth = 28;
+// The menu items: before, after, append.
+constexpr int kSegmentMenuTexts[3] = {254, 255, 256};
+constexpr int kStepMenuTexts[3] = {257, 258, 256};
+constexpr int kMenuItems = 3;
+
+bool IsMenuItem(UINT id, UINT first)
+{
+    return id >= first && id < first + kMenuItems;
+}
 
 } // namespace
 
@@ -68,4 +77,37 @@ void EditSelectedSegment(CMySegDlg& view)
         return;
     }
     view.EditSegment(segment);
+}
+
+bool RunProtocolCommand(CWnd* owner, CMySegDlg& view, const tagProtocolCommands& commands, UINT id)
+{
+    if (id == commands.insertSegment) {
+        if (IsOnDropPart(commands.insertSegmentButton)) {
+            const UINT items[3] = {commands.segmentBefore, commands.segmentBefore + 1,
+                                   commands.segmentBefore + 2};
+            ShowInsertMenu(owner, commands.insertSegmentButton, items, kSegmentMenuTexts);
+        } else {
+            view.InsertSegment(CMySegDlg::INSERT_AFTER);
+        }
+    } else if (id == commands.insertStep) {
+        if (IsOnDropPart(commands.insertStepButton)) {
+            const UINT items[3] = {commands.stepBefore, commands.stepBefore + 1, commands.stepBefore + 2};
+            ShowInsertMenu(owner, commands.insertStepButton, items, kStepMenuTexts);
+        } else {
+            view.InsertStep(CMySegDlg::INSERT_AFTER);
+        }
+    } else if (IsMenuItem(id, commands.segmentBefore)) {
+        view.InsertSegment(static_cast<int>(id - commands.segmentBefore) + CMySegDlg::INSERT_BEFORE);
+    } else if (IsMenuItem(id, commands.stepBefore)) {
+        view.InsertStep(static_cast<int>(id - commands.stepBefore) + CMySegDlg::INSERT_BEFORE);
+    } else if (id == commands.editStep) {
+        EditFirstSelectedStep(view);
+    } else if (id == commands.editSegment) {
+        EditSelectedSegment(view);
+    } else if (id == commands.deleteSteps) {
+        view.DeleteSelectedSteps();
+    } else {
+        return false;
+    }
+    return true;
 }

@@ -16,8 +16,6 @@ constexpr int kTextEditTitle = 502;
 constexpr int kTextFirstCaption = 504;
 constexpr int kTextEmptyName = 512;
 constexpr int kTextNameTaken = 513;
-constexpr int kTextOk = 148;
-constexpr int kTextCancel = 150;
 constexpr int kEditorLeft = 320;
 constexpr int kEditorTop = 110;
 constexpr int kEditorWidth = 530;
@@ -64,12 +62,7 @@ BOOL CVexaAddTemplateDlg::OnInitDialog()
     m_frame.nTitleTextId = m_bAddMode != 0 ? kTextAddTitle : kTextEditTitle;
     CDialogEx::OnInitDialog();
     InitFrame(kVexaPopupFontSize, kVexaPopupFontSize);
-    const CRect none(0, 0, 0, 0);
-    m_btnOk.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kOkId);
-    m_btnCancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kCancelId);
-    StyleOkCancelButtons(m_btnOk, m_btnCancel, kVexaButtonFontSize);
-    m_btnOk.SetWindowText(Text(kTextOk));
-    m_btnCancel.SetWindowText(Text(kTextCancel));
+    CreateSaveCancel(m_btnOk, kOkId, m_btnCancel, kCancelId, kVexaButtonFontSize);
     CreateEditors();
     LayOut();
     return TRUE;
@@ -127,18 +120,4 @@ void CVexaAddTemplateDlg::OnConfirm()
         }
     }
     EndDialog(IDOK);
-}
-
-BOOL CVexaAddTemplateDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case kOkId:
-        OnConfirm();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
-    }
 }

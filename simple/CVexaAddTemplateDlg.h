@@ -34,8 +34,7 @@ public:
     CMyButton m_btnCancel{FALSE};
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Enter confirms, as OK does.
+    // OK and Enter confirm.
     void OnSave() override { OnConfirm(); }
     void DrawPanelExtras(CDC& dc, const CRect& panel) override;
 

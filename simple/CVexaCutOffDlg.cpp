@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int kTextTitle = 485;
-constexpr int kTextOk = 148;
-constexpr int kTextCancel = 150;
 constexpr int kColumnTitles[CVexaCutOffDlg::COLUMN_COUNT] = {29, 112, 53, 486};
 constexpr int kColumnWidths[CVexaCutOffDlg::COLUMN_COUNT - 1] = {80, 120, 250};
 constexpr int kGridWidth = 668;
@@ -53,12 +51,7 @@ BOOL CVexaCutOffDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     InitFrame(kVexaPopupFontSize, kVexaPopupFontSize);
-    const CRect none(0, 0, 0, 0);
-    m_btnOk.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kOkId);
-    m_btnCancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, kCancelId);
-    StyleOkCancelButtons(m_btnOk, m_btnCancel, kVexaButtonFontSize);
-    m_btnOk.SetWindowText(Text(kTextOk));
-    m_btnCancel.SetWindowText(Text(kTextCancel));
+    CreateSaveCancel(m_btnOk, kOkId, m_btnCancel, kCancelId, kVexaButtonFontSize);
     m_grid.Create(CMyLstCtrl::kTemplate, this);
     Place(m_grid, 16, 80, kGridWidth, 505);
     Place(m_btnOk, 300, 620, 160, 60);
@@ -138,19 +131,5 @@ void CVexaCutOffDlg::StoreRow(int line)
     if (CutOffsDiffer(row->dCutOff, value)) {
         row->dCutOff = value;
         m_bChanged = 1;
-    }
-}
-
-BOOL CVexaCutOffDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case kOkId:
-        OnConfirm();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
-    default:
-        return CDialogEx::OnCommand(wParam, lParam);
     }
 }

@@ -41,8 +41,7 @@ public:
     CMyButton m_btnCancel{FALSE};
 
 protected:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Enter confirms, as OK does.
+    // OK and Enter confirm.
     void OnSave() override { OnConfirm(); }
 
 private:

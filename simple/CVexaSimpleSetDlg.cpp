@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kTextTitle = 293;
 constexpr int kTextOrderLabel = 394;
-constexpr int kTextOk = 148;
-constexpr int kTextCancel = 150;
 constexpr int kTextOrder1 = 197;
 constexpr int kTextOrder2 = 198;
 constexpr int kTextAdd = 501;
@@ -80,11 +78,7 @@ void CVexaSimpleSetDlg::CreateButtons()
 {
     const CRect none(0, 0, 0, 0);
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE;
-    m_btnOk.Create(u"保存", style, none, this, kOkId);
-    m_btnCancel.Create(u"取消", style, none, this, kCancelId);
-    StyleOkCancelButtons(m_btnOk, m_btnCancel, kVexaButtonFontSize);
-    m_btnOk.SetWindowText(Text(kTextOk));
-    m_btnCancel.SetWindowText(Text(kTextCancel));
+    CreateSaveCancel(m_btnOk, kOkId, m_btnCancel, kCancelId, kVexaButtonFontSize);
     struct Command
     {
         CMyButton& button;
@@ -330,12 +324,6 @@ void CVexaSimpleSetDlg::OnSaveSettings()
 BOOL CVexaSimpleSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
-    case kOkId:
-        OnSaveSettings();
-        return TRUE;
-    case kCancelId:
-        EndDialog(IDCANCEL);
-        return TRUE;
     case kOrderOption1Id:
         OnOrderOption1();
         return TRUE;
@@ -358,6 +346,6 @@ BOOL CVexaSimpleSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         OnExportTemplate();
         return TRUE;
     default:
-        return CDialogEx::OnCommand(wParam, lParam);
+        return CParamPopupDlg::OnCommand(wParam, lParam);
     }
 }

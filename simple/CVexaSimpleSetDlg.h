@@ -61,7 +61,7 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Enter confirms, as OK does.
+    // OK and Enter confirm.
     void OnSave() override { OnSaveSettings(); }
     void DrawPanelExtras(CDC& dc, const CRect& panel) override;
 

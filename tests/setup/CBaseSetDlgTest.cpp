@@ -6,6 +6,7 @@
 #include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/UiTestKit.h"
+#include "tests/setup/SetupTestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +42,7 @@ class CBaseSetDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
+        StartEnglishScreen();
         CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
         // A demo before the real instruments: list positions and registry indexes differ.
         registry->CreateInstanceDemo(u"admin");
@@ -63,15 +59,8 @@ protected:
     {
         page.DestroyWindow();
         window.DestroyWindow();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-        registry->RemoveInstance(withSn);
-        registry->RemoveInstance(withoutSn);
-        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
-            registry->RemoveInstance(demo);
-        }
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        UiTestKit::Reset();
+        RemoveInstruments({withSn, withoutSn});
+        EndEnglishScreen();
     }
 
     int RegistryIndexOf(CInstancePCR* instance)

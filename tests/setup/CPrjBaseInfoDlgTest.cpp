@@ -8,6 +8,7 @@
 #include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/UiTestKit.h"
+#include "tests/setup/SetupTestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,10 @@ struct tagReport
 class CRecordingListener : public CInterfaceB
 {
 public:
-    void OnBaseInfoChanged(int fieldId, CString text, int, double) override { reports.push_back({fieldId, text}); }
+    void OnBaseInfoChanged(int fieldId, CString text, int, double) override
+    {
+        reports.push_back({fieldId, text});
+    }
     std::vector<tagReport> reports;
 };
 
@@ -34,12 +38,7 @@ class CPrjBaseInfoDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
+        StartEnglishScreen();
         ASSERT_TRUE(host.Create(129, nullptr));
         host.MoveWindow(0, 0, 600, 400);
         host.ShowWindow(SW_SHOW);
@@ -51,9 +50,7 @@ protected:
             pane->DestroyWindow();
         }
         host.DestroyWindow();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        UiTestKit::Reset();
+        EndEnglishScreen();
     }
 
     CPrjBaseInfoDlg& Open(int hostMode)
@@ -66,7 +63,10 @@ protected:
         return *pane;
     }
 
-    static CString TypeText(int index) { return CLanguageInfo::GetInstance()->GetText(index == 0 ? 33 : index == 1 ? 219 : 220); }
+    static CString TypeText(int index)
+    {
+        return CLanguageInfo::GetInstance()->GetText(index == 0 ? 33 : index == 1 ? 219 : 220);
+    }
 
     CDialogEx host{129};
     CRecordingListener listener;

@@ -297,10 +297,8 @@ TEST_F(CPrjManageDlgTest, EditorChangesReachTheSelectedProjectAtOnce)
 
 TEST(CPrjManageDlgTypeText, NamesEveryKnownType)
 {
-    CLanguageInfo* language = CLanguageInfo::GetInstance();
-    language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-    language->SetLanguage(CLanguageInfo::kEnglish);
-    EXPECT_EQ(CPrjManageDlg::TypeText(1), language->GetText(219));
+    LoadEnglishTexts();
+    EXPECT_EQ(CPrjManageDlg::TypeText(1), CLanguageInfo::GetInstance()->GetText(219));
     EXPECT_EQ(CPrjManageDlg::TypeText(3), u"相对定量");
     EXPECT_EQ(CPrjManageDlg::TypeText(4), u"等位基因");
     EXPECT_EQ(CPrjManageDlg::TypeText(5), u"");

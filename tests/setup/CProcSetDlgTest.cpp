@@ -17,6 +17,7 @@
 #include "platform/UiTestKit.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "tests/setup/SetupTestScreen.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <gtest/gtest.h>
@@ -66,19 +67,11 @@ class CProcSetDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
+        StartEnglishScreen();
         InitSampleTypeNames();
         InitSampleTypeIds();
         theApp.m_user.m_nLevel = 0;
-        const char16_t* dyes[] = {u"FAM", u"VIC", u"ROX", u"Cy5", u"Cy5.5", u"MOT"};
-        for (int i = 0; i < 6; ++i) {
-            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
-        }
+        AddSystemDyes({u"FAM", u"VIC", u"ROX", u"Cy5", u"Cy5.5", u"MOT"});
         SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
         sim = CInstrumentPCR::GetInstance()->AddInstance(
             std::make_unique<CInstanceSim>(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 4));
@@ -101,16 +94,11 @@ protected:
     {
         window.reset();
         CReagentItemManager::DestroyInstance();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-        registry->RemoveInstance(sim);
-        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
-            registry->RemoveInstance(demo);
-        }
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        RemoveInstruments({sim});
         SetProgramFolderForTesting(CString());
         theApp.FreeDyeList();
         theApp.m_targetNames.RemoveAll();
+        EndEnglishScreen();
     }
 
     CProcSetDlg& Page() { return window->GetSetupPage(); }

@@ -10,6 +10,7 @@
 #include "platform/UiTestKit.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "tests/setup/SetupTestScreen.h"
 #include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,10 @@ public:
         targets.push_back(edit);
         return 0;
     }
-    void ApplyWellField(int fieldId, CString text, int, double) override { fields.push_back({fieldId, text}); }
+    void ApplyWellField(int fieldId, CString text, int, double) override
+    {
+        fields.push_back({fieldId, text});
+    }
     std::vector<tagTargetEdit> targets;
     std::vector<tagFieldReport> fields;
 };
@@ -44,12 +48,7 @@ class CSamBaseInfoEditDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
+        StartEnglishScreen();
         InitSampleTypeNames();
         InitSampleTypeIds();
         theApp.m_targetNames.RemoveAll();
@@ -67,9 +66,7 @@ protected:
         editor.DestroyWindow();
         host.DestroyWindow();
         theApp.m_targetNames.RemoveAll();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        UiTestKit::Reset();
+        EndEnglishScreen();
     }
 
     void AddChannels(int count)
@@ -176,9 +173,9 @@ TEST_F(CSamBaseInfoEditDlgTest, EveryUserEditReachesTheListener)
         int colour;
     };
     const tagExpected expected[] = {
-        {2, 0, 1, CString(), 0.0, 4, 0xFF},     {1, 2, 0, u"HEX", 0.0, 4, 0xFF},
-        {0, 3, 0, u"HBV", 0.0, 4, 0xFF},        {2, 4, 0, CString(), 0.0, 4, 0x00FF00},
-        {0, 5, 0, u"1.250", 1.25, 3, 0xFF},     {1, 5, 0, u"7", 7.0, 0, 0xFF},
+        {2, 0, 1, CString(), 0.0, 4, 0xFF}, {1, 2, 0, u"HEX", 0.0, 4, 0xFF},
+        {0, 3, 0, u"HBV", 0.0, 4, 0xFF},    {2, 4, 0, CString(), 0.0, 4, 0x00FF00},
+        {0, 5, 0, u"1.250", 1.25, 3, 0xFF}, {1, 5, 0, u"7", 7.0, 0, 0xFF},
     };
     ASSERT_EQ(listener.targets.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

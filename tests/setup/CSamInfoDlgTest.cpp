@@ -12,6 +12,7 @@
 #include "setup/SampleFieldId.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "tests/setup/SetupTestScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,7 @@ class CSamInfoDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
+        StartEnglishScreen();
         InitSampleTypeNames();
         InitSampleTypeIds();
         theApp.InitChannelIndexMap();
@@ -72,9 +68,7 @@ protected:
     {
         form.DestroyWindow();
         host.DestroyWindow();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-        UiTestKit::Reset();
+        EndEnglishScreen();
     }
 
     // Typing into a field, as the user does.
@@ -116,10 +110,12 @@ TEST_F(CSamInfoDlgTest, TypedFieldsReachTheListenerWithTheAgeAsANumber)
         const char16_t* typed;
         int value;
     } cases[] = {
-        {FIELD_SAMPLE_NAME, u"Serum 1", 0}, {FIELD_SAMPLE_ID, u"S-001", 0},  {FIELD_PATIENT_NAME, u"Li Na", 0},
-        {FIELD_AGE, u"12a", 12},            {FIELD_PROPOSER, u"Dr. Wu", 0},  {FIELD_DEPARTMENT, u"ICU", 0},
-        {FIELD_CASE_ID, u"C7", 0},          {FIELD_BED_NO, u"12", 0},        {FIELD_HOSPITAL, u"H9", 0},
-        {FIELD_CLINIC_ID, u"O3", 0},        {FIELD_COMMENTS, u"redo", 0},
+        {FIELD_SAMPLE_NAME, u"Serum 1", 0}, {FIELD_SAMPLE_ID, u"S-001", 0},
+        {FIELD_PATIENT_NAME, u"Li Na", 0},  {FIELD_AGE, u"12a", 12},
+        {FIELD_PROPOSER, u"Dr. Wu", 0},     {FIELD_DEPARTMENT, u"ICU", 0},
+        {FIELD_CASE_ID, u"C7", 0},          {FIELD_BED_NO, u"12", 0},
+        {FIELD_HOSPITAL, u"H9", 0},         {FIELD_CLINIC_ID, u"O3", 0},
+        {FIELD_COMMENTS, u"redo", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -161,7 +157,8 @@ TEST_F(CSamInfoDlgTest, ListsSendTheChosenTypeNameAndTheSexCode)
     ASSERT_TRUE(deaf.Create(CSamInfoDlg::kTemplate, &host));
     EXPECT_EQ(deaf.SendMessage(CMyNewEdit::kTextSet, FIELD_SEX), CSamInfoDlg::FIELD_NO_LISTENER);
     EXPECT_EQ(deaf.SendMessage(CMyNewEdit::kTextEdited, FIELD_COMMENTS), CSamInfoDlg::FIELD_NO_LISTENER);
-    EXPECT_EQ(deaf.SendMessage(CMyDateTimeCtrl::kDateChanged, FIELD_COLLECT_DATE), CSamInfoDlg::DATE_NO_LISTENER);
+    EXPECT_EQ(deaf.SendMessage(CMyDateTimeCtrl::kDateChanged, FIELD_COLLECT_DATE),
+              CSamInfoDlg::DATE_NO_LISTENER);
 }
 
 TEST_F(CSamInfoDlgTest, ARecordIsShownWithoutAnyReport)

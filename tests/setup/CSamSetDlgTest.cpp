@@ -16,6 +16,7 @@
 #include "setup/SampleFieldId.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "tests/setup/SetupTestScreen.h"
 #include "tests/support/TempFolder.h"
 #include "workspace/CMiddleDlg.h"
 
@@ -43,21 +44,13 @@ class CSamSetDlgTest : public testing::Test
 protected:
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
+        StartEnglishScreen();
         InitSampleTypeNames();
         InitSampleTypeIds();
         InitSampleTypeColors();
         theApp.InitChannelIndexMap();
         theApp.m_user.m_nLevel = 0;
-        const char16_t* dyes[] = {u"FAM", u"VIC", u"ROX", u"Cy5", u"Cy5.5", u"MOT"};
-        for (int i = 0; i < 6; ++i) {
-            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
-        }
+        AddSystemDyes({u"FAM", u"VIC", u"ROX", u"Cy5", u"Cy5.5", u"MOT"});
         SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/"));
         sim = CInstrumentPCR::GetInstance()->AddInstance(
             std::make_unique<CInstanceSim>(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 4));
@@ -76,16 +69,10 @@ protected:
     void TearDown() override
     {
         window.reset();
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
-        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-        registry->RemoveInstance(sim);
-        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
-            registry->RemoveInstance(demo);
-        }
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        RemoveInstruments({sim});
         SetProgramFolderForTesting(CString());
         theApp.FreeDyeList();
-        UiTestKit::Reset();
+        EndEnglishScreen();
     }
 
     CSamSetDlg& Page() { return window->GetSamplePage(); }
@@ -204,7 +191,8 @@ TEST_F(CSamSetDlgTest, SamplesRegisteredOnThePlateReachTheTableTheSetupPageAndTh
              UiTestKit::Pump();
          },
          8, male, [](const CTubeInfo& t) { return t.GetSexuality() == 1; }},
-        {"age", [&] { Type(FIELD_AGE, u"37y"); }, 9, u"37", [](const CTubeInfo& t) { return t.GetAge() == 37; }},
+        {"age", [&] { Type(FIELD_AGE, u"37y"); }, 9, u"37",
+         [](const CTubeInfo& t) { return t.GetAge() == 37; }},
         {"department", [&] { Type(FIELD_DEPARTMENT, u"ICU"); }, 12, u"ICU",
          [](const CTubeInfo& t) { return t.GetDepartment() == CString(u"ICU"); }},
         {"clinic", [&] { Type(FIELD_CLINIC_ID, u"O-7"); }, 16, u"O-7",

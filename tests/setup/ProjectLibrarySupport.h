@@ -6,7 +6,6 @@
 // texts kept.
 
 #include "controls/CMyGeneTipDlg.h"
-#include "tests/controls/TipAnswers.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/cyclonix/CReagentItem.h"
@@ -17,6 +16,8 @@
 #include "platform/DesktopFunctions.h"
 #include "platform/UiTestKit.h"
 #include "shell/CAmploraApp.h"
+#include "tests/controls/TipAnswers.h"
+#include "tests/setup/SetupTestScreen.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,8 @@ protected:
 
     void SetUp() override
     {
-        UiTestKit::Start();
-        UiTestKit::Reset();
-        SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});
-        CLanguageInfo* language = CLanguageInfo::GetInstance();
-        language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-        language->SetLanguage(CLanguageInfo::kEnglish);
-        const char16_t* dyes[] = {u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"};
-        for (int i = 0; i < 6; ++i) {
-            theApp.m_dyeList.push_back(new CDBDyeInfo(u"SYSTEM", i + 1, dyes[i], RGB(10 * i, 0, 0)));
-        }
+        StartEnglishScreen();
+        AddSystemDyes({u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"});
         CPublicInfo::GetInstance()->SetUserDataSavePath(UserFolder());
         tagInstanceConstants constants = tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001");
         sim = static_cast<CInstanceSim*>(
@@ -53,17 +46,11 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
         CReagentItemManager::DestroyInstance();
-        CInstrumentPCR* registry = CInstrumentPCR::GetInstance();
-        registry->RemoveInstance(sim);
-        while (CInstancePCR* demo = registry->GetInstancePCR(CString(), CString())) {
-            registry->RemoveInstance(demo);
-        }
+        RemoveInstruments({sim});
         CPublicInfo::GetInstance()->SetUserDataSavePath(CString());
-        SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
         theApp.FreeDyeList();
-        UiTestKit::Reset();
+        EndEnglishScreen();
     }
 
     CString UserFolder() const { return CString::FromUtf8(userFolder.Path().string() + "/"); }
