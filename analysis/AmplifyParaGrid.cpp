@@ -2,26 +2,9 @@
 
 #include "analysis/AnalysisParaRows.h"
 #include "controls/CMyLstCtrl.h"
+#include "controls/HelperFunctions.h"
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "platform/CString.h"
-
-namespace {
-
-CString IntText(int value)
-{
-    CString text;
-    text.Format(u"%d", value);
-    return text;
-}
-
-CString TwoDecimals(double value)
-{
-    CString text;
-    text.Format(u"%.2lf", value);
-    return text;
-}
-
-} // namespace
 
 void WriteAmplifyGridLine(CMyLstCtrl& grid, int line, const tagAnaAmplifyPara& row)
 {

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisParaRows.h"
 #include "analysis/CrosstalkGrid.h"
+#include "controls/HelperFunctions.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -26,13 +27,6 @@ constexpr double kHighestTemperature = 100.0;
 constexpr int kSecondCaptionOffset = 266;
 constexpr COLORREF kMarkerColour = RGB(6, 145, 157);
 constexpr COLORREF kCaptionColour = RGB(0, 87, 95);
-
-CString TwoDecimals(double value)
-{
-    CString text;
-    text.Format(u"%.2lf", value);
-    return text;
-}
 
 tagNumLimit RealRule(double minimum, bool withMaximum)
 {

@@ -1,6 +1,7 @@
 #include "analysis/CAxisZoomDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/HelperFunctions.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/LanguageText.h"
@@ -47,13 +48,6 @@ constexpr int kRowLabelGap = 8;
 // Field outlines of the program's pages: grey, teal on hover and focus.
 constexpr ARGB kEditBorders[4] = {0xFFD8D8D8, 0xFF7CC4CA, 0xFF06919D, 0xFFD1D1D1};
 constexpr ARGB kEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF6F6F6};
-
-CString TwoDecimals(double value)
-{
-    CString text;
-    text.Format(u"%.2lf", value);
-    return text;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "analysis/CFilterParamSetDlg.h"
 
+#include "controls/HelperFunctions.h"
 #include "controls/ParamLooks.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
@@ -19,13 +20,6 @@ constexpr int kEditHeight = 40;
 constexpr int kEditColumns[CFilterParamSetDlg::SMOOTHING_EDITS] = {170, 370, 570};
 constexpr int kRowStep = 60;
 constexpr int kButtonY = 545;
-
-CString IntText(int value)
-{
-    CString text;
-    text.Format(u"%d", value);
-    return text;
-}
 
 int ReadInt(const CMyNewEdit& edit)
 {
@@ -74,8 +68,7 @@ void CFilterParamSetDlg::CreateControls()
         check->backColour = 0xFFFFFF;
     }
     auto createEdit = [this](CMyNewEdit& edit) {
-        edit.Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP | WS_VISIBLE, CRect(0, 0, 0, 0), this,
-                    0);
+        edit.Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0);
         SetParamEditLook(edit);
     };
     createEdit(m_medianWindow);
@@ -110,10 +103,12 @@ void CFilterParamSetDlg::Layout()
     Place(m_btnDefault, 170, kButtonY, 90, 40);
     Place(m_btnSave, 570, kButtonY, 90, 40);
     Place(m_btnCancel, 685, kButtonY, 90, 40);
-    SplitAroundChildren(*this, *this, {&m_medianCheck, &m_medianWindow, &m_medianTimes, &m_btnSave, &m_btnCancel});
+    SplitAroundChildren(*this, *this,
+                        {&m_medianCheck, &m_medianWindow, &m_medianTimes, &m_btnSave, &m_btnCancel});
     for (int k = 0; k < kSmoothingCount; ++k) {
-        for (const CWnd* child : std::initializer_list<const CWnd*>{
-                 &m_smoothingChecks[k], &m_smoothingEdits[k][0], &m_smoothingEdits[k][1], &m_smoothingEdits[k][2]}) {
+        for (const CWnd* child :
+             std::initializer_list<const CWnd*>{&m_smoothingChecks[k], &m_smoothingEdits[k][0],
+                                                &m_smoothingEdits[k][1], &m_smoothingEdits[k][2]}) {
             CRect r;
             child->GetWindowRect(&r);
             ScreenToClient(&r);

@@ -725,7 +725,9 @@ void CMyDrawCurveDlg::DrawBackground(CDC& dc, const CRect& plot, ePaintTarget ki
             DrawBitmapEquation(dc);
         }
     }
-    m_layers->curves.BitBlt(0, 0, size.cx, size.cy, &dc, 0, 0, SRCCOPY);
+    // Only the plot comes back from the curve layer, so only the plot goes to it.
+    m_layers->curves.BitBlt(plot.left, plot.top, plot.Width(), plot.Height(), &dc, plot.left, plot.top,
+                            SRCCOPY);
     DrawSeries(m_layers->curves, plot);
     dc.BitBlt(plot.left, plot.top, plot.Width(), plot.Height(), &m_layers->curves, plot.left, plot.top,
               SRCCOPY);
@@ -895,6 +897,9 @@ void CMyDrawCurveDlg::DrawCurveSeries(CDC& dc, void* graphicsPointer, tagCurveSe
         pixels.emplace_back(p.nX, p.nY);
     }
     if (pointMarkers && !pixels.empty()) {
+        // The markers go on the layer through the device context: the curves gathered so far
+        // must lie under them.
+        graphics.Flush();
         CPen pen(PS_SOLID, markerPenWidth, colour);
         CBrush brush(markerFill);
         CPen* oldPen = dc.SelectObject(&pen);

@@ -1,6 +1,7 @@
 #include "analysis/CTurbidityParaDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/HelperFunctions.h"
 #include "external/cyclonix/CCalibrateParaTurbidity.h"
 #include "platform/WindowDefs.h"
 
@@ -76,13 +77,6 @@ CString FloatText(float value)
 {
     CString text;
     text.Format(u"%g", static_cast<double>(value));
-    return text;
-}
-
-CString IntText(int value)
-{
-    CString text;
-    text.Format(u"%d", value);
     return text;
 }
 

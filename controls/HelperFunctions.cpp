@@ -68,6 +68,20 @@ CString FormatHms(int seconds)
     return text;
 }
 
+CString IntText(int value)
+{
+    CString text;
+    text.Format(u"%d", value);
+    return text;
+}
+
+CString TwoDecimals(double value)
+{
+    CString text;
+    text.Format(u"%.2f", value);
+    return text;
+}
+
 CString GetFileTitleFromPath(CString path)
 {
     if (path.IsEmpty()) {

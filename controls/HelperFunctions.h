@@ -20,6 +20,9 @@ CString FormatDateSep(CString dateSep, CString timeSep, CString between);
 CString FormatDateTimeSep(CString dateSep, CString timeSep, CString between);
 // "hh:mm:ss"; a negative count is 0, hours above 99 take more digits.
 CString FormatHms(int seconds);
+// The texts of grid cells and fields: a whole number, and a value at two decimals.
+CString IntText(int value);
+CString TwoDecimals(double value);
 
 // The file name without folder and extension; '\' and '/' both separate folders.
 CString GetFileTitleFromPath(CString path);

@@ -1,8 +1,7 @@
 #pragma once
 
-// Private to platform/: a fast anti-aliased stroke of solid polylines and splines straight into
-// a 32-bit image. Qt's general stroker rasterises wide anti-aliased paths through a cell list
-// that grows with the path; a chart of hundreds of curves took most of a second with it.
+// Private to platform/: a fast anti-aliased stroke of one solid polyline straight into a 32-bit
+// image (StrokeBatch does the work), and the flattening of splines for it.
 
 #include <QImage>
 #include <QPointF>
@@ -19,7 +18,7 @@ bool StrokeAntialiasedPolyline(QImage& image, const std::vector<QPointF>& points
                                double pixelCentre);
 
 // The polyline that follows the cubic Bezier chain (start, then three points a piece) to within
-// a tenth of a pixel.
+// a sixth of a pixel.
 std::vector<QPointF> FlattenBezierChain(const std::vector<QPointF>& bezier);
 
 } // namespace Gdiplus

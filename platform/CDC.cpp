@@ -1,6 +1,7 @@
 #include "platform/CDC.h"
 
 #include "platform/CWnd.h"
+#include "platform/PixelBlend.h"
 #include "platform/QtBridge.h"
 #include "platform/QtDeviceContext.h"
 #include "platform/TextLayout.h"
@@ -13,9 +14,60 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
+
+bool IsPlain32(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32;
+}
+
+// A block copied unscaled from one image to another, trimmed to the destination. Valid only when
+// the block lies wholly in the source and the two images are distinct 32-bit premultiplied
+// images: then row by row is the same as Qt's general drawing, only without its copies.
+struct PlainBlock
+{
+    int x, y, width, height, xSrc, ySrc;
+    bool valid;
+
+    PlainBlock(const QImage& destination, const QImage& source, int x, int y, int width, int height, int xSrc,
+               int ySrc)
+        : x(x), y(y), width(width), height(height), xSrc(xSrc), ySrc(ySrc),
+          valid(&destination != &source && IsPlain32(destination) && IsPlain32(source) && width > 0 &&
+                height > 0 && xSrc >= 0 && ySrc >= 0 && width <= source.width() - xSrc &&
+                height <= source.height() - ySrc)
+    {
+        if (!valid)
+            return;
+        if (this->x < 0) {
+            this->xSrc -= this->x;
+            this->width += this->x;
+            this->x = 0;
+        }
+        if (this->y < 0) {
+            this->ySrc -= this->y;
+            this->height += this->y;
+            this->y = 0;
+        }
+        this->width = std::min(this->width, destination.width() - this->x);
+        this->height = std::min(this->height, destination.height() - this->y);
+    }
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+};
+
+// A premultiplied source pixel laid over a destination pixel, unless its colour is the key.
+inline QRgb KeyedOver(QRgb source, QRgb destination, QRgb key)
+{
+    const quint32 alpha = qAlpha(source);
+    if (alpha == 255)
+        return (source & 0xFFFFFF) == key ? destination : source;
+    const QRgb plain = qUnpremultiply(source);
+    if (alpha == 0 || (plain & 0xFFFFFF) == key)
+        return destination;
+    return PixelBlend::SourceOver(qPremultiply(plain), destination);
+}
 
 struct StockObjects
 {
@@ -472,6 +524,16 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 {
     if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC)
         return FALSE;
+    QImage& target = *m_handle->target;
+    const QImage& from = *pSrcDC->m_handle->target;
+    if (const PlainBlock block(target, from, x, y, nWidth, nHeight, xSrc, ySrc);
+        block.valid && target.format() == from.format()) {
+        for (int row = 0; !block.IsEmpty() && row < block.height; ++row)
+            std::memcpy(target.scanLine(block.y + row) + block.x * 4,
+                        from.constScanLine(block.ySrc + row) + block.xSrc * 4,
+                        static_cast<size_t>(block.width) * 4);
+        return TRUE;
+    }
     // Copied first: source and destination may be the same image.
     const QImage source = pSrcDC->m_handle->target->copy(xSrc, ySrc, nWidth, nHeight);
     QPainter painter(m_handle->target);
@@ -515,10 +577,23 @@ BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, 
 {
     if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC || nDestWidth <= 0 || nDestHeight <= 0)
         return FALSE;
+    const QRgb key = ToQColor(clrTransparent).rgb() & 0xFFFFFF;
+    QImage& target = *m_handle->target;
+    const QImage& from = *pSrcDC->m_handle->target;
+    if (const PlainBlock block(target, from, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc);
+        block.valid && nSrcWidth == nDestWidth && nSrcHeight == nDestHeight &&
+        target.format() == QImage::Format_ARGB32_Premultiplied) {
+        for (int row = 0; !block.IsEmpty() && row < block.height; ++row) {
+            auto* out = reinterpret_cast<QRgb*>(target.scanLine(block.y + row)) + block.x;
+            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(block.ySrc + row)) + block.xSrc;
+            for (int i = 0; i < block.width; ++i)
+                out[i] = KeyedOver(in[i], out[i], key);
+        }
+        return TRUE;
+    }
     QImage source = pSrcDC->m_handle->target->copy(xSrc, ySrc, nSrcWidth, nSrcHeight)
                         .scaled(nDestWidth, nDestHeight)
                         .convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = ToQColor(clrTransparent).rgb() & 0xFFFFFF;
     for (int y = 0; y < source.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
         for (int x = 0; x < source.width(); ++x)

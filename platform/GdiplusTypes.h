@@ -55,6 +55,12 @@ enum PixelOffsetMode
     PixelOffsetModeHalf = 4,
 };
 
+enum FlushIntention
+{
+    FlushIntentionFlush = 0,
+    FlushIntentionSync = 1,
+};
+
 enum WrapMode
 {
     WrapModeTile = 0,

@@ -4,6 +4,7 @@
 #include "platform/GdiplusData.h"
 #include "platform/QtBridge.h"
 #include "platform/QtDeviceContext.h"
+#include "platform/StrokeBatch.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,6 +18,17 @@ struct GraphicsData
     SmoothingMode smoothing = SmoothingModeNone;
     InterpolationMode interpolation = InterpolationModeBilinear;
     PixelOffsetMode pixelOffset = PixelOffsetModeNone;
+    StrokeBatch pending; // splines not yet laid down
+
+    void Settle()
+    {
+        // A few curves are not worth starting threads for.
+        constexpr std::size_t kSegmentsWorthThreads = 4000;
+        if (pending.IsEmpty())
+            return;
+        pending.Draw(*target,
+                     pending.SegmentCount() >= kSegmentsWorthThreads ? StrokeBatch::DefaultThreads() : 1);
+    }
 };
 
 namespace {
@@ -133,7 +145,7 @@ REAL F(INT value)
 class ScopedPainter
 {
 public:
-    ScopedPainter(GraphicsData& data, bool forImage = false) : m_painter(data.target)
+    ScopedPainter(GraphicsData& data, bool forImage = false) : m_painter(Settled(data))
     {
         const bool smooth =
             data.smoothing == SmoothingModeAntiAlias || data.smoothing == SmoothingModeHighQuality;
@@ -150,15 +162,21 @@ public:
     QPainter* operator->() { return &m_painter; }
 
 private:
+    static QImage* Settled(GraphicsData& data)
+    {
+        data.Settle();
+        return data.target;
+    }
+
     QPainter m_painter;
 };
 
 namespace {
 
 // Solid anti-aliased lines wider than one pixel go to the fast stroker, which joins segments
-// round: splines (whose joints barely bend) and polylines drawn with round joins. False leaves
-// the line to Qt.
-bool StrokeFast(GraphicsData& data, const Pen* pen, const std::vector<QPointF>& points, bool smoothJoints)
+// round: splines (whose joints barely bend) and polylines drawn with round joins. Anything else
+// is left to Qt.
+bool StrokesFast(const GraphicsData& data, const Pen* pen, bool smoothJoints)
 {
     if (!smoothJoints && pen->GetLineJoin() != LineJoinRound)
         return false;
@@ -168,10 +186,21 @@ bool StrokeFast(GraphicsData& data, const Pen* pen, const std::vector<QPointF>& 
         return false;
     if (pen->GetStartCap() != LineCapFlat || pen->GetEndCap() != LineCapFlat)
         return false;
+    return StrokeBatch::Handles(*data.target);
+}
+
+double PixelCentre(const GraphicsData& data)
+{
+    const bool half =
+        data.pixelOffset == PixelOffsetModeHalf || data.pixelOffset == PixelOffsetModeHighQuality;
+    return half ? 0.5 : 0.0;
+}
+
+QRgb PenColour(const Pen* pen)
+{
     Color color;
     pen->GetColor(&color);
-    const bool half = data.pixelOffset == PixelOffsetModeHalf || data.pixelOffset == PixelOffsetModeHighQuality;
-    return StrokeAntialiasedPolyline(*data.target, points, pen->GetWidth(), color.GetValue(), half ? 0.5 : 0.0);
+    return color.GetValue();
 }
 
 } // namespace
@@ -191,7 +220,16 @@ Graphics::Graphics(Image* image) : m_data(std::make_unique<GraphicsData>())
         m_data->status = InvalidParameter;
 }
 
-Graphics::~Graphics() = default;
+Graphics::~Graphics()
+{
+    Flush();
+}
+
+void Graphics::Flush(FlushIntention)
+{
+    if (m_data->target)
+        m_data->Settle();
+}
 
 Status Graphics::GetLastStatus() const
 {
@@ -230,6 +268,7 @@ Status Graphics::Clear(const Color& color)
 {
     if (!m_data->target)
         return InvalidParameter;
+    m_data->Settle();
     m_data->target->fill(ArgbToQColor(color.GetValue()));
     return Ok;
 }
@@ -258,12 +297,16 @@ Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
 {
     if (!m_data->target || !pen || !points || count < 2)
         return InvalidParameter;
-    std::vector<QPointF> through;
-    through.reserve(static_cast<size_t>(count));
-    for (INT i = 0; i < count; ++i)
-        through.emplace_back(points[i].X, points[i].Y);
-    if (StrokeFast(*m_data, pen, through, false))
-        return Ok;
+    if (StrokesFast(*m_data, pen, false)) {
+        std::vector<QPointF> through;
+        through.reserve(static_cast<size_t>(count));
+        for (INT i = 0; i < count; ++i)
+            through.emplace_back(points[i].X, points[i].Y);
+        m_data->Settle();
+        if (StrokeAntialiasedPolyline(*m_data->target, through, pen->GetWidth(), PenColour(pen),
+                                      PixelCentre(*m_data)))
+            return Ok;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->drawPolyline(ToPolygon(points, count));
@@ -435,12 +478,13 @@ Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL
 {
     if (!points || count < 2)
         return InvalidParameter;
-    if (m_data->target && pen) {
+    if (m_data->target && pen && StrokesFast(*m_data, pen, true)) {
         std::vector<QPointF> through;
         through.reserve(static_cast<size_t>(count));
         for (INT i = 0; i < count; ++i)
             through.emplace_back(points[i].X, points[i].Y);
-        if (StrokeFast(*m_data, pen, FlattenBezierChain(CardinalBezierPoints(through, tension, false)), true))
+        if (m_data->pending.Add(FlattenBezierChain(CardinalBezierPoints(through, tension, false)),
+                                pen->GetWidth(), PenColour(pen), PixelCentre(*m_data)))
             return Ok;
     }
     GraphicsPath path;

@@ -3,6 +3,10 @@
 // Anti-aliased drawing in the GDI+ shape, onto a device context's image or a Bitmap. Without
 // a pixel offset, coordinates name pixel centres, as in the drawing code the program was
 // written for.
+//
+// Wide anti-aliased splines (DrawCurve) are gathered and laid down together, at the next other
+// call that draws, at Flush, or when the Graphics ends; whoever draws on the same pixels by
+// other means while it lives calls Flush first.
 
 #include "platform/GdiplusBrush.h"
 #include "platform/GdiplusImage.h"
@@ -34,6 +38,8 @@ public:
     InterpolationMode GetInterpolationMode() const;
     Status SetPixelOffsetMode(PixelOffsetMode mode);
     Status Clear(const Color& color);
+    // Lays down what is gathered; the caller waits for it whatever the intention.
+    void Flush(FlushIntention intention = FlushIntentionFlush);
 
     Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
     Status DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2);

@@ -1,5 +1,6 @@
 #include "setup/CPrjManageBaseInfoDlg.h"
 
+#include "controls/HelperFunctions.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CReagentItem.h"
@@ -32,20 +33,6 @@ constexpr int kMeltWidths[5] = {36, 60, 64, 172, 172};
 const std::vector<std::vector<const char16_t*>> kDyeChoices = {
     {u"SYBR", u"FAM"}, {u"Cy5"}, {u"JOE", u"TET", u"HEX", u"VIC"}, {u"Cy5.5"}, {u"ROX", u"Texas Red"},
 };
-
-CString Format2(double value)
-{
-    CString text;
-    text.Format(u"%.2lf", value);
-    return text;
-}
-
-CString FormatInt(int value)
-{
-    CString text;
-    text.Format(u"%d", value);
-    return text;
-}
 
 tagNumLimit RealRule(bool checkMin, double min, bool checkMax, double max)
 {
@@ -158,7 +145,7 @@ int CPrjManageBaseInfoDlg::ShowChannels(CReagentItem* project)
     m_channelList.InsertColumn(0, Text(kTextNumber), FALSE);
     m_channelList.InsertColumn(1, Text(kTextItem), FALSE);
     for (int i = 0; i < n; ++i) {
-        m_channelList.InsertColumn(i + kFirstChannelColumn, FormatInt(i + 1), FALSE);
+        m_channelList.InsertColumn(i + kFirstChannelColumn, IntText(i + 1), FALSE);
         m_channelList.GetColumn(i + kFirstChannelColumn)->bNotifyChange = 1;
     }
     m_channelList.SetColumnWidth(0, ScaleX(36));
@@ -170,7 +157,7 @@ int CPrjManageBaseInfoDlg::ShowChannels(CReagentItem* project)
     FillLastColumn(m_channelList, ScaleX(kChannelTableWidth));
     for (int row = 0; row < CHANNEL_ROW_COUNT; ++row) {
         m_channelList.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
-        m_channelList.SetCellText(FormatInt(row + 1), row, 0, FALSE);
+        m_channelList.SetCellText(IntText(row + 1), row, 0, FALSE);
         m_channelList.SetCellText(Text(kChannelRowTexts[row]), row, 1, FALSE);
     }
     for (int i = 0; i < n; ++i) {
@@ -379,7 +366,7 @@ LRESULT CPrjManageBaseInfoDlg::OnAmplifyRowClicked()
 void CPrjManageBaseInfoDlg::RenumberAmplifyRows(int from)
 {
     for (int row = std::max(0, from); row < m_amplifyList.GetRowCount(); ++row) {
-        m_amplifyList.SetCellText(FormatInt(row + 1), row, AMP_NUMBER, FALSE);
+        m_amplifyList.SetCellText(IntText(row + 1), row, AMP_NUMBER, FALSE);
     }
 }
 
@@ -455,12 +442,12 @@ int CPrjManageBaseInfoDlg::ShowMeltRows(CDataAnalysisPara* parameters)
             continue;
         }
         m_meltList.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
-        m_meltList.SetCellText(FormatInt(row + 1), row, MELT_NUMBER, FALSE);
+        m_meltList.SetCellText(IntText(row + 1), row, MELT_NUMBER, FALSE);
         m_meltList.SetCellText(para->strDye, row, MELT_DYE, FALSE);
         m_meltList.SetCellText(para->strChannelName, row, MELT_TARGET, FALSE);
-        m_meltList.SetCellText(Format2(para->dMinTemp), row, MELT_MIN_TEMP, FALSE);
-        m_meltList.SetCellText(Format2(para->dMaxTemp), row, MELT_MAX_TEMP, FALSE);
-        m_meltList.SetCellText(Format2(para->dPeakThreshold), row, MELT_PEAK, FALSE);
+        m_meltList.SetCellText(TwoDecimals(para->dMinTemp), row, MELT_MIN_TEMP, FALSE);
+        m_meltList.SetCellText(TwoDecimals(para->dMaxTemp), row, MELT_MAX_TEMP, FALSE);
+        m_meltList.SetCellText(TwoDecimals(para->dPeakThreshold), row, MELT_PEAK, FALSE);
         ++row;
     }
     if (m_meltList.GetColumnCount() > 0) {
@@ -509,7 +496,7 @@ int CPrjManageBaseInfoDlg::SetupCrosstalk(int n, const CLinkList<CString>& dyeNa
     std::vector<CString> labels;
     for (int col = 1; col <= n; ++col) {
         const CString* name = dyeNames.GetAt(col - 1);
-        labels.push_back(name != nullptr ? *name : FormatInt(col));
+        labels.push_back(name != nullptr ? *name : IntText(col));
         m_crosstalkList.InsertColumn(col, labels.back(), FALSE);
         MakeTextColumn(m_crosstalkList, col, RealRule(true, 0.0, true, 1.0));
     }

@@ -1,5 +1,6 @@
 #include "shell/CSystemSetDlg.h"
 
+#include "controls/HelperFunctions.h"
 #include "controls/ParamLooks.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
@@ -67,13 +68,6 @@ CString Formatted(const char16_t* format, double value)
 {
     CString text;
     text.Format(format, value);
-    return text;
-}
-
-CString Number(int value)
-{
-    CString text;
-    text.Format(u"%d", value);
     return text;
 }
 
@@ -149,7 +143,7 @@ int CheckOf(const CMyLstCtrl& grid, int row, int col)
 
 void SetEditNumber(CMyNewEdit& edit, int value)
 {
-    edit.SetText(Number(value), TRUE);
+    edit.SetText(IntText(value), TRUE);
 }
 
 void SetBox(CMyCheckButton& box, int checked)
@@ -196,9 +190,9 @@ BOOL CSystemSetDlg::OnInitDialog()
     FillCrosstalk(m_meltCrosstalk, theApp.m_meltCrosstalk);
     FillAmplifyTable();
     FillMeltTable();
-    for (CWnd* child : std::initializer_list<CWnd*>{&m_ampTable, &m_ampCrosstalk, &m_meltTable, &m_meltCrosstalk,
-                                                     &m_btnSave, &m_btnCancel, &m_chkMedian, &m_edMedianWindow,
-                                                     &m_edMedianTimes}) {
+    for (CWnd* child : std::initializer_list<CWnd*>{&m_ampTable, &m_ampCrosstalk, &m_meltTable,
+                                                    &m_meltCrosstalk, &m_btnSave, &m_btnCancel, &m_chkMedian,
+                                                    &m_edMedianWindow, &m_edMedianTimes}) {
         child->ShowWindow(SW_SHOW);
     }
     for (int row = 0; row < kSmoothingRows; ++row) {
@@ -229,7 +223,8 @@ void CSystemSetDlg::CreateChildren()
     }
     m_chkMedian.Create(u"Median", buttonStyle, none, this, IDC_MEDIAN);
     for (int row = 0; row < kSmoothingRows; ++row) {
-        m_chkSmoothing[row].Create(u"", buttonStyle, none, this, IDC_SMOOTHING_FIRST + static_cast<UINT>(row));
+        m_chkSmoothing[row].Create(u"", buttonStyle, none, this,
+                                   IDC_SMOOTHING_FIRST + static_cast<UINT>(row));
     }
     for (CMyLstCtrl* grid : {&m_ampTable, &m_ampCrosstalk, &m_meltTable, &m_meltCrosstalk}) {
         grid->Create(CMyLstCtrl::kTemplate, this);
@@ -327,7 +322,7 @@ CRect CSystemSetDlg::PanelRect() const
 void CSystemSetDlg::Layout()
 {
     const CRect panel = PanelRect();
-    const auto place = [&panel](CWnd& child, const int (&rect)[4]) {
+    const auto place = [&panel](CWnd& child, const int(&rect)[4]) {
         PlaceOnCard(child, panel, rect[0], rect[1], rect[2], rect[3]);
     };
     place(m_ampTable, kAmplifyTableRect);
@@ -357,8 +352,8 @@ void CSystemSetDlg::Layout()
 
     GetClientRect(&clientRect);
     childRects.RemoveAll();
-    for (CWnd* child : std::initializer_list<CWnd*>{&m_ampTable, &m_ampCrosstalk, &m_meltTable, &m_meltCrosstalk,
-                                                     &m_btnSave, &m_btnCancel}) {
+    for (CWnd* child : std::initializer_list<CWnd*>{&m_ampTable, &m_ampCrosstalk, &m_meltTable,
+                                                    &m_meltCrosstalk, &m_btnSave, &m_btnCancel}) {
         CRect rect;
         child->GetWindowRect(&rect);
         ScreenToClient(&rect);
@@ -418,7 +413,8 @@ int CSystemSetDlg::FillCrosstalk(CMyLstCtrl& grid, float** matrix)
     for (int col = 1; col < shown; ++col) {
         grid.SetColumnWidth(col, share);
     }
-    grid.SetColumnWidth(shown, std::max(0, frame.Width() - nameWidth - (shown - 1) * share - 2 * grid.m_nBorderWidth));
+    grid.SetColumnWidth(
+        shown, std::max(0, frame.Width() - nameWidth - (shown - 1) * share - 2 * grid.m_nBorderWidth));
     for (int row = 0; row < shown; ++row) {
         grid.InsertRowEx(row, ScaleY(30), FALSE);
         grid.SetCellText(ChannelName(row), row, 0, FALSE);
@@ -443,11 +439,11 @@ int CSystemSetDlg::FillAmplifyTable()
     for (int row = 0; row + 1 < static_cast<int>(rows.size()); ++row) {
         const tagAnaAmplifyPara& para = rows[static_cast<size_t>(row)];
         grid.InsertRowEx(row, ScaleY(24), FALSE);
-        grid.SetCellText(Number(row + 1), row, AMP_NUMBER, FALSE);
+        grid.SetCellText(IntText(row + 1), row, AMP_NUMBER, FALSE);
         grid.SetCellText(para.strDye, row, AMP_DYE, FALSE);
         grid.SetCellCheck(row, AMP_AUTO_BASELINE, para.bAutoBaseline != 0 ? 1 : 0, FALSE);
-        grid.SetCellText(Number(para.nBaselineStart), row, AMP_BASELINE_START, FALSE);
-        grid.SetCellText(Number(para.nBaselineEnd), row, AMP_BASELINE_END, FALSE);
+        grid.SetCellText(IntText(para.nBaselineStart), row, AMP_BASELINE_START, FALSE);
+        grid.SetCellText(IntText(para.nBaselineEnd), row, AMP_BASELINE_END, FALSE);
         grid.SetCellCheck(row, AMP_AUTO_THRESHOLD, para.nThresholdMode == 0 ? 1 : 0, FALSE);
         grid.SetCellText(Formatted(u"%.2lf", para.dManualPara1), row, AMP_MANUAL_1, FALSE);
         grid.SetCellText(Formatted(u"%.2lf", para.dManualPara2), row, AMP_MANUAL_2, FALSE);
@@ -467,7 +463,7 @@ int CSystemSetDlg::FillMeltTable()
     for (int row = 0; row + 1 < static_cast<int>(rows.size()); ++row) {
         const tagAnaMeltCurvePara& para = rows[static_cast<size_t>(row)];
         grid.InsertRow(row);
-        grid.SetCellText(Number(row + 1), row, MELT_NUMBER, FALSE);
+        grid.SetCellText(IntText(row + 1), row, MELT_NUMBER, FALSE);
         grid.SetCellText(para.strDye, row, MELT_DYE, FALSE);
         grid.SetCellText(Formatted(u"%.2lf", para.dMinTemp), row, MELT_MIN_TEMP, FALSE);
         grid.SetCellText(Formatted(u"%.2lf", para.dMaxTemp), row, MELT_MAX_TEMP, FALSE);
@@ -587,8 +583,10 @@ void CSystemSetDlg::DrawHeading(CDC& dc, int textId, int x, int y)
     const int middle = panel.top + ScaleY(y + 20);
     dc.FillSolidRect(left, middle - 2, 12, 4, kMarkColour);
     dc.FillSolidRect(left + 4, middle - 6, 4, 12, kMarkColour);
-    const CRect text(left + 20, panel.top + ScaleY(y), left + ScaleX(kTableWidth), panel.top + ScaleY(y + 40));
-    DrawKitText(dc, Text(textId), text, font, textColour, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    const CRect text(left + 20, panel.top + ScaleY(y), left + ScaleX(kTableWidth),
+                     panel.top + ScaleY(y + 40));
+    DrawKitText(dc, Text(textId), text, font, textColour,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void CSystemSetDlg::DrawFilterLabels(CDC& dc, const CRect& panel)

@@ -1,5 +1,6 @@
 #include "simple/CVexaCutOffDlg.h"
 
+#include "controls/HelperFunctions.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
@@ -20,13 +21,6 @@ constexpr int kRowHeight = 50;
 // Cut-offs are Ct or fluorescence values; anything beyond this is a typing slip, not a value.
 constexpr double kLargestCutOff = 1e12;
 const CString kTurbidityDye = u"MOT";
-
-CString TwoDecimals(double value)
-{
-    CString text;
-    text.Format(u"%.2f", value);
-    return text;
-}
 
 } // namespace
 

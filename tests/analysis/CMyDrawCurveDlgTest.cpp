@@ -76,6 +76,32 @@ TEST_F(ChartWindowTest, CurvesAndThresholdLinesLandOnTheirValuesPixels)
     EXPECT_TRUE(IsNear(Pixel(300, 242), 0xFAFAFA, 12));
 }
 
+// Curves are laid down together after the series are walked; a later series' point markers must
+// still lie over an earlier series' curve.
+TEST_F(ChartWindowTest, PointMarkersOfALaterSeriesLieOverAnEarlierCurve)
+{
+    constexpr COLORREF kUpright = RGB(0, 0, 255);
+    ASSERT_EQ(chart.AllocSeries(2), CMyDrawCurveDlg::kAllocated);
+    chart.SetSeries(0, 0, kCurveColour, TRUE);
+    chart.SetSeries(1, 0, kUpright, TRUE);
+    for (double x : {0.0, 5.0, 10.0}) {
+        const double xy[2] = {x, 5.0};
+        chart.AddPoint(0, xy);
+    }
+    // Nearly upright through the first curve at pixel (478, 189).
+    for (double y : {0.0, 5.0, 10.0}) {
+        const double xy[2] = {4.95 + y / 100, y};
+        chart.AddPoint(1, xy);
+    }
+    chart.curvePenWidth = 2;
+    chart.pointMarkers = TRUE;
+    chart.markerRadius = 9;
+    Repaint();
+    EXPECT_TRUE(IsNear(Pixel(478, 189), kUpright, 60)) << "the later curve over its own marker";
+    EXPECT_TRUE(IsNear(Pixel(484, 189), chart.markerFill, 0)) << "the marker over the earlier curve";
+    EXPECT_TRUE(IsNear(Pixel(300, 189), kCurveColour, 60));
+}
+
 TEST_F(ChartWindowTest, DraggingALineMovesItsValueItsPartnerAndTellsTheParent)
 {
     struct Case

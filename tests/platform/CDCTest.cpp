@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 void PrintTo(const CRect& rect, std::ostream* out)
 {
     *out << "(" << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << ")";
@@ -212,6 +216,74 @@ TEST_F(CDCTest, CopiesBlendAndSkipTheKeyColour)
     stretched.dc.StretchBlt(0, 0, 20, 10, &source.dc, 0, 0, 10, 10, SRCCOPY);
     EXPECT_EQ(stretched.dc.GetPixel(9, 5), red);
     EXPECT_EQ(stretched.dc.GetPixel(10, 5), blue);
+}
+
+// Unscaled copies between two images skip Qt's painter; they must leave the pixels the general
+// drawing leaves (a stretch to the same size, a source block running past its image's edge).
+TEST_F(CDCTest, UnscaledCopiesLeaveWhatTheGeneralDrawingLeaves)
+{
+    constexpr int kSize = 12;
+    constexpr COLORREF key = RGB(0, 255, 0);
+    // Premultiplied pixels: opaque colours, the key, half-transparent ones (one of them the key's
+    // colour once unpremultiplied) and fully transparent ones.
+    const std::uint32_t palette[] = {0xFFFF0000, 0xFF00FF00, 0xFF102030, 0x80400000,
+                                     0x80008000, 0x00000000, 0x40101010, 0xFFFFFFFF};
+    std::vector<std::uint32_t> bits(kSize * kSize);
+    for (int i = 0; i < kSize * kSize; ++i)
+        bits[static_cast<size_t>(i)] = palette[(i * 7 + i / kSize) % 8];
+    CDC sourceDc;
+    sourceDc.CreateCompatibleDC(nullptr);
+    CBitmap sourceBitmap;
+    ASSERT_TRUE(sourceBitmap.CreateBitmap(kSize, kSize, 1, 32, bits.data()));
+    sourceDc.SelectObject(&sourceBitmap);
+    auto backdrop = [](Canvas& canvas) {
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+                canvas.dc.SetPixel(x, y, RGB(x * 12, y * 12, 200));
+    };
+    auto same = [](const Canvas& a, const Canvas& b) {
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.dc.GetPixel(x, y) != b.dc.GetPixel(x, y))
+                    return false;
+        return true;
+    };
+    struct Block
+    {
+        const char* name;
+        int x, y, width, height, xSrc, ySrc;
+    };
+    const Block blocks[] = {
+        {"inside", 3, 4, 8, 6, 2, 1},
+        {"off the left and top", -3, -2, 9, 9, 1, 0},
+        {"off the right and bottom", 14, 15, 10, 10, 0, 2},
+        {"whole source", 0, 0, kSize, kSize, 0, 0},
+        {"past the source's edge", 2, 2, 8, 8, 6, 6},
+    };
+    for (const Block& b : blocks) {
+        Canvas fast(20, 20), general(20, 20);
+        backdrop(fast);
+        backdrop(general);
+        fast.dc.BitBlt(b.x, b.y, b.width, b.height, &sourceDc, b.xSrc, b.ySrc, SRCCOPY);
+        general.dc.StretchBlt(b.x, b.y, b.width, b.height, &sourceDc, b.xSrc, b.ySrc, b.width, b.height,
+                              SRCCOPY);
+        EXPECT_TRUE(same(fast, general)) << "BitBlt " << b.name;
+
+        Canvas keyedFast(20, 20), keyedGeneral(20, 20);
+        backdrop(keyedFast);
+        backdrop(keyedGeneral);
+        keyedFast.dc.TransparentBlt(b.x, b.y, b.width, b.height, &sourceDc, b.xSrc, b.ySrc, b.width, b.height,
+                                    key);
+        // Down to one row past the source's bottom: the general way, the extra row transparent.
+        const int taller = std::max(b.height, kSize - b.ySrc + 1);
+        keyedGeneral.dc.TransparentBlt(b.x, b.y, b.width, taller, &sourceDc, b.xSrc, b.ySrc, b.width, taller,
+                                       key);
+        // Keep only what the block covers.
+        for (int y = std::max(0, b.y + b.height); y < std::min(20, b.y + taller); ++y)
+            for (int x = 0; x < 20; ++x)
+                keyedGeneral.dc.SetPixel(x, y, keyedFast.dc.GetPixel(x, y));
+        EXPECT_TRUE(same(keyedFast, keyedGeneral)) << "TransparentBlt " << b.name;
+    }
 }
 
 TEST_F(CDCTest, AChildStartsFromItsParentsPixels)

@@ -111,17 +111,24 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
     };
     std::vector<PointF> sigmoid;
     for (int i = 0; i < 45; ++i)
-        sigmoid.emplace_back(static_cast<REAL>(10 + i * 8.5), static_cast<REAL>(185 - 170 / (1 + std::exp(-(i - 22) / 1.5))));
+        sigmoid.emplace_back(static_cast<REAL>(10 + i * 8.5),
+                             static_cast<REAL>(185 - 170 / (1 + std::exp(-(i - 22) / 1.5))));
     const std::vector<PointF> zigzag = {{10, 180}, {60, 20}, {110, 180}, {112, 30}, {300, 40}, {390, 100}};
     const std::vector<PointF> offCanvas = {{-50, 100}, {200, -40}, {450, 150}, {200, 260}};
     // A log axis can put a point absurdly far away; the rest of the line still draws.
     const std::vector<PointF> farOff = {{10, 100}, {200, 120}, {300, -4e9f}, {390, 150}};
+    // Steep, turning back on itself and crossing many bands of rows.
+    const std::vector<PointF> loop = {{50, 190}, {60, 10}, {200, 100}, {40, 120}, {380, 15}};
+    const std::vector<PointF> nearlyUpright = {{100, 5}, {101, 195}, {103, 5}};
     const Case cases[] = {
         {"amplification curve", sigmoid, true, Color(255, 200, 30, 30), 2, PixelOffsetModeNone},
         {"sharp polyline", zigzag, false, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
         {"half-transparent thick", zigzag, false, Color(128, 0, 0, 255), 4, PixelOffsetModeHalf},
         {"off the canvas", offCanvas, true, Color(255, 0, 120, 0), 3, PixelOffsetModeNone},
         {"a point far off", farOff, false, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
+        {"loop", loop, true, Color(255, 20, 20, 160), 2, PixelOffsetModeNone},
+        {"loop, half-pixel offset", loop, true, Color(200, 20, 20, 160), 3, PixelOffsetModeHalf},
+        {"nearly upright", nearlyUpright, true, Color(255, 0, 0, 0), 2, PixelOffsetModeNone},
     };
     for (const Case& c : cases) {
         Canvas fast(400, 200);
@@ -144,6 +151,7 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
             path.AddLines(c.points.data(), count);
         }
         ASSERT_EQ(generalGraphics.DrawPath(&pen, &path), Ok);
+        fastGraphics.Flush();
         double fastInk = 0;
         double generalInk = 0;
         int farApart = 0;
@@ -162,6 +170,74 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
         EXPECT_NEAR(fastInk / generalInk, 1.0, 0.04) << c.name;
         EXPECT_LE(farApart, 3) << c.name;
     }
+}
+
+// Splines are gathered and drawn together, on several threads when there are many; the picture
+// must be the one drawn curve by curve, and later drawing must still lie over earlier curves.
+TEST_F(GraphicsTest, GatheredCurvesDrawAsTheyWouldOneByOne)
+{
+    constexpr int kWidth = 640, kHeight = 400, kCurves = 120, kPoints = 45;
+    auto curve = [](int c) {
+        std::vector<PointF> points;
+        for (int i = 0; i < kPoints; ++i) {
+            const double rise = 330 / (1 + std::exp(-(i - 10 - c % 25) / 1.5));
+            points.emplace_back(static_cast<REAL>(10 + i * 14),
+                                static_cast<REAL>(380 - rise - (c % 7) * 3 + 4 * std::sin(i * 1.3 + c)));
+        }
+        return points;
+    };
+    auto colour = [](int c) { return Color(c % 3 == 0 ? 160 : 255, (c * 40) % 256, (c * 90) % 256, 120); };
+    Canvas together(kWidth, kHeight);
+    Canvas oneByOne(kWidth, kHeight);
+    {
+        Graphics graphics(together.dc.GetSafeHdc());
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        for (int c = 0; c < kCurves; ++c) {
+            const Pen pen(colour(c), 2.0f);
+            const auto points = curve(c);
+            ASSERT_EQ(graphics.DrawCurve(&pen, points.data(), kPoints), Ok);
+        }
+    }
+    for (int c = 0; c < kCurves; ++c) {
+        Graphics graphics(oneByOne.dc.GetSafeHdc());
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        const Pen pen(colour(c), 2.0f);
+        const auto points = curve(c);
+        ASSERT_EQ(graphics.DrawCurve(&pen, points.data(), kPoints), Ok);
+    }
+    int different = 0;
+    int inked = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            different += together.dc.GetPixel(x, y) != oneByOne.dc.GetPixel(x, y);
+            inked += together.dc.GetPixel(x, y) != white;
+        }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(inked, kWidth * 20);
+
+    // A fill after a curve covers it; a curve after a fill lies over the fill.
+    const PointF across[] = {{0, 20}, {40, 20}, {80, 20}};
+    const Pen blackPen(Color(255, 0, 0, 0), 2.0f);
+    const SolidBrush redBrush(Color(255, 255, 0, 0));
+    Canvas curveThenFill(80, 40);
+    Canvas fillThenCurve(80, 40);
+    {
+        Graphics graphics(curveThenFill.dc.GetSafeHdc());
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        graphics.DrawCurve(&blackPen, across, 3);
+        graphics.FillRectangle(&redBrush, 30, 10, 20, 20);
+    }
+    {
+        Graphics graphics(fillThenCurve.dc.GetSafeHdc());
+        graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+        graphics.FillRectangle(&redBrush, 30, 10, 20, 20);
+        graphics.DrawCurve(&blackPen, across, 3);
+        EXPECT_EQ(fillThenCurve.dc.GetPixel(40, 20), RGB(255, 0, 0)) << "not drawn before a flush";
+        graphics.Flush();
+        EXPECT_EQ(fillThenCurve.dc.GetPixel(40, 20), RGB(0, 0, 0));
+    }
+    EXPECT_EQ(curveThenFill.dc.GetPixel(40, 20), RGB(255, 0, 0));
+    EXPECT_EQ(curveThenFill.dc.GetPixel(10, 20), RGB(0, 0, 0));
 }
 
 TEST_F(GraphicsTest, LinearGradientsRunFromTheFirstColourToTheSecond)
