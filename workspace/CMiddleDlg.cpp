@@ -235,14 +235,14 @@ void CMiddleDlg::RefreshLanguage()
         m_pExpData->CorrectSegmentNameByLanguage(language->GetText(kTextSegment, other),
                                                  language->GetText(kTextSegment));
     }
-    // The start/stop button takes the page buttons' font and its start text even during a run,
-    // as the finished program does.
+    // A run's button keeps saying Stop in the new language: a Start caption on the button that
+    // stops the run would mislead.
     for (int i = 0; i < kPageCount; ++i) {
         StylePageButton(i);
         m_pageButtons[i].SetWindowText(Text(kTextFirstPage + i));
     }
     m_startStop.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
-    m_startStop.SetWindowText(Text(kTextStartStop));
+    m_startStop.SetWindowText(Text(m_bRunning ? kTextStop : kTextStartStop));
     m_funcBar.UpdateTexts();
     m_baseSet.GetExpeInfoPane().RefreshLanguage();
     m_baseSet.GetInstrumentPane().RefreshLanguage();

@@ -71,6 +71,8 @@ public:
         } else if (message == WM_RUN_STARTED) {
             pageWhenStarted = GetCurrentPage();
             startStopWhileRunning = GetStartStopButton().GetWindowTextString();
+            RefreshLanguage();
+            startStopAfterLanguageRefresh = GetStartStopButton().GetWindowTextString();
         }
         if (message >= WM_RUN_STARTED && message <= WM_RUN_COMM_STATE && onMessage) {
             onMessage(message, wParam);
@@ -83,6 +85,7 @@ public:
     int endType = -1;
     int pageWhenStarted = 0;
     CString startStopWhileRunning;
+    CString startStopAfterLanguageRefresh;
 };
 
 // The simulated instrument that can refuse to tell its lid temperature.
@@ -474,6 +477,7 @@ TEST_F(CMiddleDlgTest, StartStopButtonRunsTheExperimentToItsEnd)
         EXPECT_EQ(document->GetAmplifyDataNum(), c.points);
         EXPECT_EQ(window->pageWhenStarted, 4) << "the run monitor comes up with the run";
         EXPECT_EQ(window->startStopWhileRunning, CLanguageInfo::GetInstance()->GetText(5));
+        EXPECT_EQ(window->startStopAfterLanguageRefresh, CLanguageInfo::GetInstance()->GetText(5));
         EXPECT_FALSE(window->IsRunning());
         EXPECT_EQ(window->GetStartStopButton().GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(4));
         EXPECT_TRUE(window->GetStartStopButton().IsWindowEnabled());
