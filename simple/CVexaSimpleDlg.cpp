@@ -415,10 +415,11 @@ int CVexaSimpleDlg::ProcessRunData()
         return PROCESS_NO_DOCUMENT;
     }
     constexpr int kFilteredStage = 5;
-    if (m_pExpData->HasAmplifyData() && m_pExpData->ProcessAmplifyFluData(kFilteredStage) != 0) {
+    // The curve processing answers nonzero when it succeeded.
+    if (m_pExpData->HasAmplifyData() && m_pExpData->ProcessAmplifyFluData(kFilteredStage) == 0) {
         return PROCESS_AMPLIFY_FAILED;
     }
-    if (m_pExpData->HasMeltData() && m_pExpData->ProcessMeltFluData() != 0) {
+    if (m_pExpData->HasMeltData() && m_pExpData->ProcessMeltFluData() == 0) {
         return PROCESS_MELT_FAILED;
     }
     m_pExpData->GenerateCt(1, 1, DATA_DELTA_RN);
