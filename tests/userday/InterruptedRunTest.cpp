@@ -5,6 +5,8 @@
 
 #include "UserDayTestKit.h"
 
+#include "tests/support/TestInChild.h"
+
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/CInstrumentPCR.h"
@@ -18,14 +20,11 @@
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,7 +40,8 @@ protected:
     void SetUp() override
     {
         UserDayTest::SetUp();
-        WriteInstrumentPlate({{0, {1e5, 0, 1e4, 0, 0}}, {1, {1e3, 0, 0, 0, 0}}}, {82.0, 85.0, 79.0, 87.0, 84.0});
+        WriteInstrumentPlate({{0, {1e5, 0, 1e4, 0, 0}}, {1, {1e3, 0, 0, 0, 0}}},
+                             {82.0, 85.0, 79.0, 87.0, 84.0});
     }
 
     // A 40-cycle amplification of two samples, started with the start button.
@@ -58,32 +58,8 @@ protected:
     // This test binary again, running only the killed program's test, in this test's folder.
     pid_t StartChild()
     {
-        const std::filesystem::path childTemp = std::filesystem::path(File("child-tmp"));
-        std::filesystem::create_directories(childTemp);
-        // Everything the child needs is made before the fork: only exec follows it.
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (std::strncmp(*entry, "TMPDIR=", 7) != 0) {
-                env.emplace_back(*entry);
-            }
-        }
-        env.push_back("TMPDIR=" + childTemp.string());
-        env.push_back(std::string(kChildFolder) + "=" + File(""));
-        std::vector<char*> envp;
-        for (std::string& entry : env) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=InterruptedRunTest.DISABLED_ProgramKilledMidRun";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-        const pid_t child = fork();
-        if (child == 0) {
-            execve(exe.c_str(), argv, envp.data());
-            _exit(127);
-        }
-        return child;
+        return StartTestInChild("InterruptedRunTest.DISABLED_ProgramKilledMidRun", File("child-tmp"),
+                                {std::string(kChildFolder) + "=" + File("")});
     }
 
     // Waits (real time) until the child's power-off record has passed the cycle; false when the
@@ -137,9 +113,7 @@ TEST_F(InterruptedRunTest, AKilledRunIsResumedAtTheNextStart)
     ASSERT_GT(child, 0);
     tagPowerOffRecord record;
     const bool midRun = WaitForRecordedCycle(child, kKillAfterCycle, record);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    KillChild(child);
     ASSERT_TRUE(midRun) << "the child's run never reached cycle " << kKillAfterCycle;
 
     CExperimentData saved;
