@@ -37,9 +37,7 @@ constexpr tagLegendEntry kLegendEntries[5] = {
     {211, 0xFF9B51E0}, {212, 0xFF219653}, {215, 0xFFEB5757}, {214, 0xFF2F80ED}, {213, 0xFFF2994A}};
 } // namespace
 
-CLoadSamDlg::CLoadSamDlg(CVexaPageHost* owner) : CDialogEx(129), m_pOwner(owner)
-{
-}
+CLoadSamDlg::CLoadSamDlg(CVexaPageHost* owner) : CDialogEx(129), m_pOwner(owner) {}
 
 BOOL CLoadSamDlg::OnInitDialog()
 {
@@ -130,12 +128,16 @@ void CLoadSamDlg::Layout()
 {
     CRect client;
     GetClientRect(&client);
-    const int plateBottom = std::min(client.bottom - ScaleY(35), ScaleY(611));
+    const int legendTop = client.bottom - ScaleY(35);
+    const int plateBottom = std::min(legendTop, ScaleY(611));
     m_plate.MoveWindow(ScaleX(16), ScaleY(16), ScaleX(982) - ScaleX(16), plateBottom - ScaleY(16));
     const int buttonRight = ScaleX(theApp.IsEnglish() ? 1402 : 1322);
     PlaceVexaButton(m_load, CRect(ScaleX(1082), ScaleY(16), buttonRight, ScaleY(76)));
     PlaceVexaButton(m_protocolCaption, CRect(ScaleX(1082), ScaleY(106), buttonRight, ScaleY(166)));
-    const CRect protocol(ScaleX(1082), ScaleY(186), client.right - ScaleX(20), ScaleY(646));
+    // Like the plate, the protocol view ends above the legend's band on a short page, so the last
+    // legend entries are not hidden under it.
+    const CRect protocol(ScaleX(1082), ScaleY(186), client.right - ScaleX(20),
+                         std::min(legendTop, ScaleY(646)));
     m_protocol.MoveWindow(&protocol);
     SplitAroundChildren(m_paintRegions, *this, {&m_plate, &m_protocol});
 }

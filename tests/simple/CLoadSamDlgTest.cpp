@@ -135,3 +135,19 @@ TEST_F(CLoadSamDlgTest, TheRunningStepIsMarkedAndAStaleMarkIsOnlyCleared)
 }
 
 } // namespace
+
+TEST_F(CLoadSamDlgTest, OnAShortPageThePlateAndProtocolEndAboveTheLegend)
+{
+    Samples().MoveWindow(0, 0, ScaleX(1800), ScaleY(600));
+    UiTestKit::Pump();
+    CRect client;
+    Samples().GetClientRect(&client);
+    const int legendTop = client.bottom - ScaleY(35);
+    for (CWnd* view :
+         {static_cast<CWnd*>(&Samples().GetPlate()), static_cast<CWnd*>(&Samples().GetProtocol())}) {
+        CRect rect;
+        view->GetWindowRect(&rect);
+        Samples().ScreenToClient(&rect);
+        EXPECT_LE(rect.bottom, legendTop);
+    }
+}
