@@ -22,3 +22,9 @@ struct tagDesignRect
         return CRect(left, top, left + ScaleX(width), top + ScaleX(height));
     }
 };
+
+// The same rectangle as a plain call, for layouts written as lists of calls.
+inline CRect DesignRect(int x, int y, int width, int height)
+{
+    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
+}

@@ -1,6 +1,7 @@
 #include "setup/CExpeInfoDlg.h"
 
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CExperimentInfo.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/language/CLanguageInfo.h"
@@ -16,11 +17,6 @@ constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
 bool IsEnglish()
 {
     return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
 }
 
 } // namespace

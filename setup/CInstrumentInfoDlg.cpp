@@ -2,6 +2,7 @@
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CInstrumentPCR.h"
 #include "external/devora/DevoraTypes.h"
@@ -17,11 +18,6 @@ constexpr int kInstrumentListTag = 1;
 bool IsEnglish()
 {
     return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
 }
 
 void StyleCheckBox(CMyCheckButton& box)

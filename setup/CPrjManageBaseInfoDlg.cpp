@@ -3,6 +3,7 @@
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CReagentItem.h"
 #include "external/language/LanguageText.h"
 #include "setup/CPrjManageDlg.h"
@@ -45,11 +46,6 @@ constexpr tagPanelCaption kLeftCaptions[2] = {{448, 16, 269, 186, 283}, {35, 710
 constexpr int kPanels[5][4] = {
     {836, 0, 716, 235}, {836, 252, 716, 284}, {836, 552, 716, 282}, {0, 252, 820, 284}, {0, 552, 820, 282}};
 constexpr int kPlusMarkTops[3] = {17, 268, 568};
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
-}
 
 void Place(CWnd& child, int x, int y, int width, int height)
 {

@@ -3,6 +3,7 @@
 #include "controls/HelperFunctions.h"
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/CLanguageInfo.h"
@@ -49,11 +50,6 @@ int ListPositionOfType(int type)
 {
     const auto* found = std::find(std::begin(kListedTypes), std::end(kListedTypes), type);
     return found == std::end(kListedTypes) ? -1 : static_cast<int>(found - std::begin(kListedTypes));
-}
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
 }
 
 } // namespace

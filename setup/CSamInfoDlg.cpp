@@ -5,6 +5,7 @@
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CDC.h"
@@ -60,11 +61,6 @@ constexpr int kLabelWidth = 122;
 constexpr int kControlLeft = 124;
 constexpr int kControlWidth = 220;
 constexpr int kRowHeight = 40;
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
-}
 
 int RowTop(int row)
 {

@@ -3,6 +3,7 @@
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
 #include "platform/Colors.h"
@@ -23,11 +24,6 @@ constexpr int kTextEdit = 353;
 constexpr int kTextDelete = 172;
 constexpr int kTextInstrument = 205;
 constexpr int kTextUsers = 349;
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
-}
 
 void StyleActionButton(CMyButton& button, const char16_t* image)
 {
@@ -111,7 +107,9 @@ void CSetDlg::SetTabTexts()
 
 void CSetDlg::ChooseTab(UINT tabId)
 {
-    CMyButton* tab = tabId == IDC_TAB_USERS ? &m_tabUsers : tabId == IDC_TAB_INSTRUMENT ? &m_tabInstrument : nullptr;
+    CMyButton* tab = tabId == IDC_TAB_USERS        ? &m_tabUsers
+                     : tabId == IDC_TAB_INSTRUMENT ? &m_tabInstrument
+                                                   : nullptr;
     if (tab == nullptr || tab == m_pCurTab) {
         return;
     }
@@ -226,7 +224,8 @@ void CSetDlg::OnPaint()
     CRect band(client.left, client.top, client.right, client.top + ScaleY(kHeaderHeight));
     dc.FillSolidRect(&band, RGB(255, 255, 255));
     const float top = static_cast<float>(ScaleY(52));
-    DrawRoundRect(&dc, 0.0f, top, static_cast<float>(ScaleX(kTabWidth)), static_cast<float>(client.bottom) - top, 0, 16,
-                  0, 0, FALSE, 0xFFFFFFFF, 0, TRUE, 0xFFFFFFFF);
+    DrawRoundRect(&dc, 0.0f, top, static_cast<float>(ScaleX(kTabWidth)),
+                  static_cast<float>(client.bottom) - top, 0, 16, 0, 0, FALSE, 0xFFFFFFFF, 0, TRUE,
+                  0xFFFFFFFF);
     canvas.CopyTo(&paintDC);
 }

@@ -5,6 +5,7 @@
 #include "controls/PopupCard.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
@@ -28,11 +29,6 @@ const BuiltInAccount kBuiltInAccounts[] = {
     {kAdministratorName, USER_LEVEL_ADMINISTRATOR},
     {kMaintenanceName, USER_LEVEL_MAINTENANCE},
 };
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
-}
 
 } // namespace
 

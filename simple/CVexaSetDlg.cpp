@@ -4,6 +4,7 @@
 #include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CDC.h"
@@ -57,11 +58,6 @@ constexpr DWORD kHiddenChild = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
 bool IsEnglish()
 {
     return CLanguageInfo::IsEnglishNumber(CLanguageInfo::GetInstance()->GetLanguage());
-}
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
 }
 
 // The whole number a text starts with, as the user typed it: blanks and a sign before the
@@ -290,7 +286,8 @@ void CVexaSetDlg::RefreshLanguage()
         return;
     }
     SetFaceName(g_strUiFontFace);
-    for (CMyNewEdit* edit : {&m_edLidTemperature, &m_edSecondTemperature, static_cast<CMyNewEdit*>(&m_cbLanguage)}) {
+    for (CMyNewEdit* edit :
+         {&m_edLidTemperature, &m_edSecondTemperature, static_cast<CMyNewEdit*>(&m_cbLanguage)}) {
         edit->SetFaceName(g_strUiFontFace);
         edit->UpdateTextMetrics();
     }
@@ -308,8 +305,8 @@ void CVexaSetDlg::RefreshLanguage()
 
 CVexaSetDlg::tagTemperatureRow CVexaSetDlg::LidRow()
 {
-    return {m_edLidTemperature, kTextLidRange, SendLidTemperature, ReadLidTemperature, kTextLidReadFailed,
-            kTextLidRead};
+    return {m_edLidTemperature, kTextLidRange,      SendLidTemperature,
+            ReadLidTemperature, kTextLidReadFailed, kTextLidRead};
 }
 
 CVexaSetDlg::tagTemperatureRow CVexaSetDlg::SecondRow()
@@ -454,11 +451,11 @@ BOOL CVexaSetDlg::OnEraseBkgnd(CDC* pDC)
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
     dc.FillSolidRect(&client, kPageColour);
-    DrawRoundRectSimple(&dc, 1.0f, 1.0f, static_cast<float>(client.Width() - 2), static_cast<float>(client.Height() - 2),
-                        8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
+    DrawRoundRectSimple(&dc, 1.0f, 1.0f, static_cast<float>(client.Width() - 2),
+                        static_cast<float>(client.Height() - 2), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
     const int labelRight = LabelDrawWidth();
-    DrawKitText(dc, Text(kTextLid), DesignRect(10, kRowLid, labelRight - 10, kFieldHeight), font, kLabelColour,
-                kTextLeftLine);
+    DrawKitText(dc, Text(kTextLid), DesignRect(10, kRowLid, labelRight - 10, kFieldHeight), font,
+                kLabelColour, kTextLeftLine);
     DrawKitText(dc, Text(kTextSecond), DesignRect(10, kRowSecond, labelRight - 10, kFieldHeight), font,
                 kLabelColour, kTextLeftLine);
     DrawKitText(dc, Text(kTextOrientation), DesignRect(10, kRowOrientation, 200, 22), font, kLabelColour,
@@ -467,9 +464,9 @@ BOOL CVexaSetDlg::OnEraseBkgnd(CDC* pDC)
                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     const int degreeLeft = ControlColumn() + kEditWidth + 15;
     for (int row : {kRowLid, kRowSecond}) {
-        DrawKitText(dc, u"℃", DesignRect(degreeLeft, row, 20, kFieldHeight), font, kLabelColour, kTextLeftLine);
+        DrawKitText(dc, u"℃", DesignRect(degreeLeft, row, 20, kFieldHeight), font, kLabelColour,
+                    kTextLeftLine);
     }
     CopyPaintRects(pDC, dc, paintRects, client);
     return TRUE;
 }
-

@@ -4,6 +4,7 @@
 #include "controls/HelperFunctions.h"
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
+#include "controls/tagDesignRect.h"
 #include "external/cyclonix/CExpRunPara.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
@@ -50,11 +51,6 @@ constexpr int kInstrumentComboTag = 1;
 constexpr UINT_PTR kRunClockTimer = 2;
 constexpr int kSubPageTop = 270;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
-
-CRect DesignRect(int x, int y, int width, int height)
-{
-    return CRect(ScaleX(x), ScaleY(y), ScaleX(x + width), ScaleY(y + height));
-}
 
 // The kit's plain tool button; fill is the normal state's.
 void StyleToolButton(CMyButton& button, ARGB fill, int fontSize)
