@@ -484,8 +484,8 @@ Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL
         through.reserve(static_cast<size_t>(count));
         for (INT i = 0; i < count; ++i)
             through.emplace_back(points[i].X, points[i].Y);
-        if (m_data->pending.AddBezierChain(CardinalBezierPoints(through, tension, false), pen->GetWidth(),
-                                           PenColour(pen), PixelCentre(*m_data))) {
+        if (m_data->pending.AddCardinalSpline(through, tension, pen->GetWidth(), PenColour(pen),
+                                              PixelCentre(*m_data))) {
             return Ok;
         }
     }

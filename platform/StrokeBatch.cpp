@@ -1,6 +1,7 @@
 #include "platform/StrokeBatch.h"
 
 #include "platform/AntialiasedStroke.h"
+#include "platform/GdiplusData.h"
 #include "platform/PixelBlend.h"
 
 #include <algorithm>
@@ -340,17 +341,17 @@ int StrokeBatch::DefaultThreads()
 
 bool StrokeBatch::Add(const std::vector<QPointF>& points, double width, QRgb argb, double pixelCentre)
 {
-    return AddStroke(points, false, width, argb, pixelCentre);
+    return AddStroke(points, false, 0, width, argb, pixelCentre);
 }
 
-bool StrokeBatch::AddBezierChain(const std::vector<QPointF>& bezier, double width, QRgb argb,
-                                 double pixelCentre)
+bool StrokeBatch::AddCardinalSpline(const std::vector<QPointF>& through, double tension, double width,
+                                    QRgb argb, double pixelCentre)
 {
-    return AddStroke(bezier, true, width, argb, pixelCentre);
+    return std::isfinite(tension) && AddStroke(through, true, tension, width, argb, pixelCentre);
 }
 
-bool StrokeBatch::AddStroke(const std::vector<QPointF>& points, bool bezier, double width, QRgb argb,
-                            double pixelCentre)
+bool StrokeBatch::AddStroke(const std::vector<QPointF>& points, bool spline, double tension, double width,
+                            QRgb argb, double pixelCentre)
 {
     if (!(width > 0) || width > 8 || points.size() < 2) {
         return false;
@@ -360,7 +361,7 @@ bool StrokeBatch::AddStroke(const std::vector<QPointF>& points, bool bezier, dou
             return false;
         }
     }
-    m_strokes.push_back({points, bezier, qPremultiply(argb), width / 2 + 0.5, pixelCentre});
+    m_strokes.push_back({points, spline, tension, qPremultiply(argb), width / 2 + 0.5, pixelCentre});
     m_pointCount += points.size();
     return true;
 }
@@ -375,10 +376,11 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
         for (quint32 coverage = 0; coverage < 256; ++coverage) {
             tint[coverage] = PixelBlend::ByteMul(stroke.source, coverage);
         }
-        if (stroke.bezier) {
-            flattened = FlattenBezierChain(stroke.points);
+        if (stroke.spline) {
+            flattened = FlattenBezierChain(
+                CardinalBezierPoints(stroke.points, static_cast<REAL>(stroke.tension), false));
         }
-        const std::vector<QPointF>& points = stroke.bezier ? flattened : stroke.points;
+        const std::vector<QPointF>& points = stroke.spline ? flattened : stroke.points;
         const std::size_t first = group.segments.size();
         for (std::size_t i = 1; i < points.size(); ++i) {
             const double dx = points[i].x() - points[i - 1].x(), dy = points[i].y() - points[i - 1].y();

@@ -32,9 +32,10 @@ public:
     // where a pixel's centre lies in the points' coordinates (0 or 0.5). Returns false, adding
     // nothing, for a width or a point it does not handle; the caller then draws the general way.
     bool Add(const std::vector<QPointF>& points, double width, QRgb argb, double pixelCentre);
-    // The same for a chain of cubic Bezier pieces (start, then three points a piece), flattened
-    // when the batch is drawn.
-    bool AddBezierChain(const std::vector<QPointF>& bezier, double width, QRgb argb, double pixelCentre);
+    // The same for the open cardinal spline through the points with the given tension, worked
+    // out and flattened when the batch is drawn.
+    bool AddCardinalSpline(const std::vector<QPointF>& through, double tension, double width, QRgb argb,
+                           double pixelCentre);
     bool IsEmpty() const { return m_strokes.empty(); }
     // The points added so far: a measure of the work waiting.
     std::size_t PointCount() const { return m_pointCount; }
@@ -55,7 +56,8 @@ private:
     struct Stroke
     {
         std::vector<QPointF> points;
-        bool bezier;
+        bool spline;
+        double tension;
         quint32 source; // premultiplied ARGB
         double reach;   // half the width and half a pixel of soft edge
         double offset;
@@ -66,7 +68,7 @@ private:
     struct Tiling;
     struct Group;
 
-    bool AddStroke(const std::vector<QPointF>& points, bool bezier, double width, QRgb argb,
+    bool AddStroke(const std::vector<QPointF>& points, bool spline, double tension, double width, QRgb argb,
                    double pixelCentre);
     // Flattens the strokes of one group into pieces and sorts them by tile.
     void Prepare(Group& group, const Tiling& tiling) const;
