@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -436,54 +438,85 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
     }
 }
 
+// What the threads of one Draw share. A helper may start only after the work is done, when the
+// machine is busy; it then finds nothing left and touches nothing but this, which it co-owns.
+struct StrokeBatch::Job
+{
+    Job(const StrokeBatch& batch, QImage& image)
+        : batch(batch), tiling(image.width(), image.height()),
+          groups((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes), bits(image.bits()),
+          stride(image.bytesPerLine())
+    {
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            groups[g].firstStroke = g * kGroupStrokes;
+            groups[g].endStroke = std::min(batch.m_strokes.size(), (g + 1) * kGroupStrokes);
+        }
+    }
+
+    const StrokeBatch& batch;
+    const Tiling tiling;
+    std::vector<Group> groups;
+    std::vector<int> order; // the tiles to draw, set once every group is prepared
+    uchar* const bits;
+    const qsizetype stride;
+    std::atomic<std::size_t> nextGroup{0}, groupsDone{0}, nextTile{0}, tilesDone{0};
+    std::mutex mutex;
+    std::condition_variable progress;
+    bool listed = false; // under mutex
+};
+
+void StrokeBatch::Work(Job& job)
+{
+    const std::size_t groups = job.groups.size();
+    for (std::size_t g = job.nextGroup++; g < groups; g = job.nextGroup++) {
+        job.batch.Prepare(job.groups[g], job.tiling);
+        if (++job.groupsDone == groups) {
+            job.order = BusiestTilesFirst(job.groups, job.tiling);
+            const std::lock_guard lock(job.mutex);
+            job.listed = true;
+            job.progress.notify_all();
+        }
+    }
+    {
+        std::unique_lock lock(job.mutex);
+        job.progress.wait(lock, [&] { return job.listed; });
+    }
+    CoverageMask mask;
+    const std::size_t tiles = job.order.size();
+    for (std::size_t i = job.nextTile++; i < tiles; i = job.nextTile++) {
+        const int tile = job.order[i];
+        const int top = tile / job.tiling.columns * kTileRows;
+        const int left = tile % job.tiling.columns * kTileColumns;
+        mask.Reset(top, std::min(kTileRows, job.tiling.height - top), left,
+                   std::min(kTileColumns, job.tiling.width - left));
+        job.batch.DrawTile(job.bits, job.stride, job.groups, tile, mask);
+        if (++job.tilesDone == tiles) {
+            const std::lock_guard lock(job.mutex);
+            job.progress.notify_all();
+        }
+    }
+}
+
 void StrokeBatch::Draw(QImage& image, int threads)
 {
     if (m_strokes.empty()) {
         return;
     }
-    const Tiling tiling(image.width(), image.height());
-    std::vector<Group> groups((m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        groups[g].firstStroke = g * kGroupStrokes;
-        groups[g].endStroke = std::min(m_strokes.size(), (g + 1) * kGroupStrokes);
-    }
-    std::vector<int> order;
-    // Runs once, between the two rounds, while every thread waits.
-    auto listTiles = [&]() noexcept { order = BusiestTilesFirst(groups, tiling); };
-    const int participants = std::clamp(threads, 1, kMostThreads);
-    std::barrier betweenRounds(participants, listTiles);
-    std::atomic<std::size_t> nextGroup{0};
-    std::atomic<std::size_t> nextTile{0};
-    // The pixels are found once here: the helpers must not touch the image object itself.
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto work = [&] {
-        for (std::size_t g = nextGroup++; g < groups.size(); g = nextGroup++) {
-            Prepare(groups[g], tiling);
-        }
-        betweenRounds.arrive_and_wait();
-        CoverageMask mask;
-        for (std::size_t i = nextTile++; i < order.size(); i = nextTile++) {
-            const int tile = order[i];
-            const int top = tile / tiling.columns * kTileRows;
-            const int left = tile % tiling.columns * kTileColumns;
-            mask.Reset(top, std::min(kTileRows, tiling.height - top), left,
-                       std::min(kTileColumns, tiling.width - left));
-            DrawTile(bits, stride, groups, tile, mask);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < participants; ++t) {
-        // Without a thread to be had, the work left is this thread's.
+    // The pixels are found once, in the job: the helpers must not touch the image object itself.
+    const auto job = std::make_shared<Job>(*this, image);
+    for (int t = 1; t < std::clamp(threads, 1, kMostThreads); ++t) {
+        // Without a thread to be had, the work left is this thread's. A helper is not waited
+        // for: the work is done when every group and tile is, whoever did them.
         try {
-            helpers.emplace_back(work);
+            std::thread([job] { Work(*job); }).detach();
         } catch (const std::system_error&) {
-            betweenRounds.arrive_and_drop();
+            break;
         }
     }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
+    Work(*job);
+    {
+        std::unique_lock lock(job->mutex);
+        job->progress.wait(lock, [&] { return job->tilesDone == job->order.size(); });
     }
     m_strokes.clear();
     m_pointCount = 0;
