@@ -21,8 +21,9 @@ namespace Gdiplus {
 
 namespace {
 
-constexpr int kTileRows = 16;
-constexpr int kTileColumns = 64;
+constexpr int kTileRows = 32;
+constexpr int kTileColumns = 64; // a row of a tile's sealed pixels fits one 64-bit word
+static_assert(kTileColumns <= 64);
 constexpr int kMostThreads = 8;
 // Lines flattened and sorted together by one thread at a time.
 constexpr std::size_t kGroupStrokes = 16;
@@ -128,6 +129,20 @@ public:
     int WrittenCount() const { return m_writtenCount; }
     void SetWrittenCount(int count) { m_writtenCount = count; }
 
+    // Whether every pixel of rows top..bottom, columns left..right (image coordinates, inside the
+    // mask) is sealed: a piece that reaches no others has nothing to add.
+    bool AllSealed(int top, int bottom, int left, int right) const
+    {
+        const int from = left - m_left, to = right - m_left;
+        const std::uint64_t wanted = (to - from == 63 ? ~0ULL : ((1ULL << (to - from + 1)) - 1)) << from;
+        for (int y = top; y <= bottom; ++y) {
+            if ((m_sealed[static_cast<std::size_t>(y - m_top)] & wanted) != wanted) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Ends a line: keeps what it covers for the blending, seals the pixels it paints solid and
     // clears the rest. tint[c] is the line's premultiplied colour at a share of c/255.
     void Keep(const quint32* tint)
@@ -140,6 +155,8 @@ public:
             m_kept.push_back(static_cast<std::uint32_t>(at) << 8 | share);
             if (share != kFullShare || !opaque) {
                 m_cells[at] = 0;
+            } else {
+                m_sealed[at / kTileColumns] |= 1ULL << (at % kTileColumns);
             }
         }
         m_writtenCount = 0;
@@ -162,6 +179,7 @@ public:
         m_lines.clear();
         m_kept.clear();
         std::fill(m_cells.begin(), m_cells.end(), 0);
+        m_sealed.fill(0);
     }
 
 private:
@@ -180,8 +198,9 @@ private:
     std::vector<std::uint8_t> m_cells;
     std::vector<std::uint16_t> m_written;
     int m_writtenCount = 0;
-    std::vector<std::uint32_t> m_kept; // cell index << 8 | share, line after line
-    std::vector<KeptLine> m_lines;     // from the last line to the first
+    std::vector<std::uint32_t> m_kept;               // cell index << 8 | share, line after line
+    std::vector<KeptLine> m_lines;                   // from the last line to the first
+    std::array<std::uint64_t, kTileRows> m_sealed{}; // a bit a pixel, row by row
 };
 
 // Lays one piece of a line into a mask: a band of the pen's width along the piece, with the
@@ -234,6 +253,10 @@ private:
         const int vFirst = PixelIndex(std::floor(std::min(v0, v0 + dv) - reach - offset), vLow, vHigh + 1);
         const int vLast = PixelIndex(std::ceil(std::max(v0, v0 + dv) + reach - offset), vLow - 1, vHigh);
         if (uFirst > uLast || vFirst > vLast) {
+            return;
+        }
+        if (XMajor ? mask.AllSealed(vFirst, vLast, uFirst, uLast)
+                   : mask.AllSealed(uFirst, uLast, vFirst, vLast)) {
             return;
         }
         // The steps whose pixels all lie beside the piece, between its ends: there the distance
