@@ -356,3 +356,52 @@ TEST_F(CDCTest, TheScreenContextShowsWhatLiesBeneathAPopupButNotThePopupItself)
     UiTestKit::Pump();
     EXPECT_EQ(popup.seenBeneath, RGB(10, 20, 30)) << "a repaint does not see its own last image";
 }
+
+TEST_F(CDCTest, APopupStartsFromThePaintsStillWaitingBeneathIt)
+{
+    class Solid : public CWnd
+    {
+    public:
+        COLORREF colour = RGB(10, 20, 30);
+
+    protected:
+        BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+        void OnPaint() override
+        {
+            CPaintDC dc(this);
+            CRect client;
+            GetClientRect(&client);
+            dc.FillSolidRect(&client, colour);
+        }
+    };
+    class SeesBeneath : public CWnd
+    {
+    public:
+        COLORREF seen = 0;
+
+    protected:
+        BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+        void OnPaint() override
+        {
+            CPaintDC dc(this);
+            seen = dc.GetPixel(5, 5);
+        }
+    };
+    // A button deep in a page, as a page's Run button is, changes its face just before a
+    // message pops up over it.
+    Solid window;
+    ASSERT_TRUE(
+        window.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+    Solid page;
+    ASSERT_TRUE(page.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &window, 1));
+    Solid button;
+    ASSERT_TRUE(button.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(20, 20, 120, 120), &page, 2));
+    UiTestKit::Pump();
+    button.colour = RGB(0, 200, 0);
+    button.Invalidate();
+    SeesBeneath popup;
+    ASSERT_TRUE(
+        popup.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(40, 40, 80, 80), &window, 0));
+    UiTestKit::Pump();
+    EXPECT_EQ(popup.seen, RGB(0, 200, 0)) << "the button's new face, not its last one";
+}
