@@ -29,6 +29,8 @@ constexpr int kTextAssayColumn = 296;
 constexpr int kTextImportQuestion = 298;
 constexpr int kTextSelectFirst = 380;
 constexpr int kTextDeleteQuestion = 381;
+constexpr int kTextAssayUnreadable = 518;
+constexpr int kTextExportNotSaved = 1370;
 constexpr int kTextReportTemplate = 500;
 constexpr int kTextComments = 20;
 constexpr int kSamplePage = 2;
@@ -353,11 +355,14 @@ int CAssaySelDlg::ChooseAssay()
     if (entry == nullptr) {
         return CHOOSE_ROW_BEYOND;
     }
+    // A click that changes nothing must say why, or the list looks broken.
     if (!PathFileExists(entry->strPath)) {
+        ShowWarning(Text(kTextAssayUnreadable));
         return CHOOSE_FILE_MISSING;
     }
     CExperimentData assay;
     if (assay.OpenFile(entry->strPath, 1) != CExperimentData::FILE_OK) {
+        ShowWarning(Text(kTextAssayUnreadable));
         return CHOOSE_FILE_UNREADABLE;
     }
     CopyAssayInto(*m_pExpData, assay, entry->strTitle);
@@ -471,7 +476,11 @@ BOOL CAssaySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case IDC_EXPORT_SAMPLE_IDS:
         if (m_pExpData != nullptr) {
-            m_pExpData->ExportSampleSetInfo(theApp.GetExportOrientation() == 1 ? 1 : 0, 1);
+            const int written =
+                m_pExpData->ExportSampleSetInfo(theApp.GetExportOrientation() == 1 ? 1 : 0, 1);
+            if (written != CExperimentData::FILE_OK && written != CExperimentData::SAMPLE_SET_NO_PATH) {
+                ShowWarning(Text(kTextExportNotSaved));
+            }
         }
         return TRUE;
     case IDC_EXPORT_REPORT:
