@@ -31,6 +31,7 @@ constexpr int kTextSelectFirst = 380;
 constexpr int kTextDeleteQuestion = 381;
 constexpr int kTextAssayUnreadable = 518;
 constexpr int kTextExportNotSaved = 1370;
+constexpr int kTextCutOffsNotSaved = 1422;
 constexpr int kTextReportTemplate = 500;
 constexpr int kTextComments = 20;
 constexpr int kSamplePage = 2;
@@ -430,9 +431,16 @@ void CAssaySelDlg::TakeCutOffs(BOOL changed)
     const tagTemplateFile* entry = selected.empty() ? nullptr : CatalogueEntry(selected.front());
     if (entry != nullptr && entry->strTitle == m_pExpData->GetTempateName()) {
         CExperimentData assay;
-        if (assay.OpenFile(entry->strPath, 1) == CExperimentData::FILE_OK) {
+        bool saved = assay.OpenFile(entry->strPath, 1) == CExperimentData::FILE_OK;
+        if (saved) {
             assay.GetAnalysisPara()->CopyFrom(m_pExpData->GetAnalysisPara());
-            assay.SaveFile(entry->strPath, CExperimentData::FILE_KIND_TEMPLATE);
+            saved = assay.SaveFile(entry->strPath, CExperimentData::FILE_KIND_TEMPLATE) ==
+                    CExperimentData::FILE_OK;
+        }
+        // The values still hold for this experiment, but the next one made from the assay would
+        // silently start from the old ones.
+        if (!saved) {
+            ShowWarning(Text(kTextCutOffsNotSaved) + u" " + entry->strPath);
         }
     }
     if (changed && m_pExpData->HasRunData()) {

@@ -176,6 +176,16 @@ TEST_F(CAssaySelDlgTest, CutOffsGoOnlyIntoTheExperimentsOwnAssay)
     Assays().SendMessage(WM_COMMAND, CAssaySelDlg::IDC_CUT_OFFS, 0);
     EXPECT_EQ(cutOffIn(fluB), 34.25);
     EXPECT_NE(cutOffIn(fluA), 34.25);
+
+    // An assay file that can no longer be read keeps its bytes, and the user hears the values
+    // stay with this experiment.
+    std::ofstream(fluB.ToUtf8(), std::ios::trunc) << "damaged";
+    AnswerTips(1);
+    Assays().TakeCutOffs(TRUE);
+    EXPECT_EQ(tips.back(), TextOf(1422) + u" " + fluB);
+    std::ifstream kept(fluB.ToUtf8());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "damaged");
+    EXPECT_EQ(parameters->GetAmplifyParaBy(0)->dCutOff, 34.25);
 }
 
 TEST_F(CAssaySelDlgTest, TheReportTemplateChoiceIsKeptAndCommentsGoToTheExperiment)
