@@ -44,8 +44,9 @@ TEST_F(CVexaCutOffDlgTest, ShowsEveryTargetButTurbidityNumberedByItsPlaceInTheLi
     Run<Dlg>(dialog, [](Dlg& shown) {
         const CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 3);
-        const char16_t* expected[3][4] = {
-            {u"1", u"FAM", u"HBV", u"35.00"}, {u"3", u"VIC", u"IC", u"30.00"}, {u"4", u"FAM", u"HCV", u"20.00"}};
+        const char16_t* expected[3][4] = {{u"1", u"FAM", u"HBV", u"35.00"},
+                                          {u"3", u"VIC", u"IC", u"30.00"},
+                                          {u"4", u"FAM", u"HCV", u"20.00"}};
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < Dlg::COLUMN_COUNT; ++col)
                 EXPECT_EQ(grid.GetCellText(row, col), CString(expected[row][col])) << row << "," << col;
@@ -63,10 +64,9 @@ TEST_F(CVexaCutOffDlgTest, StoresOnlyValuesThatDifferAtTwoDecimals)
         int changed;
     };
     const Case cases[] = {
-        {u"35.004", 35.0, 0},   // below the second decimal
-        {u"34.996", 35.0, 0},   // rounds to the same value, though it truncates to 34.99
-        {u"35.01", 35.01, 1},
-        {u"", 0.0, 1},          // an empty cell reads as 0
+        {u"35.004", 35.0, 0},                // below the second decimal
+        {u"34.996", 35.0, 0},                // rounds to the same value, though it truncates to 34.99
+        {u"35.01", 35.01, 1}, {u"", 0.0, 1}, // an empty cell reads as 0
         {u"40", 40.0, 1},
     };
     for (const Case& c : cases) {
@@ -105,6 +105,36 @@ TEST_F(CVexaCutOffDlgTest, TypingInTheGridReachesTheRowOfThatTargetAndCancelTouc
     });
     EXPECT_DOUBLE_EQ(CutOff(3), 22.5);
     EXPECT_DOUBLE_EQ(CutOff(0), 35.0);
+}
+
+TEST_F(CVexaCutOffDlgTest, EscWhileTypingCancelsAndASecondEnterConfirms)
+{
+    struct Case
+    {
+        UINT key;
+        INT_PTR result;
+        double stored;
+    };
+    // Esc is pressed with the value still typed; Enter after the first Enter took it.
+    const Case cases[] = {{VK_ESCAPE, IDCANCEL, 20.0}, {VK_RETURN, IDOK, 22.5}};
+    for (const Case& c : cases) {
+        Dlg dialog;
+        dialog.m_pPara = &m_para;
+        EXPECT_EQ(Run<Dlg>(dialog,
+                           [&c](Dlg& shown) {
+                               if (c.key == VK_ESCAPE) {
+                                   UiTestKit::DoubleClick(&shown.m_grid,
+                                                          CellPoint(shown.m_grid, 2, Dlg::COL_CUT_OFF));
+                                   UiTestKit::TypeText(u"9");
+                               } else {
+                                   EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
+                               }
+                               UiTestKit::PressKey(c.key);
+                               EXPECT_TRUE(shown.HasEnded()) << c.key;
+                           }),
+                  c.result);
+        EXPECT_DOUBLE_EQ(CutOff(3), c.stored) << c.key;
+    }
 }
 
 TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDyeAndAnAbsurdNumberIsNotStored)
