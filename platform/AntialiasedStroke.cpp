@@ -11,8 +11,9 @@ bool StrokeAntialiasedPolyline(QImage& image, const std::vector<QPointF>& points
                                double pixelCentre)
 {
     StrokeBatch line;
-    if (!StrokeBatch::Handles(image) || !line.Add(points, width, argb, pixelCentre))
+    if (!StrokeBatch::Handles(image) || !line.Add(points, width, argb, pixelCentre)) {
         return false;
+    }
     line.Draw(image, 1);
     return true;
 }
@@ -48,11 +49,13 @@ void AddFlattened(std::vector<QPointF>& out, QPointF p0, QPointF p1, QPointF p2,
 std::vector<QPointF> FlattenBezierChain(const std::vector<QPointF>& bezier)
 {
     std::vector<QPointF> out;
-    if (bezier.empty())
+    if (bezier.empty()) {
         return out;
+    }
     out.push_back(bezier[0]);
-    for (size_t i = 1; i + 2 < bezier.size(); i += 3)
+    for (size_t i = 1; i + 2 < bezier.size(); i += 3) {
         AddFlattened(out, out.back(), bezier[i], bezier[i + 1], bezier[i + 2], 0);
+    }
     return out;
 }
 

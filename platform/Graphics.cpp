@@ -40,8 +40,9 @@ QPen ToQPen(const Pen* pen)
     pen->GetColor(&color);
     QPen qpen(ArgbToQColor(color.GetValue()));
     qpen.setWidthF(std::max(pen->GetWidth(), 0.0f));
-    if (pen->GetWidth() <= 1.0f)
+    if (pen->GetWidth() <= 1.0f) {
         qpen.setCosmetic(true);
+    }
     switch (pen->GetDashStyle()) {
     case DashStyleDash:
         qpen.setDashPattern({3, 1});
@@ -57,10 +58,12 @@ QPen ToQPen(const Pen* pen)
         break;
     case DashStyleCustom: {
         QList<qreal> pattern;
-        for (REAL value : pen->GetDashPattern())
+        for (REAL value : pen->GetDashPattern()) {
             pattern << value;
-        if (pattern.size() % 2 == 0 && !pattern.isEmpty())
+        }
+        if (pattern.size() % 2 == 0 && !pattern.isEmpty()) {
             qpen.setDashPattern(pattern);
+        }
         break;
     }
     default:
@@ -122,16 +125,18 @@ QBrush ToQBrush(const Brush* brush)
 QPolygonF ToPolygon(const PointF* points, INT count)
 {
     QPolygonF polygon;
-    for (INT i = 0; i < count; ++i)
+    for (INT i = 0; i < count; ++i) {
         polygon << QPointF(points[i].X, points[i].Y);
+    }
     return polygon;
 }
 
 std::vector<PointF> ToPointF(const Point* points, INT count)
 {
     std::vector<PointF> result;
-    for (INT i = 0; i < count; ++i)
+    for (INT i = 0; i < count; ++i) {
         result.emplace_back(static_cast<REAL>(points[i].X), static_cast<REAL>(points[i].Y));
+    }
     return result;
 }
 
@@ -157,8 +162,9 @@ public:
         // Without a half-pixel offset, integer coordinates are pixel centres.
         const bool half =
             data.pixelOffset == PixelOffsetModeHalf || data.pixelOffset == PixelOffsetModeHighQuality;
-        if (!half && !forImage)
+        if (!half && !forImage) {
             m_painter.translate(0.5, 0.5);
+        }
     }
     QPainter* operator->() { return &m_painter; }
 
@@ -179,14 +185,18 @@ namespace {
 // is left to Qt.
 bool StrokesFast(const GraphicsData& data, const Pen* pen, bool smoothJoints)
 {
-    if (!smoothJoints && pen->GetLineJoin() != LineJoinRound)
+    if (!smoothJoints && pen->GetLineJoin() != LineJoinRound) {
         return false;
-    if (data.smoothing != SmoothingModeAntiAlias && data.smoothing != SmoothingModeHighQuality)
+    }
+    if (data.smoothing != SmoothingModeAntiAlias && data.smoothing != SmoothingModeHighQuality) {
         return false;
-    if (pen->GetDashStyle() != DashStyleSolid || pen->GetWidth() <= 1.0f)
+    }
+    if (pen->GetDashStyle() != DashStyleSolid || pen->GetWidth() <= 1.0f) {
         return false;
-    if (pen->GetStartCap() != LineCapFlat || pen->GetEndCap() != LineCapFlat)
+    }
+    if (pen->GetStartCap() != LineCapFlat || pen->GetEndCap() != LineCapFlat) {
         return false;
+    }
     return StrokeBatch::Handles(*data.target);
 }
 
@@ -209,16 +219,18 @@ QRgb PenColour(const Pen* pen)
 Graphics::Graphics(HDC hdc) : m_data(std::make_unique<GraphicsData>())
 {
     m_data->target = hdc ? hdc->target : nullptr;
-    if (!m_data->target)
+    if (!m_data->target) {
         m_data->status = InvalidParameter;
+    }
 }
 
 Graphics::Graphics(Image* image) : m_data(std::make_unique<GraphicsData>())
 {
-    if (image && !image->Data().frames.empty())
+    if (image && !image->Data().frames.empty()) {
         m_data->target = &image->Data().Current();
-    else
+    } else {
         m_data->status = InvalidParameter;
+    }
 }
 
 Graphics::~Graphics()
@@ -228,8 +240,9 @@ Graphics::~Graphics()
 
 void Graphics::Flush(FlushIntention)
 {
-    if (m_data->target)
+    if (m_data->target) {
         m_data->Settle();
+    }
 }
 
 Status Graphics::GetLastStatus() const
@@ -267,8 +280,9 @@ Status Graphics::SetPixelOffsetMode(PixelOffsetMode mode)
 
 Status Graphics::Clear(const Color& color)
 {
-    if (!m_data->target)
+    if (!m_data->target) {
         return InvalidParameter;
+    }
     m_data->Settle();
     m_data->target->fill(ArgbToQColor(color.GetValue()));
     return Ok;
@@ -276,8 +290,9 @@ Status Graphics::Clear(const Color& color)
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
 {
-    if (!m_data->target || !pen)
+    if (!m_data->target || !pen) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->drawLine(QPointF(x1, y1), QPointF(x2, y2));
@@ -296,17 +311,20 @@ Status Graphics::DrawLine(const Pen* pen, const PointF& pt1, const PointF& pt2)
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count)
 {
-    if (!m_data->target || !pen || !points || count < 2)
+    if (!m_data->target || !pen || !points || count < 2) {
         return InvalidParameter;
+    }
     if (StrokesFast(*m_data, pen, false)) {
         std::vector<QPointF> through;
         through.reserve(static_cast<size_t>(count));
-        for (INT i = 0; i < count; ++i)
+        for (INT i = 0; i < count; ++i) {
             through.emplace_back(points[i].X, points[i].Y);
+        }
         m_data->Settle();
         if (StrokeAntialiasedPolyline(*m_data->target, through, pen->GetWidth(), PenColour(pen),
-                                      PixelCentre(*m_data)))
+                                      PixelCentre(*m_data))) {
             return Ok;
+        }
     }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
@@ -322,8 +340,9 @@ Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count)
 
 Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height)
 {
-    if (!m_data->target || !pen)
+    if (!m_data->target || !pen) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->setBrush(Qt::NoBrush);
@@ -348,8 +367,9 @@ Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect)
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
 {
-    if (!m_data->target || !brush)
+    if (!m_data->target || !brush) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->fillRect(QRectF(x, y, width, height), ToQBrush(brush));
     return Ok;
@@ -372,8 +392,9 @@ Status Graphics::FillRectangle(const Brush* brush, const RectF& rect)
 
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height)
 {
-    if (!m_data->target || !pen)
+    if (!m_data->target || !pen) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->setBrush(Qt::NoBrush);
@@ -393,8 +414,9 @@ Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect)
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
 {
-    if (!m_data->target || !brush)
+    if (!m_data->target || !brush) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ToQBrush(brush));
@@ -414,8 +436,9 @@ Status Graphics::FillEllipse(const Brush* brush, const RectF& rect)
 
 Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count)
 {
-    if (!m_data->target || !pen || !points || count < 2)
+    if (!m_data->target || !pen || !points || count < 2) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->setBrush(Qt::NoBrush);
@@ -431,8 +454,9 @@ Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count)
 
 Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count)
 {
-    if (!m_data->target || !brush || !points || count < 3)
+    if (!m_data->target || !brush || !points || count < 3) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(Qt::NoPen);
     painter->setBrush(ToQBrush(brush));
@@ -450,15 +474,17 @@ Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height
                          REAL sweepAngle)
 {
     GraphicsPath path;
-    if (Status status = path.AddArc(x, y, width, height, startAngle, sweepAngle); status != Ok)
+    if (Status status = path.AddArc(x, y, width, height, startAngle, sweepAngle); status != Ok) {
         return status;
+    }
     return DrawPath(pen, &path);
 }
 
 Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
 {
-    if (!m_data->target || !pen || !path)
+    if (!m_data->target || !pen || !path) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->setPen(ToQPen(pen));
     painter->setBrush(Qt::NoBrush);
@@ -468,8 +494,9 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
 
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
 {
-    if (!m_data->target || !brush || !path)
+    if (!m_data->target || !brush || !path) {
         return InvalidParameter;
+    }
     ScopedPainter painter(*m_data);
     painter->fillPath(path->Data().path, ToQBrush(brush));
     return Ok;
@@ -477,13 +504,15 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
 
 Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension)
 {
-    if (!points || count < 2)
+    if (!points || count < 2) {
         return InvalidParameter;
+    }
     if (m_data->target && pen && StrokesFast(*m_data, pen, true)) {
         std::vector<QPointF> through;
         through.reserve(static_cast<size_t>(count));
-        for (INT i = 0; i < count; ++i)
+        for (INT i = 0; i < count; ++i) {
             through.emplace_back(points[i].X, points[i].Y);
+        }
         if (m_data->pending.AddCardinalSpline(through, tension, pen->GetWidth(), PenColour(pen),
                                               PixelCentre(*m_data))) {
             return Ok;
@@ -502,16 +531,18 @@ Status Graphics::DrawCurve(const Pen* pen, const Point* points, INT count, REAL 
 
 Status Graphics::DrawImage(Image* image, INT x, INT y)
 {
-    if (!image)
+    if (!image) {
         return InvalidParameter;
+    }
     return DrawImage(image,
                      Rect(x, y, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight())));
 }
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y)
 {
-    if (!image)
+    if (!image) {
         return InvalidParameter;
+    }
     return DrawImage(
         image, RectF(x, y, static_cast<REAL>(image->GetWidth()), static_cast<REAL>(image->GetHeight())));
 }
@@ -533,8 +564,9 @@ Status Graphics::DrawImage(Image* image, const Rect& destRect)
 
 Status Graphics::DrawImage(Image* image, const RectF& destRect)
 {
-    if (!image)
+    if (!image) {
         return InvalidParameter;
+    }
     return DrawImage(image, destRect, 0, 0, static_cast<REAL>(image->GetWidth()),
                      static_cast<REAL>(image->GetHeight()), UnitPixel);
 }
@@ -549,8 +581,9 @@ Status Graphics::DrawImage(Image* image, const Rect& destRect, INT srcx, INT src
 Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL srcy, REAL srcwidth,
                            REAL srcheight, Unit, const ImageAttributes*)
 {
-    if (!m_data->target || !image || image->Data().frames.empty())
+    if (!m_data->target || !image || image->Data().frames.empty()) {
         return InvalidParameter;
+    }
     // Images land on whole pixels; scaling samples the edge pixels rather than what lies past
     // them, which is what the program asks for with mirrored tiling.
     ScopedPainter painter(*m_data, true);
