@@ -44,11 +44,14 @@ TEST_F(CVexaCutOffDlgTest, ShowsEveryTargetButTurbidityNumberedByItsPlaceInTheLi
     Run<Dlg>(dialog, [](Dlg& shown) {
         const CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 3);
-        const char16_t* expected[3][4] = {
-            {u"1", u"FAM", u"HBV", u"35.00"}, {u"3", u"VIC", u"IC", u"30.00"}, {u"4", u"FAM", u"HCV", u"20.00"}};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col)
+        const char16_t* expected[3][4] = {{u"1", u"FAM", u"HBV", u"35.00"},
+                                          {u"3", u"VIC", u"IC", u"30.00"},
+                                          {u"4", u"FAM", u"HCV", u"20.00"}};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col) {
                 EXPECT_EQ(grid.GetCellText(row, col), CString(expected[row][col])) << row << "," << col;
+            }
+        }
         EXPECT_EQ(grid.GetColumnTitle(Dlg::COL_CUT_OFF), CString(u"Cut-off"));
         Click(shown, Dlg::kCancelId);
     });
@@ -63,10 +66,9 @@ TEST_F(CVexaCutOffDlgTest, StoresOnlyValuesThatDifferAtTwoDecimals)
         int changed;
     };
     const Case cases[] = {
-        {u"35.004", 35.0, 0},   // below the second decimal
-        {u"34.996", 35.0, 0},   // rounds to the same value, though it truncates to 34.99
-        {u"35.01", 35.01, 1},
-        {u"", 0.0, 1},          // an empty cell reads as 0
+        {u"35.004", 35.0, 0},                // below the second decimal
+        {u"34.996", 35.0, 0},                // rounds to the same value, though it truncates to 34.99
+        {u"35.01", 35.01, 1}, {u"", 0.0, 1}, // an empty cell reads as 0
         {u"40", 40.0, 1},
     };
     for (const Case& c : cases) {

@@ -56,8 +56,9 @@ protected:
         UiTestKit::AnswerDialog([typed](CDialog& shown) {
             UiTestKit::Pump();
             Form& form = dynamic_cast<Form&>(shown);
-            for (const auto& [field, text] : typed)
+            for (const auto& [field, text] : typed) {
                 form.m_editors[field].SetText(text);
+            }
             Click(form, Form::kOkId);
         });
     }
@@ -160,8 +161,9 @@ TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
                                   u"Please select a row first.", u"The name cannot be empty.",
                                   u"Please select a row first."};
     ASSERT_EQ(m_tips.size(), std::size(expected));
-    for (size_t i = 0; i < m_tips.size(); ++i)
+    for (size_t i = 0; i < m_tips.size(); ++i) {
         EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
+    }
 }
 
 TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
@@ -171,8 +173,9 @@ TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
     Run<Form>(form, [](Form& shown) {
         const CRect panel = shown.PanelRect();
         std::vector<CWnd*> children = {&shown.m_btnOk, &shown.m_btnCancel};
-        for (CMyNewEdit& editor : shown.m_editors)
+        for (CMyNewEdit& editor : shown.m_editors) {
             children.push_back(&editor);
+        }
         for (CWnd* child : children) {
             CRect rect;
             child->GetWindowRect(&rect);
@@ -234,8 +237,9 @@ TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesO
                                   u"The template file could not be read.",
                                   u"The template file could not be read.", u"The template was exported."};
     ASSERT_EQ(m_tips.size(), std::size(expected));
-    for (size_t i = 0; i < m_tips.size(); ++i)
+    for (size_t i = 0; i < m_tips.size(); ++i) {
         EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
+    }
     // The export was written at once, although the popup was cancelled.
     Data exported;
     ASSERT_NE(exported.OpenFile(PathOf("influenza.qstr")), 0);
