@@ -27,7 +27,8 @@ constexpr COLORREF kLabelColour = 0x565656;
 constexpr COLORREF kTitleColour = 0x654539;
 constexpr int kLabelGap = 10;
 constexpr int kTickLength = 10;
-constexpr int kTipReach = 4; // a point within 3 pixels both ways shows the tip
+constexpr int kFrameEdgeReach = 3; // the outline and its soft edge
+constexpr int kTipReach = 4;       // a point within 3 pixels both ways shows the tip
 constexpr int kHiddenPixel = -1000000;
 constexpr int kMaxGridLines = 10000;
 constexpr double kDefaultLabelStep = 100.0;
@@ -665,11 +666,31 @@ void CMyDrawCurveDlg::Paint(CDC& target, ePaintTarget kind)
         DrawThresholdLines(layers.background, plot);
     }
     if (roundedFrame) {
-        layers.background.TransparentBlt(plot.left, plot.top, plot.Width(), plot.Height(), &layers.frame,
-                                         plot.left, plot.top, plot.Width(), plot.Height(),
-                                         ArgbToColorRef(panelColour));
+        OverlayRoundedFrame(layers.background, layers.frame, plot);
     }
     target.BitBlt(0, 0, size.cx, size.cy, &layers.background, 0, 0, SRCCOPY);
+}
+
+void CMyDrawCurveDlg::OverlayRoundedFrame(CDC& background, CDC& frame, const CRect& plot) const
+{
+    // The frame layer is the panel colour (see-through) except the corners and the outline,
+    // which lie within the corner radius of the plot's edges: only those strips are copied.
+    const int band = std::max(0, frameCornerRadius) + kFrameEdgeReach;
+    const int across = std::min(band, plot.Height() / 2 + 1);
+    const int down = std::min(band, plot.Width() / 2 + 1);
+    const CRect strips[] = {
+        {plot.left, plot.top, plot.right, plot.top + across},
+        {plot.left, plot.bottom - across, plot.right, plot.bottom},
+        {plot.left, plot.top + across, plot.left + down, plot.bottom - across},
+        {plot.right - down, plot.top + across, plot.right, plot.bottom - across},
+    };
+    const COLORREF key = ArgbToColorRef(panelColour);
+    for (const CRect& strip : strips) {
+        if (strip.Width() > 0 && strip.Height() > 0) {
+            background.TransparentBlt(strip.left, strip.top, strip.Width(), strip.Height(), &frame,
+                                      strip.left, strip.top, strip.Width(), strip.Height(), key);
+        }
+    }
 }
 
 void CMyDrawCurveDlg::DrawFrameLayer(CDC& dc, const CRect& plot)

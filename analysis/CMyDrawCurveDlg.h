@@ -236,6 +236,7 @@ private:
 
     void Paint(CDC& target, ePaintTarget kind);
     void EnsureLayers(CDC& reference, CSize size);
+    void OverlayRoundedFrame(CDC& background, CDC& frame, const CRect& plot) const;
     void DrawFrameLayer(CDC& dc, const CRect& plot);
     void DrawBackground(CDC& dc, const CRect& plot, ePaintTarget kind);
     void DrawGrid(CDC& dc, const CRect& plot, double xPerDivision, double yPerDivision);

@@ -23,11 +23,12 @@ struct GraphicsData
     void Settle()
     {
         // A few curves are not worth starting threads for.
-        constexpr std::size_t kSegmentsWorthThreads = 4000;
-        if (pending.IsEmpty())
+        constexpr std::size_t kPointsWorthThreads = 4000;
+        if (pending.IsEmpty()) {
             return;
+        }
         pending.Draw(*target,
-                     pending.SegmentCount() >= kSegmentsWorthThreads ? StrokeBatch::DefaultThreads() : 1);
+                     pending.PointCount() >= kPointsWorthThreads ? StrokeBatch::DefaultThreads() : 1);
     }
 };
 
@@ -483,9 +484,10 @@ Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL
         through.reserve(static_cast<size_t>(count));
         for (INT i = 0; i < count; ++i)
             through.emplace_back(points[i].X, points[i].Y);
-        if (m_data->pending.Add(FlattenBezierChain(CardinalBezierPoints(through, tension, false)),
-                                pen->GetWidth(), PenColour(pen), PixelCentre(*m_data)))
+        if (m_data->pending.AddCardinalSpline(through, tension, pen->GetWidth(), PenColour(pen),
+                                              PixelCentre(*m_data))) {
             return Ok;
+        }
     }
     GraphicsPath path;
     path.AddCurve(points, count, tension);

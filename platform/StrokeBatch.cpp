@@ -1,13 +1,17 @@
 #include "platform/StrokeBatch.h"
 
+#include "platform/AntialiasedStroke.h"
+#include "platform/GdiplusData.h"
 #include "platform/PixelBlend.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <barrier>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -15,9 +19,13 @@ namespace Gdiplus {
 
 namespace {
 
-constexpr int kBandRows = 32;
-constexpr int kMostThreads = 4;
+constexpr int kTileRows = 16;
+constexpr int kTileColumns = 64;
+constexpr int kMostThreads = 8;
+// Lines flattened and sorted together by one thread at a time.
+constexpr std::size_t kGroupStrokes = 16;
 constexpr double kShortestSegment = 1e-9;
+constexpr std::ptrdiff_t kPrefetchAhead = 6;
 
 // A pixel row or column index, kept within [low, high] before it becomes an integer, so that
 // far-off points cannot overflow it.
@@ -42,97 +50,136 @@ inline int CeilInt(double value)
 // A share of a pixel in 1/255ths; 0 paints nothing.
 inline int CoverageByte(double coverage)
 {
-    if (coverage >= 1.0)
+    if (coverage >= 1.0) {
         return 255;
+    }
     return coverage > 0.0 ? static_cast<int>(coverage * 255.0 + 0.5) : 0;
 }
 
 } // namespace
 
-// The coverage of one line over one band of rows. The pieces of a line combine by maximum, so
-// a pixel that two pieces reach near a joint gets the nearer piece's share; the line is then
-// blended in one pass, each pixel once.
+// The image cut into tiles of kTileRows x kTileColumns pixels, numbered row by row.
+struct StrokeBatch::Tiling
+{
+    Tiling(int width, int height)
+        : width(width), height(height), columns((width + kTileColumns - 1) / kTileColumns),
+          rows((height + kTileRows - 1) / kTileRows)
+    {
+    }
+    int Count() const { return columns * rows; }
+
+    int width, height, columns, rows;
+};
+
+// A run of consecutive lines, flattened into pieces, with the pieces listed tile by tile in the
+// order they were made.
+struct StrokeBatch::Group
+{
+    std::size_t firstStroke = 0, endStroke = 0;
+    std::vector<Segment> segments;
+    std::vector<std::uint32_t> tileStart; // where each tile's list begins in bySegment
+    std::vector<std::uint32_t> bySegment;
+    std::vector<std::array<quint32, 256>> tints; // per line of the group, its colour at each coverage
+
+    std::size_t TileSize(int tile) const
+    {
+        return tileStart[static_cast<std::size_t>(tile) + 1] - tileStart[static_cast<std::size_t>(tile)];
+    }
+};
+
+// The coverage of one line over one tile. The pieces of a line combine by maximum, so a pixel
+// that two pieces reach near a joint gets the nearer piece's share, and each pixel is blended
+// once a line. The lines are laid from the last to the first: a pixel that a later line paints
+// solid (full share of an opaque colour) ends in that line's colour whatever lies under it, so
+// it is sealed (its cell stays at the full share, which no piece can raise) and the lines before
+// it skip it. What each line covers is kept, and blended at the end from the first line to the
+// last, so the picture is the one drawing the lines in order would give.
 class StrokeBatch::CoverageMask
 {
 public:
-    explicit CoverageMask(int width)
-        : m_width(width), m_cover(static_cast<std::size_t>(width) * kBandRows, 0),
-          m_first(kBandRows, INT_MAX), m_last(kBandRows, INT_MIN)
+    CoverageMask()
+        : m_cells(static_cast<std::size_t>(kTileColumns) * kTileRows, 0),
+          m_written(static_cast<std::size_t>(kTileColumns) * kTileRows)
     {
     }
 
-    // Makes the mask rows top..top + rows - 1 of the image, all clear.
-    void Reset(int top, int rows)
+    // Makes the mask the tile of rows top..top + rows - 1 and columns left..left + columns - 1
+    // of the image, all clear.
+    void Reset(int top, int rows, int left, int columns)
     {
         m_top = top;
         m_rows = rows;
+        m_left = left;
+        m_columns = columns;
     }
 
     int Top() const { return m_top; }
     int Bottom() const { return m_top + m_rows - 1; }
-    int Right() const { return m_width - 1; }
+    int Left() const { return m_left; }
+    int Right() const { return m_left + m_columns - 1; }
 
-    // Marks rows top..bottom, columns left..right (image coordinates, inside the mask) as what
-    // the next Puts may cover.
-    void Touch(int top, int bottom, int left, int right)
-    {
-        for (int y = top; y <= bottom; ++y) {
-            const auto row = static_cast<std::size_t>(y - m_top);
-            m_first[row] = std::min(m_first[row], left);
-            m_last[row] = std::max(m_last[row], right);
-        }
-    }
+    // The cells, row by row, kTileColumns to a row; the cell of image pixel (x, y) is at
+    // Origin() + y * kTileColumns + x. A cell going from 0 to a share is added to Written().
+    std::uint8_t* Cells() { return m_cells.data(); }
+    std::ptrdiff_t Origin() const { return -static_cast<std::ptrdiff_t>(m_top) * kTileColumns - m_left; }
+    std::uint16_t* Written() { return m_written.data(); }
+    int WrittenCount() const { return m_writtenCount; }
+    void SetWrittenCount(int count) { m_writtenCount = count; }
 
-    // (x, y) in image coordinates, inside what was touched.
-    void Put(int x, int y, int coverage)
+    // Ends a line: keeps what it covers for the blending, seals the pixels it paints solid and
+    // clears the rest. tint[c] is the line's premultiplied colour at a share of c/255.
+    void Keep(const quint32* tint)
     {
-        std::uint8_t& cell = m_cover[static_cast<std::size_t>(y - m_top) * static_cast<std::size_t>(m_width) +
-                                     static_cast<std::size_t>(x)];
-        if (coverage > cell)
-            cell = static_cast<std::uint8_t>(coverage);
-    }
-
-    // Blends source (premultiplied) by the coverage into the image and leaves the mask clear.
-    void BlendInto(uchar* bits, qsizetype stride, quint32 source)
-    {
-        const bool opaque = (source >> 24) == 0xff;
-        for (int row = 0; row < m_rows; ++row) {
-            const auto r = static_cast<std::size_t>(row);
-            const int first = m_first[r];
-            const int last = m_last[r];
-            if (first > last)
-                continue;
-            m_first[r] = INT_MAX;
-            m_last[r] = INT_MIN;
-            auto* pixels = reinterpret_cast<quint32*>(bits + (m_top + row) * stride);
-            std::uint8_t* cover = m_cover.data() + r * static_cast<std::size_t>(m_width);
-            for (int x = first; x <= last; ++x) {
-                // Touched columns are mostly blank away from the line: pass them eight at a time.
-                std::uint64_t eight = 0;
-                if (x + 8 <= last + 1 && (std::memcpy(&eight, cover + x, 8), eight == 0)) {
-                    x += 7;
-                    continue;
-                }
-                const quint32 coverage = cover[x];
-                if (coverage == 0)
-                    continue;
-                cover[x] = 0;
-                if (coverage == 255 && opaque) {
-                    pixels[x] = source;
-                    continue;
-                }
-                pixels[x] = PixelBlend::SourceOver(PixelBlend::ByteMul(source, coverage), pixels[x]);
+        const bool opaque = (tint[kFullShare] >> 24) == 0xff;
+        const std::size_t first = m_kept.size();
+        for (int i = 0; i < m_writtenCount; ++i) {
+            const std::uint16_t at = m_written[static_cast<std::size_t>(i)];
+            const std::uint8_t share = m_cells[at];
+            m_kept.push_back(static_cast<std::uint32_t>(at) << 8 | share);
+            if (share != kFullShare || !opaque) {
+                m_cells[at] = 0;
             }
         }
+        m_writtenCount = 0;
+        m_lines.push_back({first, m_kept.size(), tint});
+    }
+
+    // Blends the kept lines into the image, the first line first, and leaves the mask clear.
+    void BlendKept(uchar* bits, qsizetype stride)
+    {
+        uchar* const corner = bits + m_top * stride + static_cast<qsizetype>(m_left) * 4;
+        for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
+            for (std::size_t i = line->begin; i < line->end; ++i) {
+                const std::uint32_t kept = m_kept[i];
+                const std::uint32_t at = kept >> 8;
+                auto* pixel =
+                    reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
+                *pixel = PixelBlend::SourceOver(line->tint[kept & 0xff], *pixel);
+            }
+        }
+        m_lines.clear();
+        m_kept.clear();
+        std::fill(m_cells.begin(), m_cells.end(), 0);
     }
 
 private:
-    int m_width;
+    static constexpr std::uint8_t kFullShare = 255;
+
+    struct KeptLine
+    {
+        std::size_t begin, end; // in m_kept
+        const quint32* tint;
+    };
+
     int m_top = 0;
     int m_rows = 0;
-    std::vector<std::uint8_t> m_cover;
-    std::vector<int> m_first; // per row, the columns that may be covered
-    std::vector<int> m_last;
+    int m_left = 0;
+    int m_columns = 0;
+    std::vector<std::uint8_t> m_cells;
+    std::vector<std::uint16_t> m_written;
+    int m_writtenCount = 0;
+    std::vector<std::uint32_t> m_kept; // cell index << 8 | share, line after line
+    std::vector<KeptLine> m_lines;     // from the last line to the first
 };
 
 // Lays one piece of a line into a mask: a band of the pen's width along the piece, with the
@@ -143,16 +190,19 @@ class StrokeBatch::SegmentRaster
 {
 public:
     SegmentRaster(CoverageMask& mask, const Segment& s, double reach, double offset)
-        : mask(mask), s(s), reach(reach), offset(offset)
+        : mask(mask), cells(mask.Cells()), origin(mask.Origin()), written(mask.Written()),
+          writtenCount(mask.WrittenCount()), s(s), reach(reach), offset(offset)
     {
     }
 
     void Draw()
     {
-        if (std::abs(s.dx) >= std::abs(s.dy))
+        if (std::abs(s.dx) >= std::abs(s.dy)) {
             DrawAcross<true>();
-        else
+        } else {
             DrawAcross<false>();
+        }
+        mask.SetWrittenCount(writtenCount);
     }
 
 private:
@@ -160,8 +210,8 @@ private:
     {
         const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
         const double du = XMajor ? s.dx : s.dy, dv = XMajor ? s.dy : s.dx;
-        const int uLow = XMajor ? 0 : mask.Top(), uHigh = XMajor ? mask.Right() : mask.Bottom();
-        const int vLow = XMajor ? mask.Top() : 0, vHigh = XMajor ? mask.Bottom() : mask.Right();
+        const int uLow = XMajor ? mask.Left() : mask.Top(), uHigh = XMajor ? mask.Right() : mask.Bottom();
+        const int vLow = XMajor ? mask.Top() : mask.Left(), vHigh = XMajor ? mask.Bottom() : mask.Right();
         // A round start reaches back only as far as the ends of the pen's width across it.
         const double back = s.flatStart ? reach : reach * std::abs(dv) * s.inverseLength;
         const double uMin = du >= 0 ? u0 - back : u0 + du - reach;
@@ -181,12 +231,9 @@ private:
         }
         const int vFirst = PixelIndex(std::floor(std::min(v0, v0 + dv) - reach - offset), vLow, vHigh + 1);
         const int vLast = PixelIndex(std::ceil(std::max(v0, v0 + dv) + reach - offset), vLow - 1, vHigh);
-        if (uFirst > uLast || vFirst > vLast)
+        if (uFirst > uLast || vFirst > vLast) {
             return;
-        if (XMajor)
-            mask.Touch(vFirst, vLast, uFirst, uLast);
-        else
-            mask.Touch(uFirst, uLast, vFirst, vLast);
+        }
         // The steps whose pixels all lie beside the piece, between its ends: there the distance
         // from its line is all there is to it, and it grows linearly across.
         const double margin = (spread + 1) * std::abs(dv) * s.inverseLengthSquared;
@@ -199,12 +246,18 @@ private:
         }
         AtEnds<XMajor>(uFirst, insideFirst - 1, vFirst, vLast, slope, spread);
         // Here the centre line lies within the mask give or take the spread, so it fits an int.
+        // The share in 1/255ths falls by `fall` a pixel away from the centre line.
+        const double full = reach * 255.0 + 0.5;
+        const double fall = acrossPerStep * 255.0;
         for (int u = insideFirst; u <= insideLast; ++u) {
             const double middle = v0 + (u + offset - u0) * slope - offset;
             const int from = std::max(vFirst, CeilInt(middle - spread));
             const int to = std::min(vLast, FloorInt(middle + spread));
-            for (int v = from; v <= to; ++v)
-                Put<XMajor>(u, v, CoverageByte(reach - std::abs(v - middle) * acrossPerStep));
+            for (int v = from; v <= to; ++v) {
+                Put<XMajor>(u, v, [&] {
+                    return static_cast<int>(std::clamp(full - std::abs(v - middle) * fall, 0.0, 255.0));
+                });
+            }
         }
         AtEnds<XMajor>(insideLast + 1, uLast, vFirst, vLast, slope, spread);
     }
@@ -218,15 +271,30 @@ private:
             const double centre = v0 + (u + offset - u0) * slope;
             const int from = PixelIndex(std::ceil(centre - spread - offset), vFirst, vLast + 1);
             const int to = PixelIndex(std::floor(centre + spread - offset), vFirst - 1, vLast);
-            for (int v = from; v <= to; ++v)
-                Put<XMajor>(u, v, CoverageByte(XMajor ? Coverage(u, v) : Coverage(v, u)));
+            for (int v = from; v <= to; ++v) {
+                Put<XMajor>(u, v, [&] { return CoverageByte(XMajor ? Coverage(u, v) : Coverage(v, u)); });
+            }
         }
     }
 
-    template <bool XMajor> void Put(int u, int v, int coverage)
+    // The mask is reached through locals: a byte written through a pointer could be any member,
+    // which would make the compiler read them all again after every pixel. A sealed cell holds
+    // the full share already, so its share is not worked out.
+    template <bool XMajor, typename Share> void Put(int u, int v, Share share)
     {
-        if (coverage > 0)
-            mask.Put(XMajor ? u : v, XMajor ? v : u, coverage);
+        const int x = XMajor ? u : v, y = XMajor ? v : u;
+        const std::ptrdiff_t at = origin + static_cast<std::ptrdiff_t>(y) * kTileColumns + x;
+        std::uint8_t& cell = cells[at];
+        if (cell == 255) {
+            return;
+        }
+        const int coverage = share();
+        if (coverage > cell) {
+            if (cell == 0) {
+                written[writtenCount++] = static_cast<std::uint16_t>(at);
+            }
+            cell = static_cast<std::uint8_t>(coverage);
+        }
     }
 
     // The share of pixel (x, y) this piece paints.
@@ -236,13 +304,15 @@ private:
         const double along = (rx * s.dx + ry * s.dy) * s.inverseLengthSquared;
         const double across = std::abs(rx * s.dy - ry * s.dx) * s.inverseLength;
         if (along < 0) {
-            if (!s.flatStart)
+            if (!s.flatStart) {
                 return 0;
+            }
             return std::clamp(0.5 + along * s.length, 0.0, 1.0) * std::min(1.0, reach - across);
         }
         if (along > 1) {
-            if (s.flatEnd)
+            if (s.flatEnd) {
                 return std::clamp(0.5 - (along - 1) * s.length, 0.0, 1.0) * std::min(1.0, reach - across);
+            }
             const double ex = rx - s.dx, ey = ry - s.dy;
             return reach - std::sqrt(ex * ex + ey * ey);
         }
@@ -250,9 +320,13 @@ private:
     }
 
     CoverageMask& mask;
+    std::uint8_t* const cells;
+    const std::ptrdiff_t origin;
+    std::uint16_t* const written;
+    int writtenCount;
     const Segment& s;
-    double reach;
-    double offset;
+    const double reach;
+    const double offset;
 };
 
 bool StrokeBatch::Handles(const QImage& image)
@@ -267,92 +341,204 @@ int StrokeBatch::DefaultThreads()
 
 bool StrokeBatch::Add(const std::vector<QPointF>& points, double width, QRgb argb, double pixelCentre)
 {
-    if (!(width > 0) || width > 8 || points.size() < 2)
+    return AddStroke(points, false, 0, width, argb, pixelCentre);
+}
+
+bool StrokeBatch::AddCardinalSpline(const std::vector<QPointF>& through, double tension, double width,
+                                    QRgb argb, double pixelCentre)
+{
+    return std::isfinite(tension) && AddStroke(through, true, tension, width, argb, pixelCentre);
+}
+
+bool StrokeBatch::AddStroke(const std::vector<QPointF>& points, bool spline, double tension, double width,
+                            QRgb argb, double pixelCentre)
+{
+    if (!(width > 0) || width > 8 || points.size() < 2) {
         return false;
-    for (const QPointF& p : points)
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-            return false;
-    const std::size_t stroke = m_strokes.size();
-    const std::size_t first = m_segments.size();
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const double dx = points[i].x() - points[i - 1].x(), dy = points[i].y() - points[i - 1].y();
-        const double lengthSquared = dx * dx + dy * dy;
-        const double length = std::sqrt(lengthSquared);
-        if (length > kShortestSegment)
-            m_segments.push_back({points[i - 1].x(), points[i - 1].y(), dx, dy, length, 1 / lengthSquared,
-                                  1 / length, false, false, stroke});
     }
-    if (m_segments.size() == first)
-        return true;
-    m_segments[first].flatStart = true;
-    m_segments.back().flatEnd = true;
-    m_strokes.push_back({qPremultiply(argb), width / 2 + 0.5, pixelCentre});
+    for (const QPointF& p : points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) {
+            return false;
+        }
+    }
+    m_strokes.push_back({points, spline, tension, qPremultiply(argb), width / 2 + 0.5, pixelCentre});
+    m_pointCount += points.size();
     return true;
+}
+
+void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
+{
+    std::vector<QPointF> flattened;
+    group.tints.resize(group.endStroke - group.firstStroke);
+    for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
+        const Stroke& stroke = m_strokes[index];
+        std::array<quint32, 256>& tint = group.tints[index - group.firstStroke];
+        for (quint32 coverage = 0; coverage < 256; ++coverage) {
+            tint[coverage] = PixelBlend::ByteMul(stroke.source, coverage);
+        }
+        if (stroke.spline) {
+            flattened = FlattenBezierChain(
+                CardinalBezierPoints(stroke.points, static_cast<REAL>(stroke.tension), false));
+        }
+        const std::vector<QPointF>& points = stroke.spline ? flattened : stroke.points;
+        const std::size_t first = group.segments.size();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double dx = points[i].x() - points[i - 1].x(), dy = points[i].y() - points[i - 1].y();
+            const double lengthSquared = dx * dx + dy * dy;
+            const double length = std::sqrt(lengthSquared);
+            if (length > kShortestSegment) {
+                group.segments.push_back({points[i - 1].x(), points[i - 1].y(), dx, dy, length,
+                                          1 / lengthSquared, 1 / length, false, false,
+                                          static_cast<std::uint32_t>(index)});
+            }
+        }
+        if (group.segments.size() > first) {
+            group.segments[first].flatStart = true;
+            group.segments.back().flatEnd = true;
+        }
+    }
+    // Which tiles each piece may reach: counted first, then listed, so that every tile's list
+    // keeps the pieces' order.
+    struct Reach
+    {
+        int top, bottom, left, right; // in tiles; top > bottom when off the image
+    };
+    std::vector<Reach> reaches(group.segments.size());
+    group.tileStart.assign(static_cast<std::size_t>(tiling.Count()) + 1, 0);
+    for (std::size_t i = 0; i < group.segments.size(); ++i) {
+        const Segment& s = group.segments[i];
+        const double grow = m_strokes[s.stroke].reach + 1.0;
+        const int left = PixelIndex(std::floor(std::min(s.x0, s.x0 + s.dx) - grow), 0, tiling.width);
+        const int right = PixelIndex(std::ceil(std::max(s.x0, s.x0 + s.dx) + grow), -1, tiling.width - 1);
+        const int top = PixelIndex(std::floor(std::min(s.y0, s.y0 + s.dy) - grow), 0, tiling.height);
+        const int bottom = PixelIndex(std::ceil(std::max(s.y0, s.y0 + s.dy) + grow), -1, tiling.height - 1);
+        if (left > right || top > bottom) {
+            reaches[i] = {1, 0, 1, 0};
+            continue;
+        }
+        reaches[i] = {top / kTileRows, bottom / kTileRows, left / kTileColumns, right / kTileColumns};
+        for (int row = reaches[i].top; row <= reaches[i].bottom; ++row) {
+            for (int column = reaches[i].left; column <= reaches[i].right; ++column) {
+                ++group.tileStart[static_cast<std::size_t>(row * tiling.columns + column) + 1];
+            }
+        }
+    }
+    std::partial_sum(group.tileStart.begin(), group.tileStart.end(), group.tileStart.begin());
+    group.bySegment.resize(group.tileStart.back());
+    std::vector<std::uint32_t> filled(group.tileStart.begin(), group.tileStart.end() - 1);
+    for (std::size_t i = 0; i < group.segments.size(); ++i) {
+        for (int row = reaches[i].top; row <= reaches[i].bottom; ++row) {
+            for (int column = reaches[i].left; column <= reaches[i].right; ++column) {
+                group.bySegment[filled[static_cast<std::size_t>(row * tiling.columns + column)]++] =
+                    static_cast<std::uint32_t>(i);
+            }
+        }
+    }
 }
 
 void StrokeBatch::Draw(QImage& image, int threads)
 {
-    if (m_strokes.empty())
+    if (m_strokes.empty()) {
         return;
-    const int width = image.width(), height = image.height();
-    const int bands = (height + kBandRows - 1) / kBandRows;
-    // Which pieces cross which band, in the order they were added.
-    std::vector<std::vector<std::size_t>> bandSegments(static_cast<std::size_t>(bands));
-    for (std::size_t i = 0; i < m_segments.size(); ++i) {
-        const Segment& s = m_segments[i];
-        const Stroke& stroke = m_strokes[s.stroke];
-        const double grow = stroke.reach + 1.0;
-        const int left = PixelIndex(std::floor(std::min(s.x0, s.x0 + s.dx) - grow), 0, width);
-        const int right = PixelIndex(std::ceil(std::max(s.x0, s.x0 + s.dx) + grow), -1, width - 1);
-        const int top = PixelIndex(std::floor(std::min(s.y0, s.y0 + s.dy) - grow), 0, height);
-        const int bottom = PixelIndex(std::ceil(std::max(s.y0, s.y0 + s.dy) + grow), -1, height - 1);
-        if (left > right || top > bottom)
-            continue;
-        for (int band = top / kBandRows; band <= bottom / kBandRows; ++band)
-            bandSegments[static_cast<std::size_t>(band)].push_back(i);
     }
+    const Tiling tiling(image.width(), image.height());
+    std::vector<Group> groups((m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        groups[g].firstStroke = g * kGroupStrokes;
+        groups[g].endStroke = std::min(m_strokes.size(), (g + 1) * kGroupStrokes);
+    }
+    std::vector<int> order;
+    // Runs once, between the two rounds, while every thread waits.
+    auto listTiles = [&]() noexcept { order = BusiestTilesFirst(groups, tiling); };
+    const int participants = std::clamp(threads, 1, kMostThreads);
+    std::barrier betweenRounds(participants, listTiles);
+    std::atomic<std::size_t> nextGroup{0};
+    std::atomic<std::size_t> nextTile{0};
     // The pixels are found once here: the helpers must not touch the image object itself.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    std::atomic<int> nextBand{0};
     auto work = [&] {
-        CoverageMask mask(width);
-        for (int band = nextBand++; band < bands; band = nextBand++) {
-            mask.Reset(band * kBandRows, std::min(kBandRows, height - band * kBandRows));
-            DrawBand(bits, stride, bandSegments[static_cast<std::size_t>(band)], mask);
+        for (std::size_t g = nextGroup++; g < groups.size(); g = nextGroup++) {
+            Prepare(groups[g], tiling);
+        }
+        betweenRounds.arrive_and_wait();
+        CoverageMask mask;
+        for (std::size_t i = nextTile++; i < order.size(); i = nextTile++) {
+            const int tile = order[i];
+            const int top = tile / tiling.columns * kTileRows;
+            const int left = tile % tiling.columns * kTileColumns;
+            mask.Reset(top, std::min(kTileRows, tiling.height - top), left,
+                       std::min(kTileColumns, tiling.width - left));
+            DrawTile(bits, stride, groups, tile, mask);
         }
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < std::min(threads, bands); ++t) {
-        // Without a thread to be had, the bands left are this thread's.
+    for (int t = 1; t < participants; ++t) {
+        // Without a thread to be had, the work left is this thread's.
         try {
             helpers.emplace_back(work);
         } catch (const std::system_error&) {
-            break;
+            betweenRounds.arrive_and_drop();
         }
     }
     work();
-    for (std::thread& helper : helpers)
+    for (std::thread& helper : helpers) {
         helper.join();
+    }
     m_strokes.clear();
-    m_segments.clear();
+    m_pointCount = 0;
 }
 
-void StrokeBatch::DrawBand(uchar* bits, qsizetype stride, const std::vector<std::size_t>& segments,
+std::vector<int> StrokeBatch::BusiestTilesFirst(const std::vector<Group>& groups, const Tiling& tiling)
+{
+    // The busiest first, so that no thread is left alone with a heavy tile at the end.
+    std::vector<std::size_t> work(static_cast<std::size_t>(tiling.Count()), 0);
+    for (const Group& group : groups) {
+        for (int tile = 0; tile < tiling.Count(); ++tile) {
+            work[static_cast<std::size_t>(tile)] += group.TileSize(tile);
+        }
+    }
+    std::vector<int> order;
+    for (int tile = 0; tile < tiling.Count(); ++tile) {
+        if (work[static_cast<std::size_t>(tile)] > 0) {
+            order.push_back(tile);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return work[static_cast<std::size_t>(a)] > work[static_cast<std::size_t>(b)];
+    });
+    return order;
+}
+
+void StrokeBatch::DrawTile(uchar* bits, qsizetype stride, const std::vector<Group>& groups, int tile,
                            CoverageMask& mask) const
 {
+    // From the last line to the first (see CoverageMask); a line's pieces stay together.
     std::size_t current = SIZE_MAX;
-    for (std::size_t index : segments) {
-        const Segment& s = m_segments[index];
-        if (s.stroke != current) {
-            if (current != SIZE_MAX)
-                mask.BlendInto(bits, stride, m_strokes[current].source);
-            current = s.stroke;
+    const quint32* tint = nullptr;
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        const auto begin = group->bySegment.rend() - group->tileStart[static_cast<std::size_t>(tile) + 1];
+        const auto end = group->bySegment.rend() - group->tileStart[static_cast<std::size_t>(tile)];
+        for (auto it = begin; it != end; ++it) {
+            // The pieces of a tile lie apart in memory: ask for the next ones early.
+            if (end - it > kPrefetchAhead) {
+                __builtin_prefetch(&group->segments[it[kPrefetchAhead]]);
+            }
+            const Segment& s = group->segments[*it];
+            if (s.stroke != current) {
+                if (tint != nullptr) {
+                    mask.Keep(tint);
+                }
+                current = s.stroke;
+                tint = group->tints[current - group->firstStroke].data();
+            }
+            SegmentRaster(mask, s, m_strokes[current].reach, m_strokes[current].offset).Draw();
         }
-        SegmentRaster(mask, s, m_strokes[current].reach, m_strokes[current].offset).Draw();
     }
-    if (current != SIZE_MAX)
-        mask.BlendInto(bits, stride, m_strokes[current].source);
+    if (tint != nullptr) {
+        mask.Keep(tint);
+    }
+    mask.BlendKept(bits, stride);
 }
 
 } // namespace Gdiplus

@@ -5,15 +5,17 @@
 // grows with the path; a chart of hundreds of curves took most of a second with it.
 //
 // A pixel's share of a line comes from its distance to the line: the pieces join round, the two
-// ends are flat. The image is worked through in bands of rows, several at once on worker
-// threads, so that a band stays in cache while every line crossing it is laid down. Lines are
-// blended in the order they were added and a pixel's value depends only on the lines, so the
-// picture is the same whatever the number of threads.
+// ends are flat. The work is shared among threads twice: first the lines are flattened and
+// sorted into tiles of the image, group by group, then the tiles are laid down, the busiest
+// first, each staying in cache while every line crossing it is drawn. Lines are blended in the
+// order they were added and a pixel's value depends only on the lines, so the picture is the
+// same whatever the number of threads.
 
 #include <QImage>
 #include <QPointF>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Gdiplus {
@@ -30,8 +32,13 @@ public:
     // where a pixel's centre lies in the points' coordinates (0 or 0.5). Returns false, adding
     // nothing, for a width or a point it does not handle; the caller then draws the general way.
     bool Add(const std::vector<QPointF>& points, double width, QRgb argb, double pixelCentre);
+    // The same for the open cardinal spline through the points with the given tension, worked
+    // out and flattened when the batch is drawn.
+    bool AddCardinalSpline(const std::vector<QPointF>& through, double tension, double width, QRgb argb,
+                           double pixelCentre);
     bool IsEmpty() const { return m_strokes.empty(); }
-    std::size_t SegmentCount() const { return m_segments.size(); }
+    // The points added so far: a measure of the work waiting.
+    std::size_t PointCount() const { return m_pointCount; }
     // Lays the lines into image (a format it Handles) on up to `threads` threads, the caller's
     // included, and empties the batch. The caller waits until all of it is drawn.
     void Draw(QImage& image, int threads);
@@ -42,12 +49,15 @@ public:
     {
         double x0, y0, dx, dy, length, inverseLengthSquared, inverseLength;
         bool flatStart, flatEnd;
-        std::size_t stroke;
+        std::uint32_t stroke;
     };
 
 private:
     struct Stroke
     {
+        std::vector<QPointF> points;
+        bool spline;
+        double tension;
         quint32 source; // premultiplied ARGB
         double reach;   // half the width and half a pixel of soft edge
         double offset;
@@ -55,13 +65,21 @@ private:
 
     class CoverageMask;
     class SegmentRaster;
+    struct Tiling;
+    struct Group;
 
-    // Lays the pieces crossing the mask's band of rows, line by line, into the pixels.
-    void DrawBand(uchar* bits, qsizetype stride, const std::vector<std::size_t>& segments,
+    bool AddStroke(const std::vector<QPointF>& points, bool spline, double tension, double width, QRgb argb,
+                   double pixelCentre);
+    // Flattens the strokes of one group into pieces and sorts them by tile.
+    void Prepare(Group& group, const Tiling& tiling) const;
+    // The tiles any piece reaches, the busiest first.
+    static std::vector<int> BusiestTilesFirst(const std::vector<Group>& groups, const Tiling& tiling);
+    // Lays the pieces crossing the mask's tile, line by line, into the pixels.
+    void DrawTile(uchar* bits, qsizetype stride, const std::vector<Group>& groups, int tile,
                   CoverageMask& mask) const;
 
     std::vector<Stroke> m_strokes;
-    std::vector<Segment> m_segments;
+    std::size_t m_pointCount = 0;
 };
 
 } // namespace Gdiplus
