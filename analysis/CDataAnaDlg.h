@@ -141,6 +141,7 @@ public:
     {
         SAVE_CHART_DONE = 0,
         SAVE_CHART_CANCELLED = 1,
+        SAVE_CHART_NOT_WRITTEN = -1, // said to the user; a file already there is unchanged
     };
 
     // How often each step of the chains ran; tests read it to see that a change runs its chain

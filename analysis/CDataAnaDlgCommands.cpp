@@ -14,6 +14,7 @@
 
 namespace {
 constexpr int kTextNoTurbidityCalibration = 273;
+constexpr int kTextExportNotSaved = 1370;
 constexpr int kStageTurbidity = 3;
 } // namespace
 
@@ -71,8 +72,11 @@ int CDataAnaDlg::SaveChartBitmap()
         return SAVE_CHART_CANCELLED;
     }
     CMyDrawCurveDlg* chart = GetChartOfView(GetViewIndex());
-    if (chart != nullptr && chart->m_hWnd != nullptr) {
-        chart->SaveAsBitmap(dialog.GetPathName());
+    if (chart != nullptr && chart->m_hWnd != nullptr &&
+        chart->SaveAsBitmap(dialog.GetPathName()) == CMyDrawCurveDlg::kBitmapNotWritten) {
+        // A folder that refuses the file would otherwise look like a saved picture.
+        ShowWarning(Text(kTextExportNotSaved));
+        return SAVE_CHART_NOT_WRITTEN;
     }
     return SAVE_CHART_DONE;
 }

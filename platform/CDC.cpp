@@ -139,6 +139,37 @@ QPen ToQPen(const CPen* pen)
     return qpen;
 }
 
+// A solid one-pixel line along a row or a column (grid lines, axes, ticks) laid straight into a
+// 32-bit image as the painter draws it: setting up a painter costs more than such a line. False, drawing
+// nothing, for any other line.
+bool DrawThinStraightLine(QImage& image, const CPen* pen, CPoint from, CPoint to)
+{
+    if (pen->m_nStyle != PS_SOLID || pen->m_nWidth > 1 || (from.x != to.x && from.y != to.y)) {
+        return false;
+    }
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    const QRgb colour = ToQColor(pen->m_crColor).rgba();
+    // The painter draws from the lower end up to, not including, the higher, either way round.
+    const bool alongRow = from.y == to.y;
+    const int fixed = alongRow ? from.y : from.x;
+    if (fixed < 0 || fixed >= (alongRow ? image.height() : image.width())) {
+        return true;
+    }
+    const int a = alongRow ? from.x : from.y;
+    const int b = alongRow ? to.x : to.y;
+    const int first = std::max(std::min(a, b), 0);
+    const int last = std::min(std::max(a, b) - 1, (alongRow ? image.width() : image.height()) - 1);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int i = first; i <= last; ++i) {
+        auto* row = reinterpret_cast<QRgb*>(bits + (alongRow ? fixed : i) * stride);
+        row[alongRow ? i : fixed] = colour;
+    }
+    return true;
+}
+
 QBrush ToQBrush(const CBrush* brush)
 {
     if (!brush || brush->m_bHollow) {
@@ -414,6 +445,9 @@ BOOL CDC::LineTo(int x, int y)
     }
     const QPen pen = ToQPen(m_pen);
     if (pen.style() == Qt::NoPen || (from.x == x && from.y == y)) {
+        return TRUE;
+    }
+    if (DrawThinStraightLine(*m_handle->target, m_pen, from, CPoint(x, y))) {
         return TRUE;
     }
     QPainter painter(m_handle->target);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <barrier>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -19,8 +21,9 @@ namespace Gdiplus {
 
 namespace {
 
-constexpr int kTileRows = 16;
-constexpr int kTileColumns = 64;
+constexpr int kTileRows = 32;
+constexpr int kTileColumns = 64; // a row of a tile's sealed pixels fits one 64-bit word
+static_assert(kTileColumns <= 64);
 constexpr int kMostThreads = 8;
 // Lines flattened and sorted together by one thread at a time.
 constexpr std::size_t kGroupStrokes = 16;
@@ -126,6 +129,20 @@ public:
     int WrittenCount() const { return m_writtenCount; }
     void SetWrittenCount(int count) { m_writtenCount = count; }
 
+    // Whether every pixel of rows top..bottom, columns left..right (image coordinates, inside the
+    // mask) is sealed: a piece that reaches no others has nothing to add.
+    bool AllSealed(int top, int bottom, int left, int right) const
+    {
+        const int from = left - m_left, to = right - m_left;
+        const std::uint64_t wanted = (to - from == 63 ? ~0ULL : ((1ULL << (to - from + 1)) - 1)) << from;
+        for (int y = top; y <= bottom; ++y) {
+            if ((m_sealed[static_cast<std::size_t>(y - m_top)] & wanted) != wanted) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Ends a line: keeps what it covers for the blending, seals the pixels it paints solid and
     // clears the rest. tint[c] is the line's premultiplied colour at a share of c/255.
     void Keep(const quint32* tint)
@@ -138,6 +155,8 @@ public:
             m_kept.push_back(static_cast<std::uint32_t>(at) << 8 | share);
             if (share != kFullShare || !opaque) {
                 m_cells[at] = 0;
+            } else {
+                m_sealed[at / kTileColumns] |= 1ULL << (at % kTileColumns);
             }
         }
         m_writtenCount = 0;
@@ -160,6 +179,7 @@ public:
         m_lines.clear();
         m_kept.clear();
         std::fill(m_cells.begin(), m_cells.end(), 0);
+        m_sealed.fill(0);
     }
 
 private:
@@ -178,8 +198,9 @@ private:
     std::vector<std::uint8_t> m_cells;
     std::vector<std::uint16_t> m_written;
     int m_writtenCount = 0;
-    std::vector<std::uint32_t> m_kept; // cell index << 8 | share, line after line
-    std::vector<KeptLine> m_lines;     // from the last line to the first
+    std::vector<std::uint32_t> m_kept;               // cell index << 8 | share, line after line
+    std::vector<KeptLine> m_lines;                   // from the last line to the first
+    std::array<std::uint64_t, kTileRows> m_sealed{}; // a bit a pixel, row by row
 };
 
 // Lays one piece of a line into a mask: a band of the pen's width along the piece, with the
@@ -232,6 +253,10 @@ private:
         const int vFirst = PixelIndex(std::floor(std::min(v0, v0 + dv) - reach - offset), vLow, vHigh + 1);
         const int vLast = PixelIndex(std::ceil(std::max(v0, v0 + dv) + reach - offset), vLow - 1, vHigh);
         if (uFirst > uLast || vFirst > vLast) {
+            return;
+        }
+        if (XMajor ? mask.AllSealed(vFirst, vLast, uFirst, uLast)
+                   : mask.AllSealed(uFirst, uLast, vFirst, vLast)) {
             return;
         }
         // The steps whose pixels all lie beside the piece, between its ends: there the distance
@@ -436,54 +461,85 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
     }
 }
 
+// What the threads of one Draw share. A helper may start only after the work is done, when the
+// machine is busy; it then finds nothing left and touches nothing but this, which it co-owns.
+struct StrokeBatch::Job
+{
+    Job(const StrokeBatch& batch, QImage& image)
+        : batch(batch), tiling(image.width(), image.height()),
+          groups((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes), bits(image.bits()),
+          stride(image.bytesPerLine())
+    {
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            groups[g].firstStroke = g * kGroupStrokes;
+            groups[g].endStroke = std::min(batch.m_strokes.size(), (g + 1) * kGroupStrokes);
+        }
+    }
+
+    const StrokeBatch& batch;
+    const Tiling tiling;
+    std::vector<Group> groups;
+    std::vector<int> order; // the tiles to draw, set once every group is prepared
+    uchar* const bits;
+    const qsizetype stride;
+    std::atomic<std::size_t> nextGroup{0}, groupsDone{0}, nextTile{0}, tilesDone{0};
+    std::mutex mutex;
+    std::condition_variable progress;
+    bool listed = false; // under mutex
+};
+
+void StrokeBatch::Work(Job& job)
+{
+    const std::size_t groups = job.groups.size();
+    for (std::size_t g = job.nextGroup++; g < groups; g = job.nextGroup++) {
+        job.batch.Prepare(job.groups[g], job.tiling);
+        if (++job.groupsDone == groups) {
+            job.order = BusiestTilesFirst(job.groups, job.tiling);
+            const std::lock_guard lock(job.mutex);
+            job.listed = true;
+            job.progress.notify_all();
+        }
+    }
+    {
+        std::unique_lock lock(job.mutex);
+        job.progress.wait(lock, [&] { return job.listed; });
+    }
+    CoverageMask mask;
+    const std::size_t tiles = job.order.size();
+    for (std::size_t i = job.nextTile++; i < tiles; i = job.nextTile++) {
+        const int tile = job.order[i];
+        const int top = tile / job.tiling.columns * kTileRows;
+        const int left = tile % job.tiling.columns * kTileColumns;
+        mask.Reset(top, std::min(kTileRows, job.tiling.height - top), left,
+                   std::min(kTileColumns, job.tiling.width - left));
+        job.batch.DrawTile(job.bits, job.stride, job.groups, tile, mask);
+        if (++job.tilesDone == tiles) {
+            const std::lock_guard lock(job.mutex);
+            job.progress.notify_all();
+        }
+    }
+}
+
 void StrokeBatch::Draw(QImage& image, int threads)
 {
     if (m_strokes.empty()) {
         return;
     }
-    const Tiling tiling(image.width(), image.height());
-    std::vector<Group> groups((m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        groups[g].firstStroke = g * kGroupStrokes;
-        groups[g].endStroke = std::min(m_strokes.size(), (g + 1) * kGroupStrokes);
-    }
-    std::vector<int> order;
-    // Runs once, between the two rounds, while every thread waits.
-    auto listTiles = [&]() noexcept { order = BusiestTilesFirst(groups, tiling); };
-    const int participants = std::clamp(threads, 1, kMostThreads);
-    std::barrier betweenRounds(participants, listTiles);
-    std::atomic<std::size_t> nextGroup{0};
-    std::atomic<std::size_t> nextTile{0};
-    // The pixels are found once here: the helpers must not touch the image object itself.
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    auto work = [&] {
-        for (std::size_t g = nextGroup++; g < groups.size(); g = nextGroup++) {
-            Prepare(groups[g], tiling);
-        }
-        betweenRounds.arrive_and_wait();
-        CoverageMask mask;
-        for (std::size_t i = nextTile++; i < order.size(); i = nextTile++) {
-            const int tile = order[i];
-            const int top = tile / tiling.columns * kTileRows;
-            const int left = tile % tiling.columns * kTileColumns;
-            mask.Reset(top, std::min(kTileRows, tiling.height - top), left,
-                       std::min(kTileColumns, tiling.width - left));
-            DrawTile(bits, stride, groups, tile, mask);
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < participants; ++t) {
-        // Without a thread to be had, the work left is this thread's.
+    // The pixels are found once, in the job: the helpers must not touch the image object itself.
+    const auto job = std::make_shared<Job>(*this, image);
+    for (int t = 1; t < std::clamp(threads, 1, kMostThreads); ++t) {
+        // Without a thread to be had, the work left is this thread's. A helper is not waited
+        // for: the work is done when every group and tile is, whoever did them.
         try {
-            helpers.emplace_back(work);
+            std::thread([job] { Work(*job); }).detach();
         } catch (const std::system_error&) {
-            betweenRounds.arrive_and_drop();
+            break;
         }
     }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
+    Work(*job);
+    {
+        std::unique_lock lock(job->mutex);
+        job->progress.wait(lock, [&] { return job->tilesDone == job->order.size(); });
     }
     m_strokes.clear();
     m_pointCount = 0;

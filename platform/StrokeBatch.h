@@ -67,6 +67,10 @@ private:
     class SegmentRaster;
     struct Tiling;
     struct Group;
+    struct Job;
+
+    // The share of a Draw's work one thread takes on.
+    static void Work(Job& job);
 
     bool AddStroke(const std::vector<QPointF>& points, bool spline, double tension, double width, QRgb argb,
                    double pixelCentre);

@@ -452,7 +452,12 @@ void CPrjManageDlg::OnOpenProject()
     }
     CReagentItemManager* library = CReagentItemManager::GetInstance();
     const CString extension = dialog.GetFileExt();
-    if (library == nullptr || (extension != kProjectExtension && extension != kTemplateExtension)) {
+    if (library == nullptr) {
+        return;
+    }
+    // Only our two kinds can be read; any other file chosen is refused aloud.
+    if (extension != kProjectExtension && extension != kTemplateExtension) {
+        ShowWarning(Text(kTextUnreadableFile));
         return;
     }
     CReagentItem* project = library->NewOneItem();

@@ -245,7 +245,10 @@ int CWorkDlg::ReadDocument(const CString& path, CExperimentData*& document)
     }
     const int result = document->OpenFile(path, 0);
     if (result != CExperimentData::FILE_OK) {
-        ShowWarning(Text(result == CExperimentData::FILE_DAMAGED ? kTextDamaged : kTextOpenFailed));
+        // A file of a newer version is one this program cannot read, and the text says so.
+        const bool unreadableContent =
+            result == CExperimentData::FILE_DAMAGED || result == CExperimentData::FILE_NEWER;
+        ShowWarning(Text(unreadableContent ? kTextDamaged : kTextOpenFailed));
         delete document;
         document = nullptr;
         return OPEN_FILE_FAILED;

@@ -29,6 +29,9 @@ constexpr int kTextAssayColumn = 296;
 constexpr int kTextImportQuestion = 298;
 constexpr int kTextSelectFirst = 380;
 constexpr int kTextDeleteQuestion = 381;
+constexpr int kTextAssayUnreadable = 518;
+constexpr int kTextExportNotSaved = 1370;
+constexpr int kTextCutOffsNotSaved = 1422;
 constexpr int kTextReportTemplate = 500;
 constexpr int kTextComments = 20;
 constexpr int kSamplePage = 2;
@@ -353,11 +356,14 @@ int CAssaySelDlg::ChooseAssay()
     if (entry == nullptr) {
         return CHOOSE_ROW_BEYOND;
     }
+    // A click that changes nothing must say why, or the list looks broken.
     if (!PathFileExists(entry->strPath)) {
+        ShowWarning(Text(kTextAssayUnreadable));
         return CHOOSE_FILE_MISSING;
     }
     CExperimentData assay;
     if (assay.OpenFile(entry->strPath, 1) != CExperimentData::FILE_OK) {
+        ShowWarning(Text(kTextAssayUnreadable));
         return CHOOSE_FILE_UNREADABLE;
     }
     CopyAssayInto(*m_pExpData, assay, entry->strTitle);
@@ -425,9 +431,16 @@ void CAssaySelDlg::TakeCutOffs(BOOL changed)
     const tagTemplateFile* entry = selected.empty() ? nullptr : CatalogueEntry(selected.front());
     if (entry != nullptr && entry->strTitle == m_pExpData->GetTempateName()) {
         CExperimentData assay;
-        if (assay.OpenFile(entry->strPath, 1) == CExperimentData::FILE_OK) {
+        bool saved = assay.OpenFile(entry->strPath, 1) == CExperimentData::FILE_OK;
+        if (saved) {
             assay.GetAnalysisPara()->CopyFrom(m_pExpData->GetAnalysisPara());
-            assay.SaveFile(entry->strPath, CExperimentData::FILE_KIND_TEMPLATE);
+            saved = assay.SaveFile(entry->strPath, CExperimentData::FILE_KIND_TEMPLATE) ==
+                    CExperimentData::FILE_OK;
+        }
+        // The values still hold for this experiment, but the next one made from the assay would
+        // silently start from the old ones.
+        if (!saved) {
+            ShowWarning(Text(kTextCutOffsNotSaved) + u" " + entry->strPath);
         }
     }
     if (changed && m_pExpData->HasRunData()) {
@@ -471,7 +484,11 @@ BOOL CAssaySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case IDC_EXPORT_SAMPLE_IDS:
         if (m_pExpData != nullptr) {
-            m_pExpData->ExportSampleSetInfo(theApp.GetExportOrientation() == 1 ? 1 : 0, 1);
+            const int written =
+                m_pExpData->ExportSampleSetInfo(theApp.GetExportOrientation() == 1 ? 1 : 0, 1);
+            if (written != CExperimentData::FILE_OK && written != CExperimentData::SAMPLE_SET_NO_PATH) {
+                ShowWarning(Text(kTextExportNotSaved));
+            }
         }
         return TRUE;
     case IDC_EXPORT_REPORT:

@@ -179,6 +179,8 @@ public:
     // Asks for the path of an experiment or template file and saves the pages' state there.
     int SaveAsFile(int kind);
     void StorePagesToData();
+    // The set-up plate's wells into the document; the plate keeps its own copy while edited.
+    void StoreWellsToData();
     // -1 no document, 1 no run data, 2 running, 0 the curves were filled again.
     int Analyse();
 

@@ -33,6 +33,14 @@ void CMiddleDlg::StorePagesToData()
         return;
     }
     m_pExpData->SetSegment(m_procSet.GetProtocol());
+    StoreWellsToData();
+}
+
+void CMiddleDlg::StoreWellsToData()
+{
+    if (m_pExpData == nullptr) {
+        return;
+    }
     std::vector<CTubeInfo> wells;
     m_procSet.GetPlate().GetAllTubes(wells);
     m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
@@ -77,9 +85,7 @@ int CMiddleDlg::Analyse()
     if (m_pExpData->GetStatus() == kStatusRunning) {
         return 2;
     }
-    std::vector<CTubeInfo> wells;
-    m_procSet.GetPlate().GetAllTubes(wells);
-    m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
+    StoreWellsToData();
     m_dataAna.Reanalyse(m_pExpData);
     m_runMonitor.RefreshCurves(m_pExpData);
     return 0;

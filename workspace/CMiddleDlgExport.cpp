@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char16_t* kWorkbookFilter = u"Excel File(*.xlsx)|*.xlsx||";
 constexpr const char16_t* kBackupFolderName = u"Data2";
+constexpr int kTextExportNotSaved = 1370;
 
 struct BookRelease
 {
@@ -84,7 +85,11 @@ int CMiddleDlg::ExportCommand()
         return -1;
     }
     if (m_nCurPage == 2 || m_nCurPage == 3) {
-        m_pExpData->ExportSampleSetInfo(theApp.m_nExportOrientation == 1 ? 1 : 0, 1);
+        StoreWellsToData();
+        const int written = m_pExpData->ExportSampleSetInfo(theApp.m_nExportOrientation == 1 ? 1 : 0, 1);
+        if (written != CExperimentData::FILE_OK && written != CExperimentData::SAMPLE_SET_NO_PATH) {
+            ShowWarning(Text(kTextExportNotSaved));
+        }
     } else if (m_nCurPage == 5) {
         ExportExcel();
     }
@@ -147,7 +152,7 @@ int CMiddleDlg::ExportTemperatureBook(const CString& path)
     if (book->save(target, false)) {
         ShellExecute(nullptr, u"open", target, nullptr, nullptr, SW_SHOWDEFAULT);
     } else {
-        ShowWarning(Text(1370));
+        ShowWarning(Text(kTextExportNotSaved));
     }
     return CDataBookWriter::WRITE_OK;
 }

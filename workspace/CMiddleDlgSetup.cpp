@@ -39,11 +39,7 @@ int CMiddleDlg::ClearSelectedWells()
     const int flag = theApp.m_user.m_nLevel == kSimplifiedLevel ? 1 : 0;
     m_procSet.GetPlate().ResetWells(selected, mode, flag);
     m_samSet.GetPlate().ResetWells(selected, mode, flag);
-    if (m_pExpData != nullptr) {
-        std::vector<CTubeInfo> wells;
-        m_procSet.GetPlate().GetAllTubes(wells);
-        m_pExpData->SetTubeInfo(wells.data(), static_cast<int>(wells.size()));
-    }
+    StoreWellsToData();
     m_samSet.RefillSampleTableFromPlate();
     return 0;
 }

@@ -471,6 +471,21 @@ TEST_F(CDataAnaDlgPageTest, CommandsAndRefusals)
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "chart.bmp"));
     UiTestKit::CancelFileDialog();
     EXPECT_EQ(Page().SaveChartBitmap(), CDataAnaDlg::SAVE_CHART_CANCELLED);
+    // A place that refuses the picture is said, and what stood there stays.
+    std::filesystem::create_directory(folder.Path() / "taken.bmp");
+    for (const char* refused : {"missing/chart.bmp", "taken.bmp"}) {
+        SCOPED_TRACE(refused);
+        tips.clear();
+        UiTestKit::AnswerDialog([&tips](CDialog& dialog) {
+            auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+            tips.push_back(box.textLabel.GetWindowTextString());
+            box.EndDialog(IDOK);
+        });
+        UiTestKit::AnswerFileDialog(CString::FromUtf8((folder.Path() / refused).string()));
+        EXPECT_EQ(Page().SaveChartBitmap(), CDataAnaDlg::SAVE_CHART_NOT_WRITTEN);
+        EXPECT_EQ(tips, (std::vector<CString>{CLanguageInfo::GetInstance()->GetText(1370)}));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.bmp"));
 
     // A renamed channel: the document, the threshold list and the standard-curve legend.
     EXPECT_EQ(window->SetChannelDyeName(0, u"HEX"), 0);

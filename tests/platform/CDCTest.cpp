@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 void PrintTo(const CRect& rect, std::ostream* out)
@@ -297,6 +298,47 @@ TEST_F(CDCTest, UnscaledCopiesLeaveWhatTheGeneralDrawingLeaves)
             }
         }
         EXPECT_TRUE(same(keyedFast, keyedGeneral)) << "TransparentBlt " << b.name;
+    }
+}
+
+// Thin lines along a row or a column are laid straight into the pixels; they must be the lines
+// the painter draws (a two-point polyline goes through the painter).
+TEST_F(CDCTest, ThinStraightLinesAreThePaintersLines)
+{
+    struct Line
+    {
+        const char* name;
+        int width;
+        CPoint from, to;
+    };
+    const Line lines[] = {
+        {"rightwards", 1, {2, 3}, {15, 3}},       {"leftwards", 1, {15, 5}, {2, 5}},
+        {"downwards", 1, {4, 1}, {4, 16}},        {"upwards", 0, {6, 16}, {6, 1}},
+        {"one pixel", 1, {8, 8}, {9, 8}},         {"off the left", 1, {-5, 9}, {7, 9}},
+        {"off the end", 1, {10, 10}, {40, 10}},   {"on a row outside", 1, {0, -1}, {15, -1}},
+        {"column outside", 1, {20, 0}, {20, 15}}, {"wide", 2, {1, 12}, {14, 12}},
+    };
+    for (const Line& line : lines) {
+        Canvas straight(18, 18);
+        Canvas painted(18, 18);
+        CPen pen(PS_SOLID, line.width, RGB(200, 30, 60));
+        straight.dc.SelectObject(&pen);
+        painted.dc.SelectObject(&pen);
+        straight.dc.MoveTo(line.from);
+        straight.dc.LineTo(line.to);
+        const POINT both[] = {line.from, line.to};
+        painted.dc.Polyline(both, 2);
+        int inked = 0;
+        for (int y = 0; y < 18; ++y) {
+            for (int x = 0; x < 18; ++x) {
+                EXPECT_EQ(straight.dc.GetPixel(x, y), painted.dc.GetPixel(x, y))
+                    << line.name << " at " << x << "," << y;
+                inked += painted.dc.GetPixel(x, y) != white;
+            }
+        }
+        if (std::string(line.name).find("outside") == std::string::npos) {
+            EXPECT_GT(inked, 0) << line.name;
+        }
     }
 }
 

@@ -183,7 +183,8 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
 // must be the one drawn curve by curve, and later drawing must still lie over earlier curves.
 TEST_F(GraphicsTest, GatheredCurvesDrawAsTheyWouldOneByOne)
 {
-    constexpr int kWidth = 640, kHeight = 400, kCurves = 120, kPoints = 45;
+    // A size that leaves part-filled tiles along the right and bottom edges.
+    constexpr int kWidth = 650, kHeight = 410, kCurves = 120, kPoints = 45;
     auto curve = [](int c) {
         std::vector<PointF> points;
         for (int i = 0; i < kPoints; ++i) {

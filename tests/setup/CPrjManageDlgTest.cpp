@@ -237,14 +237,15 @@ TEST_F(CPrjManageDlgTest, OpenTakesProjectAndTemplateFilesAndRefusesDamagedOnes)
     EXPECT_EQ(library->GetBeNewPrj(1), 1);
     EXPECT_EQ(List().GetSelectedRows(), std::vector<int>{1});
 
-    AnswerTips(1);
+    AnswerTips(2);
     UiTestKit::AnswerFileDialog(CString::FromUtf8(damaged));
     Command(CPrjManageDlg::kOpenId);
     UiTestKit::AnswerFileDialog(CString::FromUtf8(capitals));
     Command(CPrjManageDlg::kOpenId);
     UiTestKit::CancelFileDialog();
     Command(CPrjManageDlg::kOpenId);
-    EXPECT_EQ(tips, std::vector<CString>{TextOf(252)});
+    EXPECT_EQ(tips, (std::vector<CString>{TextOf(252), TextOf(252)}))
+        << "a file of another kind is refused aloud";
     EXPECT_EQ(library->GetCount(), 2);
     EXPECT_EQ(List().GetRowCount(), 2);
     ASSERT_FALSE(UiTestKit::FileDialogFilters().empty());

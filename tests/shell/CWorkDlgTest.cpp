@@ -3,10 +3,11 @@
 // limit of ten for Open and Import, opening damaged, already open and template files, and the
 // raw-data import into a page of its own.
 
+#include "shell/CWorkDlg.h"
 #include "ExperimentsAreaSupport.h"
 #include "external/libxl/libxl.h"
 #include "shell/CFileManageDlg.h"
-#include "shell/CWorkDlg.h"
+#include "tests/support/FileBytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,12 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
     const CString notTemplate = SaveExperiment("Upper.QSTS", CExperimentData::FILE_KIND_TEMPLATE);
     const CString damaged = PathOf("Broken.qstd");
     std::ofstream(folder.File("Broken.qstd")) << "not an experiment";
+    // Written by a later version: the schema version in the database header (bytes 60-63) raised.
+    const CString newer = SaveExperiment("Newer.qstd");
+    Bytes newerBytes = ReadBytes(newer.ToUtf8());
+    ASSERT_GT(newerBytes.size(), 64u);
+    newerBytes[63] = 99;
+    WriteBytes(newer.ToUtf8(), newerBytes);
     NewPages(1);
 
     struct Case
@@ -232,6 +239,7 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
         {data, CWorkDlg::OPEN_ALREADY_OPEN, 160, 2},
         {sameTitle, CWorkDlg::OPEN_CAPTION_USED, 161, 2},
         {damaged, CWorkDlg::OPEN_FILE_FAILED, 253, 2},
+        {newer, CWorkDlg::OPEN_FILE_FAILED, 252, 2},
         {templ, CWorkDlg::OPEN_OK, 0, 3},
         {notTemplate, CWorkDlg::OPEN_OK, 0, 4},
     };

@@ -8,6 +8,7 @@
 #include "external/cyclonix/CReportTemplateData.h"
 #include "simple/CVexaCutOffDlg.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -81,8 +82,11 @@ TEST_F(CAssaySelDlgTest, AChoiceThatCannotBeMadeChangesNothing)
     };
     for (const Case& c : {Case{1, CAssaySelDlg::CHOOSE_FILE_MISSING}, Case{2, CAssaySelDlg::CHOOSE_FILE_UNREADABLE}}) {
         SCOPED_TRACE(c.row);
+        tips.clear();
+        AnswerTips(1);
         Assays().SelectRow(c.row);
         EXPECT_EQ(Assays().ChooseAssay(), c.result);
+        EXPECT_EQ(tips, Texts{TextOf(518)}) << "the user is told why nothing changed";
     }
     EXPECT_TRUE(page->document.GetTempateName().IsEmpty());
     EXPECT_EQ(theApp.m_templateCatalogue.GetAt(1)->strTitle, u"Gone");
@@ -172,6 +176,16 @@ TEST_F(CAssaySelDlgTest, CutOffsGoOnlyIntoTheExperimentsOwnAssay)
     Assays().SendMessage(WM_COMMAND, CAssaySelDlg::IDC_CUT_OFFS, 0);
     EXPECT_EQ(cutOffIn(fluB), 34.25);
     EXPECT_NE(cutOffIn(fluA), 34.25);
+
+    // An assay file that can no longer be read keeps its bytes, and the user hears the values
+    // stay with this experiment.
+    std::ofstream(fluB.ToUtf8(), std::ios::trunc) << "damaged";
+    AnswerTips(1);
+    Assays().TakeCutOffs(TRUE);
+    EXPECT_EQ(tips.back(), TextOf(1422) + u" " + fluB);
+    std::ifstream kept(fluB.ToUtf8());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "damaged");
+    EXPECT_EQ(parameters->GetAmplifyParaBy(0)->dCutOff, 34.25);
 }
 
 TEST_F(CAssaySelDlgTest, TheReportTemplateChoiceIsKeptAndCommentsGoToTheExperiment)
@@ -202,6 +216,33 @@ TEST_F(CAssaySelDlgTest, TheReportTemplateChoiceIsKeptAndCommentsGoToTheExperime
         templates->DeleteTemplate(0);
     }
     templates->m_nCurSel = -1;
+}
+
+TEST_F(CAssaySelDlgTest, ASampleIdTemplateThatCannotBeWrittenIsSaid)
+{
+    Open();
+    static CString s_target;
+    CExperimentData::SetSampleSetPathChooser([](int, const CString&) { return s_target; });
+    const std::filesystem::path taken = std::filesystem::path(PathOf("taken.xlsx").ToUtf8());
+    std::filesystem::create_directory(taken);
+    struct Case
+    {
+        const char* name;
+        bool written;
+    };
+    for (const Case& c :
+         {Case{"Ids.xlsx", true}, Case{"missing/Ids.xlsx", false}, Case{"taken.xlsx", false}}) {
+        SCOPED_TRACE(c.name);
+        tips.clear();
+        s_target = PathOf(c.name);
+        if (!c.written) {
+            AnswerTips(1);
+        }
+        Assays().SendMessage(WM_COMMAND, MAKEWPARAM(CAssaySelDlg::IDC_EXPORT_SAMPLE_IDS, BN_CLICKED), 0);
+        EXPECT_EQ(tips, c.written ? Texts{} : Texts{TextOf(1370)});
+        EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::path(s_target.ToUtf8())), c.written);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
 }
 
 } // namespace

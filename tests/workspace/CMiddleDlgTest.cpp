@@ -7,9 +7,9 @@
 #include "tests/controls/TipAnswers.h"
 #include "workspace/CMiddleDlg.h"
 
-#include "tests/support/TempFolder.h"
-#include "tests/workspace/KilledRunSupport.h"
-#include "tests/workspace/WorkspaceTestState.h"
+#include "controls/CMyGeneTipDlg.h"
+#include "controls/HelperFunctions.h"
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -25,12 +25,13 @@
 #include "platform/UiTestKit.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
-#include "controls/CMyGeneTipDlg.h"
-#include "controls/HelperFunctions.h"
-#include "controls/ScreenScale.h"
-#include "workspace/PowerOffRecordStore.h"
+#include "shell/SampleSetFileChooser.h"
+#include "tests/support/TempFolder.h"
+#include "tests/workspace/KilledRunSupport.h"
+#include "tests/workspace/WorkspaceTestState.h"
 #include "workspace/CAddCycleDlg.h"
 #include "workspace/CExpRunCtrl.h"
+#include "workspace/PowerOffRecordStore.h"
 #include "workspace/RunMessages.h"
 
 #include <gtest/gtest.h>
@@ -1291,5 +1292,46 @@ TEST_F(CMiddleDlgTest, ARunKeepsABackupWorkbookAndTheAnalysisPageExportsThreeFil
     }
     EXPECT_EQ(UiTestKit::OpenedDocuments().size(), 2u);
     window.reset();
+    EndCase();
+}
+
+// The set-up pages export the plate as it stands, edits not yet stored included; a place that
+// refuses the workbook is said and keeps what stood there.
+TEST_F(CMiddleDlgTest, TheSampleSetExportWritesThePlateAsEditedOrSaysWhyNot)
+{
+    CExperimentData::SetSampleSetPathChooser(ChooseSampleSetFile);
+    theApp.m_nExportOrientation = 0;
+    OpenNewExperiment();
+    EditSetupWells(*window, GiveSamples);
+    window->ShowPage(2);
+    const CString written = Folder() + u"Samples.xlsx";
+    UiTestKit::AnswerFileDialog(written);
+    EXPECT_EQ(window->ExportCommand(), 0);
+    libxl::Book* book = xlCreateXMLBookW();
+    ASSERT_TRUE(book->load(written)) << book->errorMessage();
+    const libxl::Sheet* sheet = book->getSheet(0);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(CString(sheet->readStr(1, 0)), u"A1");
+    EXPECT_EQ(CString(sheet->readStr(1, 1)), u"S1");
+    EXPECT_EQ(CString(sheet->readStr(12, 1)), u"S12");
+    book->release();
+    EXPECT_TRUE(tips.empty());
+
+    UiTestKit::CancelFileDialog();
+    EXPECT_EQ(window->ExportCommand(), 0);
+    EXPECT_TRUE(tips.empty()) << "a cancelled export says nothing";
+
+    std::filesystem::create_directory(folder.Path() / "taken.xlsx");
+    for (const char16_t* refused : {u"missing/Samples.xlsx", u"taken.xlsx"}) {
+        SCOPED_TRACE(CString(refused).ToUtf8());
+        tips.clear();
+        AnswerTips(1);
+        UiTestKit::AnswerFileDialog(Folder() + refused);
+        EXPECT_EQ(window->ExportCommand(), 0);
+        EXPECT_EQ(tips, (std::vector<CString>{CLanguageInfo::GetInstance()->GetText(1370)}));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.xlsx"));
+    window.reset();
+    CExperimentData::SetSampleSetPathChooser(nullptr);
     EndCase();
 }
