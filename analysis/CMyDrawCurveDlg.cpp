@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -74,6 +75,19 @@ struct CMyDrawCurveDlg::tagLayers
     CBitmap frameBitmap;
     CDC cache;
     CBitmap cacheBitmap;
+    // What the frame layer was drawn for: it depends on nothing else, so it is drawn again only
+    // when one of these changes.
+    struct tagFrameLook
+    {
+        CRect plot;
+        BOOL rounded;
+        COLORREF background;
+        ARGB panel;
+        COLORREF plotFill;
+        int radius;
+        bool operator==(const tagFrameLook&) const = default;
+    };
+    std::optional<tagFrameLook> frameLook;
 };
 
 CMyDrawCurveDlg::CMyDrawCurveDlg() : CDialogEx(kTemplate), series(1) {}
@@ -647,9 +661,12 @@ void CMyDrawCurveDlg::Paint(CDC& target, ePaintTarget kind)
         }
     }
     tagLayers& layers = *m_layers;
-    // The frame depends only on the plot rectangle and the frame settings: a drag reuses it.
-    if (!(paintFromCache && !backgroundDirty && plot == m_paintPlot) || kind == ePaintTarget::kBitmap) {
+    // The frame depends only on the plot rectangle and the frame settings.
+    const tagLayers::tagFrameLook look{plot,        roundedFrame, backgroundColour,
+                                       panelColour, plotColour,   frameCornerRadius};
+    if (layers.frameLook != look) {
         DrawFrameLayer(layers.frame, plot);
+        layers.frameLook = look;
     }
     if (kind == ePaintTarget::kBitmap) {
         DrawBackground(layers.background, plot, kind);

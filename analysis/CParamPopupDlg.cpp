@@ -93,7 +93,7 @@ BOOL CParamPopupDlg::OnEraseBkgnd(CDC* pDC)
     look.cornerRadius = static_cast<float>(m_frame.nCornerRadius);
     look.borderWidth = static_cast<float>(m_frame.nBorderWidth);
     look.titleBorder = m_frame.argbTitleBorder;
-    look.titleBorderWidth = 2.0f;
+    look.titleBorderWidth = static_cast<float>(m_frame.nTitleBorderWidth);
     look.title = Text(m_frame.nTitleTextId);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;

@@ -38,6 +38,8 @@ public:
         int nBorderWidth = 1;
         int nTitleTextId = 0;
         ARGB argbTitleBorder = 0xFF035BC7;
+        // The title bar's outline; one wider than the panel's reaches a pixel beyond the panel.
+        int nTitleBorderWidth = 2;
     };
 
     explicit CParamPopupDlg(const tagFrame& frame);

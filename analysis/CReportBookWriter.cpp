@@ -140,7 +140,10 @@ void CReportBookWriter::WriteReportHeader(libxl::Book* book, libxl::Sheet* sheet
     const auto& text = m_settings.arrTemplateText;
     WriteReportLabelCell(0, Layout::kFirstCol, text[0], kTitleFontSize, book, sheet);
     sheet->setMerge(0, 0, Layout::kFirstCol, kLastTextCol);
-    WriteReportLabelCell(1, Layout::kFirstCol, text[1], -1, book, sheet);
+    // The subtitle is typed in two rows: both show.
+    const CString subtitle = ToCellLines(text[1]);
+    WriteReportLabelCell(1, Layout::kFirstCol, subtitle, -1, book, sheet);
+    FitReportCellLines(1, Layout::kFirstCol, subtitle, book, sheet);
     sheet->setMerge(1, 1, Layout::kFirstCol, kLastTextCol);
     WriteReportLabelCell(2, Layout::kFirstCol, CapitalColon(507), -1, book, sheet);
     sheet->writeStr(2, kValueCol, text[2]);
@@ -185,7 +188,8 @@ void CReportBookWriter::WriteResultCells(libxl::Book* book, libxl::Sheet* sheet,
     WriteReportLabelCell(20, kSecondLabelCol, Capital(401), -1, book, sheet);
     WriteReportValueCell(20, kSecondValueCol, m_pDocument->GetReviewer(), book, sheet);
     WriteReportLabelCell(22, Layout::kFirstCol, CapitalColon(511), -1, book, sheet);
-    WriteReportBlockCell(23, Layout::kFirstCol, Layout::kLastRow, kLastTextCol, text[6], book, sheet);
+    WriteReportBlockCell(23, Layout::kFirstCol, Layout::kLastRow, kLastTextCol, ToCellLines(text[6]), book,
+                         sheet);
 }
 
 int CReportBookWriter::VexaChannelCount() const

@@ -104,3 +104,26 @@ bool WriteReportBlockCell(int row, int col, int lastRow, int lastCol, const CStr
     const bool written = sheet->writeStr(row, col, text, format);
     return sheet->setMerge(row, lastRow, col, lastCol) && written;
 }
+
+CString ToCellLines(const CString& text)
+{
+    CString lines = text;
+    lines.Replace(u"\r\n", u"\n");
+    lines.Replace(u'\r', u'\n');
+    return lines;
+}
+
+void FitReportCellLines(int row, int col, const CString& text, libxl::Book* book, libxl::Sheet* sheet)
+{
+    int lineCount = 1;
+    for (char16_t c : text.View()) {
+        lineCount += c == u'\n' ? 1 : 0;
+    }
+    if (lineCount == 1) {
+        return;
+    }
+    libxl::Format* format = CopyCellFormat(book, sheet, row, col);
+    format->setWrap(true);
+    sheet->setCellFormat(row, col, format);
+    sheet->setRow(row, sheet->rowHeight(row) * lineCount);
+}

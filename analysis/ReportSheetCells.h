@@ -37,3 +37,8 @@ bool WriteReportValueCell(int row, int col, const CString& text, libxl::Book* bo
 // Wrapped, left- and top-aligned text merged over the given rows and columns.
 bool WriteReportBlockCell(int row, int col, int lastRow, int lastCol, const CString& text, libxl::Book* book,
                           libxl::Sheet* sheet);
+// A template text as a cell holds it: each line break ("\r\n" as the editors keep it, or a lone
+// "\r") one line feed, which is the spreadsheet's own.
+CString ToCellLines(const CString& text);
+// A cell whose text has several lines wraps them and its row grows to show them all.
+void FitReportCellLines(int row, int col, const CString& text, libxl::Book* book, libxl::Sheet* sheet);

@@ -737,6 +737,11 @@ BOOL CMyNewEdit::PreTranslateMessage(MSG* pMsg)
             break;
         }
     }
+    const bool toDialog =
+        (enterToDialog && pMsg->wParam == VK_RETURN) || (escapeToDialog && pMsg->wParam == VK_ESCAPE);
+    if (toDialog && IsKeyboardMessage(pMsg->message)) {
+        return CEdit::PreTranslateMessage(pMsg);
+    }
     if (IsKeyboardMessage(pMsg->message) && pMsg->wParam == VK_RETURN) {
         if (enterNotify) {
             Notify(kEnterPressed, 0);

@@ -102,6 +102,10 @@ public:
     BOOL enabled = 1;
     int readOnly = 0;
     BOOL enterNotify = 0;
+    // 1: Enter (Esc) goes on to the dialog, as its default button (Cancel), instead of being
+    // eaten by the field; for the fields of a pop-up that closes with them.
+    BOOL enterToDialog = 0;
+    BOOL escapeToDialog = 0;
     BOOL editNotify = 0;
     BOOL setNotify = 0;
     int controlTag = 1;

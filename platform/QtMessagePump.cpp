@@ -196,9 +196,15 @@ bool QtMessagePump::PaintAll()
             }
         }
         m_dirty.clear();
-        // Parents first, so a child that starts from its parent's pixels sees them painted.
+        // The windows beneath first (creation order stands in for z-order): a pop-up starts
+        // from the pixels under it, which must not be those of a paint still waiting. Within
+        // one window, parents first, so a child that starts from its parent's pixels sees them
+        // painted.
+        const auto order = [](CWnd* wnd) {
+            return std::make_pair(wnd->GetTopLevelParent()->m_hWnd, WindowRouter::Depth(wnd));
+        };
         std::stable_sort(windows.begin(), windows.end(),
-                         [](CWnd* a, CWnd* b) { return WindowRouter::Depth(a) < WindowRouter::Depth(b); });
+                         [&](CWnd* a, CWnd* b) { return order(a) < order(b); });
         for (CWnd* wnd : windows) {
             if (WindowRouter::Lookup(wnd->m_hWnd) == wnd) {
                 WindowRouter::PaintWindow(wnd);

@@ -32,6 +32,8 @@ int IndexOfTitle(const CLinkList<tagTemplateFile>& list, const CString& title)
 
 int SaveTemplateList(const CLinkList<tagTemplateFile>& list, int magic, LPCTSTR path)
 {
+    // A fresh program folder has no template folder until the first template is kept in it.
+    CreateFolderTree(kTemplateFolder);
     CBinaryWriter writer;
     writer.WriteInt32(magic);
     writer.WriteInt32(list.GetCount());

@@ -21,7 +21,7 @@ constexpr int kEditorTop = 110;
 constexpr int kEditorWidth = 530;
 constexpr int kRowHeight = 50;
 constexpr int kRowGap = 10;
-// Field 2 takes two rows and field 7 five; the others one.
+// The subtitle takes two rows and the notes five; the others one.
 constexpr int kRowsOfField[CVexaAddTemplateDlg::kFieldCount] = {1, 1, 2, 1, 1, 1, 1, 5};
 constexpr int kLabelLeft = 20;
 constexpr int kButtonWidth = 140;
@@ -68,25 +68,77 @@ BOOL CVexaAddTemplateDlg::OnInitDialog()
     return TRUE;
 }
 
+int CVexaAddTemplateDlg::LineIndex(int field)
+{
+    if (field == kSubtitleField || field == kNotesField) {
+        return -1;
+    }
+    return field < kSubtitleField ? field : field - 1;
+}
+
+CMyNewEdit* CVexaAddTemplateDlg::LineEditor(int field)
+{
+    const int index = LineIndex(field);
+    return index < 0 ? nullptr : &m_lineEditors[index];
+}
+
+CWnd& CVexaAddTemplateDlg::Editor(int field)
+{
+    if (CMyNewEdit* line = LineEditor(field)) {
+        return *line;
+    }
+    return field == kSubtitleField ? m_subtitleEditor : m_notesEditor;
+}
+
+CString CVexaAddTemplateDlg::EditorText(int field) const
+{
+    const int index = LineIndex(field);
+    if (index >= 0) {
+        return m_lineEditors[index].GetText();
+    }
+    return (field == kSubtitleField ? m_subtitleEditor : m_notesEditor).GetWindowTextString();
+}
+
+void CVexaAddTemplateDlg::SetEditorText(int field, const CString& text)
+{
+    if (CMyNewEdit* line = LineEditor(field)) {
+        line->SetText(text, TRUE, TRUE);
+    } else {
+        Editor(field).SetWindowText(text);
+    }
+}
+
 void CVexaAddTemplateDlg::CreateEditors()
 {
     const CRect none(0, 0, 0, 0);
+    constexpr DWORD kStyle = WS_CHILD | WS_TABSTOP | WS_VISIBLE;
+    constexpr DWORD kMultiLineStyle = kStyle | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    // In field order, which is also the order Tab visits them in.
     for (int f = 0; f < kFieldCount; ++f) {
-        m_editors[f].Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP | WS_VISIBLE, none, this, kEditorIds[f]);
-        StylePopupEdit(m_editors[f], kVexaButtonFontSize);
-        m_editors[f].SetText(m_texts[f], FALSE, TRUE);
+        if (CMyNewEdit* line = LineEditor(f)) {
+            line->Create(nullptr, nullptr, kStyle, none, this, kEditorIds[f]);
+            StylePopupEdit(*line, kVexaButtonFontSize);
+            line->enterToDialog = 1;
+            line->escapeToDialog = 1;
+        } else {
+            CEdit& edit = f == kSubtitleField ? m_subtitleEditor : m_notesEditor;
+            edit.Create(f == kNotesField ? kMultiLineStyle | WS_VSCROLL : kMultiLineStyle, none, this,
+                        kEditorIds[f]);
+            edit.SetFont(&font);
+        }
+        SetEditorText(f, m_texts[f]);
     }
 }
 
 void CVexaAddTemplateDlg::LayOut()
 {
     for (int f = 0; f < kFieldCount; ++f) {
-        Place(m_editors[f], kEditorLeft, EditorTop(f), kEditorWidth, EditorHeight(f));
+        Place(Editor(f), kEditorLeft, EditorTop(f), kEditorWidth, EditorHeight(f));
     }
     Place(m_btnOk, 540, ButtonsTop(), kButtonWidth, kButtonHeight);
     Place(m_btnCancel, 720, ButtonsTop(), kButtonWidth, kButtonHeight);
-    PaintAround({&m_editors[0], &m_editors[1], &m_editors[2], &m_editors[3], &m_editors[4], &m_editors[5],
-                 &m_editors[6], &m_editors[7], &m_btnOk, &m_btnCancel});
+    PaintAround({&Editor(0), &Editor(1), &Editor(2), &Editor(3), &Editor(4), &Editor(5), &Editor(6),
+                 &Editor(7), &m_btnOk, &m_btnCancel});
 }
 
 void CVexaAddTemplateDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
@@ -102,7 +154,7 @@ void CVexaAddTemplateDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
 
 void CVexaAddTemplateDlg::OnConfirm()
 {
-    const CString name = m_editors[0].GetText();
+    const CString name = EditorText(0);
     if (name.IsEmpty()) {
         ShowTip(Text(kTextEmptyName));
         return;
@@ -113,7 +165,7 @@ void CVexaAddTemplateDlg::OnConfirm()
         return;
     }
     for (int f = 0; f < kFieldCount; ++f) {
-        const CString typed = m_editors[f].GetText();
+        const CString typed = EditorText(f);
         if (typed != m_texts[f]) {
             m_texts[f] = typed;
             m_bChanged = 1;

@@ -4,6 +4,7 @@
 #include "controls/CMyButton.h"
 #include "controls/CMyNewEdit.h"
 #include "external/cyclonix/CReportTemplateData.h"
+#include "platform/CEdit.h"
 
 // The form for one report template: its name and the seven header texts of the report. The
 // opener sets the texts, the mode and the list that names must be unique in, and after IDOK
@@ -16,6 +17,8 @@ public:
     static constexpr int kFieldCount = CReportTemplateData::DATA_FIELD_COUNT;
     // Editor ids, in field order.
     static constexpr UINT kEditorIds[kFieldCount] = {13004, 13005, 13006, 13007, 13008, 13009, 13010, 1002};
+    static constexpr int kSubtitleField = 2;
+    static constexpr int kNotesField = 7;
 
     CVexaAddTemplateDlg();
     ~CVexaAddTemplateDlg() override = default;
@@ -29,7 +32,16 @@ public:
     int m_bChanged = 0;
     const CReportTemplateData* m_pTemplates = nullptr; // not owned; the names to keep unique
 
-    CMyNewEdit m_editors[kFieldCount];
+    // The field's editor, and its text as typed (the multi-line fields' breaks as "\r\n").
+    CWnd& Editor(int field);
+    CString EditorText(int field) const;
+    void SetEditorText(int field, const CString& text);
+
+    // The name and the one-row header texts are the kit's single-line fields; the subtitle
+    // (field 2) and the notes (field 7) are plain multi-line edits, whose Enter is a new line.
+    CMyNewEdit m_lineEditors[kFieldCount - 2];
+    CEdit m_subtitleEditor;
+    CEdit m_notesEditor;
     CMyButton m_btnOk{FALSE};
     CMyButton m_btnCancel{FALSE};
 
@@ -40,6 +52,9 @@ protected:
 
 private:
     void CreateEditors();
+    // The single-line editor of a field, or nullptr for the multi-line ones.
+    CMyNewEdit* LineEditor(int field);
+    static int LineIndex(int field);
     void LayOut();
     // Design top and height of a field's editor.
     static int EditorTop(int field);

@@ -47,6 +47,9 @@ BOOL CVexaCutOffDlg::OnInitDialog()
     InitFrame(kVexaPopupFontSize, kVexaPopupFontSize);
     CreateSaveCancel(m_btnOk, kOkId, m_btnCancel, kCancelId, kVexaButtonFontSize);
     m_grid.Create(CMyLstCtrl::kTemplate, this);
+    // While a value is typed, Esc cancels the popup; Enter keeps the grid's meaning (the value
+    // is taken), and a second Enter, with the grid focused, confirms.
+    m_grid.m_edit.escapeToDialog = 1;
     Place(m_grid, 16, 80, kGridWidth, 505);
     Place(m_btnOk, 300, 620, 160, 60);
     Place(m_btnCancel, 500, 620, 160, 60);

@@ -21,6 +21,9 @@ CParamPopupDlg::tagFrame VexaPopupFrame(int width, int height, int titleHeight, 
     frame.nBorderWidth = 1;
     frame.nTitleTextId = titleTextId;
     frame.argbTitleBorder = kTitleTeal;
+    // No wider than the panel's: the popups open over each other at the same width, and a
+    // wider outline would show as a teal edge beside the panel on top.
+    frame.nTitleBorderWidth = 1;
     return frame;
 }
 

@@ -178,6 +178,26 @@ TEST_F(CReportExportTest, KnownPlateReadsBackCellByCellInAllThreeFiles)
     EXPECT_EQ(UiTestKit::OpenedDocuments().size(), 2u);
 }
 
+TEST_F(CReportExportTest, TemplateTextsKeepTheirLineBreaksInTheReport)
+{
+    // As the template form's multi-line fields keep them.
+    plate.settings.arrTemplateText[1] = u"Lab A\r\nWard 3";
+    plate.settings.arrTemplateText[6] = u"Keep cold\r\nShip on ice";
+    FillKnownPlate();
+    ASSERT_EQ(Export(), CReportExport::SAVE_DONE);
+    const std::set<std::string> facts = ReadBack();
+    const std::string expected[] = {
+        CellFact("Run1.xlsx", "S1", "B2", "s", "\"Lab A\\nWard 3\""),
+        "wrap\tRun1.xlsx\tS1\tB2",
+        CellFact("Run1.xlsx", "S1", "B24", "s", "\"Keep cold\\nShip on ice\""),
+        "wrap\tRun1.xlsx\tS1\tB24",
+    };
+    for (const std::string& fact : expected) {
+        EXPECT_TRUE(facts.count(fact)) << fact;
+    }
+    EXPECT_FALSE(facts.count("wrap\tRun1.xlsx\tS1\tB1")) << "a one-line title is left as it was";
+}
+
 TEST_F(CReportExportTest, HostileSampleIdsAreExportedWithoutLoss)
 {
     const CString ids[] = {u"A sample ID that is longer than thirty-one characters",

@@ -2,6 +2,7 @@
 
 #include "KitTestSupport.h"
 #include "platform/CClientDC.h"
+#include "platform/CDialog.h"
 #include "platform/DesktopFunctions.h"
 
 #include <cstring>
@@ -689,4 +690,35 @@ TEST_F(CMyNewEditTest, ATextSetBeforeTheWindowExistsIsMeasuredAtTheFirstPaint)
     EXPECT_EQ(late.caretIndex, 4);
     EXPECT_EQ(late.firstVisible, 0);
     EXPECT_EQ(late.lastVisible, 4);
+}
+
+TEST_F(CMyNewEditTest, EnterAndEscReachTheDialogOnlyWhenTheEditLeavesThemToIt)
+{
+    struct Case
+    {
+        BOOL enterToDialog;
+        BOOL escapeToDialog;
+        UINT key;
+        INT_PTR expected;
+    };
+    // -2: the dialog is still open after the key.
+    const Case cases[] = {{0, 0, VK_RETURN, -2}, {0, 0, VK_ESCAPE, -2}, {1, 0, VK_RETURN, IDOK},
+                          {1, 0, VK_ESCAPE, -2}, {0, 1, VK_RETURN, -2}, {0, 1, VK_ESCAPE, IDCANCEL}};
+    for (const Case& c : cases) {
+        UiTestKit::AnswerDialog([&](CDialog& dialog) {
+            CMyNewEdit field;
+            field.enterToDialog = c.enterToDialog;
+            field.escapeToDialog = c.escapeToDialog;
+            field.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, kNarrow, &dialog, kEditId);
+            field.SetFocus();
+            UiTestKit::PressKey(c.key);
+            if (!dialog.HasEnded()) {
+                dialog.EndDialog(-2);
+            }
+            field.DestroyWindow();
+        });
+        CDialogEx dialog(130);
+        EXPECT_EQ(dialog.DoModal(), c.expected)
+            << "to dialog " << c.enterToDialog << c.escapeToDialog << ", key " << c.key;
+    }
 }

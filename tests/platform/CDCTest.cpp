@@ -35,6 +35,38 @@ CFont& TestFont(LPCTSTR face = u"Arial", int height = 16)
     return font;
 }
 
+// Paints its client area in one colour.
+class SolidWnd : public CWnd
+{
+public:
+    COLORREF colour = RGB(10, 20, 30);
+
+protected:
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(&client, colour);
+    }
+};
+
+// Paints nothing; keeps what its context holds at (2, 2) when it paints: what lies beneath.
+class PixelReaderWnd : public CWnd
+{
+public:
+    COLORREF seen = 0;
+
+protected:
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        seen = dc.GetPixel(2, 2);
+    }
+};
+
 class CDCTest : public ::testing::Test
 {
 protected:
@@ -344,33 +376,10 @@ TEST_F(CDCTest, ThinStraightLinesAreThePaintersLines)
 
 TEST_F(CDCTest, AChildStartsFromItsParentsPixels)
 {
-    class Painted : public CWnd
-    {
-    protected:
-        BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-        void OnPaint() override
-        {
-            CPaintDC dc(this);
-            dc.FillSolidRect(CRect(0, 0, 100, 100), RGB(10, 20, 30));
-        }
-    };
-    class Transparent : public CWnd
-    {
-    public:
-        COLORREF seen = 0;
-
-    protected:
-        BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-        void OnPaint() override
-        {
-            CPaintDC dc(this);
-            seen = dc.GetPixel(2, 2);
-        }
-    };
-    Painted parent;
+    SolidWnd parent;
     ASSERT_TRUE(
         parent.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
-    Transparent child;
+    PixelReaderWnd child;
     ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 30, 30), &parent, 1));
     UiTestKit::Pump();
     EXPECT_EQ(child.seen, RGB(10, 20, 30));
@@ -411,4 +420,25 @@ TEST_F(CDCTest, TheScreenContextShowsWhatLiesBeneathAPopupButNotThePopupItself)
     popup.Invalidate();
     UiTestKit::Pump();
     EXPECT_EQ(popup.seenBeneath, RGB(10, 20, 30)) << "a repaint does not see its own last image";
+}
+
+TEST_F(CDCTest, APopupStartsFromThePaintsStillWaitingBeneathIt)
+{
+    // A button deep in a page, as a page's Run button is, changes its face just before a
+    // message pops up over it.
+    SolidWnd window;
+    ASSERT_TRUE(
+        window.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 200), nullptr, 0));
+    SolidWnd page;
+    ASSERT_TRUE(page.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &window, 1));
+    SolidWnd button;
+    ASSERT_TRUE(button.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(20, 20, 120, 120), &page, 2));
+    UiTestKit::Pump();
+    button.colour = RGB(0, 200, 0);
+    button.Invalidate();
+    PixelReaderWnd popup;
+    ASSERT_TRUE(
+        popup.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(40, 40, 80, 80), &window, 0));
+    UiTestKit::Pump();
+    EXPECT_EQ(popup.seen, RGB(0, 200, 0)) << "the button's new face, not its last one";
 }

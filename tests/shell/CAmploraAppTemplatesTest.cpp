@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 class TemplatesTest : public ::testing::Test
@@ -92,7 +93,9 @@ TEST_F(TemplatesTest, AddingWritesTheUserListAndTheOrder)
 
 TEST_F(TemplatesTest, FailedWriteTakesTheNewTemplateBackOut)
 {
+    // A file where the template folder belongs: the folder can be neither read nor made.
     std::filesystem::remove_all(folder.File("Template"));
+    std::ofstream(folder.File("Template")) << "not a folder";
     EXPECT_EQ(app.LoadTemplateCatalogue(), CAmploraApp::SETTINGS_CANNOT_OPEN);
     int index = -1;
     EXPECT_EQ(app.AddUserTemplate(Entry(u"A"), index), -1);

@@ -109,6 +109,36 @@ TEST_F(CVexaCutOffDlgTest, TypingInTheGridReachesTheRowOfThatTargetAndCancelTouc
     EXPECT_DOUBLE_EQ(CutOff(0), 35.0);
 }
 
+TEST_F(CVexaCutOffDlgTest, EscWhileTypingCancelsAndASecondEnterConfirms)
+{
+    struct Case
+    {
+        UINT key;
+        INT_PTR result;
+        double stored;
+    };
+    // Esc is pressed with the value still typed; Enter after the first Enter took it.
+    const Case cases[] = {{VK_ESCAPE, IDCANCEL, 20.0}, {VK_RETURN, IDOK, 22.5}};
+    for (const Case& c : cases) {
+        Dlg dialog;
+        dialog.m_pPara = &m_para;
+        EXPECT_EQ(Run<Dlg>(dialog,
+                           [&c](Dlg& shown) {
+                               if (c.key == VK_ESCAPE) {
+                                   UiTestKit::DoubleClick(&shown.m_grid,
+                                                          CellPoint(shown.m_grid, 2, Dlg::COL_CUT_OFF));
+                                   UiTestKit::TypeText(u"9");
+                               } else {
+                                   EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
+                               }
+                               UiTestKit::PressKey(c.key);
+                               EXPECT_TRUE(shown.HasEnded()) << c.key;
+                           }),
+                  c.result);
+        EXPECT_DOUBLE_EQ(CutOff(3), c.stored) << c.key;
+    }
+}
+
 TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDyeAndAnAbsurdNumberIsNotStored)
 {
     Dlg dialog;

@@ -4,9 +4,12 @@
 
 #include "tests/shell/ExperimentsAreaSupport.h"
 
+#include "controls/CMyLstCtrl.h"
 #include "external/devora/CInstanceDemo.h"
 #include "shell/UserLevel.h"
+#include "simple/CAssaySelDlg.h"
 #include "simple/CVexaIvdDlg.h"
+#include "simple/CVexaSimpleDlg.h"
 
 #include <filesystem>
 #include <fstream>
@@ -204,6 +207,28 @@ TEST_F(CVexaIvdDlgTest, EveryWayOfClosingIsRefusedWhileARunGoesOnAndAsksOtherwis
     UiTestKit::PressKey(VK_ESCAPE);
     UiTestKit::Pump();
     EXPECT_TRUE(window->HasEnded());
+}
+
+TEST_F(CVexaIvdDlgTest, AnOpenedTemplateBecomesARowOnEveryPageInAFreshProgramFolder)
+{
+    SetProgramFolderForTesting(Folder());
+    ASSERT_FALSE(std::filesystem::exists(folder.File("Template")));
+    Open();
+    ClickPlusBox();
+    const CString path = SaveExperiment("Flu.qsts", CExperimentData::FILE_KIND_TEMPLATE);
+    UiTestKit::AnswerFileDialog(path);
+    ASSERT_EQ(Work().OpenExperimentFileOfKind(CVexaWorkDlg::KIND_TEMPLATE), CWorkDlg::OPEN_OK);
+    ASSERT_EQ(theApp.m_templateCatalogue.GetCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("Template/template.tl"))) << "kept for the next start";
+    ASSERT_EQ(Work().GetPageCount(), 3);
+    for (int i = 0; i < Work().GetPageCount(); ++i) {
+        CMyLstCtrl& list = dynamic_cast<CVexaSimpleDlg*>(Work().GetPageAt(i))->GetAssayPage().GetList();
+        ASSERT_EQ(list.GetRowCount(), 2) << "page " << i << ": the template and NONE";
+        EXPECT_EQ(list.GetCellText(0, 2), CString(u"Flu")) << "page " << i;
+    }
+    EXPECT_EQ(
+        dynamic_cast<CVexaSimpleDlg*>(Work().GetCurrentPage())->GetAssayPage().GetList().GetSelectedRows(),
+        std::vector<int>{0});
 }
 
 TEST_F(CVexaIvdDlgTest, OpeningByKindEntersTemplatesByTheirExactExtension)

@@ -8,6 +8,7 @@
 #include "tests/workspace/KilledRunSupport.h"
 #include "workspace/CExpRunCtrl.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int kCycles = 20;
+// The message box darkens the page beneath it by this alpha of black.
+constexpr int kBackdropDimming = 0x20;
 
 class CVexaSimpleDlgRunTest : public SimplePageTest
 {
@@ -34,6 +37,33 @@ protected:
         // From here on the run threads move only with the clock.
         clock.SetAdvanceOnSleep(false);
         tips.clear();
+    }
+
+    // How many pixels of the control, as it shows now, the message's dimmed picture of the page
+    // does not show.
+    static int PixelsNotDimmedFrom(CWnd& message, CWnd& control)
+    {
+        const CImage shown = UiTestKit::Render(&message);
+        const CImage face = UiTestKit::Render(&control);
+        CRect rect;
+        control.GetWindowRect(&rect);
+        message.ScreenToClient(&rect);
+        int differing = 0;
+        for (int y = 0; y < rect.Height(); ++y) {
+            for (int x = 0; x < rect.Width(); ++x) {
+                const COLORREF below = face.GetPixel(x, y);
+                const COLORREF dimmed = shown.GetPixel(rect.left + x, rect.top + y);
+                const auto channelOff = [](int original, int seen) {
+                    return std::abs(original * (255 - kBackdropDimming) / 255 - seen) > 2;
+                };
+                if (channelOff(GetRValue(below), GetRValue(dimmed)) ||
+                    channelOff(GetGValue(below), GetGValue(dimmed)) ||
+                    channelOff(GetBValue(below), GetBValue(dimmed))) {
+                    ++differing;
+                }
+            }
+        }
+        return differing;
     }
 
     // The value of a cell as read back, without its kind; empty when the cell is not there.
@@ -62,10 +92,13 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     const CString report = Folder() + u"Run1.xlsx";
     bool threadFreeAtTheEnd = false;
     bool reportBeforeTheMessage = true;
+    int staleButtonPixels = -1;
     UiTestKit::AnswerFileDialog(Folder() + u"Run1.qstd");
     UiTestKit::AnswerDialog([&](CDialog& dialog) {
         auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
         tips.push_back(box.textLabel.GetWindowTextString());
+        UiTestKit::Pump();
+        staleButtonPixels = PixelsNotDimmedFrom(box, page->GetRunStopButton());
         // The run's end message: the run thread does not wait for it (it ends while the message
         // shows; a thread waiting for this one would let the join time out), and the report
         // follows it.
@@ -80,6 +113,7 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     ASSERT_NO_FATAL_FAILURE(RunToEnd());
 
     EXPECT_EQ(tips, std::vector<CString>{TextOf(155)});
+    EXPECT_EQ(staleButtonPixels, 0) << "the message dims the page as it is after the run, Run button idle";
     EXPECT_TRUE(threadFreeAtTheEnd);
     EXPECT_FALSE(reportBeforeTheMessage);
     EXPECT_FALSE(page->IsRunning());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -57,7 +58,7 @@ protected:
             UiTestKit::Pump();
             Form& form = dynamic_cast<Form&>(shown);
             for (const auto& [field, text] : typed) {
-                form.m_editors[field].SetText(text);
+                form.SetEditorText(field, text);
             }
             Click(form, Form::kOkId);
         });
@@ -100,11 +101,11 @@ TEST_F(CVexaSimpleSetDlgTest, EditsStayInTheWorkingCopyUntilOk)
                            UiTestKit::AnswerDialog([this](CDialog& shown) {
                                UiTestKit::Pump();
                                Form& form = dynamic_cast<Form&>(shown);
-                               EXPECT_EQ(form.m_editors[1].GetText(), CString(u"Hepatitis report"));
-                               form.m_editors[0].SetText(u"Measles");
+                               EXPECT_EQ(form.EditorText(1), CString(u"Hepatitis report"));
+                               form.SetEditorText(0, u"Measles");
                                AnswerTip();
                                Click(form, Form::kOkId);
-                               form.m_editors[0].SetText(u"Hepatitis B");
+                               form.SetEditorText(0, u"Hepatitis B");
                                Click(form, Form::kOkId);
                            });
                            Click(shown, Dlg::kEditId);
@@ -140,10 +141,10 @@ TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
         UiTestKit::AnswerDialog([this](CDialog& shown) {
             UiTestKit::Pump();
             Form& form = dynamic_cast<Form&>(shown);
-            form.m_editors[0].SetText(u"");
+            form.SetEditorText(0, u"");
             AnswerTip();
             Click(form, Form::kOkId);
-            form.m_editors[0].SetText(u"Hepatitis");
+            form.SetEditorText(0, u"Hepatitis");
             Click(form, Form::kOkId);
             EXPECT_EQ(form.m_bChanged, 0);
         });
@@ -173,8 +174,8 @@ TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
     Run<Form>(form, [](Form& shown) {
         const CRect panel = shown.PanelRect();
         std::vector<CWnd*> children = {&shown.m_btnOk, &shown.m_btnCancel};
-        for (CMyNewEdit& editor : shown.m_editors) {
-            children.push_back(&editor);
+        for (int field = 0; field < Form::kFieldCount; ++field) {
+            children.push_back(&shown.Editor(field));
         }
         for (CWnd* child : children) {
             CRect rect;
@@ -274,3 +275,105 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderModeIsStoredInIvdSetOnlyWhenItChanges)
 }
 
 } // namespace
+
+namespace {
+
+// Puts the focus in a field's editor and types, keys included, as a user does.
+void FocusAndType(Form& form, int field, const CString& text)
+{
+    UiTestKit::Click(&form.Editor(field), CPoint(5, 5));
+    for (char16_t c : text.View()) {
+        if (c == u'\n') {
+            UiTestKit::PressKey(VK_RETURN);
+        } else {
+            UiTestKit::TypeText(CString(std::u16string(1, c)));
+        }
+    }
+    UiTestKit::Pump();
+}
+
+} // namespace
+
+TEST_F(CVexaSimpleSetDlgTest, TheSubtitleAndTheNotesKeepTheirLinesInTheFileAndTheForm)
+{
+    Dlg dialog;
+    EXPECT_EQ(Run<Dlg>(dialog,
+                       [](Dlg& shown) {
+                           UiTestKit::AnswerDialog([](CDialog& opened) {
+                               UiTestKit::Pump();
+                               Form& form = dynamic_cast<Form&>(opened);
+                               FocusAndType(form, Form::kSubtitleField, u"Ward 3\nFloor 2");
+                               FocusAndType(form, Form::kNotesField, u"Keep cold\n\nShip on ice");
+                               EXPECT_FALSE(form.HasEnded()) << "Enter in a multi-line field is a new line";
+                               // Enter in a one-line field confirms the form.
+                               FocusAndType(form, 0, u"Measles\n");
+                               EXPECT_TRUE(form.HasEnded());
+                           });
+                           Click(shown, Dlg::kAddId);
+                           ASSERT_EQ(shown.m_grid.GetRowCount(), 3);
+                           SelectRow(shown, 2);
+                           UiTestKit::AnswerDialog([](CDialog& opened) {
+                               UiTestKit::Pump();
+                               Form& form = dynamic_cast<Form&>(opened);
+                               EXPECT_EQ(form.EditorText(Form::kSubtitleField),
+                                         CString(u"Ward 3\r\nFloor 2"));
+                               EXPECT_EQ(form.m_subtitleEditor.GetLineCount(), 2);
+                               EXPECT_EQ(form.m_notesEditor.GetLineCount(), 3);
+                               Click(form, Form::kCancelId);
+                           });
+                           Click(shown, Dlg::kEditId);
+                           Click(shown, Dlg::kOkId);
+                       }),
+              IDOK);
+    Data reread;
+    ASSERT_NE(reread.OpenFile(PathOf("templates.db")), 0);
+    ASSERT_EQ(reread.GetTemplateCount(), 3);
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_NAME, 2), CString(u"Measles"));
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_TEXT2, 2), CString(u"Ward 3\r\nFloor 2"));
+    EXPECT_EQ(reread.GetStringBy(Data::DATA_TEXT7, 2), CString(u"Keep cold\r\n\r\nShip on ice"));
+}
+
+TEST_F(CVexaSimpleSetDlgTest, EscInAnyOfTheFormsFieldsCancelsIt)
+{
+    for (int field : {0, Form::kSubtitleField, Form::kNotesField}) {
+        Dlg dialog;
+        Run<Dlg>(dialog, [field](Dlg& shown) {
+            UiTestKit::AnswerDialog([field](CDialog& opened) {
+                UiTestKit::Pump();
+                Form& form = dynamic_cast<Form&>(opened);
+                FocusAndType(form, field, u"Typed");
+                UiTestKit::PressKey(VK_ESCAPE);
+                EXPECT_TRUE(form.HasEnded()) << field;
+            });
+            Click(shown, Dlg::kAddId);
+            EXPECT_EQ(shown.m_grid.GetRowCount(), 2) << field;
+            Click(shown, Dlg::kCancelId);
+        });
+    }
+}
+
+TEST_F(CVexaSimpleSetDlgTest, TheSettingsPanelShowsNoEdgeBesideTheFormOpenedOverIt)
+{
+    Dlg dialog;
+    Run<Dlg>(dialog, [](Dlg& shown) {
+        const CRect settings = shown.PanelRect();
+        const int titleBottom = settings.top + shown.m_nTitleHeight;
+        UiTestKit::AnswerDialog([&](CDialog& opened) {
+            UiTestKit::Pump();
+            Form& form = dynamic_cast<Form&>(opened);
+            const CRect panel = form.PanelRect();
+            ASSERT_EQ(panel.left, settings.left);
+            const CImage shot = UiTestKit::Render(&form);
+            // Beside the form's panel, where the settings panel's teal title bar lies beneath.
+            for (int y = settings.top + 2; y < titleBottom - 2; ++y) {
+                for (int x : {panel.left - 1, panel.right + 1}) {
+                    const COLORREF pixel = shot.GetPixel(x, y);
+                    EXPECT_LT(std::abs(GetGValue(pixel) - GetRValue(pixel)), 12) << x << "," << y;
+                }
+            }
+            Click(form, Form::kCancelId);
+        });
+        Click(shown, Dlg::kAddId);
+        Click(shown, Dlg::kCancelId);
+    });
+}

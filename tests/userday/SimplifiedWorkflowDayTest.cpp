@@ -194,9 +194,9 @@ protected:
             const int before = settings.m_grid.GetRowCount();
             AnswerNextPopup([this](CDialog& dialog) {
                 auto& form = dynamic_cast<CVexaAddTemplateDlg&>(dialog);
-                TypeInto(form.m_editors[0], kReportTemplate);
-                TypeInto(form.m_editors[1], kReportTitle);
-                TypeInto(form.m_editors[2], kReportSubtitle);
+                TypeInto(form.m_lineEditors[0], kReportTemplate);
+                TypeInto(form.m_lineEditors[1], kReportTitle);
+                TypeInto(form.m_subtitleEditor, kReportSubtitle);
                 ClickOn(form.m_btnOk);
             });
             ClickOn(Control(settings, CVexaSimpleSetDlg::kAddId));

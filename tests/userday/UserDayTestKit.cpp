@@ -288,6 +288,14 @@ void UserDayTest::TypeInto(CMyNewEdit& edit, const CString& text)
     UiTestKit::Pump();
 }
 
+void UserDayTest::TypeInto(CEdit& edit, const CString& text)
+{
+    edit.SetFocus();
+    edit.SetSel(0, -1);
+    UiTestKit::TypeText(text);
+    UiTestKit::Pump();
+}
+
 namespace {
 
 // Where the list's item is on show, or (-1, -1).

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CDialog;
+class CEdit;
 class CMiddleDlg;
 class CMyNewCb;
 class CMyNewEdit;
@@ -67,6 +68,7 @@ protected:
 
     // Text typed into an edit after selecting what it held.
     static void TypeInto(CMyNewEdit& edit, const CString& text);
+    static void TypeInto(CEdit& edit, const CString& text);
     // The drop-down opened by a click and the entry clicked in its list.
     void ChooseInList(CMyNewCb& combo, const CString& entry);
     // A point of the protocol view where a click hits what is asked for (step -1: any).

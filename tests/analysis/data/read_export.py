@@ -3,6 +3,7 @@
 #   cell <book> <sheet> <ref> <n|s> <json value>
 #   merge <book> <sheet> <range>
 #   font <book> <sheet> <ref> <bold 0|1> <underline>
+#   wrap <book> <sheet> <ref>               a cell with text whose lines wrap
 #   csv <row> <json list of fields>         (Python's csv module)
 #   csvbytes bom=<0|1> crlf=<0|1>
 # Arguments: workbook paths, then optionally --csv <path>.
@@ -34,6 +35,8 @@ for path in args:
                                                  json.dumps(cell.value, ensure_ascii=False)))
                 print("font\t%s\t%s\t%s\t%d\t%s" % (name, sheet.title, cell.coordinate,
                                                   1 if cell.font.b else 0, cell.font.u or "-"))
+                if cell.alignment.wrap_text:
+                    print("wrap\t%s\t%s\t%s" % (name, sheet.title, cell.coordinate))
         for merged in sheet.merged_cells.ranges:
             print("merge\t%s\t%s\t%s" % (name, sheet.title, merged.coord))
 
