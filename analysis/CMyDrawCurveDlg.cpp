@@ -1,5 +1,7 @@
 #include "analysis/CMyDrawCurveDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
+
 #include "analysis/CAxisZoomDlg.h"
 #include "analysis/ChartBitmapFile.h"
 #include "analysis/ChartMath.h"
@@ -36,6 +38,7 @@ constexpr double kDefaultLabelStep = 100.0;
 constexpr double kYEndLabelShare = 0.95;
 constexpr double kXEndLabelShare = 0.6;
 constexpr int kTextSaveChartImage = 249;
+constexpr int kTextNotSaved = 1370;
 constexpr int kBitmapEquationX = 20;
 constexpr int kTitleWidth = 120;
 constexpr int kTitleHeight = 32;
@@ -1306,7 +1309,8 @@ void CMyDrawCurveDlg::SaveBitmapByDialog()
 {
     CFileDialog dialog(FALSE, u".bmp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        u"Picture (*.bmp)|*.bmp||", this);
-    if (dialog.DoModal() == IDOK) {
-        SaveAsBitmap(dialog.GetPathName());
+    if (dialog.DoModal() == IDOK && SaveAsBitmap(dialog.GetPathName()) == kBitmapNotWritten) {
+        // A folder that refuses the file would otherwise look like a saved picture.
+        ShowWarning(Text(kTextNotSaved));
     }
 }

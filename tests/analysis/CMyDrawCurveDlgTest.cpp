@@ -3,6 +3,8 @@
 #include "ChartTestSupport.h"
 
 #include "analysis/CAxisZoomDlg.h"
+#include "controls/CMyGeneTipDlg.h"
+#include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
 #include "tests/support/TempFolder.h"
 
@@ -316,4 +318,17 @@ TEST_F(ChartWindowTest, TheContextMenuSavesTheChartWhereTheUserChooses)
     const std::vector<CString> filters = UiTestKit::FileDialogFilters();
     ASSERT_EQ(filters.size(), 1u);
     EXPECT_EQ(filters[0], CString(u"Picture (*.bmp)|*.bmp||"));
+
+    // A place that refuses the picture is said.
+    std::vector<CString> tips;
+    UiTestKit::AnswerDialog([&tips](CDialog& dialog) {
+        auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+        tips.push_back(box.textLabel.GetWindowTextString());
+        box.EndDialog(IDOK);
+    });
+    UiTestKit::AnswerMenu(CMyDrawCurveDlg::kSaveBitmapCommand);
+    UiTestKit::AnswerFileDialog(CString::FromUtf8(folder.File("missing/menu.bmp")));
+    UiTestKit::RButtonDown(&chart, CPoint(400, 200));
+    UiTestKit::Pump();
+    EXPECT_EQ(tips, (std::vector<CString>{CLanguageInfo::GetInstance()->GetText(1370)}));
 }
