@@ -24,14 +24,16 @@ CCurveArray AmplificationPlate()
     CCurveArray raw(kWells, kChannels, kCycles);
     std::mt19937 random(5);
     std::normal_distribution<double> noise(0.0, 20.0);
-    for (int w = 0; w < kWells; ++w)
+    for (int w = 0; w < kWells; ++w) {
         for (int c = 0; c < kChannels; ++c) {
             auto curve = raw.Curve(w, c);
             const double midpoint = 18.0 + (w % 12) * 1.5 + c;
-            for (int k = 1; k <= kCycles; ++k)
+            for (int k = 1; k <= kCycles; ++k) {
                 curve[k - 1] =
                     3000.0 + 4.0 * k + 9000.0 / (1.0 + std::exp(-(k - midpoint) / 1.5)) + noise(random);
+            }
         }
+    }
     return raw;
 }
 
@@ -43,13 +45,15 @@ void MeltPlate(CCurveArray& raw, CCurveArray& temperatures)
     std::normal_distribution<double> noise(0.0, 15.0);
     for (int w = 0; w < kWells; ++w) {
         auto temps = temperatures.Curve(w, 0);
-        for (int i = 0; i < kMeltPoints; ++i)
+        for (int i = 0; i < kMeltPoints; ++i) {
             temps[i] = 60.0 + 0.1 * i + 0.02 * noise(random) / 15.0;
+        }
         for (int c = 0; c < kChannels; ++c) {
             auto curve = raw.Curve(w, c);
-            for (int i = 0; i < kMeltPoints; ++i)
+            for (int i = 0; i < kMeltPoints; ++i) {
                 curve[i] = 3000.0 - 20.0 * (temps[i] - 60.0) +
                            7000.0 / (1.0 + std::exp((temps[i] - 82.0) / 0.8)) + noise(random);
+            }
         }
     }
 }
@@ -79,8 +83,9 @@ double AllCts(const CAmplifyChain& chain, int cycles)
                                   baseline.GetEnd(), false);
             automatic.AddCurve(chain.GetCurves(7).Curve(w, c).first(cycles));
         }
-        for (int w = 0; w < kWells; ++w)
+        for (int w = 0; w < kWells; ++w) {
             sum += CCtFinder::FindCt(chain.GetCurves(7).Curve(w, c).first(cycles), automatic.GetThreshold());
+        }
     }
     return sum;
 }
@@ -108,9 +113,11 @@ void BM_MeltChain(benchmark::State& state)
     for (auto _ : state) {
         melt.Process(meltRaw, temperatures, kMeltPoints);
         double sum = 0.0;
-        for (int w = 0; w < kWells; ++w)
-            for (int c = 0; c < kChannels; ++c)
+        for (int w = 0; w < kWells; ++w) {
+            for (int c = 0; c < kChannels; ++c) {
                 sum += melt.FindTm(w, c, 60.0, 90.0, 10.0);
+            }
+        }
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -29,8 +29,9 @@ struct GridPage
         page.CreateEx(0, nullptr, u"bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1200, 800), nullptr, 0);
         grid->Create(CMyLstCtrl::kTemplate, &page);
         grid->MoveWindow(0, 0, 1200, 800);
-        for (int col = 0; col < kColumns; ++col)
+        for (int col = 0; col < kColumns; ++col) {
             grid->InsertColumn(col, CString::FromUtf8("Column " + std::to_string(col)), FALSE);
+        }
         grid->GetColumn(1)->bCheckColumn = 1;
         grid->GetColumn(2)->bColorColumn = 1;
         grid->GetColumn(3)->bComboColumn = 1;
@@ -45,9 +46,10 @@ struct GridPage
         grid->DeleteAllRows(FALSE);
         for (int row = 0; row < rows; ++row) {
             grid->InsertRow(row);
-            for (int col = 0; col < kColumns; ++col)
+            for (int col = 0; col < kColumns; ++col) {
                 grid->SetCellText(CString::FromUtf8("R" + std::to_string(row) + "C" + std::to_string(col)),
                                   row, col, FALSE);
+            }
         }
     }
 };
@@ -73,8 +75,9 @@ BENCHMARK(BM_PaintFiveHundredRows)->Unit(benchmark::kMillisecond);
 void BM_FillPlateSampleTable(benchmark::State& state)
 {
     GridPage page;
-    for (auto _ : state)
+    for (auto _ : state) {
         page.Fill(kWells * kChannels);
+    }
 }
 BENCHMARK(BM_FillPlateSampleTable)->Unit(benchmark::kMillisecond);
 

@@ -23,13 +23,15 @@ std::vector<std::vector<double>> ReadCurves()
     std::vector<std::vector<double>> curves;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
+        if (line.empty() || line[0] == '#') {
             continue;
+        }
         std::istringstream fields(line);
         std::vector<double> curve;
         std::string field;
-        while (std::getline(fields, field, ','))
+        while (std::getline(fields, field, ',')) {
             curve.push_back(std::stod(field));
+        }
         curves.push_back(curve);
     }
     return curves;
@@ -38,20 +40,23 @@ std::vector<std::vector<double>> ReadCurves()
 void WriteParameters(const std::vector<std::array<double, 4>>& fitted)
 {
     const char* path = std::getenv("REGRAVA_BENCH_PARAMS_OUT");
-    if (path == nullptr)
+    if (path == nullptr) {
         return;
+    }
     std::ofstream out(path);
     out.precision(17);
-    for (const auto& p : fitted)
+    for (const auto& p : fitted) {
         out << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << p[3] << '\n';
+    }
 }
 
 void BM_LogisticFitPlate(benchmark::State& state)
 {
     std::vector<std::vector<double>> curves = ReadCurves();
     std::vector<double> cycles;
-    for (int c = 1; c <= kCycles; ++c)
+    for (int c = 1; c <= kCycles; ++c) {
         cycles.push_back(c);
+    }
     std::vector<std::array<double, 4>> fitted(curves.size());
     CLogisticFit fit;
     for (auto _ : state) {

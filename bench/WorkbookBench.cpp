@@ -38,14 +38,16 @@ void FillDataSheet(libxl::Book& book)
         const int top = 1 + channel * (kCycles + 3);
         sheet->writeStr(top, 0, Ascii("Channel " + std::to_string(channel + 1)).c_str());
         sheet->writeStr(top + 1, 1, u"Cycle");
-        for (int cycle = 0; cycle < kCycles; ++cycle)
+        for (int cycle = 0; cycle < kCycles; ++cycle) {
             sheet->writeNum(top + 2 + cycle, 1, cycle + 1);
+        }
         for (int well = 0; well < kWells; ++well) {
             const std::string label = std::string(1, char('A' + well / 12)) + std::to_string(well % 12 + 1);
             sheet->writeStr(top + 1, 3 + well, Ascii("Tube_" + label).c_str());
-            for (int cycle = 0; cycle < kCycles; ++cycle)
+            for (int cycle = 0; cycle < kCycles; ++cycle) {
                 sheet->writeNum(top + 2 + cycle, 3 + well,
                                 1000.0 + well * 3.25 + cycle * cycle * 7.5 + channel);
+            }
         }
     }
 }
@@ -56,8 +58,9 @@ void BM_WriteAndSaveDataSheet(benchmark::State& state)
     for (auto _ : state) {
         libxl::Book* book = xlCreateXMLBookW();
         FillDataSheet(*book);
-        if (!book->save(path.c_str()))
+        if (!book->save(path.c_str())) {
             state.SkipWithError(book->errorMessage());
+        }
         book->release();
     }
     std::filesystem::remove(std::string(path.begin(), path.end()));
@@ -73,13 +76,15 @@ void BM_LoadAndReadDataSheet(benchmark::State& state)
     source->release();
     for (auto _ : state) {
         libxl::Book* book = xlCreateXMLBookW();
-        if (!book->load(path.c_str()))
+        if (!book->load(path.c_str())) {
             state.SkipWithError(book->errorMessage());
+        }
         double sum = 0.0;
         libxl::Sheet* sheet = book->getSheet(0);
         for (int row = 0; sheet && row < sheet->lastRow(); ++row) {
-            for (int col = 0; col < sheet->lastCol(); ++col)
+            for (int col = 0; col < sheet->lastCol(); ++col) {
                 sum += sheet->readNum(row, col);
+            }
         }
         benchmark::DoNotOptimize(sum);
         book->release();
@@ -94,24 +99,28 @@ void BM_BackupSaveAfterDataPoint(benchmark::State& state)
     const std::u16string path = BenchPath();
     libxl::Book* book = xlCreateXMLBookW();
     libxl::Sheet* sheets[kChannels];
-    for (int channel = 0; channel < kChannels; ++channel)
+    for (int channel = 0; channel < kChannels; ++channel) {
         sheets[channel] = book->addSheet(Ascii(std::to_string(channel + 1)).c_str());
+    }
     // The end of a run is the worst case: every point already in the sheets.
     for (int point = 1; point <= kCycles; ++point) {
         for (libxl::Sheet* sheet : sheets) {
-            for (int well = 1; well <= kWells; ++well)
+            for (int well = 1; well <= kWells; ++well) {
                 sheet->writeNum(point + 2, well, 1000.0 + well + point);
+            }
         }
     }
     int point = 0;
     for (auto _ : state) {
         point = point % kCycles + 1;
         for (libxl::Sheet* sheet : sheets) {
-            for (int well = 1; well <= kWells; ++well)
+            for (int well = 1; well <= kWells; ++well) {
                 sheet->writeNum(point + 2, well, 1000.0 + well + point);
+            }
         }
-        if (!book->save(path.c_str()))
+        if (!book->save(path.c_str())) {
             state.SkipWithError(book->errorMessage());
+        }
     }
     book->release();
     std::filesystem::remove(std::string(path.begin(), path.end()));

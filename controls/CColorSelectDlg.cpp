@@ -155,23 +155,27 @@ ARGB CColorSelectDlg::SwatchColour(int group, int row, int column) const
 
 int CColorSelectDlg::GroupAt(CPoint point) const
 {
-    for (int group = 0; group < kGroupCount; ++group)
-        if (m_rcHit[group].PtInRect(point))
+    for (int group = 0; group < kGroupCount; ++group) {
+        if (m_rcHit[group].PtInRect(point)) {
             return group;
+        }
+    }
     return -1;
 }
 
 ARGB CColorSelectDlg::ColourAt(int group, CPoint point) const
 {
-    if (group < 0 || group >= kGroupCount)
+    if (group < 0 || group >= kGroupCount) {
         return 0;
+    }
     const int rows = group == kTintGrid ? kTintRows : 1;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < SwatchCount(group); ++column) {
             const int x = m_ptOrigin[group].x + column * (m_nSwatchWidth + m_nGapX);
             const int y = m_ptOrigin[group].y + row * (m_nSwatchHeight + m_nGapY);
-            if (CRect(x, y, x + m_nSwatchWidth, y + m_nSwatchHeight).PtInRect(point))
+            if (CRect(x, y, x + m_nSwatchWidth, y + m_nSwatchHeight).PtInRect(point)) {
                 return SwatchColour(group, row, column);
+            }
         }
     }
     return 0;
@@ -267,13 +271,15 @@ void CColorSelectDlg::OnLButtonUp(UINT nFlags, CPoint point)
 void CColorSelectDlg::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CDialogEx::OnShowWindow(bShow, nStatus);
-    if (bShow)
+    if (bShow) {
         SetFocus();
+    }
 }
 
 void CColorSelectDlg::OnKillFocus(CWnd* pNewWnd)
 {
     CDialogEx::OnKillFocus(pNewWnd);
-    if (IsWindowVisible())
+    if (IsWindowVisible()) {
         ShowWindow(SW_HIDE);
+    }
 }

@@ -11,8 +11,9 @@ void CKitButton::PreSubclassWindow()
 
 BOOL CKitButton::PreTranslateMessage(MSG* pMsg)
 {
-    if (IsEscapeKeyMessage(pMsg))
+    if (IsEscapeKeyMessage(pMsg)) {
         return TRUE;
+    }
     return CButton::PreTranslateMessage(pMsg);
 }
 
@@ -23,8 +24,9 @@ BOOL CKitButton::OnEraseBkgnd(CDC*)
 
 void CKitButton::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!tracking)
+    if (!tracking) {
         tracking = TrackHoverAndLeave(m_hWnd);
+    }
     CButton::OnMouseMove(nFlags, point);
 }
 

@@ -65,6 +65,7 @@ void SetButtonImage(ImageButton& button, const CString& path, int frames, int wi
     button.imageWidth = width;
     button.imageX = x;
     button.textGap = gap;
-    if (redraw && button.GetSafeHwnd())
+    if (redraw && button.GetSafeHwnd()) {
         button.Invalidate();
+    }
 }

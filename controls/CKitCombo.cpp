@@ -32,8 +32,9 @@ int CKitCombo::SetText(CString newText, BOOL redraw, BOOL silent)
 BOOL CKitCombo::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
-        (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+        (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
         return TRUE;
+    }
     return CMyNewEdit::PreTranslateMessage(pMsg);
 }
 
@@ -48,12 +49,14 @@ CRect CKitCombo::PlaceList(const CRect& combo, const RECT& workArea, int itemsHe
 {
     const int wanted = itemsHeight + 2 * border;
     const int below = workArea.bottom - combo.bottom;
-    if (wanted < below)
+    if (wanted < below) {
         return CRect(combo.left, combo.bottom, combo.right, combo.bottom + wanted);
+    }
     // Scrolling below while one item fits there; with less room the list opens
     // above instead of shrinking to nothing.
-    if (below - 5 >= oneItem + 2 * border)
+    if (below - 5 >= oneItem + 2 * border) {
         return CRect(combo.left, combo.bottom, combo.right, combo.bottom + below - 5);
+    }
     const int above = combo.top - workArea.top;
     const int height = std::max(wanted < above ? wanted : above - 5, 0);
     return CRect(combo.left, combo.top - height, combo.right, combo.top);
@@ -109,8 +112,9 @@ LRESULT CKitCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CKitCombo::OnListItemChosen(WPARAM index)
 {
     CString chosen;
-    if (List().GetText(static_cast<int>(index), chosen) != CKitSelWnd::kDone)
+    if (List().GetText(static_cast<int>(index), chosen) != CKitSelWnd::kDone) {
         return;
+    }
     SetText(chosen, TRUE, FALSE);
     ShowDropDown();
 }
@@ -118,8 +122,9 @@ void CKitCombo::OnListItemChosen(WPARAM index)
 void CKitCombo::OnListFocusLost(WPARAM toCombo)
 {
     HideList();
-    if (toCombo == 1 || !enabled)
+    if (toCombo == 1 || !enabled) {
         return;
+    }
     ChangeState(kNormal);
     if (inPlace && IsWindowVisible()) {
         Notify(kInPlaceEnded, static_cast<WPARAM>(inPlaceId));
@@ -132,8 +137,9 @@ void CKitCombo::Draw(CDC* pDC)
     KitCanvas canvas(pDC, clientRect, false);
     CDC& dc = canvas.dc();
     DrawFrame(dc);
-    if (ShowsIcon())
+    if (ShowsIcon()) {
         DrawIcon(dc);
+    }
     DrawTextAndSelection(dc, FALSE);
     DrawArrow(dc);
     canvas.CopyTo(pDC);
@@ -145,8 +151,9 @@ void CKitCombo::DrawArrow(CDC& dc)
     Graphics graphics(dc.GetSafeHdc());
     graphics.SetSmoothingMode(SmoothingModeAntiAlias);
     auto toPoints = [](const POINT(&from)[3], Point(&to)[3]) {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             to[i] = Point(from[i].x, from[i].y);
+        }
     };
     Point points[3];
     if (!arrow.chevron) {

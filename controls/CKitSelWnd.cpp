@@ -45,22 +45,26 @@ int CKitSelWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 int CKitSelWnd::InsertString(int index, CString text, BOOL redraw)
 {
-    if (index < 0)
+    if (index < 0) {
         return kBadIndex;
-    if (!allowDuplicates && FindString(text) != -1)
+    }
+    if (!allowDuplicates && FindString(text) != -1) {
         return kDuplicate;
+    }
     tagSelItem item;
     item.text = text;
     item.height = itemHeight;
-    if (index >= items.count)
+    if (index >= items.count) {
         items.AddTail(item);
-    else
+    } else {
         items.InsertAt(index, item);
+    }
     itemCount = items.count;
     RecomputeTotalHeight();
     Relayout();
-    if (redraw && m_hWnd)
+    if (redraw && m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
@@ -72,36 +76,43 @@ int CKitSelWnd::AddString(CString text, BOOL redraw)
 int CKitSelWnd::GetText(int index, CString& out) const
 {
     out.Empty();
-    if (index < 0)
+    if (index < 0) {
         return kBadIndex;
-    if (index >= items.count)
+    }
+    if (index >= items.count) {
         return kIndexTooHigh;
+    }
     out = items.GetAt(index)->text;
     return kDone;
 }
 
 int CKitSelWnd::SetItemText(int index, CString text)
 {
-    if (index < 0)
+    if (index < 0) {
         return kBadIndex;
-    if (index >= items.count)
+    }
+    if (index >= items.count) {
         return kIndexTooHigh;
+    }
     items.GetAt(index)->text = text;
     return kDone;
 }
 
 int CKitSelWnd::SetCurSel(int index)
 {
-    if (index < 0)
+    if (index < 0) {
         return kBadIndex;
-    if (index >= items.count)
+    }
+    if (index >= items.count) {
         return kIndexTooHigh;
+    }
     int i = 0;
     for (auto* node = items.head; node; node = node->next, ++i) {
-        if (i == index)
+        if (i == index) {
             node->value.state = tagSelItem::kSelected;
-        else if (node->value.state == tagSelItem::kSelected)
+        } else if (node->value.state == tagSelItem::kSelected) {
             node->value.state = tagSelItem::kNormal;
+        }
     }
     return kDone;
 }
@@ -109,43 +120,51 @@ int CKitSelWnd::SetCurSel(int index)
 void CKitSelWnd::MarkText(CString text, BOOL redraw)
 {
     for (auto* node = items.head; node; node = node->next) {
-        if (node->value.text == text)
+        if (node->value.text == text) {
             node->value.state = tagSelItem::kSelected;
-        else if (node->value.state != tagSelItem::kUnavailable)
+        } else if (node->value.state != tagSelItem::kUnavailable) {
             node->value.state = tagSelItem::kNormal;
+        }
     }
-    if (redraw && m_hWnd)
+    if (redraw && m_hWnd) {
         Invalidate();
+    }
 }
 
 int CKitSelWnd::FindString(CString text) const
 {
     int i = 0;
-    for (auto* node = items.head; node; node = node->next, ++i)
-        if (node->value.text == text)
+    for (auto* node = items.head; node; node = node->next, ++i) {
+        if (node->value.text == text) {
             return i;
+        }
+    }
     return -1;
 }
 
 int CKitSelWnd::DeleteString(int index)
 {
-    if (index < 0)
+    if (index < 0) {
         return kBadIndex;
-    if (index >= items.count)
+    }
+    if (index >= items.count) {
         return kIndexTooHigh;
+    }
     items.RemoveAt(index);
     itemCount = items.count;
     RecomputeTotalHeight();
     // The same items stay on screen: an item removed above the first visible one moves it up.
-    if (index < firstVisible)
+    if (index < firstVisible) {
         --firstVisible;
+    }
     if (firstVisible > items.count - 1) {
         firstVisible = items.count - 1;
         topClip = 0;
     }
     Relayout();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
@@ -160,8 +179,9 @@ void CKitSelWnd::ResetContent()
     topClip = bottomClip = visibleHeight = 0;
     curClick.index = prevClick.index = -1;
     curClick.x = curClick.y = prevClick.x = prevClick.y = 0;
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
 }
 
 // ---- layout ------------------------------------------------------------------------------
@@ -176,8 +196,9 @@ int CKitSelWnd::HeightsBefore(int index) const
 {
     int sum = 0;
     int i = 0;
-    for (auto* node = items.head; node && i < index; node = node->next, ++i)
+    for (auto* node = items.head; node && i < index; node = node->next, ++i) {
         sum += node->value.height;
+    }
     return sum;
 }
 
@@ -199,8 +220,9 @@ void CKitSelWnd::LayoutScrollBar()
     const int height = clientRect.Height();
     itemsRect.SetRect(borderWidth, borderWidth, width - borderWidth, height - borderWidth);
     scrollBar.visible = itemsRect.Height() < totalHeight ? 1 : 0;
-    if (!scrollBar.visible)
+    if (!scrollBar.visible) {
         return;
+    }
     itemsRect.right = width - borderWidth - kScrollBarWidth;
     scrollBar.rcBar = {width - borderWidth - kScrollBarWidth, borderWidth, width - borderWidth,
                        height - borderWidth};
@@ -282,33 +304,39 @@ void CKitSelWnd::Relayout()
 
 int CKitSelWnd::ScrollItemsBy(int pixels)
 {
-    if (items.count == 0)
+    if (items.count == 0) {
         return kNoItems;
+    }
     const int position = scrollBar.position;
     const int maxPosition = std::max(totalHeight - itemsRect.Height(), 0);
-    if (pixels > 0)
+    if (pixels > 0) {
         pixels = std::max(std::min(pixels, maxPosition - position), 0);
-    else
+    } else {
         pixels = std::min(std::max(pixels, -position), 0);
-    if (pixels == 0)
+    }
+    if (pixels == 0) {
         return kNoMovement;
+    }
     if (totalHeight > itemsRect.Height()) {
         PlaceTopAt(position + pixels);
         LayoutLastVisible(true);
     }
     scrollBar.position = position + pixels;
     scrollBar.Update();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
 int CKitSelWnd::ScrollItemsTo(int position)
 {
-    if (items.count == 0)
+    if (items.count == 0) {
         return kNoItems;
-    if (position < 0)
+    }
+    if (position < 0) {
         return kNegativePosition;
+    }
     position = std::min(position, std::max(totalHeight - itemsRect.Height(), 0));
     if (totalHeight > itemsRect.Height()) {
         PlaceTopAt(position);
@@ -318,8 +346,9 @@ int CKitSelWnd::ScrollItemsTo(int position)
     }
     scrollBar.position = position;
     scrollBar.Update();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
@@ -330,12 +359,14 @@ void CKitSelWnd::DragThumb(int dy)
     const int largest = std::max(scrollBar.rcArrow2.top - trackTop - thumbLength, 0);
     const int current = scrollBar.rcThumb.top - trackTop;
     const int offset = std::clamp(current + dy, 0, largest);
-    if (offset == current)
+    if (offset == current) {
         return;
+    }
     // At the ends the list goes exactly to its ends, whatever the rounding of the factor.
     int position = static_cast<int>(offset * scrollBar.pixelsPerThumbPixel);
-    if (offset == largest)
+    if (offset == largest) {
         position = std::max(totalHeight - itemsRect.Height(), 0);
+    }
     ScrollItemsTo(position);
     // The thumb stays under the mouse rather than where the rounded position puts it.
     scrollBar.thumbOffset = offset;
@@ -346,14 +377,15 @@ void CKitSelWnd::DragThumb(int dy)
 
 void CKitSelWnd::ScrollByBarClick()
 {
-    if (scrollBar.hoverArrow1)
+    if (scrollBar.hoverArrow1) {
         ScrollItemsBy(-itemHeight);
-    else if (scrollBar.hoverArrow2)
+    } else if (scrollBar.hoverArrow2) {
         ScrollItemsBy(itemHeight);
-    else if (scrollBar.hoverTrackBefore)
+    } else if (scrollBar.hoverTrackBefore) {
         ScrollItemsBy(-itemsRect.Height());
-    else if (scrollBar.hoverTrackAfter)
+    } else if (scrollBar.hoverTrackAfter) {
         ScrollItemsBy(itemsRect.Height());
+    }
 }
 
 // ---- hit test and mouse ------------------------------------------------------------------
@@ -368,8 +400,9 @@ tagSelClick CKitSelWnd::HitTest(int x, int y) const
     tagSelClick click;
     click.x = x;
     click.y = y;
-    if (!IsInsideClient(CPoint(x, y)) || items.count == 0)
+    if (!IsInsideClient(CPoint(x, y)) || items.count == 0) {
         return click;
+    }
     const POINT point{x, y};
     if (PtInRect(&itemsRect, point)) {
         click.kind = tagSelClick::kItem;
@@ -383,10 +416,11 @@ tagSelClick CKitSelWnd::HitTest(int x, int y) const
         }
         return click;
     }
-    if (scrollBar.visible && PtInRect(&scrollBar.rcBar, point))
+    if (scrollBar.visible && PtInRect(&scrollBar.rcBar, point)) {
         click.kind = tagSelClick::kScrollBar;
-    else if (x == 0 || y == 0 || x == clientRect.Width() || y == clientRect.Height())
+    } else if (x == 0 || y == 0 || x == clientRect.Width() || y == clientRect.Height()) {
         click.kind = tagSelClick::kEdge;
+    }
     return click;
 }
 
@@ -404,44 +438,55 @@ void CKitSelWnd::OnMouseMove(UINT nFlags, CPoint point)
     prevClick = curClick;
     curClick = HitTest(point.x, point.y);
     UpdateThumbFlags(nFlags, point);
-    if (scrollBar.dragging)
+    if (scrollBar.dragging) {
         DragThumb(point.y - lastMouse.y);
-    else
+    } else {
         UpdateHover();
+    }
     lastMouse = point;
 }
 
 void CKitSelWnd::UpdateThumbFlags(UINT nFlags, CPoint point)
 {
-    if (!scrollBar.visible)
+    if (!scrollBar.visible) {
         return;
+    }
     scrollBar.HitTest(point.x, point.y);
-    if (!scrollBar.thumbHover)
+    if (!scrollBar.thumbHover) {
         return;
-    if (scrollBar.pressed)
+    }
+    if (scrollBar.pressed) {
         scrollBar.pressedOnThumb = 1;
-    if (scrollBar.pressedOnThumb && (nFlags & MK_LBUTTON))
+    }
+    if (scrollBar.pressedOnThumb && (nFlags & MK_LBUTTON)) {
         scrollBar.dragging = 1;
+    }
 }
 
 void CKitSelWnd::UpdateHover()
 {
-    if (curClick.kind == prevClick.kind && curClick.index == prevClick.index)
+    if (curClick.kind == prevClick.kind && curClick.index == prevClick.index) {
         return;
-    if (prevClick.kind == tagSelClick::kItem)
-        if (tagSelItem* item = items.GetAt(prevClick.index))
+    }
+    if (prevClick.kind == tagSelClick::kItem) {
+        if (tagSelItem* item = items.GetAt(prevClick.index)) {
             item->OnMouseLeave();
-    if (curClick.kind == tagSelClick::kItem)
-        if (tagSelItem* item = items.GetAt(curClick.index))
+        }
+    }
+    if (curClick.kind == tagSelClick::kItem) {
+        if (tagSelItem* item = items.GetAt(curClick.index)) {
             item->OnMouseEnter();
+        }
+    }
     Invalidate();
 }
 
 void CKitSelWnd::HideAndRelease()
 {
     ShowWindow(SW_HIDE);
-    if (CWnd::GetCapture() == this)
+    if (CWnd::GetCapture() == this) {
         ReleaseCapture();
+    }
 }
 
 void CKitSelWnd::OnLButtonDown(UINT nFlags, CPoint point)
@@ -468,15 +513,17 @@ void CKitSelWnd::OnLButtonDown(UINT nFlags, CPoint point)
 void CKitSelWnd::OnLButtonUp(UINT nFlags, CPoint point)
 {
     scrollBar.pressed = scrollBar.pressedOnThumb = scrollBar.dragging = 0;
-    if (CWnd::GetCapture() == this)
+    if (CWnd::GetCapture() == this) {
         ReleaseCapture();
+    }
     prevClick = curClick;
     curClick = HitTest(point.x, point.y);
     clickHistory.AddTail(curClick);
     if (curClick.kind == tagSelClick::kItem && curClick.index != -1) {
         SetCurSel(curClick.index);
-        if (notifyOwner && owner && owner->m_hWnd)
+        if (notifyOwner && owner && owner->m_hWnd) {
             owner->PostMessage(kItemChosen, static_cast<WPARAM>(curClick.index), 0);
+        }
         Invalidate();
     }
     CDialogEx::OnLButtonUp(nFlags, point);
@@ -493,8 +540,9 @@ void CKitSelWnd::OnRButtonDown(UINT nFlags, CPoint point)
 
 BOOL CKitSelWnd::OnMouseWheel(UINT, short zDelta, CPoint)
 {
-    if (!scrollBar.visible)
+    if (!scrollBar.visible) {
         return TRUE;
+    }
     const int notches = std::max(std::abs(static_cast<int>(zDelta)) / 120, 1);
     const int step = WheelStep() * notches;
     ScrollItemsBy(zDelta <= 0 ? step : -step);
@@ -512,8 +560,9 @@ void CKitSelWnd::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     // The mouse belongs to the list only while it is shown: a list closed by its owner (the focus
     // moved on) must not swallow the next click anywhere.
-    if (!bShow && CWnd::GetCapture() == this)
+    if (!bShow && CWnd::GetCapture() == this) {
         ReleaseCapture();
+    }
     CDialogEx::OnShowWindow(bShow, nStatus);
 }
 
@@ -531,8 +580,9 @@ void CKitSelWnd::OnPaint()
     CDC& dc = canvas.dc();
     dc.FillSolidRect(&clientRect, kWhite);
     DrawItems(dc);
-    if (scrollBar.visible)
+    if (scrollBar.visible) {
         DrawScrollBar(dc);
+    }
     {
         Graphics graphics(dc.GetSafeHdc());
         graphics.SetSmoothingMode(SmoothingModeAntiAlias);
@@ -545,8 +595,9 @@ void CKitSelWnd::OnPaint()
 
 void CKitSelWnd::DrawItems(CDC& dc)
 {
-    if (items.count == 0 || firstVisible < 0)
+    if (items.count == 0 || firstVisible < 0) {
         return;
+    }
     const int width = itemsRect.Width();
     const int height = std::max(visibleHeight, itemsRect.Height());
     const CRect column(0, 0, width, height);
@@ -556,8 +607,9 @@ void CKitSelWnd::DrawItems(CDC& dc)
     int y = 0;
     for (int i = firstVisible; i <= lastVisible; ++i) {
         const tagSelItem* item = items.GetAt(i);
-        if (!item)
+        if (!item) {
             break;
+        }
         const bool underMouse = curClick.kind == tagSelClick::kItem && curClick.index == i;
         COLORREF fill = kWhite;
         COLORREF text = kItemText;

@@ -22,8 +22,9 @@ void CMyButton::EnableButton(BOOL enable)
     if (enable) {
         state = BUTTON_NORMAL;
     } else {
-        if (m_hWnd)
+        if (m_hWnd) {
             CancelHoverAndLeave(m_hWnd);
+        }
         tracking = 0;
         state = BUTTON_DISABLED;
     }
@@ -36,8 +37,9 @@ void CMyButton::EnableButton(BOOL enable)
 void CMyButton::SetIconPath(CString path, BOOL redraw)
 {
     look.iconPath = path;
-    if (redraw && roundedLook && m_hWnd)
+    if (redraw && roundedLook && m_hWnd) {
         Invalidate();
+    }
 }
 
 void CMyButton::DrawItem(LPDRAWITEMSTRUCT item)
@@ -52,18 +54,19 @@ void CMyButton::DrawItem(LPDRAWITEMSTRUCT item)
     KitCanvas canvas(itemDC, rect, true);
     CDC& dc = canvas.dc();
     const CRect local(0, 0, rect.Width(), rect.Height());
-    if (imageMode && lampMode)
+    if (imageMode && lampMode) {
         DrawLamp(dc, local);
-    else if (imageMode)
+    } else if (imageMode) {
         DrawPng(dc, local, selected);
-    else if (roundedLook)
+    } else if (roundedLook) {
         DrawRounded(dc, itemDC, local);
-    else if (stateStyle)
+    } else if (stateStyle) {
         DrawStateRect(dc, local);
-    else if (captionMode)
+    } else if (captionMode) {
         DrawCaptionGlyph(dc, itemDC, local);
-    else
+    } else {
         DrawPlain(dc, local);
+    }
     canvas.CopyTo(itemDC);
 }
 
@@ -73,22 +76,24 @@ void CMyButton::DrawBitmapStyle(CDC& dc, const CRect& item, bool selected)
     CRect text(item);
     text.right -= rightInset;
     text.left = imageWidth * g_nScreenWidth / 1920 + imageX;
-    if (selected)
+    if (selected) {
         text.OffsetRect(1, 1);
-    DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()],
-                kTextCentredLine);
+    }
+    DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()], kTextCentredLine);
 }
 
 void CMyButton::DrawLamp(CDC& dc, const CRect& item)
 {
-    const int frame = (state == BUTTON_PRESSED || state == BUTTON_DISABLED) ? 5 : (blinkPhase ? lampFrameOn : lampFrameOff);
+    const int frame =
+        (state == BUTTON_PRESSED || state == BUTTON_DISABLED) ? 5 : (blinkPhase ? lampFrameOn : lampFrameOff);
     if (frame == -1 || frame > frameCount) {
         dc.FillSolidRect(&item, 0xC75B03);
         return;
     }
     auto image = LoadStrip(imagePath);
-    if (!image || frameCount < 1)
+    if (!image || frameCount < 1) {
         return;
+    }
     const int frameWidth = static_cast<int>(image->GetWidth()) / frameCount;
     DrawStripFrame(dc, *image, frame, frameCount,
                    IconDestination(item, 0, frameWidth, frameWidth, static_cast<int>(image->GetHeight())));
@@ -96,10 +101,11 @@ void CMyButton::DrawLamp(CDC& dc, const CRect& item)
 
 void CMyButton::DrawPng(CDC& dc, const CRect& item, bool selected)
 {
-    if (stateStyle)
+    if (stateStyle) {
         DrawStateRect(dc, item);
-    else
+    } else {
         dc.FillSolidRect(&item, 0xFFFFFF);
+    }
     const int frame = ButtonStripFrame(frameCount, state, true);
     auto image = LoadStrip(imagePath);
     if (image && frame != 0) {
@@ -121,8 +127,9 @@ void CMyButton::DrawPng(CDC& dc, const CRect& item, bool selected)
         DrawStripFrame(dc, *image, frame, frameCount, dest);
     }
     CRect text(item);
-    if (selected && pressOffset)
+    if (selected && pressOffset) {
         text.OffsetRect(1, 1);
+    }
     text.left += textGap + imageX + imageWidth;
     DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()], drawFlags);
 }
@@ -140,11 +147,13 @@ void CMyButton::DrawRounded(CDC& dc, CDC* itemDC, const CRect& item)
 {
     const int i = StateIndex();
     const ARGB fillColour = look.fillColours[i];
-    const bool noFill = (state == BUTTON_NORMAL && look.noFillNormal) || (state == BUTTON_HOVERED && look.noFillHover);
-    if (transparent)
+    const bool noFill =
+        (state == BUTTON_NORMAL && look.noFillNormal) || (state == BUTTON_HOVERED && look.noFillHover);
+    if (transparent) {
         FillSnapshotBackground(dc, itemDC, item);
-    else
+    } else {
         dc.FillSolidRect(&item, ArgbToColorRef(fillColour));
+    }
     if (look.drawFrame) {
         const auto r = static_cast<float>(look.cornerRadius);
         DrawRoundRect(&dc, 0, 0, static_cast<float>(item.Width() - look.borderWidth),
@@ -165,10 +174,11 @@ void CMyButton::DrawRounded(CDC& dc, CDC* itemDC, const CRect& item)
                            CRect(r[0], r[1], r[0] + r[2], r[1] + r[3]));
         }
     }
-    if (wrapText)
+    if (wrapText) {
         DrawWrappedCaption(dc, textColours[i]);
-    else
+    } else {
         DrawKitText(dc, GetWindowTextString(), look.textRect, font, textColours[i], kTextCentredLine);
+    }
 }
 
 void CMyButton::DrawWrappedCaption(CDC& dc, COLORREF colour)
@@ -180,7 +190,8 @@ void CMyButton::DrawWrappedCaption(CDC& dc, COLORREF colour)
     dc.DrawText(caption, &needed, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
     dc.SelectObject(old);
     const int top = area.top + std::max(0, (area.Height() - needed.Height()) / 2);
-    DrawKitText(dc, caption, CRect(area.left, top, area.right, area.bottom), font, colour, DT_CENTER | DT_WORDBREAK);
+    DrawKitText(dc, caption, CRect(area.left, top, area.right, area.bottom), font, colour,
+                DT_CENTER | DT_WORDBREAK);
 }
 
 void CMyButton::DrawStateRect(CDC& dc, const CRect& item)
@@ -189,26 +200,29 @@ void CMyButton::DrawStateRect(CDC& dc, const CRect& item)
     dc.FillSolidRect(&item, backColour);
     const auto w = static_cast<float>(item.Width() - 1);
     const auto h = static_cast<float>(item.Height() - 1);
-    if (gradient)
+    if (gradient) {
         DrawRoundRectGradient(&dc, 0, 0, w, h, 4, 4, 4, 4, borderColours[i], 1, fillColours[i],
                               bottomColours[i]);
-    else
+    } else {
         DrawRoundRect(&dc, 0, 0, w, h, 4, 4, 4, 4, TRUE, borderColours[i], 1, TRUE, fillColours[i]);
-    if (!imageMode)
-        DrawKitText(dc, GetWindowTextString(), item, font, textColours[i],
-                    kTextCentredLine);
+    }
+    if (!imageMode) {
+        DrawKitText(dc, GetWindowTextString(), item, font, textColours[i], kTextCentredLine);
+    }
 }
 
 void CMyButton::DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item)
 {
-    if (transparent)
+    if (transparent) {
         FillSnapshotBackground(dc, itemDC, item);
+    }
     const int i = StateIndex();
     const int w = item.Width();
     const int h = item.Height();
-    if (state >= 2)
+    if (state >= 2) {
         DrawRoundRect(&dc, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 4, 4, 4, 4, FALSE, 0,
                       1, TRUE, fillColours[i]);
+    }
     const int sx = ScaleX(12);
     const int sy = ScaleY(12);
     Graphics graphics(dc.GetSafeHdc());

@@ -12,8 +12,9 @@ int CMyCbSelWnd::WheelStep() const
 void CMyCbSelWnd::OnRButtonUp(UINT nFlags, CPoint point)
 {
     CKitSelWnd::OnRButtonUp(nFlags, point);
-    if (!deleteEnabled || curClick.index == -1)
+    if (!deleteEnabled || curClick.index == -1) {
         return;
+    }
     CPoint cursor;
     GetCursorPos(&cursor);
     CMenu menu;
@@ -24,14 +25,17 @@ void CMyCbSelWnd::OnRButtonUp(UINT nFlags, CPoint point)
 
 BOOL CMyCbSelWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) != kDeleteCommand)
+    if (LOWORD(wParam) != kDeleteCommand) {
         return CKitSelWnd::OnCommand(wParam, lParam);
+    }
     const int index = curClick.index;
-    if (owner && owner->m_hWnd)
+    if (owner && owner->m_hWnd) {
         owner->SendMessage(kItemDeleting, static_cast<WPARAM>(index), 0);
+    }
     DeleteString(index);
     curClick.index = -1;
-    if (owner && owner->m_hWnd)
+    if (owner && owner->m_hWnd) {
         owner->SendMessage(kItemDeleted, 0, 0);
+    }
     return TRUE;
 }

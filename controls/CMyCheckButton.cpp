@@ -19,8 +19,9 @@ void CMyCheckButton::SetImage(std::u16string path, int frames, int width, BOOL r
     imagePath = std::move(path);
     frameCount = frames;
     imageWidth = width;
-    if (redraw && m_hWnd)
+    if (redraw && m_hWnd) {
         Invalidate();
+    }
 }
 
 BOOL CMyCheckButton::OnEraseBkgnd(CDC*)
@@ -30,16 +31,18 @@ BOOL CMyCheckButton::OnEraseBkgnd(CDC*)
 
 void CMyCheckButton::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (!readOnly)
+    if (!readOnly) {
         CButton::OnLButtonDown(nFlags, point);
+    }
 }
 
 // A release outside the box gives no click, so the box must not change either: the owner would
 // never hear of the new state.
 void CMyCheckButton::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (readOnly)
+    if (readOnly) {
         return;
+    }
     CRect client;
     GetClientRect(&client);
     if (!noToggle && GetCapture() == this && client.PtInRect(point)) {
@@ -51,8 +54,9 @@ void CMyCheckButton::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CMyCheckButton::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (readOnly)
+    if (readOnly) {
         return;
+    }
     if (!noToggle) {
         checked = !checked;
         Invalidate();
@@ -62,8 +66,9 @@ void CMyCheckButton::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 int CMyCheckButton::PngFrame() const
 {
-    if (!imageWidth)
+    if (!imageWidth) {
         return checked ? checkedFrame : 1;
+    }
     const bool enabled = IsWindowEnabled() != FALSE;
     switch (frameCount) {
     case 2:
@@ -82,11 +87,13 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
     const int w = item.Width();
     const int h = item.Height();
     if (imageMode) {
-        if (fillBack)
+        if (fillBack) {
             dc.FillSolidRect(&item, backColour);
+        }
         auto image = LoadStrip(CString(imagePath));
-        if (!image)
+        if (!image) {
             return;
+        }
         const int imageH = static_cast<int>(image->GetHeight());
         const CRect dest = imageWidth ? CRect(0, imageH < h ? (h - imageH) / 2 : 0, imageWidth,
                                               (imageH < h ? (h - imageH) / 2 : 0) + std::min(imageH, h))
@@ -97,8 +104,8 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
         const ARGB fill = ColorRefToArgb(checked ? checkedColour : uncheckedColour);
         DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(w - 1), static_cast<float>(h - 1),
                       static_cast<float>(roundRadius), static_cast<float>(roundRadius),
-                      static_cast<float>(roundRadius), static_cast<float>(roundRadius), FALSE, fill, 1.0f, TRUE,
-                      fill);
+                      static_cast<float>(roundRadius), static_cast<float>(roundRadius), FALSE, fill, 1.0f,
+                      TRUE, fill);
     } else if (squareBox) {
         const CRect box((w - 14) / 2, (h - 14) / 2, (w + 14) / 2, (h + 14) / 2);
         CBrush frame(RGB(0, 0, 0));
@@ -108,11 +115,12 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
         dc.FillSolidRect(&inside, checked ? 0xC55D01 : 0xFEFFFC);
     } else if (circleMode) {
         dc.FillSolidRect(&item, circleBack);
-        if (checked)
+        if (checked) {
             DrawEllipseFilled(&dc, ColorRefToArgb(checkedColour), 1, ColorRefToArgb(checkedColour), 0, 0, w,
                               h);
-        else
+        } else {
             DrawEllipseFilled(&dc, 0xFFD8D8D8, 1, ColorRefToArgb(uncheckedColour), 0, 0, w, h);
+        }
     } else {
         dc.FillSolidRect(&item, checked ? checkedColour : uncheckedColour);
     }
@@ -120,15 +128,17 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
 
 void CMyCheckButton::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    if (frameCount < 1)
+    if (frameCount < 1) {
         return;
+    }
     CDC* itemDC = CDC::FromHandle(item->hDC);
     const CRect rect(item->rcItem);
     KitCanvas canvas(itemDC, rect, true);
     const CRect local(0, 0, rect.Width(), rect.Height());
     // The program ships no bitmap resources: a bitmap-mode box draws its text only.
-    if (!bitmapMode)
+    if (!bitmapMode) {
         DrawBox(canvas.dc(), local);
+    }
     CRect text(local);
     text.left = textGap + imageWidth;
     text.right -= rightInset;

@@ -13,8 +13,9 @@ CString CMyDateTimeCtrl::FaceText() const
 {
     SYSTEMTIME date{};
     CString text;
-    if (GetTime(&date) == GDT_VALID)
+    if (GetTime(&date) == GDT_VALID) {
         text.Format(u"%04d/%02d/%02d", date.wYear, date.wMonth, date.wDay);
+    }
     return text;
 }
 
@@ -29,8 +30,9 @@ void CMyDateTimeCtrl::DrawDateCheckBox(CDC& dc, int square, BOOL checked)
     const Color frame = checked ? Color(0xFF06919D) : Color(0xFFC5C5C5);
     Pen pen(frame, 1.0f);
     graphics.DrawRectangle(&pen, left, top, side - 1, side - 1);
-    if (!checked)
+    if (!checked) {
         return;
+    }
     Pen tick(Color(0xFF06919D), 2.0f);
     const PointF points[3] = {PointF(left + side * 0.22f, top + side * 0.52f),
                               PointF(left + side * 0.43f, top + side * 0.72f),
@@ -78,12 +80,15 @@ void CMyDateTimeCtrl::OnPaint()
 BOOL CMyDateTimeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (message != WM_NOTIFY || !header || header->code != DTN_DATETIMECHANGE)
+    if (message != WM_NOTIFY || !header || header->code != DTN_DATETIMECHANGE) {
         return CDateTimeCtrl::OnChildNotify(message, wParam, lParam, pResult);
-    if (pResult)
+    }
+    if (pResult) {
         *pResult = 0;
+    }
     Invalidate();
-    if (notify && GetParent())
+    if (notify && GetParent()) {
         GetParent()->PostMessage(kDateChanged, static_cast<WPARAM>(id), 0);
+    }
     return TRUE;
 }

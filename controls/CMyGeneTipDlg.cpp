@@ -53,8 +53,9 @@ BOOL CMyGeneTipDlg::OnInitDialog()
     StyleCardText(textLabel, textFontSize, textFlags);
     textLabel.SetWindowText(text);
     iconLabel.backColour = 0xFFFFFF;
-    if (const char16_t* icon = IconPath(kind))
+    if (const char16_t* icon = IconPath(kind)) {
         iconLabel.SetImage(icon, 0, 0, 0, FALSE, 1);
+    }
 
     Layout();
     firstButton.SetWindowText(Text(kind == 2 ? 151 : 149));
@@ -63,10 +64,12 @@ BOOL CMyGeneTipDlg::OnInitDialog()
 
     textLabel.ShowWindow(SW_SHOW);
     iconLabel.ShowWindow(SW_SHOW);
-    if (kind == 1 || kind == 2 || kind == 3)
+    if (kind == 1 || kind == 2 || kind == 3) {
         firstButton.ShowWindow(SW_SHOW);
-    if (kind == 2)
+    }
+    if (kind == 2) {
         secondButton.ShowWindow(SW_SHOW);
+    }
     SetFocus();
     return FALSE;
 }
@@ -88,12 +91,13 @@ void CMyGeneTipDlg::Layout()
         PlaceOnCard(firstButton, card, 342, 356, 90, 40);
     }
 
-    if (kind == 2)
+    if (kind == 2) {
         SplitAroundChildren(*this, *this, {&textLabel, &firstButton, &secondButton});
-    else if (kind == 1 || kind == 3)
+    } else if (kind == 1 || kind == 3) {
         SplitAroundChildren(*this, *this, {&textLabel, &firstButton});
-    else
+    } else {
         SplitAroundChildren(*this, *this, {&textLabel});
+    }
 }
 
 void CMyGeneTipDlg::FitText()

@@ -7,8 +7,9 @@ int CMyInputCb::InsertString(int index, CString newText, BOOL redraw)
 
 int CMyInputCb::OpenDropDown()
 {
-    if (!listClosed && list.IsWindowVisible())
+    if (!listClosed && list.IsWindowVisible()) {
         return kAlreadyOpen;
+    }
     listClosed = 1;
     ShowDropDown();
     return 0;
@@ -20,10 +21,12 @@ LRESULT CMyInputCb::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CMyCbSelWnd::kItemDeleting: {
         CString deleted;
         list.GetText(static_cast<int>(wParam), deleted);
-        if (text == deleted)
+        if (text == deleted) {
             SetText(u"", TRUE, FALSE);
-        if (CWnd* parent = GetParent())
+        }
+        if (CWnd* parent = GetParent()) {
             parent->SendMessage(CMyCbSelWnd::kItemDeleting, wParam, lParam);
+        }
         return 0;
     }
     case CMyCbSelWnd::kItemDeleted:
@@ -42,7 +45,8 @@ void CMyInputCb::OnKillFocus(CWnd* pNewWnd)
         SetFocus();
         return;
     }
-    if (!listClosed)
+    if (!listClosed) {
         HideList();
+    }
     CKitCombo::OnKillFocus(pNewWnd);
 }

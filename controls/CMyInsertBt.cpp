@@ -16,10 +16,11 @@ void CMyInsertBt::DrawItem(LPDRAWITEMSTRUCT item)
     const CRect rect(item->rcItem);
     KitCanvas canvas(itemDC, rect, true);
     const CRect local(0, 0, rect.Width(), rect.Height());
-    if (imageMode)
+    if (imageMode) {
         DrawImageLook(canvas.dc(), local, (item->itemState & ODS_SELECTED) != 0);
-    else
+    } else {
         DrawDefaultLook(canvas.dc(), local);
+    }
     canvas.CopyTo(itemDC);
 }
 
@@ -37,8 +38,9 @@ void CMyInsertBt::DrawDefaultLook(CDC& dc, const CRect& item)
         Graphics graphics(dc.GetSafeHdc());
         graphics.SetSmoothingMode(SmoothingModeAntiAlias);
         Point points[3];
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             points[k] = Point(glyph.down[k].x, glyph.down[k].y);
+        }
         if (glyph.chevron) {
             const Color colour(glyphColours[i]);
             Pen pen(colour, static_cast<REAL>(glyph.penWidth));
@@ -61,9 +63,10 @@ void CMyInsertBt::DrawDefaultLook(CDC& dc, const CRect& item)
 void CMyInsertBt::DrawImageLook(CDC& dc, const CRect& item, bool selected)
 {
     const int i = StateIndex();
-    if (rounded)
+    if (rounded) {
         DrawRoundRectSimple(&dc, 1, 1, static_cast<float>(item.Width() - 2),
                             static_cast<float>(item.Height() - 2), 10, backColour, 1, backColour);
+    }
     const int frame = ButtonStripFrame(frameCount, state, true);
     auto image = LoadStrip(CString(imagePath));
     if (image && frame != 0) {
@@ -91,9 +94,11 @@ void CMyInsertBt::DrawImageLook(CDC& dc, const CRect& item, bool selected)
         graphics.DrawLine(&separator, r - 28, item.top + 5, r - 28, item.bottom - 5);
     }
     CRect text(imageX + imageWidth, item.top, r - 28, item.bottom);
-    if (textAtBottom)
+    if (textAtBottom) {
         text.top = text.bottom - 18;
-    if (selected)
+    }
+    if (selected) {
         text.OffsetRect(1, 1);
+    }
     DrawKitText(dc, GetWindowTextString(), text, font, textColours[i], kTextFlags);
 }

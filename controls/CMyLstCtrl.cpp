@@ -117,23 +117,27 @@ void CMyLstCtrl::Relayout()
 
 void CMyLstCtrl::Redraw(BOOL redraw)
 {
-    if (redraw && m_hWnd)
+    if (redraw && m_hWnd) {
         Invalidate();
+    }
 }
 
 // ---- columns -----------------------------------------------------------------------------
 
 int CMyLstCtrl::InsertColumn(int index, CString title, BOOL redraw)
 {
-    if (index < 0)
+    if (index < 0) {
         return kNegativeIndex;
+    }
     index = std::min(index, m_lnkColumns.count);
     tagColumnInfo column;
     column.title = title;
-    if (m_lnkColumns.InsertAt(index, column) != 0)
+    if (m_lnkColumns.InsertAt(index, column) != 0) {
         return kInsertRefused;
-    for (auto* node = m_lnkRows.head; node; node = node->next)
+    }
+    for (auto* node = m_lnkRows.head; node; node = node->next) {
         node->value.InsertAt(index, tagCellInfo());
+    }
     m_nColumnCount = m_lnkColumns.count;
     Relayout();
     Redraw(redraw);
@@ -142,8 +146,9 @@ int CMyLstCtrl::InsertColumn(int index, CString title, BOOL redraw)
 
 int CMyLstCtrl::DeleteAllColumns()
 {
-    if (m_lnkColumns.count == 0)
+    if (m_lnkColumns.count == 0) {
         return kNoColumns;
+    }
     EndEdit();
     m_lnkColumns.RemoveAll();
     m_lnkRows.RemoveAll();
@@ -158,15 +163,19 @@ int CMyLstCtrl::DeleteAllColumns()
 
 int CMyLstCtrl::SetColumnWidth(int col, int width)
 {
-    if (col < 0)
+    if (col < 0) {
         return kFirstNegative;
-    if (col >= m_nColumnCount)
+    }
+    if (col >= m_nColumnCount) {
         return kFirstBeyond;
-    if (width < 0)
+    }
+    if (width < 0) {
         return kNegativeWidth;
+    }
     tagColumnInfo* column = GetColumn(col);
-    if (!column)
+    if (!column) {
         return kNoColumnRecord;
+    }
     column->nWidth = width;
     Relayout();
     return kDone;
@@ -174,12 +183,15 @@ int CMyLstCtrl::SetColumnWidth(int col, int width)
 
 int CMyLstCtrl::SetColumnTitle(CString title, int col, BOOL redraw)
 {
-    if (col < 0)
+    if (col < 0) {
         return kFirstNegative;
-    if (col >= m_nColumnCount)
+    }
+    if (col >= m_nColumnCount) {
         return kFirstBeyond;
-    if (tagColumnInfo* column = GetColumn(col))
+    }
+    if (tagColumnInfo* column = GetColumn(col)) {
         column->title = title;
+    }
     Redraw(redraw);
     return kDone;
 }
@@ -192,25 +204,32 @@ CString CMyLstCtrl::GetColumnTitle(int col) const
 
 int CMyLstCtrl::SetColumnNumLimit(tagNumLimit rule, int col)
 {
-    if (col < 0)
+    if (col < 0) {
         return kFirstNegative;
-    if (col >= m_nColumnCount)
+    }
+    if (col >= m_nColumnCount) {
         return kFirstBeyond;
-    if (tagColumnInfo* column = GetColumn(col))
+    }
+    if (tagColumnInfo* column = GetColumn(col)) {
         column->numLimit = rule;
-    for (auto* node = m_lnkRows.head; node; node = node->next)
-        if (tagCellInfo* cell = node->value.GetAt(col))
+    }
+    for (auto* node = m_lnkRows.head; node; node = node->next) {
+        if (tagCellInfo* cell = node->value.GetAt(col)) {
             cell->numLimit = rule;
+        }
+    }
     return kDone;
 }
 
 int CMyLstCtrl::SetColumnOption(tagNumFormat format, int col)
 {
-    if (col < 0 || col >= m_nColumnCount)
+    if (col < 0 || col >= m_nColumnCount) {
         return kColumnOutside;
+    }
     tagColumnInfo* column = GetColumn(col);
-    if (!column)
+    if (!column) {
         return kOptionNoRecord;
+    }
     column->numFormat = format;
     return kDone;
 }
@@ -237,20 +256,23 @@ tagCellInfo CMyLstCtrl::MakeCell(const tagColumnInfo& column) const
 
 int CMyLstCtrl::InsertRowRecord(int index, int height)
 {
-    if (index < 0)
+    if (index < 0) {
         return kNegativeIndex;
+    }
     index = std::min(index, m_lnkRows.count);
     CLinkList<tagCellInfo> cells;
-    for (auto* node = m_lnkColumns.head; node; node = node->next)
+    for (auto* node = m_lnkColumns.head; node; node = node->next) {
         cells.AddTail(MakeCell(node->value));
+    }
     tagRowInfo record;
     record.nHeight = height;
     m_lnkRows.InsertAt(index, cells);
     m_lnkRowInfo.InsertAt(index, record);
     m_nRowCount = m_lnkRows.count;
     // The editor stays on its cell while rows move under it.
-    if (m_nEditRow >= index)
+    if (m_nEditRow >= index) {
         ++m_nEditRow;
+    }
     Relayout();
     return kDone;
 }
@@ -263,30 +285,35 @@ int CMyLstCtrl::InsertRow(int index)
 int CMyLstCtrl::InsertRowEx(int index, int height, BOOL redraw)
 {
     const int result = InsertRowRecord(index, height);
-    if (result == kDone)
+    if (result == kDone) {
         Redraw(redraw);
+    }
     return result;
 }
 
 void CMyLstCtrl::RemoveRowAt(int index)
 {
-    if (index == m_nEditRow)
+    if (index == m_nEditRow) {
         EndEdit();
+    }
     m_lnkRows.RemoveAt(index);
     m_lnkRowInfo.RemoveAt(index);
     m_nRowCount = m_lnkRows.count;
-    if (m_nEditRow > index)
+    if (m_nEditRow > index) {
         --m_nEditRow;
-    else if (m_nEditRow == index)
+    } else if (m_nEditRow == index) {
         m_nEditRow = -1;
+    }
 }
 
 int CMyLstCtrl::DeleteRow(int index, BOOL redraw)
 {
-    if (index < 0)
+    if (index < 0) {
         return kNegativeIndex;
-    if (index >= m_nRowCount)
+    }
+    if (index >= m_nRowCount) {
         return kIndexBeyond;
+    }
     const int formerTop = m_nFirstRow;
     RemoveRowAt(index);
     Relayout();
@@ -297,17 +324,20 @@ int CMyLstCtrl::DeleteRow(int index, BOOL redraw)
 
 int CMyLstCtrl::DeleteRows(std::vector<int> rows, BOOL redraw)
 {
-    if (rows.empty())
+    if (rows.empty()) {
         return kEmptyVector;
+    }
     const int firstListed = rows.front();
     const int formerTop = m_nFirstRow;
     // From the highest index down, each once: a removal never shifts a row still to go, and a
     // repeated index cannot take an unrelated row with it.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (const int row : rows)
-        if (row >= 0 && row < m_nRowCount)
+    for (const int row : rows) {
+        if (row >= 0 && row < m_nRowCount) {
             RemoveRowAt(row);
+        }
+    }
     Relayout();
     SetTopRow(firstListed < formerTop ? formerTop - 1 : formerTop);
     Redraw(redraw);
@@ -316,8 +346,9 @@ int CMyLstCtrl::DeleteRows(std::vector<int> rows, BOOL redraw)
 
 void CMyLstCtrl::DeleteAllRows(BOOL redraw)
 {
-    if (m_nEditRow >= 0)
+    if (m_nEditRow >= 0) {
         EndEdit();
+    }
     m_lnkRows.RemoveAll();
     m_lnkRowInfo.RemoveAll();
     m_nRowCount = 0;
@@ -331,21 +362,25 @@ void CMyLstCtrl::DeleteAllRows(BOOL redraw)
 void CMyLstCtrl::SetRowHeight(int height)
 {
     m_nRowHeight = height;
-    for (auto* node = m_lnkRowInfo.head; node; node = node->next)
+    for (auto* node = m_lnkRowInfo.head; node; node = node->next) {
         node->value.nHeight = height;
+    }
     Relayout();
 }
 
 int CMyLstCtrl::FitRowsToHeight()
 {
-    if (m_nRowCount == 0)
+    if (m_nRowCount == 0) {
         return kNoRows;
+    }
     const int area = CellAreaHeight();
-    if (CalcTotalHeight() > area)
+    if (CalcTotalHeight() > area) {
         return kRowsTooTall;
+    }
     const int share = area / m_nRowCount;
-    for (auto* node = m_lnkRowInfo.head; node; node = node->next)
+    for (auto* node = m_lnkRowInfo.head; node; node = node->next) {
         node->value.nHeight = share;
+    }
     m_lnkRowInfo.tail->value.nHeight = share + area % m_nRowCount;
     m_nRowHeight = share;
     Relayout();
@@ -354,17 +389,21 @@ int CMyLstCtrl::FitRowsToHeight()
 
 int CMyLstCtrl::SetRowNumbers(int firstRow, int col)
 {
-    if (col < 0)
+    if (col < 0) {
         return kFirstNegative;
-    if (col >= m_nColumnCount)
+    }
+    if (col >= m_nColumnCount) {
         return kFirstBeyond;
-    if (firstRow < 0)
+    }
+    if (firstRow < 0) {
         return kFirstRowNegative;
+    }
     for (int row = firstRow; row < m_nRowCount; ++row) {
         CString number;
         number.Format(u"%d", row + 1);
-        if (tagCellInfo* cell = GetCell(row, col))
+        if (tagCellInfo* cell = GetCell(row, col)) {
             cell->text = number;
+        }
     }
     Redraw(TRUE);
     return kDone;
@@ -374,11 +413,14 @@ int CMyLstCtrl::SetRowNumbers(int firstRow, int col)
 
 void CMyLstCtrl::SetSelectedRows(std::vector<int> rows)
 {
-    for (auto* node = m_lnkRowInfo.head; node; node = node->next)
+    for (auto* node = m_lnkRowInfo.head; node; node = node->next) {
         node->value.bSelected = 0;
-    for (const int row : rows)
-        if (tagRowInfo* record = GetRowInfo(row))
+    }
+    for (const int row : rows) {
+        if (tagRowInfo* record = GetRowInfo(row)) {
             record->bSelected = 1;
+        }
+    }
     Redraw(TRUE);
 }
 
@@ -386,9 +428,11 @@ std::vector<int> CMyLstCtrl::GetSelectedRows() const
 {
     std::vector<int> rows;
     int row = 0;
-    for (auto* node = m_lnkRowInfo.head; node; node = node->next, ++row)
-        if (node->value.bSelected)
+    for (auto* node = m_lnkRowInfo.head; node; node = node->next, ++row) {
+        if (node->value.bSelected) {
             rows.push_back(row);
+        }
+    }
     return rows;
 }
 
@@ -397,10 +441,12 @@ void CMyLstCtrl::SetSingleSelect()
     m_bSingleSelect = 1;
     bool kept = false;
     for (auto* node = m_lnkRowInfo.head; node; node = node->next) {
-        if (!node->value.bSelected)
+        if (!node->value.bSelected) {
             continue;
-        if (kept)
+        }
+        if (kept) {
             node->value.bSelected = 0;
+        }
         kept = true;
     }
     Redraw(TRUE);
@@ -418,14 +464,18 @@ namespace {
 // The four index checks in the order an operation makes them.
 int CheckTwo(int first, int firstCount, int second, int secondCount)
 {
-    if (first < 0)
+    if (first < 0) {
         return CMyLstCtrl::kFirstNegative;
-    if (first >= firstCount)
+    }
+    if (first >= firstCount) {
         return CMyLstCtrl::kFirstBeyond;
-    if (second < 0)
+    }
+    if (second < 0) {
         return CMyLstCtrl::kSecondNegative;
-    if (second >= secondCount)
+    }
+    if (second >= secondCount) {
         return CMyLstCtrl::kSecondBeyond;
+    }
     return CMyLstCtrl::kDone;
 }
 } // namespace
@@ -433,10 +483,12 @@ int CheckTwo(int first, int firstCount, int second, int secondCount)
 int CMyLstCtrl::SetCellText(CString text, int row, int col, BOOL redraw)
 {
     const int check = CheckTwo(col, m_nColumnCount, row, m_nRowCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
-    if (tagCellInfo* cell = GetCell(row, col))
+    }
+    if (tagCellInfo* cell = GetCell(row, col)) {
         cell->text = text;
+    }
     ApplyLinkedCells(row, col, text, FALSE);
     Redraw(redraw);
     return kDone;
@@ -451,8 +503,9 @@ CString CMyLstCtrl::GetCellText(int row, int col) const
 int CMyLstCtrl::SetCellColor(int row, int col, COLORREF colour, int width, int height)
 {
     const int check = CheckTwo(col, m_nColumnCount, row, m_nRowCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
+    }
     if (tagCellInfo* cell = GetCell(row, col)) {
         cell->crColour = colour;
         cell->nSwatchWidth = width;
@@ -465,10 +518,12 @@ int CMyLstCtrl::SetCellColor(int row, int col, COLORREF colour, int width, int h
 int CMyLstCtrl::GetCellColor(int row, int col, COLORREF& colour) const
 {
     const int check = CheckTwo(col, m_nColumnCount, row, m_nRowCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
-    if (const tagCellInfo* cell = GetCell(row, col))
+    }
+    if (const tagCellInfo* cell = GetCell(row, col)) {
         colour = cell->crColour;
+    }
     return kDone;
 }
 
@@ -482,10 +537,12 @@ bool CMyLstCtrl::IsCheckCell(int row, int col) const
 int CMyLstCtrl::SetCellCheck(int row, int col, int checked, BOOL redraw)
 {
     const int check = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
-    if (!IsCheckCell(row, col))
+    }
+    if (!IsCheckCell(row, col)) {
         return kNotCheckCell;
+    }
     GetCell(row, col)->bChecked = checked;
     Redraw(redraw);
     ApplyLinkedCells(row, col, checked ? u"TRUE" : u"FALSE", FALSE);
@@ -495,10 +552,12 @@ int CMyLstCtrl::SetCellCheck(int row, int col, int checked, BOOL redraw)
 int CMyLstCtrl::GetCellCheck(int row, int col, int& checked) const
 {
     const int check = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
-    if (!IsCheckCell(row, col))
+    }
+    if (!IsCheckCell(row, col)) {
         return kNotCheckCell;
+    }
     checked = GetCell(row, col)->bChecked;
     return kDone;
 }
@@ -506,8 +565,9 @@ int CMyLstCtrl::GetCellCheck(int row, int col, int& checked) const
 int CMyLstCtrl::SetCellComboItems(int row, int col, const CLinkList<CString>& items)
 {
     const int check = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
+    }
     if (tagCellInfo* cell = GetCell(row, col)) {
         cell->bComboCell = 1;
         cell->bOwnItems = 1;
@@ -528,13 +588,16 @@ int CMyLstCtrl::FindLinks(const std::map<int, CLinkList<int>>& links, int key, c
                           const CLinkList<int>*& listed, int& value) const
 {
     const auto found = links.find(key);
-    if (found == links.end())
+    if (found == links.end()) {
         return kNoColumnLinks;
-    if (found->second.count == 0)
+    }
+    if (found->second.count == 0) {
         return kEmptyLinks;
+    }
     const auto linked = m_mapLinkValues.find(text);
-    if (linked == m_mapLinkValues.end())
+    if (linked == m_mapLinkValues.end()) {
         return kNoLinkValue;
+    }
     listed = &found->second;
     value = linked->second;
     return kDone;
@@ -545,13 +608,17 @@ int CMyLstCtrl::ApplyLinkedCells(int row, int col, CString text, BOOL redraw)
     int result = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
     const CLinkList<int>* columns = nullptr;
     int value = 0;
-    if (result == kDone)
+    if (result == kDone) {
         result = FindLinks(m_mapColumnLinks, col, text, columns, value);
-    if (result != kDone)
+    }
+    if (result != kDone) {
         return result;
-    for (auto* node = columns->head; node; node = node->next)
-        if (tagCellInfo* cell = GetCell(row, node->value))
+    }
+    for (auto* node = columns->head; node; node = node->next) {
+        if (tagCellInfo* cell = GetCell(row, node->value)) {
             cell->bReadOnly = value;
+        }
+    }
     Redraw(redraw);
     return kDone;
 }
@@ -561,13 +628,17 @@ int CMyLstCtrl::PostLinkedValue(int row, int col, CString text, BOOL redraw)
     int result = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
     const CLinkList<int>* values = nullptr;
     int value = 0;
-    if (result == kDone)
+    if (result == kDone) {
         result = FindLinks(m_mapRowLinks, row, text, values, value);
-    if (result != kDone)
+    }
+    if (result != kDone) {
         return result;
-    if (CWnd* parent = GetParent())
-        for (auto* node = values->head; node; node = node->next)
+    }
+    if (CWnd* parent = GetParent()) {
+        for (auto* node = values->head; node; node = node->next) {
             parent->PostMessage(kLinkedValue, static_cast<WPARAM>(node->value), static_cast<LPARAM>(value));
+        }
+    }
     Redraw(redraw);
     return kDone;
 }
@@ -575,14 +646,17 @@ int CMyLstCtrl::PostLinkedValue(int row, int col, CString text, BOOL redraw)
 int CMyLstCtrl::NotifyCellChanged(int row, int col)
 {
     const int check = CheckTwo(row, m_nRowCount, col, m_nColumnCount);
-    if (check != kDone)
+    if (check != kDone) {
         return check;
+    }
     const tagColumnInfo* column = GetColumn(col);
-    if (!column || !column->bNotifyChange)
+    if (!column || !column->bNotifyChange) {
         return kColumnSilent;
+    }
     CWnd* parent = m_hWnd ? GetParent() : nullptr;
-    if (!parent)
+    if (!parent) {
         return kNoParent;
+    }
     parent->PostMessage(kCellChanged, static_cast<WPARAM>(row), static_cast<LPARAM>(col));
     return kDone;
 }
@@ -618,7 +692,8 @@ int CMyLstCtrl::SetEditFont(CString face, int size, int weight, int unit)
         m_combo.list.SetFont(face, size, weight, unit);
         m_combo.UpdateTextMetrics();
     }
-    if (edit)
+    if (edit) {
         return kFontToEdit;
+    }
     return combo ? kFontToCombo : kNoEditors;
 }

@@ -20,8 +20,9 @@ void CMyLstCtrl::CreateEditors()
     m_edit.inPlace = 1;
     m_edit.inPlaceId = kEditTag;
     m_edit.enterNotify = 1;
-    for (COLORREF& colour : m_edit.textColours)
+    for (COLORREF& colour : m_edit.textColours) {
         colour = kEditText;
+    }
     m_edit.leftMargin = m_edit.rightMargin = margin;
     m_edit.SetFont(g_strUiFontFace, fontSize, FW_NORMAL, 1);
     m_edit.Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), this, kEditId);
@@ -75,8 +76,9 @@ void CMyLstCtrl::OpenCombo(int row, int col)
     const bool comboCell = cell->bComboCell != 0;
     const CLinkList<CString>& items = comboCell && cell->bOwnItems ? cell->items : column->items;
     m_combo.ResetContent();
-    for (auto* node = items.head; node; node = node->next)
+    for (auto* node = items.head; node; node = node->next) {
         m_combo.InsertString(m_combo.list.GetCount(), node->value, FALSE);
+    }
     m_combo.SetText(cell->text, FALSE, FALSE);
     m_nPrevEditRow = m_nEditRow;
     m_nPrevEditCol = m_nEditCol;
@@ -111,8 +113,9 @@ void CMyLstCtrl::OpenColourPicker(int row, int col)
 {
     UpdateCellRects(row, col);
     const tagCellInfo* cell = GetCell(row, col);
-    if (!cell || !m_colourPicker.m_hWnd)
+    if (!cell || !m_colourPicker.m_hWnd) {
         return;
+    }
     m_colourPicker.m_nRow = row;
     m_colourPicker.m_nCol = col;
     const CRect place = PlacePopup(cell->rcSwatch, m_colourPicker.m_nWidth, m_colourPicker.m_nHeight);
@@ -123,8 +126,9 @@ void CMyLstCtrl::OpenColourPicker(int row, int col)
 CRect CMyLstCtrl::PlacePopup(const RECT& swatch, int width, int height) const
 {
     CRect onScreen(swatch);
-    if (m_hWnd)
+    if (m_hWnd) {
         ClientToScreen(&onScreen);
+    }
     RECT workArea{0, 0, 0, 0};
     SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
     return PopupRect(onScreen, width, height, workArea);
@@ -152,28 +156,33 @@ CRect CMyLstCtrl::PopupRect(const RECT& swatch, int width, int height, const REC
 
 void CMyLstCtrl::ClampToMinimum(const tagNumLimit& rule, CString& text)
 {
-    if (!rule.bCheckMin)
+    if (!rule.bCheckMin) {
         return;
+    }
     const bool integer = rule.bIntegerOnly && !rule.bReal;
     const double value = integer ? _wtoi(text) : _wtof(text);
-    if (value >= rule.dMin)
+    if (value >= rule.dMin) {
         return;
-    if (integer)
+    }
+    if (integer) {
         text.Format(u"%d", static_cast<int>(rule.dMin));
-    else
+    } else {
         text.Format(u"%.2lf", rule.dMin);
+    }
 }
 
 void CMyLstCtrl::CommitText(int row, int col, CString text, bool fromEdit)
 {
     tagCellInfo* cell = GetCell(row, col);
     const tagColumnInfo* column = GetColumn(col);
-    if (!cell || !column)
+    if (!cell || !column) {
         return;
+    }
     if (fromEdit) {
         ClampToMinimum(cell->numLimit, text);
-        if (m_bFormatSwitch)
+        if (m_bFormatSwitch) {
             FormatToDecimals(column->numFormat, text);
+        }
     } else {
         m_bComboChanged = 1;
     }
@@ -195,21 +204,25 @@ void CMyLstCtrl::EndEdit()
         m_bEditOpen = 0;
         m_strEndText = m_edit.GetText();
         m_edit.ShowWindow(SW_HIDE);
-        if (m_strEndText != m_strStartText)
+        if (m_strEndText != m_strStartText) {
             CommitText(m_nEditRow, m_nEditCol, m_strEndText, true);
+        }
     }
     if (m_bComboOpen || (m_combo.m_hWnd && m_combo.IsWindowVisible())) {
         m_bComboOpen = 0;
         m_strEndText = m_combo.GetText();
         m_combo.ShowWindow(SW_HIDE);
-        if (m_combo.list.m_hWnd && m_combo.list.IsWindowVisible())
+        if (m_combo.list.m_hWnd && m_combo.list.IsWindowVisible()) {
             m_combo.list.ShowWindow(SW_HIDE);
+        }
         m_combo.listClosed = 1;
-        if (m_strEndText != m_strStartText)
+        if (m_strEndText != m_strStartText) {
             CommitText(m_nEditRow, m_nEditCol, m_strEndText, false);
+        }
     }
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
 }
 
 LRESULT CMyLstCtrl::OnEditFinished(WPARAM tag)
@@ -218,13 +231,15 @@ LRESULT CMyLstCtrl::OnEditFinished(WPARAM tag)
         if (tag == static_cast<WPARAM>(kEditTag) && m_edit.m_hWnd && m_bEditOpen) {
             m_bEditOpen = 0;
             m_strEndText = m_edit.GetText();
-            if (m_strEndText != m_strStartText)
+            if (m_strEndText != m_strStartText) {
                 CommitText(m_nEditRow, m_nEditCol, m_strEndText, true);
+            }
         } else if (tag == static_cast<WPARAM>(kComboTag) && m_combo.m_hWnd && m_bComboOpen) {
             m_bComboOpen = 0;
             m_strEndText = m_combo.GetText();
-            if (m_strEndText != m_strStartText)
+            if (m_strEndText != m_strStartText) {
                 CommitText(m_nEditRow, m_nEditCol, m_strEndText, false);
+            }
         }
     }
     Invalidate();
@@ -233,11 +248,13 @@ LRESULT CMyLstCtrl::OnEditFinished(WPARAM tag)
 
 void CMyLstCtrl::CommitComboText()
 {
-    if (!GetCell(m_nEditRow, m_nEditCol) || !m_combo.IsWindowVisible())
+    if (!GetCell(m_nEditRow, m_nEditCol) || !m_combo.IsWindowVisible()) {
         return;
+    }
     m_strEndText = m_combo.GetText();
-    if (m_strEndText != m_strStartText)
+    if (m_strEndText != m_strStartText) {
         CommitText(m_nEditRow, m_nEditCol, m_strEndText, false);
+    }
     Invalidate();
 }
 
@@ -247,18 +264,22 @@ LRESULT CMyLstCtrl::OnColourChosen(WPARAM colour, LPARAM packed)
     // index beyond the table.
     const int row = static_cast<int>(LOWORD(static_cast<DWORD>(packed)));
     const int col = static_cast<int>(HIWORD(static_cast<DWORD>(packed)));
-    if (row >= m_nRowCount)
+    if (row >= m_nRowCount) {
         return kColourRowBeyond;
-    if (col >= m_nColumnCount)
+    }
+    if (col >= m_nColumnCount) {
         return kColourColumnBeyond;
+    }
     tagCellInfo* cell = GetCell(row, col);
     const COLORREF chosen = static_cast<COLORREF>(colour);
-    if (cell->crColour == chosen)
+    if (cell->crColour == chosen) {
         return kSameColour;
+    }
     cell->crColour = chosen;
     Invalidate();
-    if (CWnd* parent = GetParent())
+    if (CWnd* parent = GetParent()) {
         parent->PostMessage(kCellChanged, static_cast<WPARAM>(row), static_cast<LPARAM>(col));
+    }
     return kDone;
 }
 
@@ -272,14 +293,16 @@ LRESULT CMyLstCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case CMyNewEdit::kTextEdited:
     case CMyNewEdit::kTextSet:
-        if (wParam == static_cast<WPARAM>(kComboNotifyTag))
+        if (wParam == static_cast<WPARAM>(kComboNotifyTag)) {
             CommitComboText();
+        }
         return 0;
     case CColorSelectDlg::kColourChosen:
         return OnColourChosen(wParam, lParam);
     case kItemDeleting:
-        if (CWnd* parent = GetParent())
+        if (CWnd* parent = GetParent()) {
             parent->SendMessage(kItemDeleting, static_cast<WPARAM>(m_nEditCol), static_cast<LPARAM>(wParam));
+        }
         return 0;
     default:
         return CDialogEx::WindowProc(message, wParam, lParam);

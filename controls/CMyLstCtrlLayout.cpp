@@ -12,25 +12,31 @@ constexpr int kEndTolerance = 1;
 
 int CMyLstCtrl::SumColumnWidths(int first, int last) const
 {
-    if (first < 0 || first >= m_nColumnCount || last < 0 || last >= m_nColumnCount)
+    if (first < 0 || first >= m_nColumnCount || last < 0 || last >= m_nColumnCount) {
         return kInvalidRange;
+    }
     int sum = 0;
     int col = 0;
-    for (auto* node = m_lnkColumns.head; node && col <= last; node = node->next, ++col)
-        if (col >= first)
+    for (auto* node = m_lnkColumns.head; node && col <= last; node = node->next, ++col) {
+        if (col >= first) {
             sum += node->value.nWidth;
+        }
+    }
     return sum;
 }
 
 int CMyLstCtrl::SumRowHeights(int first, int last) const
 {
-    if (first < 0 || first >= m_nRowCount || last < 0 || last >= m_nRowCount)
+    if (first < 0 || first >= m_nRowCount || last < 0 || last >= m_nRowCount) {
         return kInvalidRange;
+    }
     int sum = 0;
     int row = 0;
-    for (auto* node = m_lnkRowInfo.head; node && row <= last; node = node->next, ++row)
-        if (row >= first)
+    for (auto* node = m_lnkRowInfo.head; node && row <= last; node = node->next, ++row) {
+        if (row >= first) {
             sum += node->value.nHeight;
+        }
+    }
     return sum;
 }
 
@@ -48,29 +54,33 @@ int CMyLstCtrl::CalcTotalHeight()
 
 int CMyLstCtrl::GetColumnX(int col) const
 {
-    if (m_nFirstCol < 0 || col < m_nFirstCol)
+    if (m_nFirstCol < 0 || col < m_nFirstCol) {
         return -1;
+    }
     return col == m_nFirstCol ? 0 : SumColumnWidths(m_nFirstCol, col - 1);
 }
 
 int CMyLstCtrl::GetRowY(int row) const
 {
-    if (m_nFirstRow < 0 || row < m_nFirstRow)
+    if (m_nFirstRow < 0 || row < m_nFirstRow) {
         return -1;
+    }
     return row == m_nFirstRow ? 0 : SumRowHeights(m_nFirstRow, row - 1);
 }
 
 int CMyLstCtrl::ColumnPosition() const
 {
-    if (m_nFirstCol <= 0)
+    if (m_nFirstCol <= 0) {
         return m_nFirstCol < 0 ? 0 : m_nHOffset;
+    }
     return SumColumnWidths(0, m_nFirstCol - 1) + m_nHOffset;
 }
 
 int CMyLstCtrl::RowPosition() const
 {
-    if (m_nFirstRow <= 0)
+    if (m_nFirstRow <= 0) {
         return m_nFirstRow < 0 ? 0 : m_nVOffset;
+    }
     return SumRowHeights(0, m_nFirstRow - 1) + m_nVOffset;
 }
 
@@ -96,10 +106,11 @@ void CMyLstCtrl::CalcLayout()
 
     bool horizontal = m_rcCells.Width() < m_nTotalWidth;
     bool vertical = m_rcCells.Height() < m_nTotalHeight;
-    if (horizontal && !vertical && m_rcCells.Height() - m_hBar.height < m_nTotalHeight)
+    if (horizontal && !vertical && m_rcCells.Height() - m_hBar.height < m_nTotalHeight) {
         vertical = true;
-    else if (vertical && !horizontal && m_rcCells.Width() - m_vBar.width < m_nTotalWidth)
+    } else if (vertical && !horizontal && m_rcCells.Width() - m_vBar.width < m_nTotalWidth) {
         horizontal = true;
+    }
     LayoutBars(cx, cy, horizontal, vertical);
 }
 
@@ -109,8 +120,9 @@ void CMyLstCtrl::LayoutBars(int cx, int cy, bool horizontal, bool vertical)
     const int inset = m_bLayeredFrame ? b : 0;
     m_hBar.visible = horizontal ? 1 : 0;
     m_vBar.visible = vertical ? 1 : 0;
-    if (horizontal)
+    if (horizontal) {
         m_rcCells.bottom = cy - b - m_hBar.height;
+    }
     if (vertical) {
         m_rcCells.right = cx - b - m_vBar.width;
         m_rcHeader.right = m_rcCells.right;
@@ -152,8 +164,9 @@ void CMyLstCtrl::UpdateVScrollBar()
 int CMyLstCtrl::CalcEmptyRowLines()
 {
     const int height = CellAreaHeight();
-    if (height <= 0)
+    if (height <= 0) {
         return -1;
+    }
     const int h = std::max(m_nRowHeight, 1);
     // The smallest k for which (k + 1) rows reach the cell area's height.
     m_nEmptyLineCount = std::max((height + h - 1) / h - 1, 0);
@@ -169,8 +182,9 @@ void CMyLstCtrl::FindLastColumn(bool tolerateEnd)
     int sum = 0;
     int col = 0;
     for (auto* node = m_lnkColumns.head; node; node = node->next, ++col) {
-        if (col < m_nFirstCol)
+        if (col < m_nFirstCol) {
             continue;
+        }
         sum += node->value.nWidth - (col == m_nFirstCol ? m_nHOffset : 0);
         const bool lastColumn = node->next == nullptr;
         if (sum == width || (tolerateEnd && lastColumn && std::abs(sum - width) <= kEndTolerance)) {
@@ -202,8 +216,9 @@ void CMyLstCtrl::FindLastRow(bool tolerateEnd)
     int sum = 0;
     int row = 0;
     for (auto* node = m_lnkRowInfo.head; node; node = node->next, ++row) {
-        if (row < m_nFirstRow)
+        if (row < m_nFirstRow) {
             continue;
+        }
         sum += node->value.nHeight - (row == m_nFirstRow ? m_nVOffset : 0);
         const bool lastRow = node->next == nullptr;
         if (sum == height || (tolerateEnd && lastRow && std::abs(sum - height) <= kEndTolerance)) {
@@ -305,15 +320,18 @@ void CMyLstCtrl::PlaceRowsAt(int pos)
 
 int CMyLstCtrl::ScrollHorz(int delta)
 {
-    if (m_nColumnCount == 0)
+    if (m_nColumnCount == 0) {
         return kNoColumns;
+    }
     const int position = ColumnPosition();
-    if (delta > 0)
+    if (delta > 0) {
         delta = std::max(std::min(delta, m_nTotalWidth - CellAreaWidth() - position), 0);
-    else
+    } else {
         delta = std::min(std::max(delta, -position), 0);
-    if (delta == 0)
+    }
+    if (delta == 0) {
         return kNoMovement;
+    }
     if (m_nTotalWidth > CellAreaWidth()) {
         PlaceColumnsAt(position + delta);
         FindLastColumn(true);
@@ -321,22 +339,26 @@ int CMyLstCtrl::ScrollHorz(int delta)
     m_nVisibleWidth = SumColumnWidths(m_nFirstCol, m_nLastCol);
     m_hBar.position = position + delta;
     m_hBar.Update();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
 int CMyLstCtrl::ScrollVert(int delta)
 {
-    if (m_nRowCount == 0)
+    if (m_nRowCount == 0) {
         return kNoRowsToScroll;
+    }
     const int position = RowPosition();
-    if (delta > 0)
+    if (delta > 0) {
         delta = std::max(std::min(delta, m_nTotalHeight - CellAreaHeight() - position), 0);
-    else
+    } else {
         delta = std::min(std::max(delta, -position), 0);
-    if (delta == 0)
+    }
+    if (delta == 0) {
         return kNoMovement;
+    }
     if (m_nTotalHeight > CellAreaHeight()) {
         PlaceRowsAt(position + delta);
         FindLastRow(true);
@@ -344,17 +366,20 @@ int CMyLstCtrl::ScrollVert(int delta)
     m_nVisibleHeight = SumRowHeights(m_nFirstRow, m_nLastRow);
     m_vBar.position = position + delta;
     m_vBar.Update();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
 int CMyLstCtrl::SetHorzPos(int pos)
 {
-    if (m_nColumnCount == 0)
+    if (m_nColumnCount == 0) {
         return kNoColumns;
-    if (pos < 0)
+    }
+    if (pos < 0) {
         return kNegativePosition;
+    }
     // Never further than the end of the table: beyond it the view would hold no column.
     pos = std::min(pos, std::max(m_nTotalWidth - CellAreaWidth(), 0));
     PlaceColumnsAt(pos);
@@ -366,17 +391,20 @@ int CMyLstCtrl::SetHorzPos(int pos)
     }
     m_nVisibleWidth = SumColumnWidths(m_nFirstCol, m_nLastCol);
     UpdateHScrollBar();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
 int CMyLstCtrl::SetVertPos(int pos)
 {
-    if (m_nRowCount == 0)
+    if (m_nRowCount == 0) {
         return kNoRowsToScroll;
-    if (pos < 0)
+    }
+    if (pos < 0) {
         return kNegativePosition;
+    }
     pos = std::min(pos, std::max(m_nTotalHeight - CellAreaHeight(), 0));
     PlaceRowsAt(pos);
     if (m_nTotalHeight > CellAreaHeight()) {
@@ -387,8 +415,9 @@ int CMyLstCtrl::SetVertPos(int pos)
     }
     m_nVisibleHeight = SumRowHeights(m_nFirstRow, m_nLastRow);
     UpdateVScrollBar();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return kDone;
 }
 
@@ -418,8 +447,9 @@ int CMyLstCtrl::SetTopRow(int row)
     }
     m_nVisibleHeight = SumRowHeights(m_nFirstRow, m_nLastRow);
     UpdateVScrollBar();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return result;
 }
 
@@ -427,26 +457,30 @@ int CMyLstCtrl::SetTopRow(int row)
 
 int CMyLstCtrl::ColumnAtX(int x) const
 {
-    if (m_nFirstCol < 0)
+    if (m_nFirstCol < 0) {
         return -1;
+    }
     int right = m_rcCells.left - m_nHOffset;
     for (int col = m_nFirstCol; col <= m_nLastCol; ++col) {
         right += GetColumn(col)->nWidth;
-        if (x < right)
+        if (x < right) {
             return col;
+        }
     }
     return -1;
 }
 
 int CMyLstCtrl::RowAtY(int y) const
 {
-    if (m_nFirstRow < 0)
+    if (m_nFirstRow < 0) {
         return -1;
+    }
     int bottom = m_nHeaderHeight - m_nVOffset;
     for (int row = m_nFirstRow; row <= m_nLastRow; ++row) {
         bottom += GetRowInfo(row)->nHeight;
-        if (y < bottom)
+        if (y < bottom) {
             return row;
+        }
     }
     return -1;
 }
@@ -457,8 +491,9 @@ tagHitInfo CMyLstCtrl::HitTest(int x, int y) const
     hit.x = x;
     hit.y = y;
     const POINT point{x, y};
-    if (!m_rcFrame.PtInRect(point) || m_nColumnCount == 0)
+    if (!m_rcFrame.PtInRect(point) || m_nColumnCount == 0) {
         return hit;
+    }
     if (m_rcHeader.PtInRect(point)) {
         hit.nCode = tagHitInfo::HIT_HEADER;
         hit.nCol = ColumnAtX(x);
@@ -470,9 +505,10 @@ tagHitInfo CMyLstCtrl::HitTest(int x, int y) const
         hit.nRow = RowAtY(y);
         return hit;
     }
-    if (m_hBar.visible && PtInRect(&m_hBar.rcBar, point))
+    if (m_hBar.visible && PtInRect(&m_hBar.rcBar, point)) {
         hit.nCode = tagHitInfo::HIT_HSCROLL;
-    else if (m_vBar.visible && PtInRect(&m_vBar.rcBar, point))
+    } else if (m_vBar.visible && PtInRect(&m_vBar.rcBar, point)) {
         hit.nCode = tagHitInfo::HIT_VSCROLL;
+    }
     return hit;
 }

@@ -18,12 +18,15 @@ bool IsBarHovered(const tagScrollBar& bar)
 void UpdateThumbState(tagScrollBar& bar, UINT nFlags, CPoint point)
 {
     bar.HitTest(point.x, point.y);
-    if (!bar.visible || !bar.thumbHover)
+    if (!bar.visible || !bar.thumbHover) {
         return;
-    if (bar.pressed)
+    }
+    if (bar.pressed) {
         bar.pressedOnThumb = 1;
-    if (bar.pressedOnThumb && (nFlags & MK_LBUTTON))
+    }
+    if (bar.pressedOnThumb && (nFlags & MK_LBUTTON)) {
         bar.dragging = 1;
+    }
 }
 } // namespace
 
@@ -32,10 +35,12 @@ void CMyLstCtrl::OnMouseMove(UINT nFlags, CPoint point)
     if (m_bEditable) {
         UpdateThumbState(m_hBar, nFlags, point);
         UpdateThumbState(m_vBar, nFlags, point);
-        if (m_hBar.dragging && m_hBar.visible)
+        if (m_hBar.dragging && m_hBar.visible) {
             DragThumb(m_hBar, point.x - m_ptLastMove.x);
-        if (m_vBar.dragging && m_vBar.visible)
+        }
+        if (m_vBar.dragging && m_vBar.visible) {
             DragThumb(m_vBar, point.y - m_ptLastMove.y);
+        }
     }
     m_ptLastMove = point;
     CDialogEx::OnMouseMove(nFlags, point);
@@ -48,16 +53,19 @@ void CMyLstCtrl::DragThumb(tagScrollBar& bar, int delta)
     const int trackStart = horizontal ? bar.rcArrow1.right : bar.rcArrow1.bottom;
     const int current = (horizontal ? bar.rcThumb.left : bar.rcThumb.top) - trackStart;
     const int offset = std::clamp(current + delta, 0, std::max(bar.freeTrack, 0));
-    if (offset == current)
+    if (offset == current) {
         return;
+    }
     // At the far end the view goes exactly to the end, whatever the rounding of the factor.
     int position = static_cast<int>(offset * bar.pixelsPerThumbPixel);
-    if (offset == bar.freeTrack)
+    if (offset == bar.freeTrack) {
         position = std::max(bar.range - bar.page, 0);
-    if (horizontal)
+    }
+    if (horizontal) {
         SetHorzPos(position);
-    else
+    } else {
         SetVertPos(position);
+    }
     // The thumb stays under the mouse rather than where the rounded position puts it.
     const int length =
         horizontal ? bar.rcThumb.right - bar.rcThumb.left : bar.rcThumb.bottom - bar.rcThumb.top;
@@ -74,8 +82,9 @@ void CMyLstCtrl::DragThumb(tagScrollBar& bar, int delta)
 
 bool CMyLstCtrl::PressBar(tagScrollBar& bar, CPoint point)
 {
-    if (!IsBarHovered(bar))
+    if (!IsBarHovered(bar)) {
         return false;
+    }
     bar.pressed = 1;
     bar.pressX = point.x;
     bar.pressY = point.y;
@@ -99,8 +108,9 @@ void CMyLstCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         const tagHitInfo hit = HitTest(point.x, point.y);
         if (hit.nCode == tagHitInfo::HIT_CELLS && m_bMouseInput && CanEditCell(hit.nRow, hit.nCol)) {
             const tagCellInfo* cell = GetCell(hit.nRow, hit.nCol);
-            if (cell->bComboCell || GetColumn(hit.nCol)->bComboColumn)
+            if (cell->bComboCell || GetColumn(hit.nCol)->bComboColumn) {
                 OpenCombo(hit.nRow, hit.nCol);
+            }
         }
     }
     CDialogEx::OnLButtonDown(nFlags, point);
@@ -109,24 +119,26 @@ void CMyLstCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 void CMyLstCtrl::ScrollByBarParts()
 {
     if (m_hBar.visible) {
-        if (m_hBar.hoverArrow1)
+        if (m_hBar.hoverArrow1) {
             ScrollHorz(-m_nRowHeight);
-        else if (m_hBar.hoverArrow2)
+        } else if (m_hBar.hoverArrow2) {
             ScrollHorz(m_nRowHeight);
-        else if (m_hBar.hoverTrackBefore)
+        } else if (m_hBar.hoverTrackBefore) {
             ScrollHorz(-m_hBar.page);
-        else if (m_hBar.hoverTrackAfter)
+        } else if (m_hBar.hoverTrackAfter) {
             ScrollHorz(m_hBar.page);
+        }
     }
     if (m_vBar.visible) {
-        if (m_vBar.hoverArrow1)
+        if (m_vBar.hoverArrow1) {
             ScrollVert(-m_nRowHeight);
-        else if (m_vBar.hoverArrow2)
+        } else if (m_vBar.hoverArrow2) {
             ScrollVert(m_nRowHeight);
-        else if (m_vBar.hoverTrackBefore)
+        } else if (m_vBar.hoverTrackBefore) {
             ScrollVert(-m_vBar.page);
-        else if (m_vBar.hoverTrackAfter)
+        } else if (m_vBar.hoverTrackAfter) {
             ScrollVert(m_vBar.page);
+        }
     }
 }
 
@@ -140,32 +152,37 @@ void CMyLstCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     const bool dragged = m_hBar.dragging || m_vBar.dragging;
     m_hBar.HitTest(point.x, point.y);
     m_vBar.HitTest(point.x, point.y);
-    if (!dragged)
+    if (!dragged) {
         ScrollByBarParts();
+    }
     m_bButtonDown = 0;
     m_hBar.pressed = m_hBar.pressedOnThumb = m_hBar.dragging = 0;
     m_vBar.pressed = m_vBar.pressedOnThumb = m_vBar.dragging = 0;
-    if (CWnd::GetCapture() == this)
+    if (CWnd::GetCapture() == this) {
         ReleaseCapture();
+    }
     m_hitPrevious = m_hitCurrent;
     m_hitCurrent = HitTest(point.x, point.y);
     m_lnkClickHistory.AddTail(m_hitCurrent);
     const int row = m_hitCurrent.nRow;
     const int col = m_hitCurrent.nCol;
     if (m_hitCurrent.nCode == tagHitInfo::HIT_CELLS && row >= 0 && col >= 0 && m_bMouseInput &&
-        !GetRowInfo(row)->bReadOnly && !GetColumn(col)->bReadOnly && GetParent())
+        !GetRowInfo(row)->bReadOnly && !GetColumn(col)->bReadOnly && GetParent()) {
         ClickCell(row, col, (nFlags & MK_CONTROL) != 0 || GetKeyState(VK_CONTROL) < 0);
+    }
     CDialogEx::OnLButtonUp(nFlags, point);
 }
 
 int CMyLstCtrl::ToggleCheck(int row, int col, bool notify)
 {
     tagCellInfo* cell = GetCell(row, col);
-    if (!cell)
+    if (!cell) {
         return kSecondBeyond;
+    }
     cell->bChecked = cell->bChecked ? 0 : 1;
-    if (notify)
+    if (notify) {
         NotifyCellChanged(row, col);
+    }
     ApplyLinkedCells(row, col, cell->bChecked ? u"TRUE" : u"FALSE", FALSE);
     Invalidate();
     return kDone;
@@ -179,8 +196,9 @@ void CMyLstCtrl::ClickCell(int row, int col, bool ctrl)
     const bool firstColumnOfSingle = col == 0 && m_bSingleSelect;
     if (ctrl && !m_bSingleSelect) {
         record->bSelected = record->bSelected ? 0 : 1;
-        if (IsCheckCell(row, col))
+        if (IsCheckCell(row, col)) {
             ToggleCheck(row, col, false);
+        }
         Invalidate();
     } else if (column->bColorColumn && column->bColorEditable && !firstColumnOfSingle && m_bInPlaceEdit) {
         OpenColourPicker(row, col);
@@ -192,8 +210,9 @@ void CMyLstCtrl::ClickCell(int row, int col, bool ctrl)
     } else {
         ToggleCheck(row, col, true);
     }
-    if (m_bNotifyClicks)
+    if (m_bNotifyClicks) {
         GetParent()->PostMessage(kRowClicked, 0, 0);
+    }
 }
 
 void CMyLstCtrl::SelectByClick(int row)
@@ -209,22 +228,27 @@ void CMyLstCtrl::SelectByClick(int row)
     }
     const tagColumnInfo* first = GetColumn(0);
     const bool firstColumnChecks = m_bSingleSelect && first && first->bCheckColumn;
-    if (firstColumnChecks)
+    if (firstColumnChecks) {
         GetCell(row, 0)->bChecked = record->bSelected;
+    }
     int other = 0;
     for (auto* node = m_lnkRowInfo.head; node; node = node->next, ++other) {
-        if (other == row)
+        if (other == row) {
             continue;
+        }
         if (node->value.bSelected) {
             node->value.bSelected = 0;
             repaint = repaint || (other >= m_nFirstRow && other <= m_nLastRow);
         }
-        if (firstColumnChecks)
-            if (tagCellInfo* check = GetCell(other, 0))
+        if (firstColumnChecks) {
+            if (tagCellInfo* check = GetCell(other, 0)) {
                 check->bChecked = 0;
+            }
+        }
     }
-    if (repaint)
+    if (repaint) {
         Invalidate();
+    }
 }
 
 void CMyLstCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -241,8 +265,9 @@ void CMyLstCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
         // Check and combo cells have editors of their own.
         const bool ownEditor = IsCheckCell(hit.nRow, hit.nCol) || cell->bComboCell || column->bComboColumn ||
                                column->bColorColumn;
-        if (cell->bTextEditable && !ownEditor)
+        if (cell->bTextEditable && !ownEditor) {
             OpenEdit(hit.nRow, hit.nCol);
+        }
     }
     CDialogEx::OnLButtonDblClk(nFlags, point);
 }
@@ -254,14 +279,16 @@ void CMyLstCtrl::OnRButtonDown(UINT, CPoint)
 
 BOOL CMyLstCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
-    if (!m_bEditable)
+    if (!m_bEditable) {
         return TRUE;
+    }
     EndEdit();
     const int step = kWheelRows * m_nRowHeight;
-    if (m_vBar.visible)
+    if (m_vBar.visible) {
         ScrollVert(zDelta <= 0 ? step : -step);
-    else if (m_hBar.visible)
+    } else if (m_hBar.visible) {
         ScrollHorz(zDelta <= 0 ? step : -step);
+    }
     (void)nFlags;
     (void)pt;
     return TRUE;

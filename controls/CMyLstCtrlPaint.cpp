@@ -40,8 +40,9 @@ void CMyLstCtrl::OnPaint()
 {
     CPaintDC paint(this);
     // Owners set the header height and the border directly, often once the grid has its size.
-    if (m_rcHeader.top != m_nBorderWidth || m_rcCells.top != m_nHeaderHeight)
+    if (m_rcHeader.top != m_nBorderWidth || m_rcCells.top != m_nHeaderHeight) {
         Relayout();
+    }
     const CRect client(0, 0, m_nClientWidth, m_nClientHeight);
     if (m_bLayeredFrame) {
         KitCanvas layer(&paint, client, true);
@@ -96,8 +97,9 @@ void CMyLstCtrl::PaintFrame(CDC& dc)
 
 void CMyLstCtrl::CopyKeyed(CDC& dc, CDC& image, const CRect& target, int srcX, int srcY)
 {
-    if (target.Width() <= 0 || target.Height() <= 0)
+    if (target.Width() <= 0 || target.Height() <= 0) {
         return;
+    }
     if (m_bRoundedLook && !m_bLayeredFrame) {
         // The rounded frame's outline and corners are kept over the band.
         image.TransparentBlt(srcX, srcY, target.Width(), target.Height(), &dc, target.left, target.top,
@@ -110,8 +112,9 @@ void CMyLstCtrl::CopyKeyed(CDC& dc, CDC& image, const CRect& target, int srcX, i
 
 void CMyLstCtrl::PaintHeader(CDC& dc)
 {
-    if (m_nFirstCol < 0 || m_nVisibleWidth <= 0 || m_nHeaderHeight <= 0)
+    if (m_nFirstCol < 0 || m_nVisibleWidth <= 0 || m_nHeaderHeight <= 0) {
         return;
+    }
     const int width = m_nVisibleWidth;
     const int height = m_nHeaderHeight;
     const CRect band(0, 0, width, height);
@@ -168,20 +171,24 @@ bool CMyLstCtrl::IsCellLocked(int row, int col) const
 
 int CMyLstCtrl::DrawCells(CDC* pDC)
 {
-    if (!pDC)
+    if (!pDC) {
         return kNoDeviceContext;
-    if (m_nColumnCount == 0)
+    }
+    if (m_nColumnCount == 0) {
         return kNothingToDraw;
-    if (m_nColumnCount != m_lnkColumns.count)
+    }
+    if (m_nColumnCount != m_lnkColumns.count) {
         return kCountMismatch;
+    }
     PaintCells(*pDC);
     return kDone;
 }
 
 void CMyLstCtrl::PaintCells(CDC& dc)
 {
-    if (m_nFirstCol < 0 || m_nVisibleWidth <= 0 || CellAreaHeight() <= 0)
+    if (m_nFirstCol < 0 || m_nVisibleWidth <= 0 || CellAreaHeight() <= 0) {
         return;
+    }
     const int width = m_nVisibleWidth;
     const int height = std::max(m_nVisibleHeight, CellAreaHeight());
     const CRect all(0, 0, width, height);
@@ -189,12 +196,15 @@ void CMyLstCtrl::PaintCells(CDC& dc)
     CDC& image = canvas.dc();
     image.FillSolidRect(&all, ArgbToColorRef(m_argbCellAreaFill));
     image.SetBkMode(TRANSPARENT);
-    if (m_bGridLines && (m_nRowCount == 0 || m_nVisibleHeight < CellAreaHeight()))
+    if (m_bGridLines && (m_nRowCount == 0 || m_nVisibleHeight < CellAreaHeight())) {
         DrawEmptyRowLines(image, width, height);
-    for (int row = m_nFirstRow; row >= 0 && row <= m_nLastRow; ++row)
+    }
+    for (int row = m_nFirstRow; row >= 0 && row <= m_nLastRow; ++row) {
         DrawRow(image, row, GetRowY(row));
-    if (m_bGridLines && m_nFirstRow >= 0)
+    }
+    if (m_bGridLines && m_nFirstRow >= 0) {
         DrawGridLines(image, width);
+    }
 
     CRect target(m_rcCells);
     target.right = std::min(target.right, target.left + width - m_nHOffset);
@@ -209,8 +219,9 @@ void CMyLstCtrl::DrawEmptyRowLines(CDC& dc, int width, int height)
     const int area = CellAreaHeight();
     for (int k = 1; k <= m_nEmptyLineCount + 1; ++k) {
         const int y = k * m_nRowHeight - m_nGridLineWidth;
-        if (area - y <= kEmptyLineSlack)
+        if (area - y <= kEmptyLineSlack) {
             continue;
+        }
         dc.MoveTo(0, y);
         dc.LineTo(width, y);
     }
@@ -226,8 +237,9 @@ CRect CMyLstCtrl::CellRectInImage(int row, int col) const
 {
     const int left = GetColumnX(col);
     int right = left + GetColumn(col)->nWidth;
-    if (col == m_nLastCol && m_vBar.visible && right - m_vBar.width > left)
+    if (col == m_nLastCol && m_vBar.visible && right - m_vBar.width > left) {
         right -= m_vBar.width;
+    }
     const int top = GetRowY(row);
     return CRect(left, top, right, top + GetRowInfo(row)->nHeight);
 }
@@ -235,14 +247,17 @@ CRect CMyLstCtrl::CellRectInImage(int row, int col) const
 void CMyLstCtrl::DrawRow(CDC& dc, int row, int top)
 {
     const tagRowInfo* record = GetRowInfo(row);
-    if (!record)
+    if (!record) {
         return;
+    }
     COLORREF fill = row % 2 ? m_crRow2 : m_crRow;
-    if (record->bSelected && m_bHighlightSelection)
+    if (record->bSelected && m_bHighlightSelection) {
         fill = m_crSelection;
+    }
     dc.FillSolidRect(0, top, m_nVisibleWidth, record->nHeight, fill);
-    for (int col = m_nFirstCol; col <= m_nLastCol; ++col)
+    for (int col = m_nFirstCol; col <= m_nLastCol; ++col) {
         DrawCell(dc, row, col, CellRectInImage(row, col));
+    }
 }
 
 void CMyLstCtrl::DrawCell(CDC& dc, int row, int col, const CRect& rect)
@@ -250,8 +265,9 @@ void CMyLstCtrl::DrawCell(CDC& dc, int row, int col, const CRect& rect)
     tagCellInfo* cell = GetCell(row, col);
     const tagColumnInfo* column = GetColumn(col);
     const tagRowInfo* record = GetRowInfo(row);
-    if (!cell || !column || !record)
+    if (!cell || !column || !record) {
         return;
+    }
     const bool firstRow = row == m_nFirstRow;
     cell->rcScreen = ScreenRectOf(row, rect);
 
@@ -279,8 +295,9 @@ void CMyLstCtrl::DrawCell(CDC& dc, int row, int col, const CRect& rect)
 void CMyLstCtrl::DrawCheckBox(CDC& dc, const CRect& cell, int frame)
 {
     Image* image = m_bSecondCheckImage ? m_checkImage2.get() : m_checkImage.get();
-    if (!image)
+    if (!image) {
         return;
+    }
     const int frameWidth = static_cast<int>(image->GetWidth()) / kCheckFrames;
     const int frameHeight = static_cast<int>(image->GetHeight());
     const int x = std::max(cell.left + (cell.Width() - frameWidth) / 2, 0);
@@ -316,8 +333,9 @@ RECT CMyLstCtrl::ScreenRectOf(int row, const CRect& rect) const
 {
     // Where the editors go: the cell inside its grid lines, in client coordinates.
     CRect client = ImageToClient(rect);
-    if (row != m_nFirstRow)
+    if (row != m_nFirstRow) {
         ++client.top;
+    }
     client.right = std::min(client.right, m_rcCells.right);
     --client.bottom;
     return client;
@@ -335,8 +353,9 @@ CRect CMyLstCtrl::SwatchRectOf(const tagCellInfo& cell, const CRect& rect)
 void CMyLstCtrl::UpdateCellRects(int row, int col)
 {
     tagCellInfo* cell = GetCell(row, col);
-    if (!cell || row < m_nFirstRow || row > m_nLastRow || col < m_nFirstCol || col > m_nLastCol)
+    if (!cell || row < m_nFirstRow || row > m_nLastRow || col < m_nFirstCol || col > m_nLastCol) {
         return;
+    }
     const CRect rect = CellRectInImage(row, col);
     cell->rcScreen = ScreenRectOf(row, rect);
     cell->rcSwatch = ImageToClient(SwatchRectOf(*cell, rect));
@@ -367,8 +386,9 @@ void CMyLstCtrl::DrawGridLines(CDC& dc, int width)
     for (int row = m_nFirstRow; row <= m_nLastRow; ++row) {
         const int bottom = GetRowY(row) + GetRowInfo(row)->nHeight;
         const bool lastRow = row == m_nLastRow;
-        if (lastRow && m_nVisibleHeight - m_nVOffset + kGridLineSlack >= area)
+        if (lastRow && m_nVisibleHeight - m_nVOffset + kGridLineSlack >= area) {
             continue;
+        }
         const int y = bottom - m_nGridLineWidth;
         dc.MoveTo(0, y);
         dc.LineTo(width, y);
@@ -385,8 +405,9 @@ void CMyLstCtrl::DrawGridLines(CDC& dc, int width)
 
 void CMyLstCtrl::PaintScrollBar(CDC& dc, tagScrollBar& bar)
 {
-    if (!bar.visible)
+    if (!bar.visible) {
         return;
+    }
     dc.FillSolidRect(&bar.rcBar, bar.backColour);
     const bool horizontal = bar.orientation == tagScrollBar::kHorizontal;
     Graphics graphics(dc.GetSafeHdc());

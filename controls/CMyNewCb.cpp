@@ -2,8 +2,9 @@
 
 int CMyNewCb::SetCurSel(int index, BOOL redraw, BOOL silent)
 {
-    if (index >= list.GetCount())
+    if (index >= list.GetCount()) {
         return kIndexTooHigh;
+    }
     CString chosen;
     // Anything below 0 is no item: an empty text, as for -1.
     if (index >= 0) {

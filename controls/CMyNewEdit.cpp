@@ -32,9 +32,11 @@ bool IsControlCharacter(char16_t ch)
 CString WithoutControlCharacters(const CString& text)
 {
     std::u16string kept;
-    for (char16_t ch : text.View())
-        if (!IsControlCharacter(ch))
+    for (char16_t ch : text.View()) {
+        if (!IsControlCharacter(ch)) {
             kept.push_back(ch);
+        }
+    }
     return CString(kept);
 }
 
@@ -77,12 +79,15 @@ void CMyNewEdit::UpdateGeometry(int cx, int cy)
 
 CMyNewEdit::HoverRegion CMyNewEdit::RegionAt(CPoint point) const
 {
-    if (!clientRect.PtInRect(point))
+    if (!clientRect.PtInRect(point)) {
         return kOutside;
-    if (textRect.PtInRect(point))
+    }
+    if (textRect.PtInRect(point)) {
         return kInText;
-    if (buttonStrip.PtInRect(point))
+    }
+    if (buttonStrip.PtInRect(point)) {
         return kInButtonStrip;
+    }
     return kElsewhere;
 }
 
@@ -98,8 +103,9 @@ int CMyNewEdit::SumOfWidths(int from, int to) const
 {
     int sum = 0;
     auto* node = widths.GetNodeAt(std::max(from, 0));
-    for (int i = std::max(from, 0); i <= to && node; ++i, node = node->next)
+    for (int i = std::max(from, 0); i <= to && node; ++i, node = node->next) {
         sum += node->value;
+    }
     return sum;
 }
 
@@ -116,8 +122,9 @@ int CMyNewEdit::HiddenRightWidth() const
 int CMyNewEdit::CaretXFromView() const
 {
     const int left = borderWidth + leftMargin;
-    if (caretIndex < firstVisible || firstVisible < 0)
+    if (caretIndex < firstVisible || firstVisible < 0) {
         return left;
+    }
     return left + SumOfWidths(firstVisible, caretIndex) - leftClip;
 }
 
@@ -153,8 +160,9 @@ int CMyNewEdit::ForwardLayout()
     rightClip = 0;
     // No empty room at the right while text is hidden at the left. The caret index stays.
     const int room = areaWidth - sum;
-    if (const int hidden = HiddenLeftWidth(); hidden > 0)
+    if (const int hidden = HiddenLeftWidth(); hidden > 0) {
         ScrollView(-std::min(hidden, room), FALSE, FALSE, false);
+    }
     return kDone;
 }
 
@@ -182,8 +190,9 @@ int CMyNewEdit::BackwardLayout()
     // was hidden at the right fills the room.
     firstVisible = 0;
     leftClip = 0;
-    if (HiddenRightWidth() > 0)
+    if (HiddenRightWidth() > 0) {
         ForwardLayout();
+    }
     return kDone;
 }
 
@@ -195,15 +204,17 @@ int CMyNewEdit::ScrollBy(int pixels, BOOL redraw, BOOL moveCaret)
 int CMyNewEdit::ScrollView(int pixels, BOOL redraw, BOOL moveCaret, bool pullCaret)
 {
     const int length = widths.GetCount();
-    if (length == 0)
+    if (length == 0) {
         return kEmptyText;
+    }
     if (firstVisible < 0) {
         firstVisible = lastVisible = 0;
         leftClip = rightClip = 0;
     }
     pixels = pixels > 0 ? std::min(pixels, HiddenRightWidth()) : std::max(pixels, -HiddenLeftWidth());
-    if (pixels == 0)
+    if (pixels == 0) {
         return kNoMovement;
+    }
     if (pixels > 0) {
         if (pixels < WidthAt(firstVisible) - leftClip) {
             leftClip += pixels;
@@ -234,36 +245,43 @@ int CMyNewEdit::ScrollView(int pixels, BOOL redraw, BOOL moveCaret, bool pullCar
     }
     ForwardLayout();
     if (pullCaret) {
-        if (caretIndex < firstVisible)
+        if (caretIndex < firstVisible) {
             caretIndex = firstVisible;
-        else if (caretIndex >= lastVisible)
+        } else if (caretIndex >= lastVisible) {
             caretIndex = lastVisible - 1;
+        }
     }
     caretX = CaretXFromView();
-    if (moveCaret)
+    if (moveCaret) {
         PutCaret();
-    if (redraw)
+    }
+    if (redraw) {
         Invalidate(FALSE);
+    }
     return kDone;
 }
 
 int CMyNewEdit::EnsureVisible(int index)
 {
-    if (index == -1)
+    if (index == -1) {
         index = 0;
-    else if (index < -1)
+    } else if (index < -1) {
         return kBadIndex;
-    if (index >= widths.GetCount())
+    }
+    if (index >= widths.GetCount()) {
         return kIndexBeyondText;
-    if (index > firstVisible && index < lastVisible)
+    }
+    if (index > firstVisible && index < lastVisible) {
         return kNothingInside;
+    }
     if (index > lastVisible) {
         lastVisible = index;
         rightClip = 0;
         BackwardLayout();
     } else if (index == lastVisible) {
-        if (index == widths.GetCount() - 1 && rightClip == 0)
+        if (index == widths.GetCount() - 1 && rightClip == 0) {
             return kDone;
+        }
         rightClip = 0;
         BackwardLayout();
     } else {
@@ -277,28 +295,32 @@ int CMyNewEdit::EnsureVisible(int index)
 int CMyNewEdit::MoveCaret(int step, BOOL redraw)
 {
     const int length = widths.GetCount();
-    if (length == 0)
+    if (length == 0) {
         return kEmptyText;
+    }
     if (firstVisible < 0) {
         firstVisible = lastVisible = 0;
         leftClip = rightClip = 0;
     }
     const int target = std::clamp(caretIndex + step, -1, length - 1);
-    if (target == caretIndex)
+    if (target == caretIndex) {
         return kNoMovement;
+    }
     caretIndex = target;
     EnsureVisible(caretIndex);
     caretX = CaretXFromView();
     PutCaret();
-    if (redraw)
+    if (redraw) {
         Invalidate(FALSE);
+    }
     return kDone;
 }
 
 void CMyNewEdit::PutCaret()
 {
-    if (m_hWnd)
+    if (m_hWnd) {
         SetCaretPos(CPoint(caretX, caretY));
+    }
 }
 
 void CMyNewEdit::PlaceCaretByX(int x)
@@ -348,22 +370,26 @@ bool CMyNewEdit::MeasureCharacters(const CString& characters, std::vector<int>& 
         measured.assign(static_cast<size_t>(characters.GetLength()), dotAdvance);
         return true;
     }
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return characters.IsEmpty();
+    }
     CClientDC dc(this);
-    if (!dc.GetSafeHdc())
+    if (!dc.GetSafeHdc()) {
         return characters.IsEmpty();
+    }
     CFont* old = dc.SelectObject(&font);
-    for (char16_t ch : characters.View())
+    for (char16_t ch : characters.View()) {
         measured.push_back(dc.GetTextExtent(CString(std::u16string(1, ch))).cx);
+    }
     dc.SelectObject(old);
     return true;
 }
 
 int CMyNewEdit::MeasuredFontHeight()
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return caretHeight;
+    }
     CClientDC dc(this);
     CFont* old = dc.SelectObject(&font);
     const int height = dc.GetTextExtent(CString(u"A")).cy;
@@ -373,14 +399,17 @@ int CMyNewEdit::MeasuredFontHeight()
 
 void CMyNewEdit::RemeasureIfStale()
 {
-    if (widths.GetCount() == text.GetLength())
+    if (widths.GetCount() == text.GetLength()) {
         return;
+    }
     std::vector<int> measured;
-    if (!MeasureCharacters(text, measured))
+    if (!MeasureCharacters(text, measured)) {
         return;
+    }
     widths.RemoveAll();
-    for (int width : measured)
+    for (int width : measured) {
         widths.AddTail(width);
+    }
     lastVisible = text.GetLength() - 1;
     rightClip = 0;
     BackwardLayout();
@@ -391,14 +420,17 @@ void CMyNewEdit::RemeasureIfStale()
 
 int CMyNewEdit::UpdateTextMetrics()
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return kNoDeviceContext;
+    }
     std::vector<int> measured;
-    if (!MeasureCharacters(text, measured))
+    if (!MeasureCharacters(text, measured)) {
         return kNoDeviceContext;
+    }
     widths.RemoveAll();
-    for (int width : measured)
+    for (int width : measured) {
         widths.AddTail(width);
+    }
     caretHeight = MeasuredFontHeight();
     caretY = (clientRect.Height() - caretHeight) / 2;
     ForwardLayout();
@@ -419,23 +451,27 @@ int CMyNewEdit::SetText(CString newText, BOOL redraw, BOOL silent)
     std::vector<int> measured;
     int result = kDone;
     if (MeasureCharacters(text, measured)) {
-        for (int width : measured)
+        for (int width : measured) {
             widths.AddTail(width);
+        }
         lastVisible = text.GetLength() - 1;
         rightClip = 0;
         BackwardLayout();
         caretIndex = text.GetLength() - 1;
         caretX = CaretXFromView();
-        if (!readOnly && m_hWnd && GetFocus() == this)
+        if (!readOnly && m_hWnd && GetFocus() == this) {
             PutCaret();
+        }
     } else {
         ResetView();
         result = kNotMeasured;
     }
-    if (redraw && m_hWnd)
+    if (redraw && m_hWnd) {
         Invalidate(FALSE);
-    if (changed && !silent && setNotify)
+    }
+    if (changed && !silent && setNotify) {
         Notify(kTextSet, static_cast<WPARAM>(controlTag));
+    }
     return result;
 }
 
@@ -448,8 +484,9 @@ void CMyNewEdit::SetValue(double value)
 
 int CMyNewEdit::Clear()
 {
-    if (text.IsEmpty())
+    if (text.IsEmpty()) {
         return kEmptyText;
+    }
     text.Empty();
     widths.RemoveAll();
     ClearSelection();
@@ -457,8 +494,9 @@ int CMyNewEdit::Clear()
     ResetView();
     caretIndex = -1;
     caretX = borderWidth + leftMargin;
-    if (editNotify)
+    if (editNotify) {
         Notify(kTextEdited, static_cast<WPARAM>(controlTag));
+    }
     return kDone;
 }
 
@@ -467,8 +505,9 @@ void CMyNewEdit::SetReadOnly(int mode)
     readOnly = mode;
     ClearSelection();
     mouseSelecting = 0;
-    if (m_hWnd)
+    if (m_hWnd) {
         HideCaret();
+    }
 }
 
 void CMyNewEdit::SetEnable(bool enable)
@@ -476,19 +515,22 @@ void CMyNewEdit::SetEnable(bool enable)
     enabled = enable ? 1 : 0;
     previousState = state;
     state = enable ? kNormal : kDisabled;
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate(FALSE);
+    }
 }
 
 int CMyNewEdit::SelectAll()
 {
-    if (text.IsEmpty())
+    if (text.IsEmpty()) {
         return kEmptyText;
+    }
     selAnchor = -1;
     selEnd = text.GetLength() - 1;
     selCount = text.GetLength();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate(FALSE);
+    }
     return kDone;
 }
 
@@ -502,8 +544,9 @@ void CMyNewEdit::ClearSelection()
 
 CString CMyNewEdit::SelectedText() const
 {
-    if (selCount == 0)
+    if (selCount == 0) {
         return CString();
+    }
     const int low = std::min(selAnchor, selEnd);
     return text.Mid(low + 1, std::abs(selEnd - selAnchor));
 }
@@ -512,26 +555,32 @@ void CMyNewEdit::InsertText(const CString& inserted, const std::vector<int>& mea
 {
     const int at = caretIndex + 1;
     text.Insert(at, inserted);
-    for (size_t i = 0; i < measured.size(); ++i)
+    for (size_t i = 0; i < measured.size(); ++i) {
         widths.InsertAt(at + static_cast<int>(i), measured[i]);
+    }
     caretIndex += inserted.GetLength();
 }
 
 int CMyNewEdit::DeleteSelection(BOOL redraw)
 {
-    if (selCount == 0)
+    if (selCount == 0) {
         return kNoSelection;
-    if (text.IsEmpty())
+    }
+    if (text.IsEmpty()) {
         return kNothingToDelete;
-    if (mouseSelecting)
+    }
+    if (mouseSelecting) {
         return kStillSelecting;
-    if (selAnchor == selEnd)
+    }
+    if (selAnchor == selEnd) {
         return kEmptySelection;
+    }
     const int low = std::clamp(std::min(selAnchor, selEnd), -1, text.GetLength() - 1);
     const int high = std::clamp(std::max(selAnchor, selEnd), -1, text.GetLength() - 1);
     text.Delete(low + 1, high - low);
-    for (int i = high; i > low; --i)
+    for (int i = high; i > low; --i) {
         widths.RemoveAt(low + 1);
+    }
     if (!text.IsEmpty()) {
         const int position = std::max(low, 0);
         if (position < firstVisible || position > lastVisible) {
@@ -545,19 +594,22 @@ int CMyNewEdit::DeleteSelection(BOOL redraw)
         caretIndex = -1;
     }
     caretX = CaretXFromView();
-    if (caretHidden && m_hWnd)
+    if (caretHidden && m_hWnd) {
         ShowCaret();
+    }
     ClearSelection();
     PutCaret();
-    if (redraw && m_hWnd)
+    if (redraw && m_hWnd) {
         Invalidate(FALSE);
+    }
     return kDone;
 }
 
 void CMyNewEdit::DeleteBackward()
 {
-    if (text.IsEmpty() || caretIndex < 0 || mouseSelecting)
+    if (text.IsEmpty() || caretIndex < 0 || mouseSelecting) {
         return;
+    }
     text.Delete(caretIndex, 1);
     widths.RemoveAt(caretIndex);
     if (caretIndex > lastVisible) {
@@ -575,8 +627,9 @@ void CMyNewEdit::DeleteBackward()
 
 void CMyNewEdit::DeleteForward()
 {
-    if (text.IsEmpty() || caretIndex >= text.GetLength() - 1 || mouseSelecting)
+    if (text.IsEmpty() || caretIndex >= text.GetLength() - 1 || mouseSelecting) {
         return;
+    }
     text.Delete(caretIndex + 1, 1);
     widths.RemoveAt(caretIndex + 1);
     ForwardLayout();
@@ -590,10 +643,12 @@ void CMyNewEdit::DeleteForward()
 int CMyNewEdit::CopyToClipboard()
 {
     // A password never leaves the field.
-    if (passwordMode)
+    if (passwordMode) {
         return kDone;
-    if (!OpenClipboard(m_hWnd))
+    }
+    if (!OpenClipboard(m_hWnd)) {
         return kClipboardBusy;
+    }
     const CString selected = SelectedText();
     EmptyClipboard();
     const auto units = selected.View();
@@ -611,18 +666,21 @@ int CMyNewEdit::CopyToClipboard()
 
 void CMyNewEdit::CutToClipboard()
 {
-    if (passwordMode || !enabled || readOnly)
+    if (passwordMode || !enabled || readOnly) {
         return;
+    }
     CopyToClipboard();
     DeleteSelection(TRUE);
 }
 
 int CMyNewEdit::PasteFromClipboard()
 {
-    if (!enabled || readOnly)
+    if (!enabled || readOnly) {
         return kPasteRefused;
-    if (!OpenClipboard(m_hWnd))
+    }
+    if (!OpenClipboard(m_hWnd)) {
         return kClipboardBusy;
+    }
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (!data) {
         CloseClipboard();
@@ -647,8 +705,9 @@ int CMyNewEdit::PasteFromClipboard()
     caretX = CaretXFromView();
     PutCaret();
     Invalidate(FALSE);
-    if (editNotify)
+    if (editNotify) {
         Notify(kTextEdited, static_cast<WPARAM>(controlTag));
+    }
     return kDone;
 }
 
@@ -680,22 +739,26 @@ BOOL CMyNewEdit::PreTranslateMessage(MSG* pMsg)
     }
     const bool toDialog =
         (enterToDialog && pMsg->wParam == VK_RETURN) || (escapeToDialog && pMsg->wParam == VK_ESCAPE);
-    if (toDialog && IsKeyboardMessage(pMsg->message))
+    if (toDialog && IsKeyboardMessage(pMsg->message)) {
         return CEdit::PreTranslateMessage(pMsg);
+    }
     if (IsKeyboardMessage(pMsg->message) && pMsg->wParam == VK_RETURN) {
-        if (enterNotify)
+        if (enterNotify) {
             Notify(kEnterPressed, 0);
+        }
         return TRUE;
     }
-    if (IsKeyboardMessage(pMsg->message) && pMsg->wParam == VK_ESCAPE)
+    if (IsKeyboardMessage(pMsg->message) && pMsg->wParam == VK_ESCAPE) {
         return TRUE;
+    }
     return CEdit::PreTranslateMessage(pMsg);
 }
 
 void CMyNewEdit::OnKeyDown(UINT nChar, UINT, UINT)
 {
-    if (!enabled || readOnly)
+    if (!enabled || readOnly) {
         return;
+    }
     switch (nChar) {
     case VK_LEFT:
         MoveCaret(-1, TRUE);
@@ -705,14 +768,16 @@ void CMyNewEdit::OnKeyDown(UINT nChar, UINT, UINT)
         break;
     case VK_DELETE:
     case VK_BACK:
-        if (selCount > 0)
+        if (selCount > 0) {
             DeleteSelection(TRUE);
-        else if (nChar == VK_DELETE)
+        } else if (nChar == VK_DELETE) {
             DeleteForward();
-        else
+        } else {
             DeleteBackward();
-        if (editNotify)
+        }
+        if (editNotify) {
             Notify(kTextEdited, static_cast<WPARAM>(controlTag));
+        }
         break;
     default:
         break;
@@ -724,40 +789,46 @@ void CMyNewEdit::OnKeyUp(UINT, UINT, UINT) {}
 void CMyNewEdit::OnChar(UINT nChar, UINT, UINT)
 {
     const auto ch = static_cast<char16_t>(nChar);
-    if (!enabled || readOnly || mouseSelecting || ch == u'\b' || IsControlCharacter(ch))
+    if (!enabled || readOnly || mouseSelecting || ch == u'\b' || IsControlCharacter(ch)) {
         return;
+    }
     if (caretIndex < -1) {
         MessageBox(u"CMyNewEdit错误1");
         return;
     }
-    if (selCount > 0)
+    if (selCount > 0) {
         DeleteSelection(FALSE);
+    }
     const CString typed(std::u16string(1, ch));
     std::vector<int> measured;
-    if (!MeasureCharacters(typed, measured))
+    if (!MeasureCharacters(typed, measured)) {
         return;
+    }
     InsertText(typed, measured);
     ForwardLayout();
     EnsureVisible(caretIndex);
     caretX = CaretXFromView();
     PutCaret();
     Invalidate(FALSE);
-    if (editNotify)
+    if (editNotify) {
         Notify(kTextEdited, static_cast<WPARAM>(controlTag));
+    }
 }
 
 // ---- Mouse ----
 
 void CMyNewEdit::OnLButtonDown(UINT, CPoint point)
 {
-    if (!enabled)
+    if (!enabled) {
         return;
+    }
     if (readOnly || hoverRegion == kInButtonStrip) {
         ShowDropDown();
         return;
     }
-    if (!clientRect.PtInRect(point))
+    if (!clientRect.PtInRect(point)) {
         return;
+    }
     caretHeight = MeasuredFontHeight();
     CreateSolidCaret(caretWidth, caretHeight);
     caretY = (clientRect.Height() - caretHeight) / 2;
@@ -774,8 +845,9 @@ void CMyNewEdit::OnLButtonDown(UINT, CPoint point)
 
 void CMyNewEdit::OnLButtonUp(UINT, CPoint)
 {
-    if (!enabled || readOnly || !mouseSelecting)
+    if (!enabled || readOnly || !mouseSelecting) {
         return;
+    }
     mouseSelecting = 0;
     dragDirection = 0;
     lastDragDirection = 0;
@@ -783,22 +855,25 @@ void CMyNewEdit::OnLButtonUp(UINT, CPoint)
 
 void CMyNewEdit::OnLButtonDblClk(UINT, CPoint)
 {
-    if (enabled && (readOnly || hoverRegion == kInButtonStrip))
+    if (enabled && (readOnly || hoverRegion == kInButtonStrip)) {
         ShowDropDown();
+    }
 }
 
 void CMyNewEdit::OnRButtonDown(UINT, CPoint) {}
 
 void CMyNewEdit::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!enabled)
+    if (!enabled) {
         return;
+    }
     hoverRegion = RegionAt(point);
     const bool textCursor = !readOnly && (hoverRegion == kInText || mouseSelecting);
     SetCursor(LoadCursor(nullptr, textCursor ? IDC_IBEAM : IDC_ARROW));
     if (nFlags & MK_LBUTTON) {
-        if (readOnly)
+        if (readOnly) {
             return;
+        }
         if (!mouseSelecting && hoverRegion == kInText) {
             mouseSelecting = 1;
             selAnchor = caretIndex;
@@ -806,16 +881,19 @@ void CMyNewEdit::OnMouseMove(UINT nFlags, CPoint point)
             dragDirection = 3;
             SetCapture();
         }
-        if (!mouseSelecting)
+        if (!mouseSelecting) {
             return;
+        }
         if (point.x > clientRect.Width() - rightMargin - borderWidth) {
             dragDirection = 2;
-            if (point.x > lastMouse.x)
+            if (point.x > lastMouse.x) {
                 MoveCaret(1, FALSE);
+            }
         } else if (point.x < borderWidth + leftMargin) {
             dragDirection = 1;
-            if (point.x < lastMouse.x)
+            if (point.x < lastMouse.x) {
                 MoveCaret(-1, FALSE);
+            }
         } else {
             dragDirection = 3;
             PlaceCaretByX(point.x);
@@ -845,14 +923,16 @@ void CMyNewEdit::OnMouseMove(UINT nFlags, CPoint point)
         ReleaseCapture();
         mouseInside = 0;
     }
-    if (state != kFocus)
+    if (state != kFocus) {
         ChangeState(mouseInside ? kHover : kNormal);
+    }
 }
 
 BOOL CMyNewEdit::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
-    if (!enabled)
+    if (!enabled) {
         return CEdit::OnMouseWheel(nFlags, zDelta, pt);
+    }
     CWnd* focus = GetFocus();
     const BOOL moveCaret = (focus == this || focus == nullptr) && !readOnly;
     ScrollBy(zDelta <= 0 ? kWheelStep : -kWheelStep, TRUE, moveCaret);
@@ -865,14 +945,16 @@ void CMyNewEdit::ChangeState(int newState)
 {
     previousState = state;
     state = newState;
-    if (state != previousState && m_hWnd)
+    if (state != previousState && m_hWnd) {
         Invalidate(FALSE);
+    }
 }
 
 void CMyNewEdit::OnSetFocus(CWnd*)
 {
-    if (enabled)
+    if (enabled) {
         ChangeState(kFocus);
+    }
 }
 
 void CMyNewEdit::OnKillFocus(CWnd* pNewWnd)
@@ -890,8 +972,9 @@ void CMyNewEdit::OnKillFocus(CWnd* pNewWnd)
 
 void CMyNewEdit::Notify(UINT message, WPARAM wParam)
 {
-    if (CWnd* parent = GetParent())
+    if (CWnd* parent = GetParent()) {
         parent->PostMessage(message, wParam, 0);
+    }
 }
 
 int CMyNewEdit::ShowDropDown()
@@ -943,28 +1026,33 @@ void CMyNewEdit::DrawFrame(CDC& dc)
 
 void CMyNewEdit::DrawIcon(CDC& dc)
 {
-    if (!iconShown || iconPath.IsEmpty())
+    if (!iconShown || iconPath.IsEmpty()) {
         return;
+    }
     auto image = LoadStrip(iconPath);
-    if (!image)
+    if (!image) {
         return;
+    }
     const int frames = std::max(iconFrames, 1);
     const int frameWidth = static_cast<int>(image->GetWidth()) / frames;
     const int frameHeight = static_cast<int>(image->GetHeight());
     const CRect band(borderWidth, borderWidth, borderWidth + leftMargin, clientRect.Height() - borderWidth);
     CRect dest(0, 0, band.Width(), band.Height());
-    if (frameWidth < band.Width())
+    if (frameWidth < band.Width()) {
         dest.left = band.left + (band.Width() - frameWidth) / 2, dest.right = dest.left + frameWidth;
-    if (frameHeight < band.Height())
+    }
+    if (frameHeight < band.Height()) {
         dest.top = band.top + (band.Height() - frameHeight) / 2, dest.bottom = dest.top + frameHeight;
+    }
     const int frame = frames > 1 && (state == kHover || state == kFocus) ? 2 : 1;
     DrawStripFrame(dc, *image, frame, frames, dest);
 }
 
 void CMyNewEdit::DrawTextAndSelection(CDC& dc, BOOL dots)
 {
-    if (text.IsEmpty())
+    if (text.IsEmpty()) {
         return;
+    }
     RemeasureIfStale();
     if (firstVisible < 0) {
         firstVisible = 0;
@@ -973,15 +1061,17 @@ void CMyNewEdit::DrawTextAndSelection(CDC& dc, BOOL dots)
     }
     visibleWidth = SumOfWidths(firstVisible, lastVisible);
     const int height = clientRect.Height() - 2 * borderWidth;
-    if (visibleWidth <= 0 || height <= 0)
+    if (visibleWidth <= 0 || height <= 0) {
         return;
+    }
     const int fontHeight = MeasuredFontHeight();
     auto drawRun = [&](CDC& target, int from, int to, int runHeight, COLORREF colour) {
         if (dots) {
             const int y = std::max(0, (runHeight - dotDiameter) / 2);
-            for (int i = from, x = 1; i <= to; ++i, x += dotAdvance)
+            for (int i = from, x = 1; i <= to; ++i, x += dotAdvance) {
                 DrawEllipseFilled(&target, kDotColour, 1, kDotColour, x, y, x + dotDiameter + 1,
                                   y + dotDiameter + 1);
+            }
             return;
         }
         CFont* old = target.SelectObject(&font);
@@ -1020,7 +1110,8 @@ void CMyNewEdit::DrawTextAndSelection(CDC& dc, BOOL dots)
     }
     // Narrow texts leave the rest of the area as the frame painted it.
     const int shown = std::min(areaWidth, visibleWidth - leftClip);
-    if (shown > 0)
+    if (shown > 0) {
         dc.BitBlt(borderWidth + leftMargin, borderWidth, shown, height, &textDc, leftClip, 0, SRCCOPY);
+    }
     textDc.SelectObject(oldText);
 }

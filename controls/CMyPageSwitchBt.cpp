@@ -31,63 +31,73 @@ void CMyPageSwitchBt::OnMouseMove(UINT nFlags, CPoint point)
         m_bCloseCapture = 1;
     } else if (!hot && m_bCloseCapture) {
         m_bCloseCapture = 0;
-        if (GetCapture() == this)
+        if (GetCapture() == this) {
             ReleaseCapture();
+        }
     }
     if (hot != closeHot) {
         closeHot = hot;
         Invalidate(FALSE);
     }
     // The current page's tab ignores the mouse.
-    if (state != BUTTON_CURRENT_PAGE)
+    if (state != BUTTON_CURRENT_PAGE) {
         CKitButton::OnMouseMove(nFlags, point);
+    }
 }
 
 void CMyPageSwitchBt::OnMouseHover(UINT nFlags, CPoint point)
 {
-    if (state != BUTTON_CURRENT_PAGE)
+    if (state != BUTTON_CURRENT_PAGE) {
         CKitButton::OnMouseHover(nFlags, point);
+    }
 }
 
 void CMyPageSwitchBt::OnMouseLeave()
 {
-    if (state != BUTTON_CURRENT_PAGE)
+    if (state != BUTTON_CURRENT_PAGE) {
         CKitButton::OnMouseLeave();
+    }
 }
 
 void CMyPageSwitchBt::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (PtInRect(&closeRect, point) && !running) {
-        if (CWnd* parent = GetParent())
+        if (CWnd* parent = GetParent()) {
             parent->PostMessage(kCloseRequest, static_cast<WPARAM>(serialNumber), 0);
+        }
         return;
     }
     // From here the press owns the capture.
     m_bCloseCapture = 0;
-    if (state != BUTTON_CURRENT_PAGE)
+    if (state != BUTTON_CURRENT_PAGE) {
         CKitButton::OnLButtonDown(nFlags, point);
+    }
 }
 
 // The first press of a double-click on the close box has already asked to close.
 void CMyPageSwitchBt::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (PtInRect(&closeRect, point) && !running)
+    if (PtInRect(&closeRect, point) && !running) {
         return;
+    }
     CKitButton::OnLButtonDblClk(nFlags, point);
 }
 
 void CMyPageSwitchBt::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (state != BUTTON_CURRENT_PAGE)
+    if (state != BUTTON_CURRENT_PAGE) {
         CKitButton::OnLButtonUp(nFlags, point);
+    }
 }
 
 void CMyPageSwitchBt::OnCaptureChanged(CWnd* pWnd)
 {
-    if (pWnd != this)
+    if (pWnd != this) {
         m_bCloseCapture = 0;
-    if (pWnd != this)
+    }
+    if (pWnd != this) {
         Invalidate(FALSE);
+    }
     CButton::OnCaptureChanged(pWnd);
 }
 
@@ -107,7 +117,8 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
         }
         snapshot.StretchInto(&dc, w, h);
     }
-    const ARGB closeColour = closeHot ? 0xFF20447C : (running && state != BUTTON_CURRENT_PAGE ? 0xFF00575F : 0xFF8B8E93);
+    const ARGB closeColour =
+        closeHot ? 0xFF20447C : (running && state != BUTTON_CURRENT_PAGE ? 0xFF00575F : 0xFF8B8E93);
     if (state == BUTTON_CURRENT_PAGE) {
         dc.FillSolidRect(&local, selectedBack);
     } else if (running) {
@@ -134,10 +145,11 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
             const int frameWidth = static_cast<int>(image->GetWidth()) / frameCount;
             const int imageH = static_cast<int>(image->GetHeight());
             CRect dest = local;
-            if (imageWidth)
+            if (imageWidth) {
                 dest = IconDestination(local, imageX, imageWidth, frameWidth, imageH);
-            else if (centreImage)
+            } else if (centreImage) {
                 dest = CRect(CPoint((w - frameWidth) / 2, (h - imageH) / 2), CSize(frameWidth, imageH));
+            }
             DrawStripFrame(dc, *image, 1, frameCount, dest);
         }
     }

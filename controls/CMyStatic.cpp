@@ -19,10 +19,12 @@ void CMyStatic::SetImage(CString path, int width, int x, int gap, BOOL redraw, i
     imageWidth = width;
     imageX = x;
     textGap = gap;
-    if (frames > 0)
+    if (frames > 0) {
         frameCount = frames;
-    if (redraw && m_hWnd)
+    }
+    if (redraw && m_hWnd) {
         Invalidate();
+    }
 }
 
 BOOL CMyStatic::OnEraseBkgnd(CDC*)
@@ -61,10 +63,11 @@ void CMyStatic::OnPaint()
         }
     }
     // The program ships no bitmap resources: a bitmap-mode label shows its text only.
-    if (!bitmapMode && imageMode)
+    if (!bitmapMode && imageMode) {
         DrawImage(dc, rect);
-    else if (!bitmapMode && opaque)
+    } else if (!bitmapMode && opaque) {
         dc.FillSolidRect(&rect, backColour);
+    }
     DrawLabelText(dc, rect);
     canvas.CopyTo(&paint);
 }
@@ -80,15 +83,17 @@ void CMyStatic::DrawImage(CDC& dc, const CRect& item)
         }
     } else if (!blinkOn) {
         dc.FillSolidRect(&item, 0xC75B03);
-        if (noFrame)
+        if (noFrame) {
             return;
+        }
         frame = (frameIndex == 3 || frameIndex == 5) ? 4 : 2;
     } else if (noFrame) {
         return;
     }
     auto image = LoadStrip(imagePath);
-    if (!image || frameCount < 1 || frame < 1)
+    if (!image || frameCount < 1 || frame < 1) {
         return;
+    }
     const int frameWidth = static_cast<int>(image->GetWidth()) / frameCount;
     const int imageH = static_cast<int>(image->GetHeight());
     const CRect dest = imageWidth ? IconDestination(item, imageX, imageWidth, frameWidth, imageH) : item;
@@ -98,10 +103,12 @@ void CMyStatic::DrawImage(CDC& dc, const CRect& item)
 void CMyStatic::DrawLabelText(CDC& dc, const CRect& item)
 {
     const CString text = GetWindowTextString();
-    if (text.IsEmpty())
+    if (text.IsEmpty()) {
         return;
-    if (singleLine)
+    }
+    if (singleLine) {
         drawFlags |= DT_SINGLELINE;
+    }
     CRect rect(item);
     rect.left = textGap + imageX + imageWidth;
     if (!(drawFlags & DT_SINGLELINE) && (drawFlags & DT_VCENTER)) {
@@ -110,8 +117,9 @@ void CMyStatic::DrawLabelText(CDC& dc, const CRect& item)
         dc.DrawText(text, &measured, drawFlags | DT_CALCRECT);
         dc.SelectObject(old);
         const int spare = rect.Height() - measured.Height();
-        if (spare > 0)
+        if (spare > 0) {
             rect.DeflateRect(0, spare / 2);
+        }
     }
     DrawKitText(dc, text, rect, font, textColour, drawFlags);
 }

@@ -11,8 +11,9 @@ KitCanvas::KitCanvas(CDC* target, const CRect& rect, bool startFromTarget) : m_r
     m_dc.CreateCompatibleDC(target);
     m_bitmap.CreateCompatibleBitmap(target, std::max(1, rect.Width()), std::max(1, rect.Height()));
     m_dc.SelectObject(&m_bitmap);
-    if (startFromTarget)
+    if (startFromTarget) {
         m_dc.BitBlt(0, 0, rect.Width(), rect.Height(), target, rect.left, rect.top, SRCCOPY);
+    }
 }
 
 void KitCanvas::CopyTo(CDC* target)
@@ -34,17 +35,20 @@ void KitSnapshot::Take(CDC* source, int w, int h)
 
 void KitSnapshot::StretchInto(CDC* dest, int w, int h)
 {
-    if (dc)
+    if (dc) {
         dest->StretchBlt(0, 0, w, h, dc.get(), 0, 0, width, height, SRCCOPY);
+    }
 }
 
 std::unique_ptr<Image> LoadStrip(const CString& path)
 {
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
         return nullptr;
+    }
     auto image = std::make_unique<Image>(path.GetString());
-    if (image->GetLastStatus() != Ok || image->GetWidth() == 0)
+    if (image->GetLastStatus() != Ok || image->GetWidth() == 0) {
         return nullptr;
+    }
     return image;
 }
 
@@ -52,8 +56,9 @@ int ButtonStripFrame(int frameCount, int state, bool pngStrip)
 {
     static constexpr int kFrames[5][4] = {
         {-1, -1, -1, -1}, {1, 1, 2, 2}, {1, 2, 3, 3}, {1, 2, 3, 4}, {1, 1, 4, 4}};
-    if (state < 1 || state > 4 || frameCount < 1 || frameCount > 5 || (frameCount == 5 && !pngStrip))
+    if (state < 1 || state > 4 || frameCount < 1 || frameCount > 5 || (frameCount == 5 && !pngStrip)) {
         return 0;
+    }
     return kFrames[frameCount - 1][state - 1];
 }
 
@@ -64,8 +69,9 @@ void DrawStripFrame(CDC& dc, Image& image, int frame, int frameCount, const CRec
     const int frameWidth = frameCount > 0 ? imageWidth / frameCount : 0;
     const int srcX = frame < 0 ? 0 : (frame - 1) * frameWidth;
     const int srcWidth = frame < 0 ? imageWidth : frameWidth;
-    if (srcWidth <= 0 || dest.IsRectEmpty())
+    if (srcWidth <= 0 || dest.IsRectEmpty()) {
         return;
+    }
     Graphics graphics(dc.GetSafeHdc());
     graphics.SetInterpolationMode(InterpolationModeBicubic);
     ImageAttributes attributes;
@@ -85,8 +91,9 @@ CRect IconDestination(const CRect& item, int x, int iconWidth, int frameWidth, i
 
 void DrawKitText(CDC& dc, const CString& text, CRect rect, CFont& font, COLORREF colour, UINT flags)
 {
-    if (text.IsEmpty())
+    if (text.IsEmpty()) {
         return;
+    }
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(colour);

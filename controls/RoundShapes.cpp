@@ -17,17 +17,21 @@ void AddRoundRect(GraphicsPath& path, float x, float y, float w, float h, float 
                   float r4)
 {
     path.AddLine(x + r1, y, x + w - r2, y);
-    if (r2 > 0)
+    if (r2 > 0) {
         path.AddArc(x + w - 2 * r2, y, 2 * r2, 2 * r2, 270.0f, 90.0f);
+    }
     path.AddLine(x + w, y + r2, x + w, y + h - r3);
-    if (r3 > 0)
+    if (r3 > 0) {
         path.AddArc(x + w - 2 * r3, y + h - 2 * r3, 2 * r3, 2 * r3, 0.0f, 90.0f);
+    }
     path.AddLine(x + w - r3, y + h, x + r4, y + h);
-    if (r4 > 0)
+    if (r4 > 0) {
         path.AddArc(x, y + h - 2 * r4, 2 * r4, 2 * r4, 90.0f, 90.0f);
+    }
     path.AddLine(x, y + h - r4, x, y + r1);
-    if (r1 > 0)
+    if (r1 > 0) {
         path.AddArc(x, y, 2 * r1, 2 * r1, 180.0f, 90.0f);
+    }
     path.CloseFigure();
 }
 
@@ -41,8 +45,9 @@ bool Usable(CDC* dc)
 void DrawRoundRect(CDC* dc, float x, float y, float width, float height, float r1, float r2, float r3,
                    float r4, BOOL outline, ARGB outlineColour, float penWidth, BOOL fill, ARGB fillColour)
 {
-    if (!Usable(dc))
+    if (!Usable(dc)) {
         return;
+    }
     Graphics graphics(dc->GetSafeHdc());
     graphics.SetSmoothingMode(SmoothingModeHighQuality);
     GraphicsPath path;
@@ -60,8 +65,9 @@ void DrawRoundRect(CDC* dc, float x, float y, float width, float height, float r
 void DrawRoundRectSimple(CDC* dc, float x, float y, float width, float height, float radius,
                          ARGB outlineColour, float penWidth, ARGB fillColour)
 {
-    if (!Usable(dc))
+    if (!Usable(dc)) {
         return;
+    }
     Graphics graphics(dc->GetSafeHdc());
     graphics.SetSmoothingMode(SmoothingModeHighQuality);
     GraphicsPath path;
@@ -75,8 +81,9 @@ void DrawRoundRectSimple(CDC* dc, float x, float y, float width, float height, f
 void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height, float r1, float r2, float r3,
                            float r4, ARGB outlineColour, float penWidth, ARGB topColour, ARGB bottomColour)
 {
-    if (!Usable(dc))
+    if (!Usable(dc)) {
         return;
+    }
     Graphics graphics(dc->GetSafeHdc());
     graphics.SetSmoothingMode(SmoothingModeHighQuality);
     GraphicsPath path;
@@ -91,8 +98,9 @@ void DrawRoundRectGradient(CDC* dc, float x, float y, float width, float height,
 void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillColour, int left, int top,
                        int right, int bottom)
 {
-    if (!Usable(dc))
+    if (!Usable(dc)) {
         return;
+    }
     Graphics graphics(dc->GetSafeHdc());
     graphics.SetSmoothingMode(SmoothingModeAntiAlias);
     const auto w = static_cast<REAL>(right - left - 1);

@@ -22,12 +22,14 @@ struct tagSelItem
     // Only normal and hovered swap; a selected or unavailable item keeps its state.
     void OnMouseEnter()
     {
-        if (state == kNormal)
+        if (state == kNormal) {
             state = kHovered;
+        }
     }
     void OnMouseLeave()
     {
-        if (state == kHovered)
+        if (state == kHovered) {
             state = kNormal;
+        }
     }
 };

@@ -30,6 +30,7 @@ void CAcceleratedClock::SleepMs(DWORD ms)
     }
     // Sleep until this clock has passed the deadline; rounding never makes a sleep short.
     const ULONGLONG deadline = NowMs() + ms;
-    for (ULONGLONG now = NowMs(); now < deadline; now = NowMs())
+    for (ULONGLONG now = NowMs(); now < deadline; now = NowMs()) {
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>((deadline - now) / m_factor));
+    }
 }

@@ -55,14 +55,16 @@ BOOL CAtomicFile::Open(LPCTSTR path)
 
 BOOL CAtomicFile::Write(const void* data, std::size_t size)
 {
-    if (m_fd < 0 || m_failed)
+    if (m_fd < 0 || m_failed) {
         return FALSE;
+    }
     const auto* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < size) {
         const ssize_t wrote = ::write(m_fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR)
+        if (wrote < 0 && errno == EINTR) {
             continue;
+        }
         if (wrote <= 0) {
             m_failed = true;
             return FALSE;
@@ -74,8 +76,9 @@ BOOL CAtomicFile::Write(const void* data, std::size_t size)
 
 BOOL CAtomicFile::Commit()
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
         return FALSE;
+    }
     const bool flushed = !m_failed && ::fsync(m_fd) == 0;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
@@ -91,11 +94,13 @@ BOOL CAtomicFile::Commit()
 
 void CAtomicFile::Abort()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd);
+    }
     m_fd = -1;
-    if (!m_temporary.empty())
+    if (!m_temporary.empty()) {
         ::unlink(m_temporary.c_str());
+    }
     m_temporary.clear();
 }
 
@@ -112,12 +117,14 @@ bool IsOurTemporaryName(const std::string& name)
 {
     const std::size_t mark = name.rfind(kTemporaryMark);
     if (mark == std::string::npos || mark == 0 ||
-        name.size() != mark + sizeof(kTemporaryMark) - 1 + kTemporaryTailLength)
+        name.size() != mark + sizeof(kTemporaryMark) - 1 + kTemporaryTailLength) {
         return false;
+    }
     for (std::size_t i = mark + sizeof(kTemporaryMark) - 1; i < name.size(); ++i) {
         const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
             return false;
+        }
     }
     return true;
 }
@@ -130,8 +137,9 @@ int RemoveStaleTemporaries(LPCTSTR folder)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(ToSystemPath(folder), error)) {
         if (entry.is_regular_file(error) && IsOurTemporaryName(entry.path().filename().string()) &&
-            std::filesystem::remove(entry.path(), error))
+            std::filesystem::remove(entry.path(), error)) {
             ++removed;
+        }
     }
     return removed;
 }

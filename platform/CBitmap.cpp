@@ -12,8 +12,9 @@ CBitmap::~CBitmap() = default;
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
 {
-    if (nWidth < 0 || nHeight < 0)
+    if (nWidth < 0 || nHeight < 0) {
         return FALSE;
+    }
     m_data->image = QImage(std::max(nWidth, 1), std::max(nHeight, 1), QImage::Format_ARGB32_Premultiplied);
     // A new bitmap is black, as on the desktop.
     m_data->image.fill(QColor(0, 0, 0));
@@ -23,12 +24,15 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT, UINT nBitcount, const void* lpBits)
 {
-    if (!CreateCompatibleBitmap(nullptr, nWidth, nHeight))
+    if (!CreateCompatibleBitmap(nullptr, nWidth, nHeight)) {
         return FALSE;
-    if (lpBits && nBitcount == 32)
-        for (int y = 0; y < nHeight; ++y)
+    }
+    if (lpBits && nBitcount == 32) {
+        for (int y = 0; y < nHeight; ++y) {
             std::memcpy(m_data->image.scanLine(y), static_cast<const char*>(lpBits) + y * nWidth * 4,
                         static_cast<size_t>(nWidth) * 4);
+        }
+    }
     return TRUE;
 }
 
@@ -40,8 +44,9 @@ BOOL CBitmap::DeleteObject()
 
 int CBitmap::GetBitmap(BITMAP* pBitMap) const
 {
-    if (!pBitMap || !m_hObject)
+    if (!pBitMap || !m_hObject) {
         return 0;
+    }
     *pBitMap = BITMAP{};
     pBitMap->bmWidth = m_data->image.width();
     pBitMap->bmHeight = m_data->image.height();
@@ -57,8 +62,9 @@ CSize CBitmap::GetSize() const
 int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi, UINT)
 {
     CBitmap* bitmap = CBitmap::FromHandle(hbm);
-    if (!bitmap || !lpbmi || bitmap->Data().image.isNull())
+    if (!bitmap || !lpbmi || bitmap->Data().image.isNull()) {
         return 0;
+    }
     const QImage image = bitmap->Data().image.convertToFormat(QImage::Format_RGB32);
     auto& header = lpbmi->bmiHeader;
     if (!lpvBits) {

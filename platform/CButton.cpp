@@ -18,8 +18,9 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     dc->FrameRect(&rect, &frame);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor((lpDrawItemStruct->itemState & ODS_DISABLED) ? RGB(160, 160, 160) : RGB(0, 0, 0));
-    if (CFont* font = GetFont())
+    if (CFont* font = GetFont()) {
         dc->SelectObject(font);
+    }
     dc->DrawText(GetWindowTextString(), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -43,8 +44,9 @@ void CButton::SetCheck(int nCheck)
 void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw)
 {
     ModifyStyle(BS_TYPEMASK, nStyle & BS_TYPEMASK);
-    if (bRedraw)
+    if (bRedraw) {
         Invalidate();
+    }
 }
 
 void CButton::OnPaint()
@@ -64,17 +66,19 @@ void CButton::OnPaint()
 
 void CButton::Press(bool pushed)
 {
-    if (m_pushed == pushed)
+    if (m_pushed == pushed) {
         return;
+    }
     m_pushed = pushed;
     Invalidate(FALSE);
 }
 
 void CButton::Clicked()
 {
-    if (CWnd* parent = GetParent())
+    if (CWnd* parent = GetParent()) {
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID()), BN_CLICKED),
                             reinterpret_cast<LPARAM>(m_hWnd));
+    }
 }
 
 void CButton::OnLButtonDown(UINT, CPoint)
@@ -93,8 +97,9 @@ void CButton::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CButton::OnMouseMove(UINT, CPoint point)
 {
-    if (!m_tracking)
+    if (!m_tracking) {
         return;
+    }
     CRect client;
     GetClientRect(&client);
     Press(client.PtInRect(point) != FALSE);
@@ -102,18 +107,21 @@ void CButton::OnMouseMove(UINT, CPoint point)
 
 void CButton::OnLButtonUp(UINT, CPoint point)
 {
-    if (!m_tracking)
+    if (!m_tracking) {
         return;
+    }
     m_tracking = false;
     CRect client;
     GetClientRect(&client);
     const bool inside = client.PtInRect(point) != FALSE;
     Press(false);
-    if (CWnd::GetCapture() == this)
+    if (CWnd::GetCapture() == this) {
         ReleaseCapture();
+    }
     // The click is only sent for a release over the button.
-    if (inside)
+    if (inside) {
         Clicked();
+    }
 }
 
 void CButton::OnCaptureChanged(CWnd*)
@@ -124,14 +132,16 @@ void CButton::OnCaptureChanged(CWnd*)
 
 void CButton::OnKeyDown(UINT nChar, UINT, UINT)
 {
-    if (nChar == VK_SPACE)
+    if (nChar == VK_SPACE) {
         Press(true);
+    }
 }
 
 void CButton::OnKeyUp(UINT nChar, UINT, UINT)
 {
-    if (nChar != VK_SPACE || !m_pushed)
+    if (nChar != VK_SPACE || !m_pushed) {
         return;
+    }
     Press(false);
     Clicked();
 }
@@ -150,7 +160,8 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A new caption shows at once, as a button's does.
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-    if (message == WM_SETTEXT && m_hWnd)
+    if (message == WM_SETTEXT && m_hWnd) {
         Invalidate();
+    }
     return result;
 }

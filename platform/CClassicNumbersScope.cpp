@@ -15,12 +15,14 @@ locale_t ClassicLocale()
 CClassicNumbersScope::CClassicNumbersScope()
 {
     // Per thread: other threads keep formatting numbers for the user.
-    if (ClassicLocale())
+    if (ClassicLocale()) {
         m_previous = uselocale(ClassicLocale());
+    }
 }
 
 CClassicNumbersScope::~CClassicNumbersScope()
 {
-    if (m_previous)
+    if (m_previous) {
         uselocale(static_cast<locale_t>(m_previous));
+    }
 }

@@ -5,14 +5,16 @@
 
 CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
-    if (pWnd)
+    if (pWnd) {
         AttachWindow(pWnd);
-    else
+    } else {
         AttachScreen();
+    }
 }
 
 CClientDC::~CClientDC()
 {
-    if (m_pWnd && m_pWnd->m_hWnd)
+    if (m_pWnd && m_pWnd->m_hWnd) {
         WindowRouter::BackingChanged(m_pWnd);
+    }
 }

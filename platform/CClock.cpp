@@ -22,8 +22,9 @@ bool CClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable
     // Another clock's time cannot be waited for by the OS: look at it often enough.
     const ULONGLONG deadline = NowMs() + timeoutMs;
     while (!ready()) {
-        if (NowMs() >= deadline)
+        if (NowMs() >= deadline) {
             return false;
+        }
         cv.wait_for(lock, std::chrono::milliseconds(1));
     }
     return true;

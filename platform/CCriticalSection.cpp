@@ -8,8 +8,9 @@ BOOL CCriticalSection::Lock(DWORD timeoutMs)
         m_mutex.lock();
         return TRUE;
     }
-    if (timeoutMs == 0)
+    if (timeoutMs == 0) {
         return m_mutex.try_lock();
+    }
     return m_mutex.try_lock_for(std::chrono::milliseconds(timeoutMs));
 }
 

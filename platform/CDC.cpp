@@ -39,8 +39,9 @@ struct PlainBlock
                 height > 0 && xSrc >= 0 && ySrc >= 0 && width <= source.width() - xSrc &&
                 height <= source.height() - ySrc)
     {
-        if (!valid)
+        if (!valid) {
             return;
+        }
         if (this->x < 0) {
             this->xSrc -= this->x;
             this->width += this->x;
@@ -61,11 +62,13 @@ struct PlainBlock
 inline QRgb KeyedOver(QRgb source, QRgb destination, QRgb key)
 {
     const quint32 alpha = qAlpha(source);
-    if (alpha == 255)
+    if (alpha == 255) {
         return (source & 0xFFFFFF) == key ? destination : source;
+    }
     const QRgb plain = qUnpremultiply(source);
-    if (alpha == 0 || (plain & 0xFFFFFF) == key)
+    if (alpha == 0 || (plain & 0xFFFFFF) == key) {
         return destination;
+    }
     return PixelBlend::SourceOver(qPremultiply(plain), destination);
 }
 
@@ -104,16 +107,18 @@ CGdiObject* StockObject(int index)
         {BLACK_PEN, &stock.blackPen}, {NULL_PEN, &stock.nullPen},       {DEFAULT_GUI_FONT, &stock.guiFont},
     };
     for (const auto& [stockIndex, object] : byIndex) {
-        if (stockIndex == index)
+        if (stockIndex == index) {
             return object;
+        }
     }
     return nullptr;
 }
 
 QPen ToQPen(const CPen* pen)
 {
-    if (!pen || pen->m_nStyle == PS_NULL)
+    if (!pen || pen->m_nStyle == PS_NULL) {
         return QPen(Qt::NoPen);
+    }
     QPen qpen(ToQColor(pen->m_crColor));
     qpen.setWidth(std::max(pen->m_nWidth, 1));
     qpen.setCapStyle(Qt::FlatCap);
@@ -167,16 +172,18 @@ bool DrawThinStraightLine(QImage& image, const CPen* pen, CPoint from, CPoint to
 
 QBrush ToQBrush(const CBrush* brush)
 {
-    if (!brush || brush->m_bHollow)
+    if (!brush || brush->m_bHollow) {
         return QBrush(Qt::NoBrush);
+    }
     return QBrush(ToQColor(brush->m_crColor));
 }
 
 QPolygon ToQPolygon(const POINT* points, int count)
 {
     QPolygon polygon;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         polygon << QPoint(points[i].x, points[i].y);
+    }
     return polygon;
 }
 
@@ -217,8 +224,9 @@ BOOL CDC::CreateCompatibleDC(CDC*)
 
 BOOL CDC::DeleteDC()
 {
-    if (!m_hDC)
+    if (!m_hDC) {
         return FALSE;
+    }
     m_hDC = nullptr;
     m_handle->target = nullptr;
     m_bitmap = nullptr;
@@ -228,8 +236,9 @@ BOOL CDC::DeleteDC()
 
 void CDC::AttachWindow(CWnd* pWnd)
 {
-    if (!pWnd || !pWnd->m_hWnd)
+    if (!pWnd || !pWnd->m_hWnd) {
         return;
+    }
     WindowRouter::EnsureBacking(pWnd);
     m_handle->target = &pWnd->State().backing;
     m_handle->window = pWnd;
@@ -247,8 +256,9 @@ void CDC::AttachScreen()
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
     CBitmap* old = m_bitmap;
-    if (!pBitmap || !m_hDC || m_handle->window)
+    if (!pBitmap || !m_hDC || m_handle->window) {
         return nullptr;
+    }
     m_bitmap = pBitmap;
     m_handle->target = &pBitmap->Data().image;
     return old == m_defaultBitmap.get() ? nullptr : old;
@@ -257,36 +267,42 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 CPen* CDC::SelectObject(CPen* pPen)
 {
     CPen* old = m_pen;
-    if (pPen)
+    if (pPen) {
         m_pen = pPen;
+    }
     return old;
 }
 
 CBrush* CDC::SelectObject(CBrush* pBrush)
 {
     CBrush* old = m_brush;
-    if (pBrush)
+    if (pBrush) {
         m_brush = pBrush;
+    }
     return old;
 }
 
 CFont* CDC::SelectObject(CFont* pFont)
 {
     CFont* old = m_font;
-    if (pFont)
+    if (pFont) {
         m_font = pFont;
+    }
     return old;
 }
 
 CGdiObject* CDC::SelectStockObject(int nIndex)
 {
     CGdiObject* object = StockObject(nIndex);
-    if (auto* pen = dynamic_cast<CPen*>(object))
+    if (auto* pen = dynamic_cast<CPen*>(object)) {
         return SelectObject(pen);
-    if (auto* brush = dynamic_cast<CBrush*>(object))
+    }
+    if (auto* brush = dynamic_cast<CBrush*>(object)) {
         return SelectObject(brush);
-    if (auto* font = dynamic_cast<CFont*>(object))
+    }
+    if (auto* font = dynamic_cast<CFont*>(object)) {
         return SelectObject(font);
+    }
     return nullptr;
 }
 
@@ -317,8 +333,9 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
     // Like the desktop's, this leaves the background colour set to clr.
     m_bkColor = clr;
     QImage* target = m_hDC ? m_handle->target : nullptr;
-    if (!target || !lpRect)
+    if (!target || !lpRect) {
         return;
+    }
     QPainter painter(target);
     painter.fillRect(ToQRect(*lpRect), ToQColor(clr));
 }
@@ -331,19 +348,22 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 
 void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
 {
-    if (!m_hDC || !lpRect || !pBrush || pBrush->m_bHollow)
+    if (!m_hDC || !lpRect || !pBrush || pBrush->m_bHollow) {
         return;
+    }
     QPainter painter(m_handle->target);
     painter.fillRect(ToQRect(*lpRect), ToQColor(pBrush->m_crColor));
 }
 
 void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush)
 {
-    if (!m_hDC || !lpRect || !pBrush || pBrush->m_bHollow)
+    if (!m_hDC || !lpRect || !pBrush || pBrush->m_bHollow) {
         return;
+    }
     const QRect rect = ToQRect(*lpRect);
-    if (rect.isEmpty())
+    if (rect.isEmpty()) {
         return;
+    }
     QPainter painter(m_handle->target);
     const QColor colour = ToQColor(pBrush->m_crColor);
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
@@ -354,8 +374,9 @@ void CDC::FrameRect(LPCRECT lpRect, CBrush* pBrush)
 
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 {
-    if (!m_hDC)
+    if (!m_hDC) {
         return FALSE;
+    }
     QPainter painter(m_handle->target);
     const QRect area(x1, y1, x2 - x1, y2 - y1);
     const QPen pen = ToQPen(m_pen);
@@ -378,8 +399,9 @@ BOOL CDC::Rectangle(LPCRECT lpRect)
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
-    if (!m_hDC)
+    if (!m_hDC) {
         return FALSE;
+    }
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
     painter.setBrush(ToQBrush(m_brush));
@@ -394,8 +416,9 @@ BOOL CDC::RoundRect(LPCRECT lpRect, POINT point)
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
-    if (!m_hDC)
+    if (!m_hDC) {
         return FALSE;
+    }
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
     painter.setBrush(ToQBrush(m_brush));
@@ -417,11 +440,13 @@ BOOL CDC::LineTo(int x, int y)
 {
     const CPoint from = m_position;
     m_position = CPoint(x, y);
-    if (!m_hDC)
+    if (!m_hDC) {
         return FALSE;
+    }
     const QPen pen = ToQPen(m_pen);
-    if (pen.style() == Qt::NoPen || (from.x == x && from.y == y))
+    if (pen.style() == Qt::NoPen || (from.x == x && from.y == y)) {
         return TRUE;
+    }
     if (DrawThinStraightLine(*m_handle->target, m_pen, from, CPoint(x, y))) {
         return TRUE;
     }
@@ -434,8 +459,9 @@ BOOL CDC::LineTo(int x, int y)
 
 BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 {
-    if (!m_hDC || !lpPoints || nCount < 2)
+    if (!m_hDC || !lpPoints || nCount < 2) {
         return FALSE;
+    }
     const QPolygon polygon = ToQPolygon(lpPoints, nCount);
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
@@ -446,8 +472,9 @@ BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 
 BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
 {
-    if (!m_hDC || !lpPoints || nCount < 2)
+    if (!m_hDC || !lpPoints || nCount < 2) {
         return FALSE;
+    }
     const QPolygon polygon = ToQPolygon(lpPoints, nCount);
     QPainter painter(m_handle->target);
     painter.setPen(ToQPen(m_pen));
@@ -457,16 +484,18 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
 {
-    if (!m_hDC || !m_handle->target->valid(x, y))
+    if (!m_hDC || !m_handle->target->valid(x, y)) {
         return 0xFFFFFFFF;
+    }
     m_handle->target->setPixelColor(x, y, ToQColor(crColor));
     return crColor;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
-    if (!m_hDC || !m_handle->target->valid(x, y))
+    if (!m_hDC || !m_handle->target->valid(x, y)) {
         return 0xFFFFFFFF;
+    }
     return FromQColor(m_handle->target->pixelColor(x, y));
 }
 
@@ -478,8 +507,9 @@ int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
 
 int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
 {
-    if (!lpszString || !lpRect)
+    if (!lpszString || !lpRect) {
         return 0;
+    }
     const QString text = nCount < 0 ? QString::fromUtf16(lpszString) : QString::fromUtf16(lpszString, nCount);
     const QFont font = ToQFont(m_font ? m_font->LogFont() : DefaultLogFont());
     TextLayout layout(text, font, ToQRect(*lpRect), nFormat);
@@ -504,8 +534,9 @@ BOOL CDC::TextOut(int x, int y, const CString& str)
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
 {
-    if (!m_hDC || !lpszString)
+    if (!m_hDC || !lpszString) {
         return FALSE;
+    }
     const LOGFONTW logFont = m_font ? m_font->LogFont() : DefaultLogFont();
     const QFont font = ToQFont(logFont);
     const QString text = QString::fromUtf16(lpszString, nCount);
@@ -513,11 +544,13 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     QPainter painter(m_handle->target);
     painter.translate(x, y);
     // Escapement is in tenths of a degree, counter-clockwise.
-    if (logFont.lfEscapement != 0)
+    if (logFont.lfEscapement != 0) {
         painter.rotate(-logFont.lfEscapement / 10.0);
+    }
     const QRect box(0, 0, TextLayout::Advance(font, text), metrics.height());
-    if (m_bkMode == OPAQUE)
+    if (m_bkMode == OPAQUE) {
         painter.fillRect(box, ToQColor(m_bkColor));
+    }
     painter.setFont(font);
     painter.setPen(ToQColor(m_textColor));
     TextLayout::DrawRun(painter, QPoint(0, metrics.ascent()), text);
@@ -539,8 +572,9 @@ CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 
 BOOL CDC::GetTextMetrics(TEXTMETRICW* lpMetrics) const
 {
-    if (!lpMetrics)
+    if (!lpMetrics) {
         return FALSE;
+    }
     const LOGFONTW logFont = m_font ? m_font->LogFont() : DefaultLogFont();
     const QFontMetrics metrics(ToQFont(logFont));
     *lpMetrics = TEXTMETRICW{};
@@ -556,16 +590,18 @@ BOOL CDC::GetTextMetrics(TEXTMETRICW* lpMetrics) const
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD)
 {
-    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC)
+    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC) {
         return FALSE;
+    }
     QImage& target = *m_handle->target;
     const QImage& from = *pSrcDC->m_handle->target;
     if (const PlainBlock block(target, from, x, y, nWidth, nHeight, xSrc, ySrc);
         block.valid && target.format() == from.format()) {
-        for (int row = 0; !block.IsEmpty() && row < block.height; ++row)
+        for (int row = 0; !block.IsEmpty() && row < block.height; ++row) {
             std::memcpy(target.scanLine(block.y + row) + block.x * 4,
                         from.constScanLine(block.ySrc + row) + block.xSrc * 4,
                         static_cast<size_t>(block.width) * 4);
+        }
         return TRUE;
     }
     // Copied first: source and destination may be the same image.
@@ -579,8 +615,9 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                      int nSrcHeight, DWORD)
 {
-    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC)
+    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC) {
         return FALSE;
+    }
     const QImage source = pSrcDC->m_handle->target->copy(xSrc, ySrc, nSrcWidth, nSrcHeight);
     QPainter painter(m_handle->target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -592,8 +629,9 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
 BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend)
 {
-    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC || nDestWidth <= 0 || nDestHeight <= 0)
+    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC || nDestWidth <= 0 || nDestHeight <= 0) {
         return FALSE;
+    }
     QImage source = pSrcDC->m_handle->target->copy(xSrc, ySrc, nSrcWidth, nSrcHeight);
     if (!(blend.AlphaFormat & AC_SRC_ALPHA)) {
         // Without per-pixel alpha the source counts as opaque.
@@ -609,8 +647,9 @@ BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC*
 BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc,
                          int ySrc, int nSrcWidth, int nSrcHeight, UINT clrTransparent)
 {
-    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC || nDestWidth <= 0 || nDestHeight <= 0)
+    if (!m_hDC || !pSrcDC || !pSrcDC->m_hDC || nDestWidth <= 0 || nDestHeight <= 0) {
         return FALSE;
+    }
     const QRgb key = ToQColor(clrTransparent).rgb() & 0xFFFFFF;
     QImage& target = *m_handle->target;
     const QImage& from = *pSrcDC->m_handle->target;
@@ -620,8 +659,9 @@ BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, 
         for (int row = 0; !block.IsEmpty() && row < block.height; ++row) {
             auto* out = reinterpret_cast<QRgb*>(target.scanLine(block.y + row)) + block.x;
             const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(block.ySrc + row)) + block.xSrc;
-            for (int i = 0; i < block.width; ++i)
+            for (int i = 0; i < block.width; ++i) {
                 out[i] = KeyedOver(in[i], out[i], key);
+            }
         }
         return TRUE;
     }
@@ -630,9 +670,11 @@ BOOL CDC::TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, 
                         .convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < source.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(source.scanLine(y));
-        for (int x = 0; x < source.width(); ++x)
-            if ((line[x] & 0xFFFFFF) == key)
+        for (int x = 0; x < source.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == key) {
                 line[x] = 0;
+            }
+        }
     }
     QPainter painter(m_handle->target);
     painter.drawImage(QPoint(xDest, yDest), source);

@@ -49,10 +49,12 @@ BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 
 DWORD CDateTimeCtrl::GetTime(LPSYSTEMTIME pTime) const
 {
-    if (!pTime)
+    if (!pTime) {
         return GDT_ERROR;
-    if (!m_hasDate)
+    }
+    if (!m_hasDate) {
         return GDT_NONE;
+    }
     *pTime = m_time;
     return GDT_VALID;
 }
@@ -60,25 +62,29 @@ DWORD CDateTimeCtrl::GetTime(LPSYSTEMTIME pTime) const
 BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTime)
 {
     if (!pTime) {
-        if (!(GetStyle() & DTS_SHOWNONE))
+        if (!(GetStyle() & DTS_SHOWNONE)) {
             return FALSE;
+        }
         m_hasDate = false;
     } else {
-        if (!IsPossibleDate(*pTime))
+        if (!IsPossibleDate(*pTime)) {
             return FALSE;
+        }
         m_time = DateOnly(QDate(pTime->wYear, pTime->wMonth, pTime->wDay));
         m_hasDate = true;
     }
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate();
+    }
     return TRUE;
 }
 
 void CDateTimeCtrl::PickDate(const SYSTEMTIME& date)
 {
     CloseCalendar();
-    if (!IsPossibleDate(date))
+    if (!IsPossibleDate(date)) {
         return;
+    }
     m_time = DateOnly(QDate(date.wYear, date.wMonth, date.wDay));
     m_hasDate = true;
     Invalidate();
@@ -96,13 +102,15 @@ void CDateTimeCtrl::OnPaint()
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(&client, 0xFFFFFF);
-    if (!m_hasDate)
+    if (!m_hasDate) {
         return;
+    }
     CString text;
     text.Format(u"%04d/%02d/%02d", m_time.wYear, m_time.wMonth, m_time.wDay);
     dc.SetBkMode(TRANSPARENT);
-    if (CFont* font = GetFont())
+    if (CFont* font = GetFont()) {
         dc.SelectObject(font);
+    }
     dc.DrawText(text, &client, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 }
 
@@ -116,10 +124,11 @@ void CDateTimeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         NotifyChange();
         return;
     }
-    if (IsCalendarOpen())
+    if (IsCalendarOpen()) {
         CloseCalendar();
-    else
+    } else {
         OpenCalendar();
+    }
     CWnd::OnLButtonDown(nFlags, point);
 }
 
@@ -163,8 +172,10 @@ void CDateTimeCtrl::NotifyChange()
     NMHDR header{m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), DTN_DATETIMECHANGE};
     LRESULT result = 0;
     const auto lParam = reinterpret_cast<LPARAM>(&header);
-    if (OnChildNotify(WM_NOTIFY, header.idFrom, lParam, &result))
+    if (OnChildNotify(WM_NOTIFY, header.idFrom, lParam, &result)) {
         return;
-    if (CWnd* parent = GetParent())
+    }
+    if (CWnd* parent = GetParent()) {
         parent->SendMessage(WM_NOTIFY, header.idFrom, lParam);
+    }
 }

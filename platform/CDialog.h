@@ -59,7 +59,8 @@ public:
     void SetBackgroundColor(COLORREF color, BOOL bRepaint = TRUE)
     {
         CWnd::SetBackgroundColor(color);
-        if (bRepaint && m_hWnd)
+        if (bRepaint && m_hWnd) {
             Invalidate();
+        }
     }
 };

@@ -41,10 +41,12 @@ bool IsLowSurrogate(char16_t c)
 int BreakAt(const std::u16string& text, int pos)
 {
     const auto at = static_cast<size_t>(pos);
-    if (pos < 0 || at >= text.size())
+    if (pos < 0 || at >= text.size()) {
         return 0;
-    if (text[at] == u'\r')
+    }
+    if (text[at] == u'\r') {
         return at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+    }
     return text[at] == u'\n' ? 1 : 0;
 }
 
@@ -52,11 +54,13 @@ int BreakAt(const std::u16string& text, int pos)
 int BreakBefore(const std::u16string& text, int pos)
 {
     if (pos >= 2 && text[static_cast<size_t>(pos - 2)] == u'\r' &&
-        text[static_cast<size_t>(pos - 1)] == u'\n')
+        text[static_cast<size_t>(pos - 1)] == u'\n') {
         return 2;
+    }
     if (pos >= 1 &&
-        (text[static_cast<size_t>(pos - 1)] == u'\r' || text[static_cast<size_t>(pos - 1)] == u'\n'))
+        (text[static_cast<size_t>(pos - 1)] == u'\r' || text[static_cast<size_t>(pos - 1)] == u'\n')) {
         return 1;
+    }
     return 0;
 }
 
@@ -64,25 +68,31 @@ int BreakBefore(const std::u16string& text, int pos)
 int NextPosition(const std::u16string& text, int pos)
 {
     const int size = static_cast<int>(text.size());
-    if (pos >= size)
+    if (pos >= size) {
         return size;
-    if (const int length = BreakAt(text, pos))
+    }
+    if (const int length = BreakAt(text, pos)) {
         return pos + length;
+    }
     if (IsHighSurrogate(text[static_cast<size_t>(pos)]) && pos + 1 < size &&
-        IsLowSurrogate(text[static_cast<size_t>(pos + 1)]))
+        IsLowSurrogate(text[static_cast<size_t>(pos + 1)])) {
         return pos + 2;
+    }
     return pos + 1;
 }
 
 int PreviousPosition(const std::u16string& text, int pos)
 {
-    if (pos <= 0)
+    if (pos <= 0) {
         return 0;
-    if (const int length = BreakBefore(text, pos))
+    }
+    if (const int length = BreakBefore(text, pos)) {
         return pos - length;
+    }
     if (pos >= 2 && IsLowSurrogate(text[static_cast<size_t>(pos - 1)]) &&
-        IsHighSurrogate(text[static_cast<size_t>(pos - 2)]))
+        IsHighSurrogate(text[static_cast<size_t>(pos - 2)])) {
         return pos - 2;
+    }
     return pos - 1;
 }
 
@@ -94,11 +104,13 @@ std::u16string ForField(std::u16string_view text, bool multiLine)
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
-            if (!multiLine)
+            if (!multiLine) {
                 break;
+            }
             result += u"\r\n";
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
                 ++i;
+            }
         } else if (c >= 0x20 || c == u'\t') {
             result += c;
         }
@@ -149,16 +161,19 @@ struct CEdit::Field
     int LineOf(int pos) const
     {
         int found = 0;
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].start <= pos)
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].start <= pos) {
                 found = static_cast<int>(i);
+            }
+        }
         return found;
     }
     int Width(int from, int to) const
     {
         int sum = 0;
-        for (int i = from; i < to; ++i)
+        for (int i = from; i < to; ++i) {
             sum += widths[static_cast<size_t>(i)];
+        }
         return sum;
     }
     int XOf(int pos) const
@@ -179,8 +194,9 @@ struct CEdit::Field
         for (int pos = line.start; pos < line.end;) {
             const int next = NextPosition(text, pos);
             const int width = Width(pos, next);
-            if (x < left + width / 2)
+            if (x < left + width / 2) {
                 return pos;
+            }
             left += width;
             pos = next;
         }
@@ -216,11 +232,13 @@ void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll)
         m_field->anchor = std::min(nStartChar, size);
         m_field->caret = nEndChar < 0 ? size : std::min(nEndChar, size);
     }
-    if (!bNoScroll)
+    if (!bNoScroll) {
         KeepCaretInView();
+    }
     PlaceCaret();
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate(FALSE);
+    }
 }
 
 void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL)
@@ -254,8 +272,9 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
         const DWORD style = GetStyle();
         if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && (style & ES_MULTILINE) &&
-            (style & ES_WANTRETURN))
+            (style & ES_WANTRETURN)) {
             code |= DLGC_WANTALLKEYS;
+        }
         return code;
     }
     const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
@@ -266,8 +285,9 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         f.topLine = f.scrollX = 0;
         f.preferredX = -1;
         f.stale = true;
-        if (f.hasCaret)
+        if (f.hasCaret) {
             PlaceCaret();
+        }
         Invalidate(FALSE);
     }
     return result;
@@ -282,15 +302,17 @@ void CEdit::Layout() const
 {
     Field& f = *m_field;
     const CString windowText = GetWindowTextString();
-    if (!f.stale && f.text == windowText.View())
+    if (!f.stale && f.text == windowText.View()) {
         return;
+    }
     f.stale = false;
     f.text = windowText.Str();
     const DWORD style = GetStyle();
     const bool multiLine = (style & ES_MULTILINE) != 0;
     CRect client(0, 0, 0, 0);
-    if (m_hWnd)
+    if (m_hWnd) {
         GetClientRect(&client);
+    }
     const int border = (style & WS_BORDER) ? 1 : 0;
     const int barWidth = multiLine && (style & WS_VSCROLL) ? kScrollBarWidth : 0;
     f.area = CRect(client.left + border + kTextMargin, client.top + border + 1,
@@ -301,8 +323,9 @@ void CEdit::Layout() const
 
     CDC measure;
     measure.CreateCompatibleDC(nullptr);
-    if (CFont* font = GetFont())
+    if (CFont* font = GetFont()) {
         measure.SelectObject(font);
+    }
     TEXTMETRICW metrics{};
     measure.GetTextMetrics(&metrics);
     f.lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
@@ -310,8 +333,9 @@ void CEdit::Layout() const
     f.widths.assign(static_cast<size_t>(size), 0);
     for (int pos = 0; pos < size;) {
         const int next = NextPosition(f.text, pos);
-        if (!BreakAt(f.text, pos))
+        if (!BreakAt(f.text, pos)) {
             f.widths[static_cast<size_t>(pos)] = measure.GetTextExtent(f.text.data() + pos, next - pos).cx;
+        }
         pos = next;
     }
 
@@ -324,8 +348,9 @@ void CEdit::Layout() const
     int start = 0;
     while (true) {
         int end = start;
-        while (end < size && !BreakAt(f.text, end))
+        while (end < size && !BreakAt(f.text, end)) {
             ++end;
+        }
         // One paragraph, wrapped after the last space that fits, or inside a word too long for
         // a line of its own (text without spaces, Chinese for one, wraps at any character).
         int lineStart = start;
@@ -336,11 +361,13 @@ void CEdit::Layout() const
             while (pos < end) {
                 const int next = NextPosition(f.text, pos);
                 const int w = f.Width(pos, next);
-                if (used + w > width && pos > lineStart)
+                if (used + w > width && pos > lineStart) {
                     break;
+                }
                 used += w;
-                if (f.text[static_cast<size_t>(pos)] == u' ')
+                if (f.text[static_cast<size_t>(pos)] == u' ') {
                     lastSpaceEnd = next;
+                }
                 pos = next;
             }
             if (pos >= end) {
@@ -351,8 +378,9 @@ void CEdit::Layout() const
             f.lines.push_back({lineStart, wrapAt, true});
             lineStart = wrapAt;
         }
-        if (end >= size)
+        if (end >= size) {
             break;
+        }
         start = end + BreakAt(f.text, end);
     }
 }
@@ -373,8 +401,9 @@ void CEdit::MoveCaretTo(int position, bool extend)
 {
     Field& f = *m_field;
     f.caret = std::clamp(position, 0, static_cast<int>(f.text.size()));
-    if (!extend)
+    if (!extend) {
         f.anchor = f.caret;
+    }
     KeepCaretInView();
     PlaceCaret();
     Invalidate(FALSE);
@@ -383,8 +412,9 @@ void CEdit::MoveCaretTo(int position, bool extend)
 void CEdit::MoveByLines(int lines, bool extend)
 {
     Field& f = *m_field;
-    if (f.preferredX < 0)
+    if (f.preferredX < 0) {
         f.preferredX = f.XOf(f.caret);
+    }
     const int keep = f.preferredX;
     const int line = std::clamp(f.LineOf(f.caret) + lines, 0, static_cast<int>(f.lines.size()) - 1);
     MoveCaretTo(f.PositionInLine(line, keep), extend);
@@ -396,8 +426,9 @@ void CEdit::ScrollToLine(int topLine)
     Layout();
     Field& f = *m_field;
     const int top = std::clamp(topLine, 0, f.MaxTopLine());
-    if (top == f.topLine)
+    if (top == f.topLine) {
         return;
+    }
     f.topLine = top;
     PlaceCaret();
     Invalidate(FALSE);
@@ -409,27 +440,30 @@ void CEdit::KeepCaretInView()
     Field& f = *m_field;
     if (GetStyle() & ES_MULTILINE) {
         const int line = f.LineOf(f.caret);
-        if (line < f.topLine)
+        if (line < f.topLine) {
             f.topLine = line;
-        else if (line >= f.topLine + f.VisibleLines())
+        } else if (line >= f.topLine + f.VisibleLines()) {
             f.topLine = line - f.VisibleLines() + 1;
+        }
         f.topLine = std::clamp(f.topLine, 0, f.MaxTopLine());
         return;
     }
     // A single line scrolls sideways by a third of the field, as the desktop's does.
     const int x = f.XOf(f.caret);
     const int width = std::max(1, f.area.Width());
-    if (x - f.scrollX > width)
+    if (x - f.scrollX > width) {
         f.scrollX = x - width + width / 3;
-    else if (x < f.scrollX)
+    } else if (x < f.scrollX) {
         f.scrollX = std::max(0, x - width / 3);
+    }
 }
 
 void CEdit::PlaceCaret()
 {
     Field& f = *m_field;
-    if (!f.hasCaret)
+    if (!f.hasCaret) {
         return;
+    }
     Layout();
     const int line = f.LineOf(f.caret) - f.topLine;
     if (line < 0 || line >= f.VisibleLines()) {
@@ -442,8 +476,9 @@ void CEdit::PlaceCaret()
 void CEdit::DeleteRange(int from, int to)
 {
     Field& f = *m_field;
-    if (from >= to)
+    if (from >= to) {
         return;
+    }
     f.text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
     f.caret = f.anchor = from;
     TextChanged();
@@ -452,8 +487,9 @@ void CEdit::DeleteRange(int from, int to)
 void CEdit::CopySelection() const
 {
     const Field& f = *m_field;
-    if (!f.HasSelection() || !OpenClipboard(m_hWnd))
+    if (!f.HasSelection() || !OpenClipboard(m_hWnd)) {
         return;
+    }
     const std::u16string selected =
         f.text.substr(static_cast<size_t>(f.SelStart()), static_cast<size_t>(f.SelEnd() - f.SelStart()));
     EmptyClipboard();
@@ -468,16 +504,18 @@ void CEdit::CopySelection() const
 
 void CEdit::Paste()
 {
-    if (!OpenClipboard(m_hWnd))
+    if (!OpenClipboard(m_hWnd)) {
         return;
+    }
     CString pasted;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         pasted = CString(static_cast<const char16_t*>(GlobalLock(data)));
         GlobalUnlock(data);
     }
     CloseClipboard();
-    if (!pasted.IsEmpty())
+    if (!pasted.IsEmpty()) {
         ReplaceSel(pasted);
+    }
 }
 
 int CEdit::PositionAt(CPoint point) const
@@ -486,10 +524,12 @@ int CEdit::PositionAt(CPoint point) const
     const Field& f = *m_field;
     const int y = point.y - f.area.top;
     const int line = f.topLine + (y < 0 ? -1 : y / f.lineHeight);
-    if (line < 0)
+    if (line < 0) {
         return f.PositionInLine(0, 0);
-    if (line >= static_cast<int>(f.lines.size()))
+    }
+    if (line >= static_cast<int>(f.lines.size())) {
         return static_cast<int>(f.text.size());
+    }
     return f.PositionInLine(line, point.x - f.area.left + f.scrollX);
 }
 
@@ -517,8 +557,9 @@ void CEdit::OnKeyDown(UINT nChar, UINT, UINT)
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT: {
-        if (!multiLine)
+        if (!multiLine) {
             break;
+        }
         const int page = std::max(1, f.VisibleLines() - 1);
         const int step = nChar == VK_UP ? -1 : nChar == VK_DOWN ? 1 : nChar == VK_PRIOR ? -page : page;
         f.preferredX = keepX;
@@ -532,17 +573,20 @@ void CEdit::OnKeyDown(UINT nChar, UINT, UINT)
         MoveCaretTo(control ? static_cast<int>(f.text.size()) : f.LineEnd(line), shift);
         break;
     case VK_DELETE:
-        if (editable)
+        if (editable) {
             DeleteRange(f.HasSelection() ? f.SelStart() : f.caret,
                         f.HasSelection() ? f.SelEnd() : NextPosition(f.text, f.caret));
+        }
         break;
     case 'A':
-        if (control)
+        if (control) {
             SetSel(0, -1);
+        }
         break;
     case 'C':
-        if (control)
+        if (control) {
             CopySelection();
+        }
         break;
     case 'X':
         if (control && editable) {
@@ -551,8 +595,9 @@ void CEdit::OnKeyDown(UINT nChar, UINT, UINT)
         }
         break;
     case 'V':
-        if (control && editable)
+        if (control && editable) {
             Paste();
+        }
         break;
     default:
         break;
@@ -562,8 +607,9 @@ void CEdit::OnKeyDown(UINT nChar, UINT, UINT)
 void CEdit::OnChar(UINT nChar, UINT, UINT)
 {
     // Ctrl with a letter arrives as a control character too; the key itself did the work.
-    if (GetStyle() & ES_READONLY || GetKeyState(VK_CONTROL) < 0)
+    if (GetStyle() & ES_READONLY || GetKeyState(VK_CONTROL) < 0) {
         return;
+    }
     Layout();
     Field& f = *m_field;
     if (nChar == u'\b') {
@@ -572,12 +618,14 @@ void CEdit::OnChar(UINT nChar, UINT, UINT)
         return;
     }
     if (nChar == u'\r') {
-        if (GetStyle() & ES_MULTILINE)
+        if (GetStyle() & ES_MULTILINE) {
             ReplaceSel(u"\r\n");
+        }
         return;
     }
-    if (nChar < 0x20 || nChar == 0x7F)
+    if (nChar < 0x20 || nChar == 0x7F) {
         return;
+    }
     const char16_t typed[2] = {static_cast<char16_t>(nChar), u'\0'};
     ReplaceSel(typed);
 }
@@ -587,8 +635,9 @@ void CEdit::OnChar(UINT nChar, UINT, UINT)
 bool CEdit::OnScrollBar(CPoint point)
 {
     Field& f = *m_field;
-    if (!f.bar.PtInRect(point))
+    if (!f.bar.PtInRect(point)) {
         return false;
+    }
     const int arrow = std::min(kScrollBarWidth, f.bar.Height() / 2);
     const CRect track(f.bar.left, f.bar.top + arrow, f.bar.right, f.bar.bottom - arrow);
     if (point.y < track.top) {
@@ -600,8 +649,9 @@ bool CEdit::OnScrollBar(CPoint point)
         return true;
     }
     const int maxTop = f.MaxTopLine();
-    if (maxTop == 0)
+    if (maxTop == 0) {
         return true;
+    }
     const int total = static_cast<int>(f.lines.size());
     const int thumbHeight = std::max(kMinThumbHeight, track.Height() * f.VisibleLines() / total);
     const int thumbTop = track.top + (track.Height() - thumbHeight) * f.topLine / maxTop;
@@ -619,11 +669,13 @@ bool CEdit::OnScrollBar(CPoint point)
 
 void CEdit::OnLButtonDown(UINT, CPoint point)
 {
-    if (GetFocus() != this)
+    if (GetFocus() != this) {
         SetFocus();
+    }
     Layout();
-    if (OnScrollBar(point))
+    if (OnScrollBar(point)) {
         return;
+    }
     Field& f = *m_field;
     f.preferredX = -1;
     MoveCaretTo(PositionAt(point), GetKeyState(VK_SHIFT) < 0);
@@ -644,8 +696,9 @@ void CEdit::OnMouseMove(UINT, CPoint point)
         ScrollToLine((offset * f.MaxTopLine() + room / 2) / room);
         return;
     }
-    if (f.selecting)
+    if (f.selecting) {
         MoveCaretTo(PositionAt(point), true);
+    }
 }
 
 void CEdit::OnLButtonUp(UINT, CPoint)
@@ -661,23 +714,27 @@ void CEdit::OnLButtonUp(UINT, CPoint)
 void CEdit::OnLButtonDblClk(UINT, CPoint point)
 {
     Layout();
-    if (OnScrollBar(point))
+    if (OnScrollBar(point)) {
         return;
+    }
     Field& f = *m_field;
     int from = PositionAt(point);
     int to = from;
-    while (from > 0 && IsWordCharacter(f.text[static_cast<size_t>(from - 1)]))
+    while (from > 0 && IsWordCharacter(f.text[static_cast<size_t>(from - 1)])) {
         --from;
-    while (to < static_cast<int>(f.text.size()) && IsWordCharacter(f.text[static_cast<size_t>(to)]))
+    }
+    while (to < static_cast<int>(f.text.size()) && IsWordCharacter(f.text[static_cast<size_t>(to)])) {
         ++to;
+    }
     SetSel(from, to);
 }
 
 BOOL CEdit::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     Layout();
-    if (!(GetStyle() & ES_MULTILINE) || m_field->MaxTopLine() == 0)
+    if (!(GetStyle() & ES_MULTILINE) || m_field->MaxTopLine() == 0) {
         return CWnd::OnMouseWheel(nFlags, zDelta, pt);
+    }
     ScrollToLine(m_field->topLine - zDelta / WHEEL_DELTA * kWheelLines);
     return TRUE;
 }
@@ -747,16 +804,18 @@ void CEdit::OnPaint()
         image.CreateCompatibleBitmap(&dc, f.area.Width(), f.area.Height());
         canvas.SelectObject(&image);
         canvas.FillSolidRect(0, 0, f.area.Width(), f.area.Height(), back);
-        if (CFont* font = GetFont())
+        if (CFont* font = GetFont()) {
             canvas.SelectObject(font);
+        }
         canvas.SetTextColor(greyed ? kGreyText : kFieldText);
         canvas.SetBkMode(TRANSPARENT);
         const int selStart = f.hasCaret ? f.SelStart() : 0;
         const int selEnd = f.hasCaret ? f.SelEnd() : 0;
         for (int i = f.topLine; i < static_cast<int>(f.lines.size()); ++i) {
             const int y = (i - f.topLine) * f.lineHeight;
-            if (y >= f.area.Height())
+            if (y >= f.area.Height()) {
                 break;
+            }
             const Field::Line& line = f.lines[static_cast<size_t>(i)];
             canvas.TextOut(-f.scrollX, y, f.text.data() + line.start, line.end - line.start);
             const int from = std::max(selStart, line.start);
@@ -773,8 +832,9 @@ void CEdit::OnPaint()
         dc.BitBlt(f.area.left, f.area.top, f.area.Width(), f.area.Height(), &canvas, 0, 0, SRCCOPY);
     }
 
-    if (f.bar.IsRectEmpty())
+    if (f.bar.IsRectEmpty()) {
         return;
+    }
     dc.FillSolidRect(&f.bar, kBarTrack);
     const int arrow = std::min(kScrollBarWidth, f.bar.Height() / 2);
     const int maxTop = f.MaxTopLine();
@@ -784,8 +844,9 @@ void CEdit::OnPaint()
         dc.FillSolidRect(middle - row, f.bar.top + arrow / 2 - 2 + row, 2 * row + 1, 1, arrowColour);
         dc.FillSolidRect(middle - row, f.bar.bottom - arrow / 2 + 1 - row, 2 * row + 1, 1, arrowColour);
     }
-    if (maxTop == 0)
+    if (maxTop == 0) {
         return;
+    }
     const int track = f.bar.Height() - 2 * arrow;
     const int total = static_cast<int>(f.lines.size());
     const int thumbHeight = std::max(kMinThumbHeight, track * f.VisibleLines() / total);

@@ -5,10 +5,12 @@
 DWORD CEventObject::Wait(DWORD timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!CClock::Current().WaitFor(lock, m_changed, timeoutMs, [this] { return m_signalled; }))
+    if (!CClock::Current().WaitFor(lock, m_changed, timeoutMs, [this] { return m_signalled; })) {
         return WAIT_TIMEOUT;
-    if (!m_manualReset)
+    }
+    if (!m_manualReset) {
         m_signalled = false;
+    }
     return WAIT_OBJECT_0;
 }
 
@@ -16,10 +18,11 @@ void CEventObject::Set()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_signalled = true;
-    if (m_manualReset)
+    if (m_manualReset) {
         m_changed.notify_all();
-    else
+    } else {
         m_changed.notify_one();
+    }
 }
 
 void CEventObject::Reset()

@@ -22,16 +22,18 @@ BOOL CFile::Open(LPCTSTR path, UINT flags, CFileException* error)
 {
     Close();
     int openFlags = O_CLOEXEC;
-    if (flags & modeReadWrite)
+    if (flags & modeReadWrite) {
         openFlags |= O_RDWR;
-    else if (flags & modeWrite)
+    } else if (flags & modeWrite) {
         openFlags |= O_WRONLY;
-    else
+    } else {
         openFlags |= O_RDONLY;
+    }
     if (flags & modeCreate) {
         openFlags |= O_CREAT;
-        if (!(flags & modeNoTruncate))
+        if (!(flags & modeNoTruncate)) {
             openFlags |= O_TRUNC;
+        }
     }
     const CString programPath = ToProgramPath(path);
     int fd = ::open(programPath.ToUtf8().c_str(), openFlags, 0666);
@@ -43,8 +45,9 @@ BOOL CFile::Open(LPCTSTR path, UINT flags, CFileException* error)
     }
     if (fd < 0) {
         const int openError = errno;
-        if (error)
+        if (error) {
             error->Set(openError, programPath);
+        }
         SetLastError(openError == ENOENT
                          ? ERROR_FILE_NOT_FOUND
                          : (openError == EACCES ? ERROR_ACCESS_DENIED : static_cast<DWORD>(openError)));
@@ -52,30 +55,35 @@ BOOL CFile::Open(LPCTSTR path, UINT flags, CFileException* error)
     }
     m_fd = fd;
     m_path = programPath;
-    if (error)
+    if (error) {
         error->Set(0, programPath);
+    }
     return TRUE;
 }
 
 void CFile::Close()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd);
+    }
     m_fd = -1;
 }
 
 UINT CFile::Read(void* buffer, UINT count)
 {
-    if (m_fd < 0 || !buffer)
+    if (m_fd < 0 || !buffer) {
         return 0;
+    }
     auto* bytes = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < count) {
         const ssize_t got = ::read(m_fd, bytes + done, count - done);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             break;
+        }
         done += static_cast<UINT>(got);
     }
     return done;
@@ -83,16 +91,19 @@ UINT CFile::Read(void* buffer, UINT count)
 
 BOOL CFile::Write(const void* buffer, UINT count)
 {
-    if (m_fd < 0 || (!buffer && count > 0))
+    if (m_fd < 0 || (!buffer && count > 0)) {
         return FALSE;
+    }
     const auto* bytes = static_cast<const char*>(buffer);
     UINT done = 0;
     while (done < count) {
         const ssize_t wrote = ::write(m_fd, bytes + done, count - done);
-        if (wrote < 0 && errno == EINTR)
+        if (wrote < 0 && errno == EINTR) {
             continue;
-        if (wrote <= 0)
+        }
+        if (wrote <= 0) {
             return FALSE;
+        }
         done += static_cast<UINT>(wrote);
     }
     return TRUE;
@@ -105,8 +116,9 @@ BOOL CFile::Flush()
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
         return static_cast<ULONGLONG>(-1);
+    }
     const int whence = from == end ? SEEK_END : from == current ? SEEK_CUR : SEEK_SET;
     const off_t position = ::lseek(m_fd, static_cast<off_t>(offset), whence);
     return position < 0 ? static_cast<ULONGLONG>(-1) : static_cast<ULONGLONG>(position);
@@ -114,8 +126,9 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
 
 ULONGLONG CFile::GetPosition() const
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
         return 0;
+    }
     const off_t position = ::lseek(m_fd, 0, SEEK_CUR);
     return position < 0 ? 0 : static_cast<ULONGLONG>(position);
 }
@@ -125,8 +138,9 @@ ULONGLONG CFile::GetLength() const
     struct stat info
     {
     };
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
         return 0;
+    }
     return static_cast<ULONGLONG>(info.st_size);
 }
 

@@ -24,15 +24,17 @@ CString CFileDialog::ToNameFilters(const CString& filter)
     const QStringList parts = ToQString(filter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
+        if (parts[i].isEmpty()) {
             break;
+        }
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
         // The toolkit reads the patterns from the brackets, so the description keeps only its words.
         QString description = parts[i];
         const qsizetype bracket = description.indexOf(u'(');
-        if (bracket > 0)
+        if (bracket > 0) {
             description = description.left(bracket).trimmed();
+        }
         filters << description + u" ("_qs + patterns + u")"_qs;
     }
     return FromQString(filters.join(u";;"_qs));
@@ -51,25 +53,28 @@ INT_PTR CFileDialog::DoModal()
             QString start = m_ofn.lpstrInitialDir
                                 ? QString::fromStdString(ToSystemPath(m_ofn.lpstrInitialDir))
                                 : QString();
-            if (!m_fileName.IsEmpty())
+            if (!m_fileName.IsEmpty()) {
                 start = start.isEmpty() ? ToQString(m_fileName) : start + u'/' + ToQString(m_fileName);
+            }
             const QString filters = ToQString(ToNameFilters(m_filter));
             QString chosen;
-            if (m_bPickFolders)
+            if (m_bPickFolders) {
                 chosen = QFileDialog::getExistingDirectory(parent, title, start);
-            else if (m_bOpenFileDialog)
+            } else if (m_bOpenFileDialog) {
                 chosen = QFileDialog::getOpenFileName(parent, title, start, filters);
-            else
+            } else {
                 chosen = QFileDialog::getSaveFileName(parent, title, start, filters, nullptr,
                                                       (m_ofn.Flags & OFN_OVERWRITEPROMPT)
                                                           ? QFileDialog::Options()
                                                           : QFileDialog::DontConfirmOverwrite);
+            }
             accepted = !chosen.isEmpty();
             answer = FromQString(chosen);
         });
     }
-    if (!accepted)
+    if (!accepted) {
         return IDCANCEL;
+    }
     m_path = answer;
     if (!m_bOpenFileDialog && !m_bPickFolders && !m_defExt.IsEmpty() && GetFileExt().IsEmpty()) {
         const CString ext = m_defExt.View().front() == u'.' ? CString(m_defExt.View().substr(1)) : m_defExt;

@@ -45,8 +45,9 @@ void CFileException::Set(int osError, const CString& fileName)
 
 CString CFileException::GetErrorMessage() const
 {
-    if (m_cause == none)
+    if (m_cause == none) {
         return CString();
+    }
     char buffer[256] = {};
     const char* reason = strerror_r(static_cast<int>(m_lOsError), buffer, sizeof buffer);
     return m_strFileName + u": " + CString::FromUtf8(reason);
@@ -54,10 +55,12 @@ CString CFileException::GetErrorMessage() const
 
 BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxLength, UINT* helpContext) const
 {
-    if (helpContext)
+    if (helpContext) {
         *helpContext = 0;
-    if (!buffer || maxLength == 0)
+    }
+    if (!buffer || maxLength == 0) {
         return FALSE;
+    }
     const CString message = GetErrorMessage();
     const UINT length = std::min<UINT>(static_cast<UINT>(message.GetLength()), maxLength - 1);
     std::copy_n(message.GetString(), length, buffer);

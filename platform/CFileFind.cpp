@@ -10,13 +10,15 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
 {
     Close();
     CString path = ToProgramPath(pattern && *pattern ? pattern : u"*");
-    while (path.GetLength() > 1 && path.Right(1) == u"/")
+    while (path.GetLength() > 1 && path.Right(1) == u"/") {
         path = path.Left(path.GetLength() - 1);
+    }
     m_root = path.Left(path.ReverseFind(u'/') + 1);
     glob_t matches{};
     if (glob(WildcardPattern(path.ToUtf8()).c_str(), GLOB_NOSORT | GLOB_PERIOD, nullptr, &matches) == 0) {
-        for (std::size_t i = 0; i < matches.gl_pathc; ++i)
+        for (std::size_t i = 0; i < matches.gl_pathc; ++i) {
             m_paths.push_back(CString::FromUtf8(matches.gl_pathv[i]));
+        }
     }
     globfree(&matches);
     std::sort(m_paths.begin(), m_paths.end());
@@ -25,8 +27,9 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
 
 BOOL CFileFind::FindNextFile()
 {
-    if (m_next >= m_paths.size())
+    if (m_next >= m_paths.size()) {
         return FALSE;
+    }
     m_current = m_paths[m_next++];
     return m_next < m_paths.size();
 }

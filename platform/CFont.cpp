@@ -5,8 +5,9 @@
 
 BOOL CFont::CreateFontIndirect(const LOGFONTW* lpLogFont)
 {
-    if (!lpLogFont)
+    if (!lpLogFont) {
         return FALSE;
+    }
     m_logFont = *lpLogFont;
     m_logFont.lfFaceName[LF_FACESIZE - 1] = 0;
     MarkCreated();
@@ -48,8 +49,9 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName)
 
 int CFont::GetLogFont(LOGFONTW* pLogFont) const
 {
-    if (!pLogFont || !m_hObject)
+    if (!pLogFont || !m_hObject) {
         return 0;
+    }
     *pLogFont = m_logFont;
     return static_cast<int>(sizeof(LOGFONTW));
 }

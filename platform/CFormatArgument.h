@@ -95,20 +95,24 @@ private:
     {
         using Pointee = std::remove_cv_t<std::remove_pointer_t<P>>;
         if constexpr (std::is_same_v<Pointee, char16_t>) {
-            if (value == nullptr)
+            if (value == nullptr) {
                 return setNullText();
+            }
             setUtf16(value, std::char_traits<char16_t>::length(value));
         } else if constexpr (std::is_same_v<Pointee, char>) {
-            if (value == nullptr)
+            if (value == nullptr) {
                 return setNullText();
+            }
             setNarrow(std::string_view(value));
         } else if constexpr (std::is_same_v<Pointee, char8_t>) {
-            if (value == nullptr)
+            if (value == nullptr) {
                 return setNullText();
+            }
             setNarrow(std::string_view(reinterpret_cast<const char*>(value)));
         } else if constexpr (std::is_same_v<Pointee, wchar_t>) {
-            if (value == nullptr)
+            if (value == nullptr) {
                 return setNullText();
+            }
             setWide(std::wstring_view(value));
         } else if constexpr (std::is_function_v<Pointee>) {
             setPointer(reinterpret_cast<const void*>(value));

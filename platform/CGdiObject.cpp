@@ -2,8 +2,9 @@
 
 BOOL CGdiObject::DeleteObject()
 {
-    if (!m_hObject)
+    if (!m_hObject) {
         return FALSE;
+    }
     m_hObject = nullptr;
     return TRUE;
 }

@@ -13,8 +13,9 @@ CImage& CImage::operator=(CImage&& other) noexcept = default;
 
 BOOL CImage::Create(int nWidth, int nHeight, int)
 {
-    if (nWidth <= 0 || nHeight == 0)
+    if (nWidth <= 0 || nHeight == 0) {
         return FALSE;
+    }
     return m_bitmap->CreateCompatibleBitmap(nullptr, nWidth, nHeight < 0 ? -nHeight : nHeight);
 }
 
@@ -33,8 +34,9 @@ HRESULT CImage::Load(LPCTSTR pszFileName)
 {
     QImageReader reader(ToQString(pszFileName));
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         return E_FAIL;
+    }
     m_bitmap->CreateCompatibleBitmap(nullptr, image.width(), image.height());
     m_bitmap->Data().image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return S_OK;
@@ -42,12 +44,14 @@ HRESULT CImage::Load(LPCTSTR pszFileName)
 
 HRESULT CImage::Save(LPCTSTR pszFileName) const
 {
-    if (IsNull())
+    if (IsNull()) {
         return E_FAIL;
+    }
     const QString path = ToQString(pszFileName);
     const QImage& image = m_bitmap->Data().image;
-    if (path.endsWith(u".png"_qs, Qt::CaseInsensitive))
+    if (path.endsWith(u".png"_qs, Qt::CaseInsensitive)) {
         return image.save(path, "PNG") ? S_OK : E_FAIL;
+    }
     return image.convertToFormat(QImage::Format_RGB32).save(path, "BMP") ? S_OK : E_FAIL;
 }
 
@@ -62,15 +66,17 @@ int CImage::GetHeight() const
 
 COLORREF CImage::GetPixel(int x, int y) const
 {
-    if (IsNull() || !m_bitmap->Data().image.valid(x, y))
+    if (IsNull() || !m_bitmap->Data().image.valid(x, y)) {
         return 0xFFFFFFFF;
+    }
     return FromQColor(m_bitmap->Data().image.pixelColor(x, y));
 }
 
 void CImage::SetPixel(int x, int y, COLORREF color)
 {
-    if (!IsNull() && m_bitmap->Data().image.valid(x, y))
+    if (!IsNull() && m_bitmap->Data().image.valid(x, y)) {
         m_bitmap->Data().image.setPixelColor(x, y, ToQColor(color));
+    }
 }
 
 HDC CImage::GetDC() const
@@ -88,7 +94,8 @@ void CImage::ReleaseDC() const {}
 BOOL CImage::BitBlt(HDC hDestDC, int xDest, int yDest) const
 {
     CDC* dest = CDC::FromHandle(hDestDC);
-    if (!dest || IsNull())
+    if (!dest || IsNull()) {
         return FALSE;
+    }
     return dest->BitBlt(xDest, yDest, GetWidth(), GetHeight(), CDC::FromHandle(GetDC()), 0, 0, SRCCOPY);
 }

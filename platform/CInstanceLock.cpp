@@ -22,8 +22,9 @@ CString fileNameFor(const CString& name)
                            c == u'_' || c == u'-' || c == u'.';
         safe += plain ? c : u'_';
     }
-    if (safe.IsEmpty() || safe[0] == u'.')
+    if (safe.IsEmpty() || safe[0] == u'.') {
         safe.Insert(0, u'_');
+    }
     return safe + u".lock";
 }
 
@@ -43,8 +44,9 @@ private:
 CInstanceLock::CInstanceLock(const CString& name, const CString& folder)
 {
     CString base = folder.IsEmpty() ? DefaultFolder() : folder;
-    if (base.Right(1) != u"/")
+    if (base.Right(1) != u"/") {
         base += u'/';
+    }
     m_path = base + fileNameFor(name);
 }
 
@@ -55,8 +57,9 @@ CInstanceLock::~CInstanceLock()
 
 BOOL CInstanceLock::Acquire()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         return TRUE;
+    }
     const int fd = ::open(m_path.ToUtf8().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -74,24 +77,27 @@ BOOL CInstanceLock::Acquire()
 
 void CInstanceLock::Release()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd); // closing drops the lock; the file stays for the next start
+    }
     m_fd = -1;
 }
 
 CString CInstanceLock::DefaultFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
+    if (runtime && *runtime) {
         return CString::FromUtf8(runtime);
+    }
     // A folder of our own under /tmp, so another user cannot hold our lock file.
     const std::string folder = "/tmp/amplora-" + std::to_string(::getuid());
     ::mkdir(folder.c_str(), 0700);
     struct stat info
     {
     };
-    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()) {
         return CString::FromUtf8(folder);
+    }
     const char* home = std::getenv("HOME");
     return CString::FromUtf8(home && *home ? home : ".");
 }

@@ -2,7 +2,8 @@
 
 CKernelObject* CKernelObject::FromHandle(HANDLE handle)
 {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return nullptr;
+    }
     return static_cast<CKernelObject*>(handle);
 }

@@ -20,8 +20,9 @@ public:
     void AddRef() { m_references.fetch_add(1, std::memory_order_relaxed); }
     void Release()
     {
-        if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             delete this;
+        }
     }
 
     HANDLE AsHandle() { return static_cast<HANDLE>(this); }

@@ -22,8 +22,9 @@ LONGLONG CManualClock::WallMs()
 void CManualClock::SleepMs(DWORD ms)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (ms == 0)
+    if (ms == 0) {
         return;
+    }
     if (m_advanceOnSleep) {
         advanceLocked(ms);
         return;
@@ -67,8 +68,9 @@ bool CManualClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_va
         cv.wait_for(lock, std::chrono::milliseconds(1));
     }
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (m_parked.erase(ticket) != 0)
+    if (m_parked.erase(ticket) != 0) {
         m_changed.notify_all();
+    }
     return result;
 }
 
@@ -82,10 +84,11 @@ void CManualClock::advanceLocked(ULONGLONG ms)
 {
     m_nowMs += ms;
     for (auto it = m_parked.begin(); it != m_parked.end();) {
-        if (it->second <= m_nowMs)
+        if (it->second <= m_nowMs) {
             it = m_parked.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     m_changed.notify_all();
 }

@@ -25,16 +25,18 @@ BOOL CMenu::DestroyMenu()
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {
-    if (!m_created)
+    if (!m_created) {
         return FALSE;
+    }
     m_items.push_back(Item{nFlags, nIDNewItem, lpszNewItem ? CString(lpszNewItem) : CString()});
     return TRUE;
 }
 
 UINT CMenu::GetMenuItemID(int nPos) const
 {
-    if (nPos < 0 || nPos >= static_cast<int>(m_items.size()))
+    if (nPos < 0 || nPos >= static_cast<int>(m_items.size())) {
         return static_cast<UINT>(-1);
+    }
     return (m_items[static_cast<size_t>(nPos)].flags & MF_SEPARATOR)
                ? 0
                : static_cast<UINT>(m_items[static_cast<size_t>(nPos)].id);
@@ -42,8 +44,9 @@ UINT CMenu::GetMenuItemID(int nPos) const
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
 {
-    if (!m_created)
+    if (!m_created) {
         return FALSE;
+    }
     UINT chosen = 0;
     if (!UiTestKit::NextMenuAnswer(chosen)) {
         RunOnUiThread([&] {
@@ -60,13 +63,16 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT)
                 action->setCheckable((item.flags & MF_CHECKED) != 0);
                 action->setChecked((item.flags & MF_CHECKED) != 0);
             }
-            if (QAction* picked = menu.exec(QPoint(x, y)))
+            if (QAction* picked = menu.exec(QPoint(x, y))) {
                 chosen = static_cast<UINT>(picked->data().toULongLong());
+            }
         });
     }
-    if (nFlags & TPM_RETURNCMD)
+    if (nFlags & TPM_RETURNCMD) {
         return static_cast<BOOL>(chosen);
-    if (chosen != 0 && pWnd && pWnd->m_hWnd)
+    }
+    if (chosen != 0 && pWnd && pWnd->m_hWnd) {
         pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    }
     return TRUE;
 }

@@ -7,8 +7,9 @@
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
 {
-    if (!pWnd || !pWnd->m_hWnd)
+    if (!pWnd || !pWnd->m_hWnd) {
         return;
+    }
     AttachWindow(pWnd);
     auto& state = pWnd->State();
     state.paintBegun = true;
@@ -17,12 +18,14 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd)
     const bool erase = state.erase;
     state.dirty = false;
     state.erase = false;
-    if (erase)
+    if (erase) {
         m_ps.fErase = pWnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC)) ? FALSE : TRUE;
+    }
 }
 
 CPaintDC::~CPaintDC()
 {
-    if (m_pWnd && m_pWnd->m_hWnd)
+    if (m_pWnd && m_pWnd->m_hWnd) {
         WindowRouter::BackingChanged(m_pWnd);
+    }
 }

@@ -57,10 +57,12 @@ public:
     void MoveToY(int y) { OffsetRect(0, y - top); }
     void NormalizeRect()
     {
-        if (left > right)
+        if (left > right) {
             std::swap(left, right);
-        if (top > bottom)
+        }
+        if (top > bottom) {
             std::swap(top, bottom);
+        }
     }
 
     BOOL IntersectRect(LPCRECT a, LPCRECT b) { return ::IntersectRect(this, a, b); }

@@ -9,8 +9,9 @@ class CSingleLock
 public:
     explicit CSingleLock(CSyncObject* object, BOOL initialLock = FALSE) : m_object(object)
     {
-        if (initialLock)
+        if (initialLock) {
             Lock();
+        }
     }
     ~CSingleLock() { Unlock(); }
     CSingleLock(const CSingleLock&) = delete;
@@ -18,15 +19,17 @@ public:
 
     BOOL Lock(DWORD timeoutMs = INFINITE)
     {
-        if (!m_object || m_locked)
+        if (!m_object || m_locked) {
             return m_locked;
+        }
         m_locked = m_object->Lock(timeoutMs) != FALSE;
         return m_locked;
     }
     BOOL Unlock()
     {
-        if (m_object && m_locked)
+        if (m_object && m_locked) {
             m_object->Unlock();
+        }
         m_locked = false;
         return TRUE;
     }

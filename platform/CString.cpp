@@ -27,14 +27,16 @@ CString::CString(const char16_t* text) : m_text(viewOf(text)) {}
 
 CString::CString(const char16_t* text, int length)
 {
-    if (text && length > 0)
+    if (text && length > 0) {
         m_text.assign(text, static_cast<std::size_t>(length));
+    }
 }
 
 CString::CString(char16_t ch, int repeat)
 {
-    if (repeat > 0)
+    if (repeat > 0) {
         m_text.assign(static_cast<std::size_t>(repeat), ch);
+    }
 }
 
 CString::CString(const char* utf8) : m_text(utf8 ? Utf8ToUtf16(utf8) : std::u16string()) {}
@@ -63,15 +65,17 @@ std::wstring CString::ToWide() const
 
 char16_t CString::GetAt(int index) const
 {
-    if (index < 0 || index >= GetLength())
+    if (index < 0 || index >= GetLength()) {
         return 0;
+    }
     return m_text[static_cast<std::size_t>(index)];
 }
 
 void CString::SetAt(int index, char16_t ch)
 {
-    if (index >= 0 && index < GetLength())
+    if (index >= 0 && index < GetLength()) {
         m_text[static_cast<std::size_t>(index)] = ch;
+    }
 }
 
 CString& CString::operator=(const char16_t* text)
@@ -117,24 +121,27 @@ int CString::CompareNoCase(LPCTSTR text) const
     for (std::size_t i = 0; i < common; ++i) {
         const char16_t a = asciiLower(m_text[i]);
         const char16_t b = asciiLower(other[i]);
-        if (a != b)
+        if (a != b) {
             return a < b ? -1 : 1;
+        }
     }
     return m_text.size() == other.size() ? 0 : m_text.size() < other.size() ? -1 : 1;
 }
 
 int CString::Find(char16_t ch, int start) const
 {
-    if (start < 0 || start >= GetLength())
+    if (start < 0 || start >= GetLength()) {
         return -1;
+    }
     const std::size_t found = m_text.find(ch, static_cast<std::size_t>(start));
     return found == std::u16string::npos ? -1 : static_cast<int>(found);
 }
 
 int CString::Find(LPCTSTR text, int start) const
 {
-    if (start < 0 || start > GetLength())
+    if (start < 0 || start > GetLength()) {
         return -1;
+    }
     const std::size_t found = m_text.find(viewOf(text), static_cast<std::size_t>(start));
     return found == std::u16string::npos ? -1 : static_cast<int>(found);
 }
@@ -148,8 +155,9 @@ int CString::ReverseFind(char16_t ch) const
 int CString::FindOneOf(LPCTSTR chars) const
 {
     const std::u16string_view set = viewOf(chars);
-    if (set.empty())
+    if (set.empty()) {
         return -1;
+    }
     const std::size_t found = m_text.find_first_of(set);
     return found == std::u16string::npos ? -1 : static_cast<int>(found);
 }
@@ -195,8 +203,9 @@ CString CString::Tokenize(LPCTSTR delimiters, int& start) const
         return CString();
     }
     std::size_t end = m_text.find_first_of(set, begin);
-    if (end == std::u16string::npos)
+    if (end == std::u16string::npos) {
         end = m_text.size();
+    }
     start = static_cast<int>(std::min(end + 1, m_text.size()));
     return CString(m_text.substr(begin, end - begin));
 }
@@ -227,8 +236,9 @@ bool CString::isTrimSpace(char16_t ch)
 template <typename Predicate> CString& CString::trimLeftWhile(Predicate predicate)
 {
     std::size_t begin = 0;
-    while (begin < m_text.size() && predicate(m_text[begin]))
+    while (begin < m_text.size() && predicate(m_text[begin])) {
         ++begin;
+    }
     m_text.erase(0, begin);
     return *this;
 }
@@ -236,8 +246,9 @@ template <typename Predicate> CString& CString::trimLeftWhile(Predicate predicat
 template <typename Predicate> CString& CString::trimRightWhile(Predicate predicate)
 {
     std::size_t end = m_text.size();
-    while (end > 0 && predicate(m_text[end - 1]))
+    while (end > 0 && predicate(m_text[end - 1])) {
         --end;
+    }
     m_text.erase(end);
     return *this;
 }
@@ -297,8 +308,9 @@ int CString::Replace(LPCTSTR oldText, LPCTSTR newText)
 {
     const std::u16string_view from = viewOf(oldText);
     const std::u16string_view to = viewOf(newText);
-    if (from.empty())
+    if (from.empty()) {
         return 0;
+    }
     std::u16string result;
     int count = 0;
     std::size_t pos = 0;
@@ -335,18 +347,21 @@ int CString::Insert(int index, LPCTSTR text)
 
 int CString::Delete(int index, int count)
 {
-    if (index < 0)
+    if (index < 0) {
         index = 0;
-    if (index < GetLength() && count > 0)
+    }
+    if (index < GetLength() && count > 0) {
         m_text.erase(static_cast<std::size_t>(index),
                      static_cast<std::size_t>(std::min(count, GetLength() - index)));
+    }
     return GetLength();
 }
 
 LPTSTR CString::GetBuffer(int minLength)
 {
-    if (minLength > GetLength())
+    if (minLength > GetLength()) {
         m_text.resize(static_cast<std::size_t>(minLength), u'\0');
+    }
     return m_text.data();
 }
 
@@ -360,8 +375,9 @@ void CString::ReleaseBuffer(int newLength)
 {
     if (newLength < 0) {
         const std::size_t nul = m_text.find(u'\0');
-        if (nul != std::u16string::npos)
+        if (nul != std::u16string::npos) {
             m_text.resize(nul);
+        }
     } else if (static_cast<std::size_t>(newLength) <= m_text.size()) {
         m_text.resize(static_cast<std::size_t>(newLength));
     }

@@ -25,24 +25,28 @@ public:
     }
     void SetAt(INT_PTR index, const CString& text)
     {
-        if (valid(index))
+        if (valid(index)) {
             m_items[static_cast<std::size_t>(index)] = text;
+        }
     }
     CString& ElementAt(INT_PTR index) { return m_items.at(static_cast<std::size_t>(index)); }
     CString& operator[](INT_PTR index) { return ElementAt(index); }
     CString operator[](INT_PTR index) const { return GetAt(index); }
     void InsertAt(INT_PTR index, const CString& text)
     {
-        if (index < 0)
+        if (index < 0) {
             index = 0;
-        if (index > GetSize())
+        }
+        if (index > GetSize()) {
             index = GetSize();
+        }
         m_items.insert(m_items.begin() + index, text);
     }
     void RemoveAt(INT_PTR index, INT_PTR count = 1)
     {
-        if (!valid(index) || count <= 0)
+        if (!valid(index) || count <= 0) {
             return;
+        }
         const INT_PTR end = index + count < GetSize() ? index + count : GetSize();
         m_items.erase(m_items.begin() + index, m_items.begin() + end);
     }

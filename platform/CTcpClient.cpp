@@ -28,12 +28,15 @@ int waitFor(int fd, short events, SteadyClock::time_point deadline)
     for (;;) {
         pollfd entry{fd, events, 0};
         const int ready = ::poll(&entry, 1, remainingMs(deadline));
-        if (ready > 0)
+        if (ready > 0) {
             return CTcpClient::Ok;
-        if (ready == 0)
+        }
+        if (ready == 0) {
             return CTcpClient::TimedOut;
-        if (errno != EINTR)
+        }
+        if (errno != EINTR) {
             return CTcpClient::Failed;
+        }
     }
 }
 
@@ -47,8 +50,9 @@ CTcpClient::~CTcpClient()
 int CTcpClient::Connect(const CString& address, int port, DWORD timeoutMs)
 {
     Close();
-    if (port <= 0 || port > 65535)
+    if (port <= 0 || port > 65535) {
         return BadAddress;
+    }
     sockaddr_storage storage{};
     socklen_t length = 0;
     const std::string text = address.ToUtf8();
@@ -66,8 +70,9 @@ int CTcpClient::Connect(const CString& address, int port, DWORD timeoutMs)
         return BadAddress;
     }
     const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
         return Failed;
+    }
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     int result = Ok;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&storage), length) != 0) {
@@ -95,8 +100,9 @@ int CTcpClient::Connect(const CString& address, int port, DWORD timeoutMs)
 
 int CTcpClient::Send(const void* data, std::size_t size, DWORD timeoutMs)
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
         return NotConnected;
+    }
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     const auto* bytes = static_cast<const char*>(data);
     std::size_t done = 0;
@@ -106,12 +112,14 @@ int CTcpClient::Send(const void* data, std::size_t size, DWORD timeoutMs)
             done += static_cast<std::size_t>(sent);
             continue;
         }
-        if (sent < 0 && errno == EINTR)
+        if (sent < 0 && errno == EINTR) {
             continue;
+        }
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             const int waited = waitFor(m_fd, POLLOUT, deadline);
-            if (waited != Ok)
+            if (waited != Ok) {
                 return waited;
+            }
             continue;
         }
         return (errno == EPIPE || errno == ECONNRESET) ? Closed : Failed;
@@ -121,30 +129,38 @@ int CTcpClient::Send(const void* data, std::size_t size, DWORD timeoutMs)
 
 int CTcpClient::Receive(void* buffer, std::size_t size, DWORD timeoutMs)
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
         return NotConnected;
-    if (size == 0)
+    }
+    if (size == 0) {
         return 0;
+    }
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const ssize_t got = ::recv(m_fd, buffer, size, 0);
-        if (got > 0)
+        if (got > 0) {
             return static_cast<int>(got);
-        if (got == 0)
+        }
+        if (got == 0) {
             return Closed;
-        if (errno == EINTR)
+        }
+        if (errno == EINTR) {
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
             return errno == ECONNRESET ? Closed : Failed;
+        }
         const int waited = waitFor(m_fd, POLLIN, deadline);
-        if (waited != Ok)
+        if (waited != Ok) {
             return waited;
+        }
     }
 }
 
 void CTcpClient::Close()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd);
+    }
     m_fd = -1;
 }

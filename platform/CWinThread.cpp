@@ -24,15 +24,17 @@ CWinThread::CWinThread(AFX_THREADPROC proc, LPVOID param) : CWinThread()
 
 CWinThread::~CWinThread()
 {
-    if (m_started && !m_deletingItself)
+    if (m_started && !m_deletingItself) {
         m_state->Wait(INFINITE);
+    }
     m_state->Release();
 }
 
 BOOL CWinThread::CreateThread(DWORD flags, UINT)
 {
-    if (m_started || m_suspended)
+    if (m_started || m_suspended) {
         return FALSE;
+    }
     m_nThreadID = nextThreadId.fetch_add(1);
     if (flags & CREATE_SUSPENDED) {
         m_suspended = true;
@@ -43,8 +45,9 @@ BOOL CWinThread::CreateThread(DWORD flags, UINT)
 
 DWORD CWinThread::ResumeThread()
 {
-    if (!m_suspended)
+    if (!m_suspended) {
         return 0;
+    }
     m_suspended = false;
     return start() ? 1 : static_cast<DWORD>(-1);
 }
@@ -57,8 +60,9 @@ BOOL CWinThread::SetThreadPriority(int priority)
 
 BOOL CWinThread::Join(DWORD timeoutMs)
 {
-    if (!m_started)
+    if (!m_started) {
         return FALSE;
+    }
     return m_state->Wait(timeoutMs) == WAIT_OBJECT_0;
 }
 
@@ -83,10 +87,11 @@ void CWinThread::threadMain()
 {
     CThreadObject* state = m_state;
     DWORD exitCode = 0;
-    if (m_proc)
+    if (m_proc) {
         exitCode = m_proc(m_param);
-    else
+    } else {
         exitCode = static_cast<DWORD>(InitInstance() ? Run() : ExitInstance());
+    }
     if (m_bAutoDelete) {
         m_deletingItself = true;
         delete this;
@@ -104,7 +109,8 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
         delete thread;
         return nullptr;
     }
-    if ((flags & CREATE_SUSPENDED) == 0)
+    if ((flags & CREATE_SUSPENDED) == 0) {
         thread->ResumeThread();
+    }
     return thread;
 }

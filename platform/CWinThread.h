@@ -81,7 +81,8 @@ Thread* AfxBeginThread(int priority = THREAD_PRIORITY_NORMAL, UINT stackSize = 0
         delete thread;
         return nullptr;
     }
-    if ((flags & CREATE_SUSPENDED) == 0)
+    if ((flags & CREATE_SUSPENDED) == 0) {
         thread->ResumeThread();
+    }
     return thread;
 }

@@ -29,10 +29,12 @@ QWidget* TopLevelHost(CWnd* wnd)
 Qt::WindowFlags TopLevelFlags(DWORD style, DWORD exStyle)
 {
     Qt::WindowFlags flags = Qt::Window;
-    if ((style & WS_CAPTION) != WS_CAPTION)
+    if ((style & WS_CAPTION) != WS_CAPTION) {
         flags |= Qt::FramelessWindowHint;
-    if (exStyle & WS_EX_TOPMOST)
+    }
+    if (exStyle & WS_EX_TOPMOST) {
         flags |= Qt::WindowStaysOnTopHint;
+    }
     return flags;
 }
 
@@ -45,10 +47,12 @@ CWnd::CWnd() : m_state(std::make_unique<WindowState>())
 
 CWnd::~CWnd()
 {
-    if (m_hWnd)
+    if (m_hWnd) {
         DestroyWindow();
-    if (mainWnd == this)
+    }
+    if (mainWnd == this) {
         mainWnd = nullptr;
+    }
 }
 
 BOOL CWnd::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
@@ -69,8 +73,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR, LPCTSTR lpszWindowName, DWORD dwSt
 BOOL CWnd::CreateOnUiThread(DWORD dwExStyle, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                             CWnd* pParentWnd, UINT nID)
 {
-    if (m_hWnd || ((dwStyle & WS_CHILD) && !(pParentWnd && pParentWnd->m_hWnd)))
+    if (m_hWnd || ((dwStyle & WS_CHILD) && !(pParentWnd && pParentWnd->m_hWnd))) {
         return FALSE;
+    }
     UiInitialize();
     auto& state = *m_state;
     state.style = dwStyle & ~WS_VISIBLE;
@@ -89,8 +94,9 @@ BOOL CWnd::CreateOnUiThread(DWORD dwExStyle, LPCTSTR lpszWindowName, DWORD dwSty
         state.host->hide();
     } else {
         state.owner = pParentWnd ? pParentWnd->GetTopLevelParent() : nullptr;
-        if (state.owner)
+        if (state.owner) {
             state.owner->m_state->owned.push_back(this);
+        }
         state.host = new QtWindowHost(this, TopLevelHost(state.owner), TopLevelFlags(dwStyle, dwExStyle));
         state.host->setWindowTitle(ToQString(state.text));
     }
@@ -108,43 +114,53 @@ BOOL CWnd::CreateOnUiThread(DWORD dwExStyle, LPCTSTR lpszWindowName, DWORD dwSty
         DestroyWindow();
         return FALSE;
     }
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
+    }
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs.cx, cs.cy));
     SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(cs.x), static_cast<WORD>(cs.y)));
-    if (m_hWnd && (dwStyle & WS_VISIBLE))
+    if (m_hWnd && (dwStyle & WS_VISIBLE)) {
         ShowWindow(SW_SHOW);
+    }
     return m_hWnd != nullptr;
 }
 
 BOOL CWnd::DestroyWindow()
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
+    }
     if (!IsUiThread()) {
         BOOL result = FALSE;
         RunOnUiThread([&] { result = DestroyWindow(); });
         return result;
     }
     auto& state = *m_state;
-    if (state.destroying)
+    if (state.destroying) {
         return TRUE;
+    }
     state.destroying = true;
-    if (WindowRouter::Capture() == this)
+    if (WindowRouter::Capture() == this) {
         WindowRouter::ChangeCapture(nullptr);
-    if (WindowRouter::Focus() == this)
+    }
+    if (WindowRouter::Focus() == this) {
         WindowRouter::ChangeFocus(nullptr);
+    }
     SendMessage(WM_DESTROY);
-    for (CWnd* owned : std::vector<CWnd*>(state.owned))
+    for (CWnd* owned : std::vector<CWnd*>(state.owned)) {
         owned->DestroyWindow();
-    for (CWnd* child : std::vector<CWnd*>(state.children))
+    }
+    for (CWnd* child : std::vector<CWnd*>(state.children)) {
         child->DestroyWindow();
+    }
     QtMessagePump::Instance().KillTimers(m_hWnd);
     WindowRouter::Forget(this);
-    if (state.parent)
+    if (state.parent) {
         std::erase(state.parent->m_state->children, this);
-    if (state.owner)
+    }
+    if (state.owner) {
         std::erase(state.owner->m_state->owned, this);
+    }
     WindowRouter::Unregister(this);
     if (QtWindowHost* host = state.host) {
         // Deleted later: we may be inside one of this widget's own event handlers.
@@ -177,8 +193,9 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 
 BOOL CWnd::IsWindowVisible() const
 {
-    if (!m_hWnd || !(m_state->style & WS_VISIBLE))
+    if (!m_hWnd || !(m_state->style & WS_VISIBLE)) {
         return FALSE;
+    }
     return m_state->parent ? m_state->parent->IsWindowVisible() : TRUE;
 }
 
@@ -195,21 +212,24 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return result;
     }
     const BOOL wasDisabled = !m_state->enabled;
-    if (!m_hWnd || wasDisabled == !bEnable)
+    if (!m_hWnd || wasDisabled == !bEnable) {
         return wasDisabled;
+    }
     m_state->enabled = bEnable != FALSE;
-    if (bEnable)
+    if (bEnable) {
         m_state->style &= ~WS_DISABLED;
-    else
+    } else {
         m_state->style |= WS_DISABLED;
+    }
     SendMessage(WM_ENABLE, bEnable ? TRUE : FALSE);
     return wasDisabled;
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
+    }
     if (!IsUiThread()) {
         BOOL result = FALSE;
         RunOnUiThread([&] { result = ShowWindow(nCmdShow); });
@@ -218,10 +238,12 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     const BOOL wasVisible = (m_state->style & WS_VISIBLE) != 0;
     QtWindowHost* host = m_state->host;
     const bool show = nCmdShow != SW_HIDE;
-    if (show != (wasVisible != FALSE))
+    if (show != (wasVisible != FALSE)) {
         SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE);
-    if (!m_hWnd)
+    }
+    if (!m_hWnd) {
         return wasVisible;
+    }
     if (!show) {
         m_state->style &= ~WS_VISIBLE;
         host->hide();
@@ -236,8 +258,9 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         // when clicked, so the owner's focus stays where it is.
         const bool noActivate = nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWNA;
         host->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
-        if (!host->isVisible() && host->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) != noActivate)
+        if (!host->isVisible() && host->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) != noActivate) {
             host->setWindowFlag(Qt::WindowDoesNotAcceptFocus, noActivate);
+        }
     }
     switch (nCmdShow) {
     case SW_SHOWMAXIMIZED:
@@ -254,8 +277,9 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         host->show();
         break;
     }
-    if (!wasVisible)
+    if (!wasVisible) {
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     return wasVisible;
 }
 
@@ -281,8 +305,9 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
+    }
     if (!IsUiThread()) {
         BOOL result = FALSE;
         RunOnUiThread([&] { result = SetWindowPos(pWndInsertAfter, x, y, cx, cy, nFlags); });
@@ -291,10 +316,12 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     QtWindowHost* host = m_state->host;
     const QRect old = host->geometry();
     QRect wanted = old;
-    if (!(nFlags & SWP_NOMOVE))
+    if (!(nFlags & SWP_NOMOVE)) {
         wanted.moveTo(x, y);
-    if (!(nFlags & SWP_NOSIZE))
+    }
+    if (!(nFlags & SWP_NOSIZE)) {
         wanted.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
+    }
     if (!(nFlags & SWP_NOZORDER)) {
         const HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP;
         if (pWndInsertAfter == reinterpret_cast<const CWnd*>(HWND_TOPMOST) ||
@@ -303,8 +330,9 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
             if (host->isWindow() && host->testAttribute(Qt::WA_WState_Created)) {
                 const bool visible = host->isVisible();
                 host->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-                if (visible)
+                if (visible) {
                     host->show();
+                }
             }
             host->raise();
         } else if (pWndInsertAfter == reinterpret_cast<const CWnd*>(HWND_BOTTOM)) {
@@ -321,22 +349,27 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
             m_state->backingNeedsBeneath = true;
             SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(wanted.width(), wanted.height()));
         }
-        if (m_hWnd && wanted.topLeft() != old.topLeft())
+        if (m_hWnd && wanted.topLeft() != old.topLeft()) {
             SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(wanted.x()), static_cast<WORD>(wanted.y())));
-        if (m_hWnd && !(nFlags & SWP_NOREDRAW))
+        }
+        if (m_hWnd && !(nFlags & SWP_NOREDRAW)) {
             Invalidate();
+        }
     }
-    if (m_hWnd && (nFlags & SWP_SHOWWINDOW))
+    if (m_hWnd && (nFlags & SWP_SHOWWINDOW)) {
         ShowWindow((nFlags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    if (m_hWnd && (nFlags & SWP_HIDEWINDOW))
+    }
+    if (m_hWnd && (nFlags & SWP_HIDEWINDOW)) {
         ShowWindow(SW_HIDE);
+    }
     return TRUE;
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return;
+    }
     CRect area;
     CWnd* over = pAlternateOwner ? pAlternateOwner : GetParent();
     if (over && over->m_hWnd) {
@@ -351,8 +384,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     GetWindowRect(&mine);
     CPoint topLeft(area.left + (area.Width() - mine.Width()) / 2,
                    area.top + (area.Height() - mine.Height()) / 2);
-    if (m_state->style & WS_CHILD)
+    if (m_state->style & WS_CHILD) {
         GetParent()->ScreenToClient(&topLeft);
+    }
     SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
@@ -375,8 +409,9 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
 
 void CWnd::ClientToScreen(LPPOINT lpPoint) const
 {
-    if (!m_hWnd || !m_state->host)
+    if (!m_hWnd || !m_state->host) {
         return;
+    }
     const QPoint screen = m_state->host->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
     *lpPoint = POINT{screen.x(), screen.y()};
 }
@@ -392,8 +427,9 @@ void CWnd::ClientToScreen(LPRECT lpRect) const
 
 void CWnd::ScreenToClient(LPPOINT lpPoint) const
 {
-    if (!m_hWnd || !m_state->host)
+    if (!m_hWnd || !m_state->host) {
         return;
+    }
     const QPoint client = m_state->host->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
     *lpPoint = POINT{client.x(), client.y()};
 }
@@ -419,16 +455,18 @@ CWnd* CWnd::GetOwner() const
 CWnd* CWnd::GetTopLevelParent() const
 {
     const CWnd* wnd = this;
-    while (wnd->m_state->parent)
+    while (wnd->m_state->parent) {
         wnd = wnd->m_state->parent;
+    }
     return const_cast<CWnd*>(wnd);
 }
 
 CWnd* CWnd::SetParent(CWnd* pWndNewParent)
 {
     CWnd* old = GetParent();
-    if (!m_hWnd || !(m_state->style & WS_CHILD) || !pWndNewParent || !pWndNewParent->m_hWnd)
+    if (!m_hWnd || !(m_state->style & WS_CHILD) || !pWndNewParent || !pWndNewParent->m_hWnd) {
         return old;
+    }
     std::erase(m_state->parent->m_state->children, this);
     m_state->parent = pWndNewParent;
     pWndNewParent->m_state->children.push_back(this);
@@ -442,9 +480,11 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent)
 
 CWnd* CWnd::GetDlgItem(int nID) const
 {
-    for (CWnd* child : m_state->children)
-        if (child->m_state->id == nID)
+    for (CWnd* child : m_state->children) {
+        if (child->m_state->id == nID) {
             return child;
+        }
+    }
     return nullptr;
 }
 
@@ -469,14 +509,17 @@ CWnd* CWnd::GetWindow(UINT nCmd) const
         return m_state->owner;
     case GW_HWNDNEXT:
     case GW_HWNDPREV: {
-        if (!m_state->parent)
+        if (!m_state->parent) {
             return nullptr;
+        }
         const auto& siblings = m_state->parent->m_state->children;
         auto it = std::find(siblings.begin(), siblings.end(), this);
-        if (it == siblings.end())
+        if (it == siblings.end()) {
             return nullptr;
-        if (nCmd == GW_HWNDNEXT)
+        }
+        if (nCmd == GW_HWNDNEXT) {
             return it + 1 == siblings.end() ? nullptr : *(it + 1);
+        }
         return it == siblings.begin() ? nullptr : *(it - 1);
     }
     default:
@@ -491,9 +534,11 @@ std::vector<CWnd*> CWnd::GetChildren() const
 
 BOOL CWnd::IsChild(const CWnd* pWnd) const
 {
-    for (const CWnd* w = pWnd ? pWnd->m_state->parent : nullptr; w; w = w->m_state->parent)
-        if (w == this)
+    for (const CWnd* w = pWnd ? pWnd->m_state->parent : nullptr; w; w = w->m_state->parent) {
+        if (w == this) {
             return TRUE;
+        }
+    }
     return FALSE;
 }
 
@@ -522,10 +567,11 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT)
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
-    if (m_hWnd)
+    if (m_hWnd) {
         SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : u""));
-    else
+    } else {
         m_state->text = lpszString ? CString(lpszString) : CString();
+    }
 }
 
 void CWnd::GetWindowText(CString& rString) const
@@ -544,8 +590,9 @@ int CWnd::GetWindowTextLength() const
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
     m_state->font = pFont;
-    if (m_hWnd && bRedraw)
+    if (m_hWnd && bRedraw) {
         Invalidate();
+    }
 }
 
 CFont* CWnd::GetFont() const
@@ -560,13 +607,15 @@ void CWnd::Invalidate(BOOL bErase)
 
 void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return;
+    }
     if (!IsUiThread()) {
         const HWND hwnd = m_hWnd;
         QtMessagePump::Instance().PostTask([hwnd, bErase] {
-            if (CWnd* wnd = WindowRouter::Lookup(hwnd))
+            if (CWnd* wnd = WindowRouter::Lookup(hwnd)) {
                 wnd->Invalidate(bErase);
+            }
         });
         return;
     }
@@ -586,21 +635,27 @@ void CWnd::ValidateRect(LPCRECT)
 
 void CWnd::UpdateWindow()
 {
-    if (m_hWnd && m_state->dirty)
+    if (m_hWnd && m_state->dirty) {
         WindowRouter::PaintWindow(this);
+    }
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void*, UINT flags)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
-    if (flags & RDW_INVALIDATE)
+    }
+    if (flags & RDW_INVALIDATE) {
         InvalidateRect(lpRectUpdate, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_ALLCHILDREN)
-        for (CWnd* child : std::vector<CWnd*>(m_state->children))
+    }
+    if (flags & RDW_ALLCHILDREN) {
+        for (CWnd* child : std::vector<CWnd*>(m_state->children)) {
             child->RedrawWindow(nullptr, nullptr, flags & ~RDW_UPDATENOW);
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+        }
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
         UpdateWindow();
+    }
     return TRUE;
 }
 
@@ -611,16 +666,18 @@ CDC* CWnd::GetDC()
 
 int CWnd::ReleaseDC(CDC* pDC)
 {
-    if (!pDC)
+    if (!pDC) {
         return 0;
+    }
     delete pDC;
     return 1;
 }
 
 CWnd* CWnd::SetFocus()
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return WindowRouter::Focus();
+    }
     CWnd* old = nullptr;
     RunOnUiThread([&] { old = WindowRouter::ChangeFocus(this); });
     return old;
@@ -634,8 +691,9 @@ CWnd* CWnd::GetFocus()
 CWnd* CWnd::SetCapture()
 {
     CWnd* old = WindowRouter::Capture();
-    if (m_hWnd)
+    if (m_hWnd) {
         WindowRouter::ChangeCapture(this);
+    }
     return old;
 }
 
@@ -696,16 +754,18 @@ CPoint CWnd::GetCaretPos()
 HDC GetDC(HWND hWnd)
 {
     CWnd* wnd = WindowRouter::Lookup(hWnd);
-    if (hWnd && !wnd)
+    if (hWnd && !wnd) {
         return nullptr;
+    }
     return (new CClientDC(wnd))->GetSafeHdc();
 }
 
 int ReleaseDC(HWND, HDC hDC)
 {
     CDC* dc = CDC::FromHandle(hDC);
-    if (!dc)
+    if (!dc) {
         return 0;
+    }
     delete dc;
     return 1;
 }
@@ -720,10 +780,12 @@ BOOL DestroyCaret()
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return 0;
-    if (!IsUiThread() && QtMessagePump::Exists())
+    }
+    if (!IsUiThread() && QtMessagePump::Exists()) {
         return QtMessagePump::Instance().SendFromWorker(m_hWnd, message, wParam, lParam);
+    }
     return WindowProc(message, wParam, lParam);
 }
 
@@ -734,16 +796,18 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return 0;
+    }
     RunOnUiThread([&] { QtMessagePump::Instance().SetTimer(m_hWnd, nIDEvent, nElapse); });
     return nIDEvent;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
+    }
     bool killed = false;
     RunOnUiThread([&] { killed = QtMessagePump::Instance().KillTimer(m_hWnd, nIDEvent); });
     return killed ? TRUE : FALSE;
@@ -765,8 +829,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     state.currentLParam = lParam;
     bool handled = true;
     LRESULT result = DispatchStandardMessage(message, wParam, lParam, handled);
-    if (!handled)
+    if (!handled) {
         result = DefWindowProc(message, wParam, lParam);
+    }
     state.currentMessage = savedMessage;
     state.currentWParam = savedWParam;
     state.currentLParam = savedLParam;
@@ -854,14 +919,16 @@ LRESULT CWnd::DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam
         OnTimer(static_cast<UINT_PTR>(wParam));
         return 0;
     case WM_COMMAND:
-        if (OnCommand(wParam, lParam))
+        if (OnCommand(wParam, lParam)) {
             return 0;
+        }
         handled = false;
         return 0;
     case WM_NOTIFY: {
         LRESULT result = 0;
-        if (OnNotify(wParam, lParam, &result))
+        if (OnNotify(wParam, lParam, &result)) {
             return result;
+        }
         handled = false;
         return 0;
     }
@@ -887,13 +954,15 @@ LRESULT CWnd::DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return 0;
+    }
     switch (message) {
     case WM_SETTEXT:
         m_state->text = CString(reinterpret_cast<LPCTSTR>(lParam));
-        if (!(m_state->style & WS_CHILD) && m_state->host)
+        if (!(m_state->style & WS_CHILD) && m_state->host) {
             m_state->host->setWindowTitle(ToQString(m_state->text));
+        }
         return TRUE;
     case WM_PAINT: {
         CPaintDC dc(this);
@@ -901,8 +970,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND: {
         CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-        if (!pDC)
+        if (!pDC) {
             return FALSE;
+        }
         CRect client;
         GetClientRect(&client);
         pDC->FillSolidRect(&client, m_state->background);
@@ -913,8 +983,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL:
         // Unhandled wheel turns go to the parent, as on the desktop.
-        if ((m_state->style & WS_CHILD) && m_state->parent)
+        if ((m_state->style & WS_CHILD) && m_state->parent) {
             return m_state->parent->SendMessage(message, wParam, lParam);
+        }
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
@@ -935,8 +1006,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
     case WM_NCLBUTTONDOWN:
         // A press on the caption (or what the window calls its caption) drags the top-level.
-        if (wParam == HTCAPTION && m_state->host && m_state->host->windowHandle())
+        if (wParam == HTCAPTION && m_state->host && m_state->host->windowHandle()) {
             m_state->host->windowHandle()->startSystemMove();
+        }
         return 0;
     default:
         return 0;
@@ -1107,18 +1179,20 @@ BOOL IsWindow(HWND hWnd)
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsUiThread())
+    if (!IsUiThread()) {
         return QtMessagePump::Exists()
                    ? QtMessagePump::Instance().SendFromWorker(hWnd, message, wParam, lParam)
                    : 0;
+    }
     CWnd* wnd = WindowRouter::Lookup(hWnd);
     return wnd ? wnd->SendMessage(message, wParam, lParam) : 0;
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!hWnd || !QtMessagePump::Exists() || !WindowRouter::Lookup(hWnd))
+    if (!hWnd || !QtMessagePump::Exists() || !WindowRouter::Lookup(hWnd)) {
         return FALSE;
+    }
     QtMessagePump::Instance().Post(hWnd, message, wParam, lParam);
     return TRUE;
 }
@@ -1126,8 +1200,9 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)
 {
     CWnd* wnd = lpEventTrack ? WindowRouter::Lookup(lpEventTrack->hwndTrack) : nullptr;
-    if (!wnd)
+    if (!wnd) {
         return FALSE;
+    }
     WindowRouter::TrackMouse(wnd, lpEventTrack->dwFlags, lpEventTrack->dwHoverTime);
     return TRUE;
 }

@@ -31,8 +31,9 @@ ScreenOverride screenOverride;
 QRect ScreenGeometry(bool available)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!screen) {
         return QRect(0, 0, 1920, 1080);
+    }
     return available ? screen->availableGeometry() : screen->geometry();
 }
 
@@ -75,8 +76,9 @@ int GetSystemMetrics(int nIndex)
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)
 {
-    if (uiAction != SPI_GETWORKAREA || !pvParam)
+    if (uiAction != SPI_GETWORKAREA || !pvParam) {
         return FALSE;
+    }
     *static_cast<RECT*>(pvParam) =
         screenOverride.width > 0 ? screenOverride.workArea : FromQRect(ScreenGeometry(true));
     return TRUE;
@@ -106,24 +108,27 @@ HGLOBAL GlobalFree(HGLOBAL hMem)
 
 BOOL OpenClipboard(HWND)
 {
-    if (clipboardOpen || !QGuiApplication::instance())
+    if (clipboardOpen || !QGuiApplication::instance()) {
         return FALSE;
+    }
     clipboardOpen = true;
     return TRUE;
 }
 
 BOOL EmptyClipboard()
 {
-    if (!clipboardOpen)
+    if (!clipboardOpen) {
         return FALSE;
+    }
     QGuiApplication::clipboard()->clear();
     return TRUE;
 }
 
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
 {
-    if (!clipboardOpen || uFormat != CF_UNICODETEXT || !hMem)
+    if (!clipboardOpen || uFormat != CF_UNICODETEXT || !hMem) {
         return nullptr;
+    }
     const auto& bytes = static_cast<GlobalMemory*>(hMem)->bytes;
     std::u16string text(bytes.size() / 2, u'\0');
     std::memcpy(text.data(), bytes.data(), text.size() * 2);
@@ -136,8 +141,9 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
 
 HANDLE GetClipboardData(UINT uFormat)
 {
-    if (!clipboardOpen || uFormat != CF_UNICODETEXT)
+    if (!clipboardOpen || uFormat != CF_UNICODETEXT) {
         return nullptr;
+    }
     const std::u16string text = QGuiApplication::clipboard()->text().toStdU16String();
     ReleaseClipboardData();
     clipboardData = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * 2);
@@ -153,8 +159,9 @@ BOOL IsClipboardFormatAvailable(UINT format)
 
 BOOL CloseClipboard()
 {
-    if (!clipboardOpen)
+    if (!clipboardOpen) {
         return FALSE;
+    }
     clipboardOpen = false;
     ReleaseClipboardData();
     return TRUE;
@@ -163,10 +170,12 @@ BOOL CloseClipboard()
 HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)
 {
     const auto result = [](std::intptr_t code) { return reinterpret_cast<HINSTANCE>(code); };
-    if (!lpFile || (lpOperation && ToQString(lpOperation) != u"open"_qs))
+    if (!lpFile || (lpOperation && ToQString(lpOperation) != u"open"_qs)) {
         return result(2);
-    if (UiTestKit::DocumentOpened(CString(lpFile)))
+    }
+    if (UiTestKit::DocumentOpened(CString(lpFile))) {
         return result(33);
+    }
     const QString path = QString::fromStdString(ToSystemPath(lpFile));
     bool opened = false;
     RunOnUiThread([&] { opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
@@ -178,18 +187,21 @@ EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE esFlags)
     static EXECUTION_STATE current = ES_CONTINUOUS;
     static QProcess* inhibitor = nullptr;
     const EXECUTION_STATE previous = current;
-    if (!(esFlags & ES_CONTINUOUS))
+    if (!(esFlags & ES_CONTINUOUS)) {
         return previous;
+    }
     current = esFlags;
     const bool wanted = (esFlags & (ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED)) != 0;
-    if (UiTestKit::IsScripted())
+    if (UiTestKit::IsScripted()) {
         return previous;
+    }
     RunOnUiThread([&] {
         if (wanted && !inhibitor) {
             // systemd's inhibitor lock lasts as long as the helper process; no systemd, no lock.
             const QString tool = QStandardPaths::findExecutable(u"systemd-inhibit"_qs);
-            if (tool.isEmpty())
+            if (tool.isEmpty()) {
                 return;
+            }
             inhibitor = new QProcess();
             inhibitor->start(tool, {u"--what=idle:sleep"_qs, u"--who=Amplora"_qs, u"--why=Instrument run"_qs,
                                     u"--mode=block"_qs, u"sleep"_qs, u"infinity"_qs});

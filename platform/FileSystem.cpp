@@ -18,8 +18,9 @@ CString programFolderOverride;
 CString withTrailingSlash(CString folder)
 {
     folder.Replace(u'\\', u'/');
-    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/')
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'/') {
         folder += u'/';
+    }
     return folder;
 }
 
@@ -60,8 +61,9 @@ CString GetProgramFolder()
 {
     {
         std::lock_guard<std::mutex> guard(programFolderMutex);
-        if (!programFolderOverride.IsEmpty())
+        if (!programFolderOverride.IsEmpty()) {
             return programFolderOverride;
+        }
     }
     static const CString folder =
         withTrailingSlash(CString::FromUtf8(fs::path(executablePath()).parent_path().string()));
@@ -76,8 +78,9 @@ void SetProgramFolderForTesting(const CString& folder)
 
 DWORD GetModuleFileName(HMODULE, LPTSTR buffer, DWORD size)
 {
-    if (!buffer || size == 0)
+    if (!buffer || size == 0) {
         return 0;
+    }
     const CString path =
         GetProgramFolder() + CString::FromUtf8(fs::path(executablePath()).filename().string());
     const DWORD length = std::min<DWORD>(static_cast<DWORD>(path.GetLength()), size - 1);
@@ -90,10 +93,12 @@ CString ToProgramPath(LPCTSTR path)
 {
     CString result(path);
     result.Replace(u'\\', u'/');
-    if (result.IsEmpty() || result[0] == u'/')
+    if (result.IsEmpty() || result[0] == u'/') {
         return result;
-    while (result.Left(2) == u"./")
+    }
+    while (result.Left(2) == u"./") {
         result = result.Mid(2);
+    }
     return GetProgramFolder() + result;
 }
 
@@ -106,8 +111,9 @@ std::string WildcardPattern(const std::string& systemPath)
 {
     std::string pattern;
     for (char ch : systemPath) {
-        if (ch == '[' || ch == ']' || ch == '\\')
+        if (ch == '[' || ch == ']' || ch == '\\') {
             pattern += '\\';
+        }
         pattern += ch;
     }
     return pattern;
@@ -138,8 +144,9 @@ CString MakeFileNameSafe(const CString& text)
 BOOL FileExists(LPCTSTR pattern)
 {
     std::string path = ToSystemPath(pattern);
-    while (path.size() > 1 && path.back() == '/')
+    while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
+    }
     if (path.find_first_of("*?") == std::string::npos) {
         struct stat info
         {
@@ -171,8 +178,9 @@ BOOL PathIsDirectory(LPCTSTR path)
 
 BOOL CreateDirectory(LPCTSTR path, void*)
 {
-    if (mkdir(ToSystemPath(path).c_str(), 0777) != 0)
+    if (mkdir(ToSystemPath(path).c_str(), 0777) != 0) {
         return fail(errno);
+    }
     return TRUE;
 }
 
@@ -181,22 +189,25 @@ BOOL CreateFolderTree(LPCTSTR path)
     std::error_code error;
     const fs::path folder = ToSystemPath(path);
     fs::create_directories(folder, error);
-    if (fs::is_directory(folder, error))
+    if (fs::is_directory(folder, error)) {
         return TRUE;
+    }
     return fail(error ? error.value() : ENOTDIR);
 }
 
 BOOL RemoveDirectory(LPCTSTR path)
 {
-    if (rmdir(ToSystemPath(path).c_str()) != 0)
+    if (rmdir(ToSystemPath(path).c_str()) != 0) {
         return fail(errno);
+    }
     return TRUE;
 }
 
 BOOL DeleteFile(LPCTSTR path)
 {
-    if (unlink(ToSystemPath(path).c_str()) != 0)
+    if (unlink(ToSystemPath(path).c_str()) != 0) {
         return fail(errno);
+    }
     return TRUE;
 }
 
@@ -204,15 +215,17 @@ BOOL CopyFile(LPCTSTR source, LPCTSTR target, BOOL failIfExists)
 {
     std::error_code error;
     const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-    if (!fs::copy_file(ToSystemPath(source), ToSystemPath(target), options, error))
+    if (!fs::copy_file(ToSystemPath(source), ToSystemPath(target), options, error)) {
         return fail(error ? error.value() : EEXIST);
+    }
     return TRUE;
 }
 
 BOOL MoveFile(LPCTSTR source, LPCTSTR target)
 {
-    if (rename(ToSystemPath(source).c_str(), ToSystemPath(target).c_str()) != 0)
+    if (rename(ToSystemPath(source).c_str(), ToSystemPath(target).c_str()) != 0) {
         return fail(errno);
+    }
     return TRUE;
 }
 
@@ -221,8 +234,9 @@ BOOL MoveAsideAsUnreadable(LPCTSTR path)
     constexpr int kMostKept = 1000;
     const std::string from = ToSystemPath(path);
     std::error_code error;
-    if (!std::filesystem::exists(from, error))
+    if (!std::filesystem::exists(from, error)) {
         return FALSE;
+    }
     for (int n = 1; n < kMostKept; ++n) {
         const std::string to = from + ".unreadable-" + std::to_string(n);
         if (!std::filesystem::exists(to, error)) {
@@ -243,10 +257,12 @@ DWORD GetFileAttributes(LPCTSTR path)
         return INVALID_FILE_ATTRIBUTES;
     }
     DWORD attributes = 0;
-    if (S_ISDIR(info.st_mode))
+    if (S_ISDIR(info.st_mode)) {
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    }
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         attributes |= FILE_ATTRIBUTE_READONLY;
+    }
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
@@ -256,14 +272,17 @@ BOOL SetFileAttributes(LPCTSTR path, DWORD attributes)
     struct stat info
     {
     };
-    if (stat(systemPath.c_str(), &info) != 0)
+    if (stat(systemPath.c_str(), &info) != 0) {
         return fail(errno);
+    }
     mode_t mode = info.st_mode & 07777;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    } else if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         mode |= S_IWUSR;
-    if (chmod(systemPath.c_str(), mode) != 0)
+    }
+    if (chmod(systemPath.c_str(), mode) != 0) {
         return fail(errno);
+    }
     return TRUE;
 }

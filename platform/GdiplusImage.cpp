@@ -22,14 +22,16 @@ void Load(ImageData& data, const WCHAR* filename)
     QImageReader reader(QString::fromStdString(ToSystemPath(filename)));
     while (reader.canRead()) {
         QImage frame = reader.read();
-        if (frame.isNull())
+        if (frame.isNull()) {
             break;
+        }
         data.frames.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         data.delays.push_back(std::max(0, reader.nextImageDelay()) / 10);
     }
     data.animated = reader.supportsAnimation() && data.frames.size() > 1;
-    if (data.frames.empty())
+    if (data.frames.empty()) {
         data.status = reader.error() == QImageReader::FileNotFoundError ? FileNotFound : UnknownImageFormat;
+    }
 }
 
 } // namespace
@@ -67,38 +69,43 @@ UINT Image::GetFrameDimensionsCount() const
 
 Status Image::GetFrameDimensionsList(GUID* dimensionIDs, UINT count) const
 {
-    if (!dimensionIDs || count < 1 || m_data->frames.empty())
+    if (!dimensionIDs || count < 1 || m_data->frames.empty()) {
         return InvalidParameter;
+    }
     dimensionIDs[0] = FrameDimensionTime;
     return Ok;
 }
 
 UINT Image::GetFrameCount(const GUID* dimensionID) const
 {
-    if (!dimensionID || !(*dimensionID == FrameDimensionTime))
+    if (!dimensionID || !(*dimensionID == FrameDimensionTime)) {
         return 0;
+    }
     return static_cast<UINT>(m_data->frames.size());
 }
 
 Status Image::SelectActiveFrame(const GUID* dimensionID, UINT frameIndex)
 {
-    if (!dimensionID || !(*dimensionID == FrameDimensionTime) || frameIndex >= m_data->frames.size())
+    if (!dimensionID || !(*dimensionID == FrameDimensionTime) || frameIndex >= m_data->frames.size()) {
         return InvalidParameter;
+    }
     m_data->active = frameIndex;
     return Ok;
 }
 
 UINT Image::GetPropertyItemSize(PROPID propId) const
 {
-    if (propId != PropertyTagFrameDelay || !m_data->animated)
+    if (propId != PropertyTagFrameDelay || !m_data->animated) {
         return 0;
+    }
     return static_cast<UINT>(sizeof(PropertyItem) + m_data->delays.size() * sizeof(LONG));
 }
 
 Status Image::GetPropertyItem(PROPID propId, UINT propSize, PropertyItem* buffer) const
 {
-    if (!buffer || propSize < GetPropertyItemSize(propId) || GetPropertyItemSize(propId) == 0)
+    if (!buffer || propSize < GetPropertyItemSize(propId) || GetPropertyItemSize(propId) == 0) {
         return InvalidParameter;
+    }
     // The values follow the item in the caller's buffer, as the program expects.
     auto* values = reinterpret_cast<LONG*>(buffer + 1);
     std::memcpy(values, m_data->delays.data(), m_data->delays.size() * sizeof(LONG));
@@ -128,8 +135,9 @@ Bitmap::Bitmap(const WCHAR* filename, BOOL useEmbeddedColorManagement)
 
 Status Bitmap::GetPixel(INT x, INT y, Color* color) const
 {
-    if (!color || m_data->frames.empty() || !m_data->Current().valid(x, y))
+    if (!color || m_data->frames.empty() || !m_data->Current().valid(x, y)) {
         return InvalidParameter;
+    }
     const QColor pixel = m_data->Current().pixelColor(x, y);
     *color = Color(static_cast<BYTE>(pixel.alpha()), static_cast<BYTE>(pixel.red()),
                    static_cast<BYTE>(pixel.green()), static_cast<BYTE>(pixel.blue()));
@@ -138,8 +146,9 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) const
 
 Status Bitmap::SetPixel(INT x, INT y, const Color& color)
 {
-    if (m_data->frames.empty() || !m_data->Current().valid(x, y))
+    if (m_data->frames.empty() || !m_data->Current().valid(x, y)) {
         return InvalidParameter;
+    }
     m_data->Current().setPixelColor(x, y, ArgbToQColor(color.GetValue()));
     return Ok;
 }

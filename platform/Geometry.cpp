@@ -4,8 +4,9 @@
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom)
 {
-    if (!rect)
+    if (!rect) {
         return FALSE;
+    }
     *rect = RECT{left, top, right, bottom};
     return TRUE;
 }
@@ -17,8 +18,9 @@ BOOL SetRectEmpty(LPRECT rect)
 
 BOOL CopyRect(LPRECT target, LPCRECT source)
 {
-    if (!target || !source)
+    if (!target || !source) {
         return FALSE;
+    }
     *target = *source;
     return TRUE;
 }
@@ -41,8 +43,9 @@ BOOL PtInRect(LPCRECT rect, POINT point)
 
 BOOL InflateRect(LPRECT rect, int dx, int dy)
 {
-    if (!rect)
+    if (!rect) {
         return FALSE;
+    }
     rect->left -= dx;
     rect->top -= dy;
     rect->right += dx;
@@ -52,8 +55,9 @@ BOOL InflateRect(LPRECT rect, int dx, int dy)
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy)
 {
-    if (!rect)
+    if (!rect) {
         return FALSE;
+    }
     rect->left += dx;
     rect->right += dx;
     rect->top += dy;
@@ -63,8 +67,9 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy)
 
 BOOL IntersectRect(LPRECT target, LPCRECT a, LPCRECT b)
 {
-    if (!target || !a || !b)
+    if (!target || !a || !b) {
         return FALSE;
+    }
     const RECT result{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
                       std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&result)) {
@@ -77,8 +82,9 @@ BOOL IntersectRect(LPRECT target, LPCRECT a, LPCRECT b)
 
 BOOL UnionRect(LPRECT target, LPCRECT a, LPCRECT b)
 {
-    if (!target || !a || !b)
+    if (!target || !a || !b) {
         return FALSE;
+    }
     const bool aEmpty = IsRectEmpty(a);
     const bool bEmpty = IsRectEmpty(b);
     if (aEmpty && bEmpty) {

@@ -8,8 +8,9 @@ const GUID FrameDimensionTime{0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x4
 
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput*, void*)
 {
-    if (token)
+    if (token) {
         *token = 1;
+    }
     return Ok;
 }
 
@@ -22,13 +23,15 @@ std::vector<QPointF> CardinalBezierPoints(const std::vector<QPointF>& points, RE
     // their end points as neighbours.
     const size_t n = points.size();
     std::vector<QPointF> result;
-    if (n < 2)
+    if (n < 2) {
         return result;
+    }
     const double scale = 0.3 * tension;
     auto at = [&](long i) -> QPointF {
-        if (closed)
+        if (closed) {
             return points[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
                                               static_cast<long>(n))];
+        }
         return points[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))];
     };
     const long segments = closed ? static_cast<long>(n) : static_cast<long>(n) - 1;
@@ -52,10 +55,11 @@ GraphicsPath::~GraphicsPath() = default;
 void GraphicsPath::ConnectTo(REAL x, REAL y)
 {
     // Inside a figure each new piece is joined to the last point by a line.
-    if (m_data->figureOpen)
+    if (m_data->figureOpen) {
         m_data->path.lineTo(x, y);
-    else
+    } else {
         m_data->path.moveTo(x, y);
+    }
     m_data->figureOpen = true;
 }
 
@@ -74,18 +78,21 @@ Status GraphicsPath::AddLine(INT x1, INT y1, INT x2, INT y2)
 
 Status GraphicsPath::AddLines(const PointF* points, INT count)
 {
-    if (!points || count < 2)
+    if (!points || count < 2) {
         return InvalidParameter;
+    }
     ConnectTo(points[0].X, points[0].Y);
-    for (INT i = 1; i < count; ++i)
+    for (INT i = 1; i < count; ++i) {
         m_data->path.lineTo(points[i].X, points[i].Y);
+    }
     return Ok;
 }
 
 Status GraphicsPath::AddArc(REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return InvalidParameter;
+    }
     const QRectF box(x, y, width, height);
     // Qt counts angles counter-clockwise; ours run clockwise on screen.
     QPainterPath start;
@@ -136,11 +143,13 @@ Status GraphicsPath::AddEllipse(const RectF& rect)
 
 Status GraphicsPath::AddPolygon(const PointF* points, INT count)
 {
-    if (!points || count < 3)
+    if (!points || count < 3) {
         return InvalidParameter;
+    }
     m_data->path.moveTo(points[0].X, points[0].Y);
-    for (INT i = 1; i < count; ++i)
+    for (INT i = 1; i < count; ++i) {
         m_data->path.lineTo(points[i].X, points[i].Y);
+    }
     m_data->path.closeSubpath();
     m_data->figureOpen = false;
     return Ok;
@@ -148,15 +157,18 @@ Status GraphicsPath::AddPolygon(const PointF* points, INT count)
 
 Status GraphicsPath::AddCurve(const PointF* points, INT count, REAL tension)
 {
-    if (!points || count < 2)
+    if (!points || count < 2) {
         return InvalidParameter;
+    }
     std::vector<QPointF> through;
-    for (INT i = 0; i < count; ++i)
+    for (INT i = 0; i < count; ++i) {
         through.emplace_back(points[i].X, points[i].Y);
+    }
     const auto bezier = CardinalBezierPoints(through, tension, false);
     ConnectTo(static_cast<REAL>(bezier[0].x()), static_cast<REAL>(bezier[0].y()));
-    for (size_t i = 1; i + 2 < bezier.size(); i += 3)
+    for (size_t i = 1; i + 2 < bezier.size(); i += 3) {
         m_data->path.cubicTo(bezier[i], bezier[i + 1], bezier[i + 2]);
+    }
     return Ok;
 }
 
@@ -189,8 +201,9 @@ Status GraphicsPath::Reset()
 
 Status GraphicsPath::GetBounds(RectF* bounds) const
 {
-    if (!bounds)
+    if (!bounds) {
         return InvalidParameter;
+    }
     const QRectF box = m_data->path.boundingRect();
     *bounds = RectF(static_cast<REAL>(box.x()), static_cast<REAL>(box.y()), static_cast<REAL>(box.width()),
                     static_cast<REAL>(box.height()));

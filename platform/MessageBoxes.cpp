@@ -16,8 +16,9 @@ namespace {
 int ShowBox(HWND owner, const CString& text, const CString& caption, UINT type)
 {
     int result = IDCANCEL;
-    if (UiTestKit::NextMessageBoxAnswer(text, type, result))
+    if (UiTestKit::NextMessageBoxAnswer(text, type, result)) {
         return result;
+    }
     RunOnUiThread([&] {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         switch (type & MB_ICONMASK) {

@@ -17,12 +17,14 @@ bool isSpace(char32_t c)
 template <typename Char> std::string asciiHead(const Char* text, std::size_t limit = 512)
 {
     std::string head;
-    if (!text)
+    if (!text) {
         return head;
+    }
     for (std::size_t i = 0; i < limit && text[i] != 0; ++i) {
         const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
-        if (c >= 0x80)
+        if (c >= 0x80) {
             break;
+        }
         head.push_back(static_cast<char>(c));
     }
     return head;
@@ -31,18 +33,21 @@ template <typename Char> std::string asciiHead(const Char* text, std::size_t lim
 std::int64_t parseInteger(const std::string& text, std::int64_t low, std::int64_t high)
 {
     std::size_t pos = 0;
-    while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos])))
+    while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos]))) {
         ++pos;
+    }
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         negative = text[pos++] == '-';
+    }
     const std::uint64_t limit =
         negative ? 0 - static_cast<std::uint64_t>(low) : static_cast<std::uint64_t>(high);
     std::uint64_t magnitude = 0;
     for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
         const auto digit = static_cast<std::uint64_t>(text[pos] - '0');
-        if (magnitude > (limit - digit) / 10)
+        if (magnitude > (limit - digit) / 10) {
             return negative ? low : high;
+        }
         magnitude = magnitude * 10 + digit;
     }
     return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);

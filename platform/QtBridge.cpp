@@ -52,9 +52,11 @@ namespace {
 QString FirstInstalled(const QStringList& families)
 {
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : families)
-        if (installed.contains(family, Qt::CaseInsensitive))
+    for (const QString& family : families) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
             return family;
+        }
+    }
     return families.back();
 }
 
@@ -71,10 +73,12 @@ QString MappedFontFamily(const QString& face)
         FirstInstalled({u"Noto Sans CJK SC"_qs, u"WenQuanYi Zen Hei"_qs, u"WenQuanYi Micro Hei"_qs,
                         u"Droid Sans Fallback"_qs, u"Sans"_qs});
     static const QString latin = FirstInstalled({u"Liberation Sans"_qs, u"DejaVu Sans"_qs, u"Sans"_qs});
-    if (face.isEmpty() || latinFaces.contains(face, Qt::CaseInsensitive))
+    if (face.isEmpty() || latinFaces.contains(face, Qt::CaseInsensitive)) {
         return latin;
-    if (cjkFaces.contains(face, Qt::CaseInsensitive))
+    }
+    if (cjkFaces.contains(face, Qt::CaseInsensitive)) {
         return cjk;
+    }
     return face;
 }
 
@@ -83,8 +87,9 @@ QFont ToQFont(const LOGFONTW& logFont)
     static std::map<std::string, QFont> cache;
     std::string key(reinterpret_cast<const char*>(&logFont), sizeof(LOGFONTW));
     auto found = cache.find(key);
-    if (found != cache.end())
+    if (found != cache.end()) {
         return found->second;
+    }
 
     const QString face = QString::fromUtf16(
         logFont.lfFaceName, static_cast<qsizetype>(std::char_traits<char16_t>::length(logFont.lfFaceName)));
@@ -102,8 +107,9 @@ QFont ToQFont(const LOGFONTW& logFont)
         // A cell height: scale the em so ascent plus descent comes to the height asked for.
         font.setPixelSize(height);
         const int cell = QFontMetrics(font).height();
-        if (cell > 0 && cell != height)
+        if (cell > 0 && cell != height) {
             font.setPixelSize(std::max(1, height * height / cell));
+        }
     }
     cache.emplace(std::move(key), font);
     return font;

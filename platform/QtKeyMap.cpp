@@ -24,24 +24,32 @@ constexpr std::pair<int, UINT> namedKeys[] = {
 
 UINT VirtualKeyFor(int qtKey)
 {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
         return static_cast<UINT>(qtKey);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) {
         return VK_F1 + static_cast<UINT>(qtKey - Qt::Key_F1);
-    for (const auto& [key, virtualKey] : namedKeys)
-        if (key == qtKey)
+    }
+    for (const auto& [key, virtualKey] : namedKeys) {
+        if (key == qtKey) {
             return virtualKey;
+        }
+    }
     return 0;
 }
 
 int QtKeyFor(UINT virtualKey)
 {
-    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')) {
         return static_cast<int>(virtualKey);
-    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24)
+    }
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) {
         return Qt::Key_F1 + static_cast<int>(virtualKey - VK_F1);
-    for (const auto& [key, named] : namedKeys)
-        if (named == virtualKey)
+    }
+    for (const auto& [key, named] : namedKeys) {
+        if (named == virtualKey) {
             return key;
+        }
+    }
     return 0;
 }

@@ -25,8 +25,9 @@ constexpr UINT minimumTimerMs = 10;
 
 QtMessagePump& QtMessagePump::Instance()
 {
-    if (!instance)
+    if (!instance) {
         instance = new QtMessagePump();
+    }
     return *instance;
 }
 
@@ -57,8 +58,9 @@ void QtMessagePump::ScheduleDrain()
 {
     {
         std::lock_guard lock(m_mutex);
-        if (m_drainScheduled)
+        if (m_drainScheduled) {
             return;
+        }
         m_drainScheduled = true;
     }
     QCoreApplication::postEvent(this, new QEvent(drainEvent));
@@ -128,13 +130,15 @@ bool QtMessagePump::DrainQueue()
         Item item;
         {
             std::lock_guard lock(m_mutex);
-            if (m_queue.empty())
+            if (m_queue.empty()) {
                 break;
+            }
             item = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        if (HasQueued())
+        if (HasQueued()) {
             ScheduleDrain();
+        }
         Dispatch(item);
         any = true;
     }
@@ -172,8 +176,9 @@ void QtMessagePump::Dispatch(Item& item)
 void QtMessagePump::RequestPaint(HWND hwnd)
 {
     m_dirty.insert(hwnd);
-    if (m_paintScheduled)
+    if (m_paintScheduled) {
         return;
+    }
     m_paintScheduled = true;
     // Paints come after the messages already queued, as on the desktop.
     QCoreApplication::postEvent(this, new QEvent(paintEvent), Qt::LowEventPriority);
@@ -185,9 +190,11 @@ bool QtMessagePump::PaintAll()
     bool any = false;
     while (!m_dirty.empty()) {
         std::vector<CWnd*> windows;
-        for (HWND hwnd : m_dirty)
-            if (CWnd* wnd = WindowRouter::Lookup(hwnd))
+        for (HWND hwnd : m_dirty) {
+            if (CWnd* wnd = WindowRouter::Lookup(hwnd)) {
                 windows.push_back(wnd);
+            }
+        }
         m_dirty.clear();
         // The windows beneath first (creation order stands in for z-order): a pop-up starts
         // from the pixels under it, which must not be those of a paint still waiting. Within
@@ -198,9 +205,11 @@ bool QtMessagePump::PaintAll()
         };
         std::stable_sort(windows.begin(), windows.end(),
                          [&](CWnd* a, CWnd* b) { return order(a) < order(b); });
-        for (CWnd* wnd : windows)
-            if (WindowRouter::Lookup(wnd->m_hWnd) == wnd)
+        for (CWnd* wnd : windows) {
+            if (WindowRouter::Lookup(wnd->m_hWnd) == wnd) {
                 WindowRouter::PaintWindow(wnd);
+            }
+        }
         any = true;
     }
     return any;
@@ -212,10 +221,11 @@ void QtMessagePump::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs)
     auto found = std::find_if(m_timers.begin(), m_timers.end(),
                               [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && !t.hover; });
     Timer timer{hwnd, id, elapse, UiNowMs() + elapse, false};
-    if (found != m_timers.end())
+    if (found != m_timers.end()) {
         *found = timer;
-    else
+    } else {
         m_timers.push_back(timer);
+    }
     ArmWakeTimer();
 }
 
@@ -223,8 +233,9 @@ bool QtMessagePump::KillTimer(HWND hwnd, UINT_PTR id)
 {
     auto found = std::find_if(m_timers.begin(), m_timers.end(),
                               [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && !t.hover; });
-    if (found == m_timers.end())
+    if (found == m_timers.end()) {
         return false;
+    }
     m_timers.erase(found);
     return true;
 }
@@ -238,8 +249,9 @@ void QtMessagePump::KillTimers(HWND hwnd)
 void QtMessagePump::ScheduleHover(HWND hwnd, std::uint64_t due)
 {
     std::erase_if(m_timers, [&](const Timer& t) { return t.hwnd == hwnd && t.hover; });
-    if (due != 0)
+    if (due != 0) {
         m_timers.push_back(Timer{hwnd, 0, 0, due, true});
+    }
     ArmWakeTimer();
 }
 
@@ -262,18 +274,20 @@ bool QtMessagePump::FireDueTimers()
         }
     }
     for (const Timer& timer : due) {
-        if (timer.hover)
+        if (timer.hover) {
             WindowRouter::HoverElapsed(timer.hwnd);
-        else
+        } else {
             Post(timer.hwnd, WM_TIMER, timer.id, 0);
+        }
     }
     return !due.empty();
 }
 
 bool QtMessagePump::NextTimerDue(std::uint64_t& due) const
 {
-    if (m_timers.empty())
+    if (m_timers.empty()) {
         return false;
+    }
     due = std::min_element(m_timers.begin(), m_timers.end(), [](const Timer& a, const Timer& b) {
               return a.due < b.due;
           })->due;

@@ -13,8 +13,9 @@ bool isSerialName(const std::string& name)
 {
     for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM", "ttyAMA", "ttymxc", "rfcomm"}) {
         const std::string head(prefix);
-        if (name.size() > head.size() && name.compare(0, head.size(), head) == 0)
+        if (name.size() > head.size() && name.compare(0, head.size(), head) == 0) {
             return true;
+        }
     }
     return false;
 }
@@ -23,12 +24,14 @@ bool isSerialName(const std::string& name)
 bool hasHardware(const fs::path& entry)
 {
     std::error_code error;
-    if (!fs::exists(entry / "device", error))
+    if (!fs::exists(entry / "device", error)) {
         return false;
+    }
     std::ifstream type(entry / "type");
     int value = -1;
-    if (type >> value)
+    if (type >> value) {
         return value != 0;
+    }
     return true;
 }
 
@@ -53,13 +56,15 @@ std::vector<CString> GetSerialPortNames(const std::string& sysClassTty)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(sysClassTty, error)) {
         const std::string name = entry.path().filename().string();
-        if (isSerialName(name) && hasHardware(entry.path()))
+        if (isSerialName(name) && hasHardware(entry.path())) {
             names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end(), naturalLess);
     std::vector<CString> ports;
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         ports.push_back(CString::FromUtf8("/dev/" + name));
+    }
     return ports;
 }
 
@@ -67,11 +72,13 @@ LANGID GetUserDefaultUILanguage()
 {
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (!value || !*value)
+        if (!value || !*value) {
             continue;
+        }
         const std::string locale(value);
-        if (locale == "C" || locale == "POSIX" || locale.compare(0, 2, "C.") == 0)
+        if (locale == "C" || locale == "POSIX" || locale.compare(0, 2, "C.") == 0) {
             return LANG_ID_ENGLISH_US;
+        }
         return locale.compare(0, 2, "zh") == 0 ? LANG_ID_CHINESE_SIMPLIFIED : LANG_ID_ENGLISH_US;
     }
     return LANG_ID_ENGLISH_US;

@@ -11,8 +11,9 @@ bool isSurrogate(char32_t c)
 
 void appendUtf8(std::string& out, char32_t c)
 {
-    if (c > 0x10FFFF || isSurrogate(c))
+    if (c > 0x10FFFF || isSurrogate(c)) {
         c = kReplacement;
+    }
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -35,8 +36,9 @@ void appendUtf8(std::string& out, char32_t c)
 char32_t decodeUtf8(std::string_view text, std::size_t& pos)
 {
     const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return lead;
+    }
     int extra = 0;
     char32_t c = 0;
     char32_t minimum = 0;
@@ -50,16 +52,19 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos)
         return kReplacement;
     }
     for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size())
+        if (pos >= text.size()) {
             return kReplacement;
+        }
         const auto next = static_cast<unsigned char>(text[pos]);
-        if ((next & 0xC0) != 0x80)
+        if ((next & 0xC0) != 0x80) {
             return kReplacement;
+        }
         c = (c << 6) | (next & 0x3F);
         ++pos;
     }
-    if (c < minimum || c > 0x10FFFF || isSurrogate(c))
+    if (c < minimum || c > 0x10FFFF || isSurrogate(c)) {
         return kReplacement;
+    }
     return c;
 }
 
@@ -67,8 +72,9 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos)
 char32_t decodeUtf16(std::u16string_view text, std::size_t& pos)
 {
     const char32_t unit = text[pos++];
-    if (unit < 0xD800 || unit > 0xDFFF)
+    if (unit < 0xD800 || unit > 0xDFFF) {
         return unit;
+    }
     if (unit <= 0xDBFF && pos < text.size() && text[pos] >= 0xDC00 && text[pos] <= 0xDFFF) {
         const char32_t low = text[pos++];
         return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
@@ -80,8 +86,9 @@ char32_t decodeUtf16(std::u16string_view text, std::size_t& pos)
 
 void AppendCodePoint(std::u16string& out, char32_t c)
 {
-    if (c > 0x10FFFF || isSurrogate(c))
+    if (c > 0x10FFFF || isSurrogate(c)) {
         c = kReplacement;
+    }
     if (c < 0x10000) {
         out.push_back(static_cast<char16_t>(c));
     } else {
@@ -95,8 +102,9 @@ std::u16string Utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();)
+    for (std::size_t pos = 0; pos < text.size();) {
         AppendCodePoint(out, decodeUtf8(text, pos));
+    }
     return out;
 }
 
@@ -104,8 +112,9 @@ std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string out;
     out.reserve(text.size() * 3 / 2);
-    for (std::size_t pos = 0; pos < text.size();)
+    for (std::size_t pos = 0; pos < text.size();) {
         appendUtf8(out, decodeUtf16(text, pos));
+    }
     return out;
 }
 
@@ -113,8 +122,9 @@ std::u16string WideToUtf16(std::wstring_view text)
 {
     std::u16string out;
     out.reserve(text.size());
-    for (wchar_t c : text)
+    for (wchar_t c : text) {
         AppendCodePoint(out, static_cast<char32_t>(c));
+    }
     return out;
 }
 
@@ -122,7 +132,8 @@ std::wstring Utf16ToWide(std::u16string_view text)
 {
     std::wstring out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();)
+    for (std::size_t pos = 0; pos < text.size();) {
         out.push_back(static_cast<wchar_t>(decodeUtf16(text, pos)));
+    }
     return out;
 }

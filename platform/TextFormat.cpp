@@ -64,18 +64,19 @@ private:
         bool missing = false;
         for (; pos < format.size(); ++pos) {
             const char16_t c = format[pos];
-            if (c == u'-')
+            if (c == u'-') {
                 spec.leftAlign = true;
-            else if (c == u'+')
+            } else if (c == u'+') {
                 spec.plusSign = true;
-            else if (c == u' ')
+            } else if (c == u' ') {
                 spec.spaceSign = true;
-            else if (c == u'#')
+            } else if (c == u'#') {
                 spec.alternate = true;
-            else if (c == u'0')
+            } else if (c == u'0') {
                 spec.zeroPad = true;
-            else
+            } else {
                 break;
+            }
         }
         if (pos < format.size() && format[pos] == u'*') {
             ++pos;
@@ -111,8 +112,9 @@ private:
             m_out.append(format.substr(start, pos - start));
             return pos;
         }
-        if (spec.conversion == u'n')
+        if (spec.conversion == u'n') {
             return pos; // never writes through a pointer
+        }
         if (missing || m_next >= m_count) {
             m_out.append(format.substr(start, pos - start));
             return pos;
@@ -124,8 +126,9 @@ private:
     // Width or precision taken from the arguments; kept within the bounds a format may ask for.
     bool takeStar(std::int64_t& value)
     {
-        if (m_next >= m_count)
+        if (m_next >= m_count) {
             return false;
+        }
         const CFormatArgument& arg = m_args[m_next++];
         value = 0;
         switch (arg.GetKind()) {
@@ -137,9 +140,10 @@ private:
             value = static_cast<std::int64_t>(std::min<std::uint64_t>(arg.GetUnsigned(), kMaxWidth));
             break;
         case Kind::Real:
-            if (std::isfinite(arg.GetReal()))
+            if (std::isfinite(arg.GetReal())) {
                 value = static_cast<std::int64_t>(
                     std::clamp(arg.GetReal(), double{-kMaxWidth}, double{kMaxWidth}));
+            }
             break;
         default:
             break;
@@ -161,11 +165,13 @@ private:
     {
         const std::u16string_view rest = format.substr(pos);
         for (std::u16string_view modifier : {u"I64", u"I32", u"hh", u"ll"}) {
-            if (rest.substr(0, modifier.size()) == modifier)
+            if (rest.substr(0, modifier.size()) == modifier) {
                 return pos + modifier.size();
+            }
         }
-        if (!rest.empty() && std::u16string_view(u"hlLqjztIw").find(rest[0]) != std::u16string_view::npos)
+        if (!rest.empty() && std::u16string_view(u"hlLqjztIw").find(rest[0]) != std::u16string_view::npos) {
             return pos + 1;
+        }
         return pos;
     }
 
@@ -207,8 +213,9 @@ private:
             return renderInteger(spec, arg);
         case Kind::Real: {
             const double value = arg.GetReal();
-            if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
+            if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) {
                 return renderReal(withConversion(spec, u'g'), value);
+            }
             return renderInteger(spec, CFormatArgument(static_cast<std::int64_t>(value)));
         }
         default:
@@ -316,27 +323,32 @@ private:
         char buffer[72];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, base);
         std::string digits(buffer, result.ptr);
-        if (conversion == u'X')
+        if (conversion == u'X') {
             std::transform(digits.begin(), digits.end(), digits.begin(),
                            [](char c) { return static_cast<char>(std::toupper(c)); });
+        }
         if (spec.precision >= 0) {
-            if (spec.precision == 0 && magnitude == 0)
+            if (spec.precision == 0 && magnitude == 0) {
                 digits.clear();
-            if (static_cast<int>(digits.size()) < spec.precision)
+            }
+            if (static_cast<int>(digits.size()) < spec.precision) {
                 digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+            }
         }
         std::string prefix;
-        if (negative)
+        if (negative) {
             prefix = "-";
-        else if (isSigned && spec.plusSign)
+        } else if (isSigned && spec.plusSign) {
             prefix = "+";
-        else if (isSigned && spec.spaceSign)
+        } else if (isSigned && spec.spaceSign) {
             prefix = " ";
+        }
         if (spec.alternate && magnitude != 0) {
-            if (base == 16)
+            if (base == 16) {
                 prefix += conversion == u'X' ? "0X" : "0x";
-            else if (base == 8 && (digits.empty() || digits[0] != '0'))
+            } else if (base == 8 && (digits.empty() || digits[0] != '0')) {
                 digits.insert(digits.begin(), '0');
+            }
         }
         padNumber(spec, prefix, digits, spec.precision < 0);
     }
@@ -348,12 +360,13 @@ private:
             conversion == u'F' || conversion == u'E' || conversion == u'G' || conversion == u'A';
         const int precision = spec.precision < 0 ? 6 : spec.precision;
         std::chars_format style = std::chars_format::fixed;
-        if (conversion == u'e' || conversion == u'E')
+        if (conversion == u'e' || conversion == u'E') {
             style = std::chars_format::scientific;
-        else if (conversion == u'g' || conversion == u'G')
+        } else if (conversion == u'g' || conversion == u'G') {
             style = std::chars_format::general;
-        else if (conversion == u'a' || conversion == u'A')
+        } else if (conversion == u'a' || conversion == u'A') {
             style = std::chars_format::hex;
+        }
         char buffer[512];
         const bool hexWithoutPrecision = style == std::chars_format::hex && spec.precision < 0;
         auto result =
@@ -363,23 +376,26 @@ private:
                                 style == std::chars_format::general ? std::max(precision, 1) : precision);
         std::string digits(buffer, result.ptr);
         const bool finite = std::isfinite(value);
-        if (finite && style == std::chars_format::hex)
+        if (finite && style == std::chars_format::hex) {
             digits = "0x" + digits;
+        }
         if (finite && spec.alternate && digits.find('.') == std::string::npos &&
             style != std::chars_format::general) {
             const std::size_t exponent = digits.find_first_of("ep");
             digits.insert(exponent == std::string::npos ? digits.size() : exponent, 1, '.');
         }
-        if (upper)
+        if (upper) {
             std::transform(digits.begin(), digits.end(), digits.begin(),
                            [](char c) { return static_cast<char>(std::toupper(c)); });
+        }
         std::string prefix;
-        if (std::signbit(value) && !(std::isnan(value)))
+        if (std::signbit(value) && !(std::isnan(value))) {
             prefix = "-";
-        else if (spec.plusSign)
+        } else if (spec.plusSign) {
             prefix = "+";
-        else if (spec.spaceSign)
+        } else if (spec.spaceSign) {
             prefix = " ";
+        }
         padNumber(spec, prefix, digits, finite);
     }
 
@@ -407,8 +423,9 @@ private:
             converted = WideToUtf16(arg.GetWide());
             text = converted;
         }
-        if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
+        if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision)) {
             text = text.substr(0, static_cast<std::size_t>(spec.precision));
+        }
         pad(spec, text);
     }
 
@@ -429,11 +446,13 @@ private:
     {
         const std::size_t width = static_cast<std::size_t>(spec.width);
         const std::size_t fill = text.size() < width ? width - text.size() : 0;
-        if (!spec.leftAlign)
+        if (!spec.leftAlign) {
             m_out.append(fill, u' ');
+        }
         m_out.append(text);
-        if (spec.leftAlign)
+        if (spec.leftAlign) {
             m_out.append(fill, u' ');
+        }
     }
 
     void appendAscii(const std::string& text) { m_out.append(text.begin(), text.end()); }

@@ -13,10 +13,11 @@ QString StripPrefixes(const QString& text)
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
+        if (text[i] == u'&' && i + 1 < text.size()) {
             ++i;
-        else if (text[i] == u'&')
+        } else if (text[i] == u'&') {
             continue;
+        }
         result.append(text[i]);
     }
     return result;
@@ -65,26 +66,31 @@ TextLayout::TextLayout(const QString& text, const QFont& font, QRect rect, unsig
 {
     m_lineHeight = QFontMetrics(font).height();
     QString shown = (flags & DT_NOPREFIX) ? text : StripPrefixes(text);
-    if (flags & DT_EXPANDTABS)
+    if (flags & DT_EXPANDTABS) {
         shown.replace(u'\t', QString(8, u' '));
+    }
     if (flags & DT_SINGLELINE) {
         shown.remove(u'\r');
         shown.replace(u'\n', u' ');
         m_lines << shown;
     } else {
         shown.remove(u'\r');
-        for (const QString& paragraph : shown.split(u'\n'))
+        for (const QString& paragraph : shown.split(u'\n')) {
             m_lines << ((flags & DT_WORDBREAK) ? Wrap(paragraph) : QStringList{paragraph});
+        }
     }
     if ((flags & DT_EDITCONTROL) && !(flags & DT_CALCRECT) && !(flags & DT_SINGLELINE)) {
         // An edit control does not show a partly visible last line.
         const int fit = std::max(1, rect.height() / std::max(1, m_lineHeight));
-        while (m_lines.size() > fit)
+        while (m_lines.size() > fit) {
             m_lines.removeLast();
+        }
     }
-    if (flags & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
-        for (QString& line : m_lines)
+    if (flags & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+        for (QString& line : m_lines) {
             line = Elide(line);
+        }
+    }
 }
 
 int TextLayout::Width(const QString& text) const
@@ -114,8 +120,9 @@ QStringList TextLayout::Wrap(const QString& paragraph) const
             piece.clear();
         }
     }
-    if (!piece.isEmpty())
+    if (!piece.isEmpty()) {
         pieces << piece;
+    }
 
     QStringList lines;
     QString line;
@@ -127,8 +134,9 @@ QStringList TextLayout::Wrap(const QString& paragraph) const
         if (line.isEmpty() && breakLongWords) {
             while (next.size() > 1 && Width(next.trimmed()) > width) {
                 qsizetype fit = 1;
-                while (fit < next.size() && Width(next.left(fit + 1)) <= width)
+                while (fit < next.size() && Width(next.left(fit + 1)) <= width) {
                     ++fit;
+                }
                 lines << next.left(fit);
                 next = next.mid(fit);
             }
@@ -142,20 +150,23 @@ QStringList TextLayout::Wrap(const QString& paragraph) const
 QString TextLayout::Elide(const QString& line) const
 {
     const int width = m_rect.width();
-    if (Width(line) <= width)
+    if (Width(line) <= width) {
         return line;
+    }
     const QString dots = QStringLiteral("...");
     qsizetype keep = line.size();
-    while (keep > 0 && Width(line.left(keep) + dots) > width)
+    while (keep > 0 && Width(line.left(keep) + dots) > width) {
         --keep;
+    }
     return line.left(keep) + dots;
 }
 
 QSize TextLayout::Extent() const
 {
     int widest = 0;
-    for (const QString& line : m_lines)
+    for (const QString& line : m_lines) {
         widest = std::max(widest, Width(line));
+    }
     return QSize(widest, m_lineHeight * static_cast<int>(m_lines.size()));
 }
 
@@ -163,10 +174,12 @@ int TextLayout::FirstLineTop() const
 {
     // Vertical placement applies to single lines only, as on the desktop.
     if (m_flags & DT_SINGLELINE) {
-        if (m_flags & DT_VCENTER)
+        if (m_flags & DT_VCENTER) {
             return m_rect.top() + (m_rect.height() - m_lineHeight) / 2;
-        if (m_flags & DT_BOTTOM)
+        }
+        if (m_flags & DT_BOTTOM) {
             return m_rect.top() + m_rect.height() - m_lineHeight;
+        }
     }
     return m_rect.top();
 }
@@ -174,15 +187,17 @@ int TextLayout::FirstLineTop() const
 int TextLayout::ReturnedHeight() const
 {
     const int height = m_lineHeight * static_cast<int>(m_lines.size());
-    if ((m_flags & DT_SINGLELINE) && (m_flags & (DT_VCENTER | DT_BOTTOM)))
+    if ((m_flags & DT_SINGLELINE) && (m_flags & (DT_VCENTER | DT_BOTTOM))) {
         return FirstLineTop() - m_rect.top() + height;
+    }
     return height;
 }
 
 void TextLayout::Draw(QPainter& painter, const QColor& textColour, const QColor& background) const
 {
-    if (!(m_flags & DT_NOCLIP))
+    if (!(m_flags & DT_NOCLIP)) {
         painter.setClipRect(m_rect);
+    }
     painter.setFont(m_font);
     painter.setPen(textColour);
     const QFontMetrics metrics(m_font);
@@ -190,12 +205,14 @@ void TextLayout::Draw(QPainter& painter, const QColor& textColour, const QColor&
     for (const QString& line : m_lines) {
         const int width = Width(line);
         int left = m_rect.left();
-        if (m_flags & DT_CENTER)
+        if (m_flags & DT_CENTER) {
             left += (m_rect.width() - width) / 2;
-        else if (m_flags & DT_RIGHT)
+        } else if (m_flags & DT_RIGHT) {
             left = m_rect.left() + m_rect.width() - width;
-        if (background.isValid())
+        }
+        if (background.isValid()) {
             painter.fillRect(QRect(left, top, width, m_lineHeight), background);
+        }
         DrawRun(painter, QPoint(left, top + metrics.ascent()), line);
         top += m_lineHeight;
     }

@@ -6,16 +6,18 @@ namespace {
 
 void fillSystemTime(LPSYSTEMTIME result, LONGLONG wallMs, bool local)
 {
-    if (!result)
+    if (!result) {
         return;
+    }
     const time_t seconds = static_cast<time_t>(wallMs / 1000);
     struct tm parts
     {
     };
-    if (local)
+    if (local) {
         localtime_r(&seconds, &parts);
-    else
+    } else {
         gmtime_r(&seconds, &parts);
+    }
     result->wYear = static_cast<WORD>(parts.tm_year + 1900);
     result->wMonth = static_cast<WORD>(parts.tm_mon + 1);
     result->wDayOfWeek = static_cast<WORD>(parts.tm_wday);
@@ -51,15 +53,17 @@ LONGLONG GetSteadyClockMs()
 __time64_t _time64(__time64_t* result)
 {
     const __time64_t now = CClock::Current().WallMs() / 1000;
-    if (result)
+    if (result) {
         *result = now;
+    }
     return now;
 }
 
 int _localtime64_s(struct tm* result, const __time64_t* time)
 {
-    if (!result || !time || *time < 0)
+    if (!result || !time || *time < 0) {
         return 22; // EINVAL, as the program's checks expect a nonzero code
+    }
     const time_t seconds = static_cast<time_t>(*time);
     return localtime_r(&seconds, result) ? 0 : 22;
 }

@@ -63,16 +63,18 @@ void RunOnUiThread(const std::function<void()>& task)
 
 bool PostToUiThread(std::function<void()> task)
 {
-    if (!QtMessagePump::Exists())
+    if (!QtMessagePump::Exists()) {
         return false;
+    }
     QtMessagePump::Instance().PostTask(std::move(task));
     return true;
 }
 
 void PumpWaitingMessages()
 {
-    if (!IsUiThread())
+    if (!IsUiThread()) {
         return;
+    }
     auto& pump = QtMessagePump::Instance();
     for (int round = 0; round < 1000; ++round) {
         QCoreApplication::sendPostedEvents();
@@ -82,7 +84,8 @@ void PumpWaitingMessages()
         any = pump.FireDueTimers() || any;
         any = pump.DrainQueue() || any;
         any = pump.PaintAll() || any;
-        if (!any && !pump.HasQueued())
+        if (!any && !pump.HasQueued()) {
             break;
+        }
     }
 }

@@ -57,22 +57,26 @@ CWnd* HitWindow(CWnd* wnd, QPoint screen)
 {
     // The topmost visible descendant of wnd under the point, or wnd itself.
     QtWindowHost* host = wnd->State().host;
-    if (!host)
+    if (!host) {
         return wnd;
+    }
     for (QWidget* widget = host->childAt(host->mapFromGlobal(screen)); widget;
          widget = widget->parentWidget()) {
-        if (auto* child = qobject_cast<QtWindowHost*>(widget); child && child->Window())
+        if (auto* child = qobject_cast<QtWindowHost*>(widget); child && child->Window()) {
             return child->Window();
-        if (widget == host)
+        }
+        if (widget == host) {
             break;
+        }
     }
     return wnd;
 }
 
 void Mouse(CWnd* wnd, CPoint client, UINT message, short delta = 0)
 {
-    if (!wnd || !wnd->m_hWnd)
+    if (!wnd || !wnd->m_hWnd) {
         return;
+    }
     POINT screen = client;
     wnd->ClientToScreen(&screen);
     const QPoint at(screen.x, screen.y);
@@ -82,32 +86,42 @@ void Mouse(CWnd* wnd, CPoint client, UINT message, short delta = 0)
 
 CWnd* KeyReceiver()
 {
-    if (CWnd* focus = WindowRouter::Focus())
+    if (CWnd* focus = WindowRouter::Focus()) {
         return focus;
+    }
     CWnd* newest = nullptr;
     // Without a focus window the newest visible, enabled top-level takes the key.
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* host = qobject_cast<QtWindowHost*>(widget); host && host->Window() && host->isVisible())
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* host = qobject_cast<QtWindowHost*>(widget); host && host->Window() && host->isVisible()) {
             if (CWnd* wnd = host->Window();
-                wnd->IsWindowEnabled() && (!newest || wnd->m_hWnd > newest->m_hWnd))
+                wnd->IsWindowEnabled() && (!newest || wnd->m_hWnd > newest->m_hWnd)) {
                 newest = wnd;
+            }
+        }
+    }
     return newest;
 }
 
 std::u16string TextOfKey(UINT virtualKey)
 {
-    if (virtualKey == VK_RETURN)
+    if (virtualKey == VK_RETURN) {
         return u"\r";
-    if (virtualKey == VK_ESCAPE)
+    }
+    if (virtualKey == VK_ESCAPE) {
         return u"\x1b";
-    if (virtualKey == VK_BACK)
+    }
+    if (virtualKey == VK_BACK) {
         return u"\b";
-    if (virtualKey == VK_TAB)
+    }
+    if (virtualKey == VK_TAB) {
         return u"\t";
-    if (virtualKey == VK_SPACE)
+    }
+    if (virtualKey == VK_SPACE) {
         return u" ";
-    if ((virtualKey >= '0' && virtualKey <= '9'))
+    }
+    if ((virtualKey >= '0' && virtualKey <= '9')) {
         return std::u16string(1, static_cast<char16_t>(virtualKey));
+    }
     if (virtualKey >= 'A' && virtualKey <= 'Z') {
         const bool shift = WindowRouter::KeyFlags() & MK_SHIFT;
         return std::u16string(1, static_cast<char16_t>(shift ? virtualKey : virtualKey + 32));
@@ -118,8 +132,9 @@ std::u16string TextOfKey(UINT virtualKey)
 void Key(UINT message, UINT virtualKey, const std::u16string& text)
 {
     CWnd* receiver = KeyReceiver();
-    if (receiver)
+    if (receiver) {
         WindowRouter::RouteKey(receiver, message, virtualKey, text);
+    }
     UiTestKit::Pump();
 }
 
@@ -127,8 +142,9 @@ void Key(UINT message, UINT virtualKey, const std::u16string& text)
 
 void UiTestKit::Start()
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     UiInitialize();
     TheScript().active = true;
 }
@@ -156,8 +172,9 @@ bool UiTestKit::PumpUntil(const std::function<bool()>& done, DWORD realTimeoutMs
     QElapsedTimer timer;
     timer.start();
     while (!done()) {
-        if (timer.elapsed() > static_cast<qint64>(realTimeoutMs))
+        if (timer.elapsed() > static_cast<qint64>(realTimeoutMs)) {
             return false;
+        }
         PumpWaitingMessages();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
@@ -172,13 +189,15 @@ void UiTestKit::AdvanceClock(CManualClock& clock, ULONGLONG ms)
     Pump();
     std::uint64_t due = 0;
     while (pump.NextTimerDue(due) && due <= target) {
-        if (due > clock.NowMs())
+        if (due > clock.NowMs()) {
             clock.Advance(due - clock.NowMs());
+        }
         pump.FireDueTimers();
         Pump();
     }
-    if (target > clock.NowMs())
+    if (target > clock.NowMs()) {
         clock.Advance(target - clock.NowMs());
+    }
     Pump();
 }
 
@@ -211,20 +230,24 @@ void UiTestKit::Click(CWnd* wnd, CPoint client)
 {
     const HWND hwnd = wnd ? wnd->m_hWnd : nullptr;
     MouseMove(wnd, client);
-    if (WindowRouter::Lookup(hwnd) == wnd)
+    if (WindowRouter::Lookup(hwnd) == wnd) {
         LButtonDown(wnd, client);
-    if (WindowRouter::Lookup(hwnd) == wnd)
+    }
+    if (WindowRouter::Lookup(hwnd) == wnd) {
         LButtonUp(wnd, client);
+    }
 }
 
 void UiTestKit::DoubleClick(CWnd* wnd, CPoint client)
 {
     const HWND hwnd = wnd ? wnd->m_hWnd : nullptr;
     Click(wnd, client);
-    if (WindowRouter::Lookup(hwnd) == wnd)
+    if (WindowRouter::Lookup(hwnd) == wnd) {
         Mouse(wnd, client, WM_LBUTTONDBLCLK);
-    if (WindowRouter::Lookup(hwnd) == wnd)
+    }
+    if (WindowRouter::Lookup(hwnd) == wnd) {
         LButtonUp(wnd, client);
+    }
 }
 
 void UiTestKit::KeyDown(UINT virtualKey)
@@ -266,8 +289,9 @@ Qt::KeyboardModifiers ToolkitModifiers(UINT modifiers)
 
 void SendToHost(CWnd* wnd, QEvent& event)
 {
-    if (wnd && wnd->m_hWnd && wnd->State().host)
+    if (wnd && wnd->m_hWnd && wnd->State().host) {
         QCoreApplication::sendEvent(wnd->State().host, &event);
+    }
     UiTestKit::Pump();
 }
 
@@ -283,8 +307,9 @@ void UiTestKit::ToolkitKey(CWnd* wnd, bool press, UINT virtualKey, const CString
 
 void UiTestKit::ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers)
 {
-    if (!wnd || !wnd->m_hWnd)
+    if (!wnd || !wnd->m_hWnd) {
         return;
+    }
     POINT screen = client;
     wnd->ClientToScreen(&screen);
     QMouseEvent event(QEvent::MouseMove, QPointF(client.x, client.y), QPointF(screen.x, screen.y),
@@ -316,8 +341,9 @@ CImage UiTestKit::Render(CWnd* wnd)
 {
     Pump();
     CImage image;
-    if (!wnd || !wnd->m_hWnd || !wnd->State().host)
+    if (!wnd || !wnd->m_hWnd || !wnd->State().host) {
         return image;
+    }
     const QImage grabbed =
         wnd->State().host->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     image.Create(grabbed.width(), grabbed.height(), 32);
@@ -382,22 +408,25 @@ std::vector<CString> UiTestKit::OpenedDocuments()
 
 bool UiTestKit::DocumentOpened(const CString& path)
 {
-    if (!TheScript().active)
+    if (!TheScript().active) {
         return false;
+    }
     TheScript().documents.push_back(path);
     return true;
 }
 
 void UiTestKit::ModalStarted(CDialog* dialog)
 {
-    if (!TheScript().active)
+    if (!TheScript().active) {
         return;
+    }
     const HWND hwnd = dialog->m_hWnd;
     // Answered from inside the dialog's own loop, once it is running.
     QtMessagePump::Instance().PostTask([hwnd] {
         auto* dialog = dynamic_cast<CDialog*>(WindowRouter::Lookup(hwnd));
-        if (!dialog || !dialog->IsModal() || dialog->HasEnded())
+        if (!dialog || !dialog->IsModal() || dialog->HasEnded()) {
             return;
+        }
         auto& script = TheScript();
         if (script.dialogs.empty()) {
             Problem("a modal dialog (template " + std::to_string(dialog->GetTemplateId()) +
@@ -419,8 +448,9 @@ void UiTestKit::ModalStarted(CDialog* dialog)
 bool UiTestKit::NextMessageBoxAnswer(const CString& text, UINT, int& result)
 {
     auto& script = TheScript();
-    if (!script.active)
+    if (!script.active) {
         return false;
+    }
     script.messageBoxTexts.push_back(text);
     if (script.messageBoxes.empty()) {
         Problem("a message box had no scripted answer: " + text.ToUtf8());
@@ -435,8 +465,9 @@ bool UiTestKit::NextMessageBoxAnswer(const CString& text, UINT, int& result)
 bool UiTestKit::NextFileDialogAnswer(const CString& filter, CString& path, bool& accepted)
 {
     auto& script = TheScript();
-    if (!script.active)
+    if (!script.active) {
         return false;
+    }
     script.fileFilters.push_back(filter);
     accepted = false;
     if (script.files.empty()) {
@@ -454,8 +485,9 @@ bool UiTestKit::NextFileDialogAnswer(const CString& filter, CString& path, bool&
 bool UiTestKit::NextMenuAnswer(UINT& commandId)
 {
     auto& script = TheScript();
-    if (!script.active)
+    if (!script.active) {
         return false;
+    }
     commandId = 0;
     if (script.menus.empty()) {
         Problem("a pop-up menu had no scripted answer");

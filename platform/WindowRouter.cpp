@@ -66,8 +66,9 @@ Qt::CursorShape ShapeFor(int cursorId)
 
 void SendLeave(CWnd* wnd)
 {
-    if (!wnd || !(wnd->State().trackFlags & TME_LEAVE))
+    if (!wnd || !(wnd->State().trackFlags & TME_LEAVE)) {
         return;
+    }
     wnd->State().trackFlags &= ~(TME_LEAVE | TME_HOVER);
     QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, 0);
     wnd->PostMessage(WM_MOUSELEAVE);
@@ -88,8 +89,9 @@ void SendCharacters(HWND hwnd, const std::u16string& text)
         chr.message = WM_CHAR;
         chr.wParam = ch;
         chr.lParam = 1;
-        if (!WindowRouter::Lookup(hwnd))
+        if (!WindowRouter::Lookup(hwnd)) {
             return;
+        }
         WindowRouter::RouteQueued(chr);
     }
 }
@@ -97,9 +99,11 @@ void SendCharacters(HWND hwnd, const std::u16string& text)
 // True when top is owner itself or a pop-up that owner owns, directly or through others.
 bool OwnedBy(CWnd* top, const CWnd* owner)
 {
-    for (CWnd* w = top; w; w = w->State().owner)
-        if (w == owner)
+    for (CWnd* w = top; w; w = w->State().owner) {
+        if (w == owner) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -122,8 +126,9 @@ void WindowRouter::Unregister(CWnd* wnd)
 
 CWnd* WindowRouter::Lookup(HWND hwnd)
 {
-    if (!hwnd)
+    if (!hwnd) {
         return nullptr;
+    }
     std::lock_guard lock(registryMutex);
     auto found = registry.find(hwnd);
     return found == registry.end() ? nullptr : found->second;
@@ -132,39 +137,47 @@ CWnd* WindowRouter::Lookup(HWND hwnd)
 int WindowRouter::Depth(const CWnd* wnd)
 {
     int depth = 0;
-    for (const CWnd* w = wnd; w; w = w->State().parent ? w->State().parent : w->State().owner)
+    for (const CWnd* w = wnd; w; w = w->State().parent ? w->State().parent : w->State().owner) {
         ++depth;
+    }
     return depth;
 }
 
 bool WindowRouter::RouteQueued(MSG& msg)
 {
     CWnd* target = Lookup(msg.hwnd);
-    if (!target)
+    if (!target) {
         return true;
+    }
     std::vector<HWND> chain;
     for (CWnd* w = target; w; w = w->GetParent()) {
         chain.push_back(w->m_hWnd);
-        if (IsTopLevel(w))
+        if (IsTopLevel(w)) {
             break;
+        }
     }
     for (HWND hwnd : chain) {
         CWnd* w = Lookup(hwnd);
-        if (w && w->PreTranslateMessage(&msg))
+        if (w && w->PreTranslateMessage(&msg)) {
             return false;
+        }
     }
-    if (Lookup(msg.hwnd) == target)
+    if (Lookup(msg.hwnd) == target) {
         target->SendMessage(msg.message, msg.wParam, msg.lParam);
+    }
     return true;
 }
 
 bool WindowRouter::IsInputEnabled(const CWnd* wnd)
 {
-    if (!wnd || !wnd->IsWindowVisible())
+    if (!wnd || !wnd->IsWindowVisible()) {
         return false;
-    for (const CWnd* w = wnd; w; w = w->State().parent)
-        if (!w->State().enabled)
+    }
+    for (const CWnd* w = wnd; w; w = w->State().parent) {
+        if (!w->State().enabled) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -178,24 +191,30 @@ void WindowRouter::RouteMouse(CWnd* hit, QPoint screen, UINT message, UINT keyFl
         return;
     }
     lastCursor = screen;
-    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
         buttonsDown |= MK_LBUTTON;
-    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK)
+    }
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) {
         buttonsDown |= MK_RBUTTON;
-    if (message == WM_LBUTTONUP)
+    }
+    if (message == WM_LBUTTONUP) {
         buttonsDown &= ~MK_LBUTTON;
-    if (message == WM_RBUTTONUP)
+    }
+    if (message == WM_RBUTTONUP) {
         buttonsDown &= ~MK_RBUTTON;
+    }
     if (hit != mouseWnd) {
         SendLeave(mouseWnd);
         mouseWnd = hit;
     }
     CWnd* target = captureWnd ? captureWnd : hit;
-    if (!captureWnd && !IsInputEnabled(target))
+    if (!captureWnd && !IsInputEnabled(target)) {
         return;
+    }
     auto& state = target->State();
-    if (message == WM_MOUSEMOVE && (state.trackFlags & TME_HOVER))
+    if (message == WM_MOUSEMOVE && (state.trackFlags & TME_HOVER)) {
         QtMessagePump::Instance().ScheduleHover(target->m_hWnd, UiNowMs() + state.hoverTime);
+    }
     MSG msg;
     msg.hwnd = target->m_hWnd;
     msg.message = message;
@@ -213,13 +232,15 @@ void WindowRouter::RouteMouse(CWnd* hit, QPoint screen, UINT message, UINT keyFl
 void WindowRouter::RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const std::u16string& text,
                             bool autoRepeat)
 {
-    if (message == WM_KEYDOWN)
+    if (message == WM_KEYDOWN) {
         keysDown.insert(virtualKey);
-    else
+    } else {
         keysDown.erase(virtualKey);
+    }
     CWnd* target = KeyTarget(receiver);
-    if (!target)
+    if (!target) {
         return;
+    }
     MSG msg;
     msg.hwnd = target->m_hWnd;
     msg.message = message;
@@ -227,15 +248,17 @@ void WindowRouter::RouteKey(CWnd* receiver, UINT message, UINT virtualKey, const
     // Bit 30 is the key's previous state; a key-up always had the key down.
     msg.lParam = message == WM_KEYDOWN ? (autoRepeat ? 0x40000001 : 1) : static_cast<LPARAM>(0xC0000001u);
     // Characters follow a key-down only when no window consumed the key first.
-    if (!RouteQueued(msg) || message != WM_KEYDOWN)
+    if (!RouteQueued(msg) || message != WM_KEYDOWN) {
         return;
+    }
     SendCharacters(msg.hwnd, text);
 }
 
 void WindowRouter::RouteCharacters(CWnd* receiver, const std::u16string& text)
 {
-    if (CWnd* target = KeyTarget(receiver))
+    if (CWnd* target = KeyTarget(receiver)) {
         SendCharacters(target->m_hWnd, text);
+    }
 }
 
 void WindowRouter::SyncModifiers(Qt::KeyboardModifiers modifiers)
@@ -243,10 +266,11 @@ void WindowRouter::SyncModifiers(Qt::KeyboardModifiers modifiers)
     const std::pair<Qt::KeyboardModifier, UINT> keys[] = {
         {Qt::ControlModifier, VK_CONTROL}, {Qt::ShiftModifier, VK_SHIFT}, {Qt::AltModifier, VK_MENU}};
     for (const auto& [modifier, virtualKey] : keys) {
-        if (modifiers.testFlag(modifier))
+        if (modifiers.testFlag(modifier)) {
             keysDown.insert(virtualKey);
-        else
+        } else {
             keysDown.erase(virtualKey);
+        }
     }
 }
 
@@ -257,25 +281,29 @@ void WindowRouter::ActivationChanged(CWnd* topLevel, bool active)
         // shown): the focus stays.
         auto* now = qobject_cast<QtWindowHost*>(QApplication::activeWindow());
         CWnd* nowActive = now && now != topLevel->State().host ? now->Window() : nullptr;
-        if (focusWnd && nowActive && focusWnd->GetTopLevelParent() == nowActive)
+        if (focusWnd && nowActive && focusWnd->GetTopLevelParent() == nowActive) {
             return;
+        }
         if (focusWnd && OwnedBy(focusWnd->GetTopLevelParent(), topLevel)) {
             topLevel->State().lastFocus = focusWnd->m_hWnd;
             ChangeFocus(nullptr);
         }
         return;
     }
-    if (focusWnd || !topLevel->IsWindowVisible())
+    if (focusWnd || !topLevel->IsWindowVisible()) {
         return;
+    }
     CWnd* remembered = Lookup(std::exchange(topLevel->State().lastFocus, nullptr));
-    if (remembered && OwnedBy(remembered->GetTopLevelParent(), topLevel) && IsInputEnabled(remembered))
+    if (remembered && OwnedBy(remembered->GetTopLevelParent(), topLevel) && IsInputEnabled(remembered)) {
         ChangeFocus(remembered);
+    }
 }
 
 void WindowRouter::FocusLeavesHidden(CWnd* wnd)
 {
-    if (!focusWnd || (focusWnd != wnd && !wnd->IsChild(focusWnd)))
+    if (!focusWnd || (focusWnd != wnd && !wnd->IsChild(focusWnd))) {
         return;
+    }
     CWnd* parent = wnd->State().parent;
     ChangeFocus(parent && IsInputEnabled(parent) ? parent : nullptr);
 }
@@ -283,10 +311,12 @@ void WindowRouter::FocusLeavesHidden(CWnd* wnd)
 UINT WindowRouter::KeyFlags()
 {
     UINT flags = 0;
-    if (keysDown.count(VK_CONTROL))
+    if (keysDown.count(VK_CONTROL)) {
         flags |= MK_CONTROL;
-    if (keysDown.count(VK_SHIFT))
+    }
+    if (keysDown.count(VK_SHIFT)) {
         flags |= MK_SHIFT;
+    }
     return flags;
 }
 
@@ -298,15 +328,18 @@ CWnd* WindowRouter::Focus()
 CWnd* WindowRouter::ChangeFocus(CWnd* wnd)
 {
     CWnd* old = focusWnd;
-    if (old == wnd)
+    if (old == wnd) {
         return old;
+    }
     focusWnd = wnd;
-    if (old)
+    if (old) {
         old->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd ? wnd->m_hWnd : nullptr));
+    }
     if (wnd && focusWnd == wnd) {
         wnd->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(old ? old->m_hWnd : nullptr));
-        if (wnd->State().host)
+        if (wnd->State().host) {
             wnd->State().host->setFocus(Qt::OtherFocusReason);
+        }
     }
     return old;
 }
@@ -320,8 +353,9 @@ CWnd* WindowRouter::ChangeCapture(CWnd* wnd)
 {
     CWnd* old = captureWnd;
     captureWnd = wnd;
-    if (old && old != wnd)
+    if (old && old != wnd) {
         old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(wnd ? wnd->m_hWnd : nullptr));
+    }
     return old;
 }
 
@@ -331,8 +365,9 @@ void WindowRouter::TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverTime)
     const DWORD kinds = flags & (TME_HOVER | TME_LEAVE);
     if (flags & TME_CANCEL) {
         state.trackFlags &= ~kinds;
-        if (kinds & TME_HOVER)
+        if (kinds & TME_HOVER) {
             QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, 0);
+        }
         return;
     }
     state.trackFlags |= kinds;
@@ -341,15 +376,17 @@ void WindowRouter::TrackMouse(CWnd* wnd, DWORD flags, DWORD hoverTime)
         QtMessagePump::Instance().ScheduleHover(wnd->m_hWnd, UiNowMs() + state.hoverTime);
     }
     // Asking for a leave while the pointer is elsewhere gets the leave at once.
-    if ((kinds & TME_LEAVE) && mouseWnd != wnd)
+    if ((kinds & TME_LEAVE) && mouseWnd != wnd) {
         SendLeave(wnd);
+    }
 }
 
 void WindowRouter::HoverElapsed(HWND hwnd)
 {
     CWnd* wnd = Lookup(hwnd);
-    if (!wnd || !(wnd->State().trackFlags & TME_HOVER))
+    if (!wnd || !(wnd->State().trackFlags & TME_HOVER)) {
         return;
+    }
     wnd->State().trackFlags &= ~TME_HOVER;
     const QPoint client = wnd->State().host ? wnd->State().host->mapFromGlobal(lastCursor) : lastCursor;
     wnd->PostMessage(WM_MOUSEHOVER, KeyFlags() | buttonsDown, PackPoint(client));
@@ -363,27 +400,33 @@ WindowRouter::Caret& WindowRouter::TheCaret()
 
 void WindowRouter::CaretChanged()
 {
-    if (CWnd* owner = TheCaret().owner; owner && owner->State().host)
+    if (CWnd* owner = TheCaret().owner; owner && owner->State().host) {
         owner->State().host->update();
+    }
 }
 
 void WindowRouter::Forget(CWnd* wnd)
 {
-    if (TheCaret().owner == wnd)
+    if (TheCaret().owner == wnd) {
         TheCaret() = Caret();
-    if (focusWnd == wnd)
+    }
+    if (focusWnd == wnd) {
         focusWnd = nullptr;
-    if (captureWnd == wnd)
+    }
+    if (captureWnd == wnd) {
         captureWnd = nullptr;
-    if (mouseWnd == wnd)
+    }
+    if (mouseWnd == wnd) {
         mouseWnd = nullptr;
+    }
 }
 
 void WindowRouter::SetCursorShape(int cursorId)
 {
     CWnd* wnd = captureWnd ? captureWnd : mouseWnd;
-    if (wnd && wnd->State().host)
+    if (wnd && wnd->State().host) {
         wnd->State().host->setCursor(ShapeFor(cursorId));
+    }
 }
 
 QPoint WindowRouter::LastCursor()
@@ -394,11 +437,13 @@ QPoint WindowRouter::LastCursor()
 void WindowRouter::EnsureBacking(CWnd* wnd)
 {
     auto& state = wnd->State();
-    if (!state.host)
+    if (!state.host) {
         return;
+    }
     const QSize size = state.host->size().expandedTo(QSize(1, 1));
-    if (state.backing.size() == size && !state.backingNeedsBeneath)
+    if (state.backing.size() == size && !state.backingNeedsBeneath) {
         return;
+    }
     const QRect screenRect(state.host->mapToGlobal(QPoint(0, 0)), size);
     state.backing = Beneath(wnd, screenRect);
     state.backingNeedsBeneath = false;
@@ -429,15 +474,18 @@ QImage WindowRouter::Beneath(CWnd* wnd, QRect screenRect)
 QImage WindowRouter::ScreenImage(const CWnd* exclude)
 {
     QRect area(0, 0, 1920, 1080);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->geometry();
+    }
     {
         // Windows may lie beyond a small virtual screen (tests pretend a larger one).
         std::lock_guard lock(registryMutex);
-        for (auto& [hwnd, wnd] : registry)
-            if (IsTopLevel(wnd) && wnd->State().host && wnd->State().host->isVisible())
+        for (auto& [hwnd, wnd] : registry) {
+            if (IsTopLevel(wnd) && wnd->State().host && wnd->State().host->isVisible()) {
                 area = area.united(
                     QRect(wnd->State().host->mapToGlobal(QPoint(0, 0)), wnd->State().host->size()));
+            }
+        }
     }
     // The image is in screen coordinates: it starts at the origin.
     area.setTopLeft(QPoint(0, 0));
@@ -445,16 +493,19 @@ QImage WindowRouter::ScreenImage(const CWnd* exclude)
     image.fill(QColor(0, 0, 0));
     // Grabbing a window can make Qt deliver pending resizes, which may ask for this again.
     static bool composing = false;
-    if (composing)
+    if (composing) {
         return image;
+    }
     composing = true;
     QPainter painter(&image);
     std::vector<CWnd*> windows;
     {
         std::lock_guard lock(registryMutex);
-        for (auto& [hwnd, wnd] : registry)
-            if (wnd != exclude && IsTopLevel(wnd) && wnd->State().host && wnd->State().host->isVisible())
+        for (auto& [hwnd, wnd] : registry) {
+            if (wnd != exclude && IsTopLevel(wnd) && wnd->State().host && wnd->State().host->isVisible()) {
                 windows.push_back(wnd);
+            }
+        }
     }
     // Creation order stands in for z-order: owners were made before what they own.
     std::sort(windows.begin(), windows.end(), [](CWnd* a, CWnd* b) { return a->m_hWnd < b->m_hWnd; });
@@ -469,16 +520,18 @@ QImage WindowRouter::ScreenImage(const CWnd* exclude)
 void WindowRouter::PaintWindow(CWnd* wnd)
 {
     auto& state = wnd->State();
-    if (!state.host || !state.dirty || !wnd->IsWindowVisible())
+    if (!state.host || !state.dirty || !wnd->IsWindowVisible()) {
         return;
+    }
     EnsureBacking(wnd);
     state.paintBegun = false;
     CWnd* const outerPainting = paintingTopLevel;
     paintingTopLevel = wnd->GetTopLevelParent();
     wnd->SendMessage(WM_PAINT);
     paintingTopLevel = outerPainting;
-    if (Lookup(wnd->m_hWnd) != wnd)
+    if (Lookup(wnd->m_hWnd) != wnd) {
         return;
+    }
     // A handler that never began painting still validates, as the default processing would.
     if (!state.paintBegun) {
         state.dirty = false;
@@ -494,15 +547,18 @@ CWnd* WindowRouter::PaintingTopLevel()
 
 void WindowRouter::BackingChanged(CWnd* wnd)
 {
-    if (wnd->State().host)
+    if (wnd->State().host) {
         wnd->State().host->update();
+    }
 }
 
 bool WindowRouter::IsKeyDown(UINT virtualKey)
 {
-    if (virtualKey == VK_LBUTTON)
+    if (virtualKey == VK_LBUTTON) {
         return (buttonsDown & MK_LBUTTON) != 0;
-    if (virtualKey == VK_RBUTTON)
+    }
+    if (virtualKey == VK_RBUTTON) {
         return (buttonsDown & MK_RBUTTON) != 0;
+    }
     return keysDown.count(virtualKey) != 0;
 }

@@ -35,8 +35,9 @@ CFitting::CFitting(const CFitting& source)
 
 CFitting& CFitting::operator=(const CFitting& source)
 {
-    if (this == &source)
+    if (this == &source) {
         return *this;
+    }
     FreeWorkArrays();
     m_n = source.m_n;
     m_m = source.m_m;
@@ -60,8 +61,9 @@ void CFitting::CopyWorkArrays(const CFitting& source)
     m_pDesign = CopyOfArray(source.m_pDesign, ArraySize(m_n, m_m), ok);
     m_pNormal = CopyOfArray(source.m_pNormal, ArraySize(m_m, m_m + 1LL), ok);
     m_pCoef = CopyOfArray(source.m_pCoef, m_m, ok);
-    if (!ok)
+    if (!ok) {
         FreeWorkArrays();
+    }
 }
 
 void CFitting::FreeWorkArrays()
@@ -80,8 +82,9 @@ double& CFitting::NormalAt(int row, int col)
 
 double CFitting::SolutionCLEG(double* x, double* y, double* coef, int n, int m)
 {
-    if (n < 0 || m < 0 || m == std::numeric_limits<int>::max())
+    if (n < 0 || m < 0 || m == std::numeric_limits<int>::max()) {
         return 0.0;
+    }
     m_n = n;
     m_m = m;
     if (!ReplaceArray(m_pX, n) || !ReplaceArray(m_pY, n) || !ReplaceArray(m_pCoef, m)) {
@@ -91,17 +94,20 @@ double CFitting::SolutionCLEG(double* x, double* y, double* coef, int n, int m)
     std::copy(x, x + n, m_pX);
     std::copy(y, y + n, m_pY);
     double sum = 0.0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         sum += m_pY[i];
+    }
     m_dMeanY = sum / n;
     if (FormCLEG() == 0 || FormNormalEquation() == 0) {
         FreeWorkArrays();
         return 0.0;
     }
-    if (Gauss() > kGaussSolved)
+    if (Gauss() > kGaussSolved) {
         return kSingularResult;
-    for (int i = 0; i < m; ++i)
+    }
+    for (int i = 0; i < m; ++i) {
         m_pCoef[i] = NormalAt(i, m);
+    }
     const double result = RelatedCoef();
     std::copy(m_pCoef, m_pCoef + m, coef);
     return result;
@@ -109,8 +115,9 @@ double CFitting::SolutionCLEG(double* x, double* y, double* coef, int n, int m)
 
 int CFitting::FormCLEG()
 {
-    if (!ReplaceArray(m_pDesign, ArraySize(m_n, m_m)))
+    if (!ReplaceArray(m_pDesign, ArraySize(m_n, m_m))) {
         return 0;
+    }
     for (long long i = 0; i < m_n; ++i) {
         double power = 1.0;
         for (long long j = 0; j < m_m; ++j) {
@@ -123,21 +130,24 @@ int CFitting::FormCLEG()
 
 int CFitting::FormNormalEquation()
 {
-    if (!ReplaceArray(m_pNormal, ArraySize(m_m, m_m + 1LL)))
+    if (!ReplaceArray(m_pNormal, ArraySize(m_m, m_m + 1LL))) {
         return 0;
+    }
     for (int i = 0; i < m_m; ++i) {
         for (int j = i; j < m_m; ++j) {
             double sum = 0.0;
-            for (long long k = 0; k < m_n; ++k)
+            for (long long k = 0; k < m_n; ++k) {
                 sum += m_pDesign[k * m_m + i] * m_pDesign[k * m_m + j];
+            }
             NormalAt(i, j) = sum;
             NormalAt(j, i) = sum;
         }
     }
     for (int j = 0; j < m_m; ++j) {
         double sum = 0.0;
-        for (long long k = 0; k < m_n; ++k)
+        for (long long k = 0; k < m_n; ++k) {
             sum += m_pY[k] * m_pDesign[k * m_m + j];
+        }
         NormalAt(j, m_m) = sum;
     }
     return 1;
@@ -149,17 +159,21 @@ int CFitting::Gauss()
     for (int i = 0; i < m_m; ++i) {
         // The diagonal before elimination is the sum of squares of column i.
         double columnSquares = 0.0;
-        for (long long k = 0; k < m_n; ++k)
+        for (long long k = 0; k < m_n; ++k) {
             columnSquares += m_pDesign[k * m_m + i] * m_pDesign[k * m_m + i];
+        }
         const double pivot = NormalAt(i, i);
-        if (!std::isfinite(pivot) || std::fabs(pivot) <= tolerance * columnSquares)
+        if (!std::isfinite(pivot) || std::fabs(pivot) <= tolerance * columnSquares) {
             return kGaussSingular;
-        for (int c = i; c <= m_m; ++c)
+        }
+        for (int c = i; c <= m_m; ++c) {
             NormalAt(i, c) /= pivot;
+        }
         for (int j = i + 1; j < m_m; ++j) {
             const double factor = NormalAt(j, i);
-            for (int c = i; c <= m_m; ++c)
+            for (int c = i; c <= m_m; ++c) {
                 NormalAt(j, c) -= factor * NormalAt(i, c);
+            }
         }
     }
     for (int i = m_m - 1; i >= 1; --i) {
@@ -168,9 +182,11 @@ int CFitting::Gauss()
             NormalAt(k, i) = 0.0;
         }
     }
-    for (int i = 0; i < m_m; ++i)
-        if (!std::isfinite(NormalAt(i, m_m)))
+    for (int i = 0; i < m_m; ++i) {
+        if (!std::isfinite(NormalAt(i, m_m))) {
             return kGaussSingular;
+        }
+    }
     return kGaussSolved;
 }
 
@@ -180,12 +196,14 @@ double CFitting::RelatedCoef()
     double sst = 0.0;
     for (long long i = 0; i < m_n; ++i) {
         double predicted = 0.0;
-        for (long long j = 0; j < m_m; ++j)
+        for (long long j = 0; j < m_m; ++j) {
             predicted += m_pDesign[i * m_m + j] * m_pCoef[j];
+        }
         sse += (predicted - m_pY[i]) * (predicted - m_pY[i]);
         sst += (m_pY[i] - m_dMeanY) * (m_pY[i] - m_dMeanY);
     }
-    if (sst == 0.0)
+    if (sst == 0.0) {
         sst = kTinyTotal;
+    }
     return 1.0 - sse / sst;
 }

@@ -47,8 +47,9 @@ CInvertLogisticFit::~CInvertLogisticFit() = default;
 
 int CInvertLogisticFit::LnXLogistY()
 {
-    if (!ReplaceArray(m_pZ, m_n) || !ReplaceArray(m_pLnX, m_n))
+    if (!ReplaceArray(m_pZ, m_n) || !ReplaceArray(m_pLnX, m_n)) {
         return 0;
+    }
     for (int i = 0; i < m_n; ++i) {
         m_pZ[i] = std::log(((m_dYmax + kStartAboveYmax) - m_pY[i]) / (m_pY[i] - (m_dYmin - kStartBelowYmin)));
         m_pLnX[i] = std::log(m_pX[i] <= 0.0 ? kStartXForNonPositive : m_pX[i]);

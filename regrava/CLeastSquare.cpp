@@ -32,8 +32,9 @@ CLeastSquare::CLeastSquare(const CLeastSquare& source)
 
 CLeastSquare& CLeastSquare::operator=(const CLeastSquare& source)
 {
-    if (this == &source)
+    if (this == &source) {
         return *this;
+    }
     FreeWorkArrays();
     m_n = source.m_n;
     m_m = source.m_m;
@@ -61,8 +62,9 @@ void CLeastSquare::CopyWorkArrays(const CLeastSquare& source)
     m_pY = CopyOfArray(source.m_pY, m_nYCount, ok);
     m_pA = CopyOfArray(source.m_pA, ArraySize(m_n, m_m), ok);
     m_pSystem = CopyOfArray(source.m_pSystem, ArraySize(m_nOrder, m_nColumns), ok);
-    if (!ok)
+    if (!ok) {
         FreeWorkArrays();
+    }
 }
 
 void CLeastSquare::FreeWorkArrays()
@@ -82,8 +84,9 @@ double& CLeastSquare::SystemAt(int row, int col)
 
 double CLeastSquare::LeastSquareSolution(double* A, double* y, double* coef, int n, int m)
 {
-    if (n < 0 || m < 0 || m == kMaxCount)
+    if (n < 0 || m < 0 || m == kMaxCount) {
         return 0.0;
+    }
     m_n = n;
     m_m = m;
     m_nOrder = m;
@@ -96,17 +99,20 @@ double CLeastSquare::LeastSquareSolution(double* A, double* y, double* coef, int
     m_nYCount = n;
     std::copy(y, y + n, m_pY);
     double sum = 0.0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         sum += m_pY[i];
+    }
     m_dMeanY = sum / n;
     if (FormCMatrix(A) == 0 || FormNormalEquation() == 0) {
         FreeWorkArrays();
         return 0.0;
     }
-    if (Jordan() == -1)
+    if (Jordan() == -1) {
         return -1.0;
-    for (int k = 0; k < m; ++k)
+    }
+    for (int k = 0; k < m; ++k) {
         m_pCoef[k] = SystemAt(k, m);
+    }
     m_dR2 = RelatedCoef();
     std::copy(m_pCoef, m_pCoef + m, coef);
     return m_dR2;
@@ -115,30 +121,34 @@ double CLeastSquare::LeastSquareSolution(double* A, double* y, double* coef, int
 int CLeastSquare::FormCMatrix(double* src)
 {
     const long long size = ArraySize(m_n, m_m);
-    if (!ReplaceArray(m_pA, size))
+    if (!ReplaceArray(m_pA, size)) {
         return 0;
+    }
     std::copy(src, src + size, m_pA);
     return 1;
 }
 
 int CLeastSquare::FormNormalEquation()
 {
-    if (!ReplaceArray(m_pSystem, ArraySize(m_nOrder, m_nColumns)))
+    if (!ReplaceArray(m_pSystem, ArraySize(m_nOrder, m_nColumns))) {
         return 0;
+    }
     const long long stride = m_m;
     for (int i = 0; i < m_m; ++i) {
         for (int j = i; j < m_m; ++j) {
             double sum = 0.0;
-            for (long long k = 0; k < m_n; ++k)
+            for (long long k = 0; k < m_n; ++k) {
                 sum += m_pA[k * stride + i] * m_pA[k * stride + j];
+            }
             SystemAt(i, j) = sum;
             SystemAt(j, i) = sum;
         }
     }
     for (int j = 0; j < m_m; ++j) {
         double sum = 0.0;
-        for (long long k = 0; k < m_n; ++k)
+        for (long long k = 0; k < m_n; ++k) {
             sum += m_pY[k] * m_pA[k * stride + j];
+        }
         SystemAt(j, m_m) = sum;
     }
     return 1;
@@ -156,8 +166,9 @@ double CLeastSquare::GetMainElement(int col)
         }
     }
     if (pivotRow != col) {
-        for (int c = 0; c < m_nColumns; ++c)
+        for (int c = 0; c < m_nColumns; ++c) {
             std::swap(SystemAt(col, c), SystemAt(pivotRow, c));
+        }
     }
     return magnitude;
 }
@@ -166,17 +177,21 @@ int CLeastSquare::Jordan()
 {
     for (int i = 0; i < m_nOrder; ++i) {
         // A NaN pivot is no more usable than a tiny one.
-        if (!(GetMainElement(i) >= m_dThreshold))
+        if (!(GetMainElement(i) >= m_dThreshold)) {
             return -1;
+        }
         const double pivot = SystemAt(i, i);
-        for (int c = i; c < m_nColumns; ++c)
+        for (int c = i; c < m_nColumns; ++c) {
             SystemAt(i, c) /= pivot;
+        }
         for (int j = 0; j < m_nOrder; ++j) {
-            if (j == i)
+            if (j == i) {
                 continue;
+            }
             const double factor = SystemAt(j, i);
-            for (int c = i; c < m_nColumns; ++c)
+            for (int c = i; c < m_nColumns; ++c) {
                 SystemAt(j, c) -= factor * SystemAt(i, c);
+            }
         }
     }
     return 1;
@@ -187,8 +202,9 @@ double CLeastSquare::Residual()
     double sse = 0.0;
     for (long long i = 0; i < m_n; ++i) {
         double predicted = 0.0;
-        for (long long j = 0; j < m_m; ++j)
+        for (long long j = 0; j < m_m; ++j) {
             predicted += m_pA[i * m_m + j] * m_pCoef[j];
+        }
         sse += (predicted - m_pY[i]) * (predicted - m_pY[i]);
     }
     return sse;
@@ -197,10 +213,12 @@ double CLeastSquare::Residual()
 double CLeastSquare::RelatedCoef()
 {
     double sst = 0.0;
-    for (int i = 0; i < m_n; ++i)
+    for (int i = 0; i < m_n; ++i) {
         sst += (m_pY[i] - m_dMeanY) * (m_pY[i] - m_dMeanY);
-    if (sst == 0.0)
+    }
+    if (sst == 0.0) {
         sst = kTinyTotal;
+    }
     return 1.0 - Residual() / sst;
 }
 
@@ -208,11 +226,14 @@ int CLeastSquare::MatrixTranspose(double* src, double* dst, int rows, int cols)
 {
     m_n = rows;
     m_m = cols;
-    if (FormCMatrix(src) == 0)
+    if (FormCMatrix(src) == 0) {
         return 0;
-    for (long long i = 0; i < rows; ++i)
-        for (long long j = 0; j < cols; ++j)
+    }
+    for (long long i = 0; i < rows; ++i) {
+        for (long long j = 0; j < cols; ++j) {
             dst[j * rows + i] = m_pA[i * cols + j];
+        }
+    }
     return 1;
 }
 
@@ -227,8 +248,9 @@ int CLeastSquare::MatrixMultiply(double* a, double* b, double* dst, int r, int k
         for (long long i = 0; i < r; ++i) {
             for (long long t = 0; t < k; ++t) {
                 const double factor = left[i * k + t];
-                for (long long j = 0; j < c; ++j)
+                for (long long j = 0; j < c; ++j) {
                     product[i * c + j] += factor * right[t * c + j];
+                }
             }
         }
         std::copy(product, product + ArraySize(r, c), dst);
@@ -241,8 +263,9 @@ int CLeastSquare::MatrixMultiply(double* a, double* b, double* dst, int r, int k
 
 int CLeastSquare::MatrixInversion(double* src, double* dst, int n)
 {
-    if (n < 0 || n > kMaxCount / 2)
+    if (n < 0 || n > kMaxCount / 2) {
         return -1;
+    }
     m_nOrder = n;
     m_nColumns = 2 * n;
     bool ok = true;
@@ -252,14 +275,17 @@ int CLeastSquare::MatrixInversion(double* src, double* dst, int n)
         return -1;
     }
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
             SystemAt(i, j) = original[static_cast<long long>(i) * n + j];
+        }
         SystemAt(i, n + i) = 1.0;
     }
     const int result = Jordan();
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
             dst[static_cast<long long>(i) * n + j] = SystemAt(i, n + j);
+        }
+    }
     FreeArray(original);
     return result;
 }

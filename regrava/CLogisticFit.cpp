@@ -29,15 +29,17 @@ double LogisticValue(double x, const double* p)
 // finite; elsewhere the power itself keeps its edge values.
 double PowerRatio(double x, double logX, double logXo, const double* p)
 {
-    if (x > 0.0 && std::isfinite(logXo) && std::isfinite(p[kP]))
+    if (x > 0.0 && std::isfinite(logXo) && std::isfinite(p[kP])) {
         return std::exp(p[kP] * (logX - logXo));
+    }
     return std::pow(x / p[kXo], p[kP]);
 }
 
 bool LogisticStart(double c0, double c1, double& xo, double& power)
 {
-    if (c1 == 0.0)
+    if (c1 == 0.0) {
         return false;
+    }
     xo = std::exp(-c0 / c1);
     power = -c1;
     return std::isfinite(xo) && xo > 0.0;
@@ -67,8 +69,9 @@ CLogisticFit::CLogisticFit(const CLogisticFit& source)
 
 CLogisticFit& CLogisticFit::operator=(const CLogisticFit& source)
 {
-    if (this == &source)
+    if (this == &source) {
         return *this;
+    }
     CLeastSquare::operator=(source);
     FreeFitArrays();
     CopyScalars(source);
@@ -104,8 +107,9 @@ void CLogisticFit::CopyFitArrays(const CLogisticFit& source)
     m_pResidual = CopyOfArray(source.m_pResidual, m_n, ok);
     m_pParam = CopyOfArray(source.m_pParam, kParamCount, ok);
     m_pWeight = CopyOfArray(source.m_pWeight, ArraySize(m_n, m_n), ok);
-    if (!ok)
+    if (!ok) {
         FreeFitArrays();
+    }
 }
 
 void CLogisticFit::FreeFitArrays()
@@ -138,8 +142,9 @@ int CLogisticFit::InputXY(double* x, double* y)
 
 int CLogisticFit::LnXLogistY()
 {
-    if (!ReplaceArray(m_pZ, m_n) || !ReplaceArray(m_pLnX, m_n))
+    if (!ReplaceArray(m_pZ, m_n) || !ReplaceArray(m_pLnX, m_n)) {
         return 0;
+    }
     for (int i = 0; i < m_n; ++i) {
         m_pZ[i] = std::log((m_pY[i] - (m_dYmin - kStartBelowYmin)) / ((m_dYmax + kStartAboveYmax) - m_pY[i]));
         m_pLnX[i] = std::log(PositiveOrTiny(m_pX[i]));
@@ -179,11 +184,13 @@ double CLogisticFit::PartialP(double x)
 
 int CLogisticFit::FormCYMatrix()
 {
-    if (m_pX == nullptr || m_pParam == nullptr || m_pWeight == nullptr)
+    if (m_pX == nullptr || m_pParam == nullptr || m_pWeight == nullptr) {
         return 0;
+    }
     if ((m_pJacobian == nullptr && !ReplaceArray(m_pJacobian, ArraySize(m_n, kParamCount))) ||
-        (m_pResidual == nullptr && !ReplaceArray(m_pResidual, m_n)))
+        (m_pResidual == nullptr && !ReplaceArray(m_pResidual, m_n))) {
         return 0;
+    }
     for (long long i = 0; i < m_n; ++i) {
         const double weight = m_pWeight[i * m_n + i];
         double* row = m_pJacobian + i * kParamCount;
@@ -198,11 +205,13 @@ int CLogisticFit::FormCYMatrix()
 
 void CLogisticFit::ResetWeights()
 {
-    if (m_pWeight == nullptr)
+    if (m_pWeight == nullptr) {
         return;
+    }
     std::fill(m_pWeight, m_pWeight + ArraySize(m_n, m_n), 0.0);
-    for (long long i = 0; i < m_n; ++i)
+    for (long long i = 0; i < m_n; ++i) {
         m_pWeight[i * m_n + i] = 1.0;
+    }
 }
 
 double CLogisticFit::Residual(double* p)
@@ -221,8 +230,9 @@ double CLogisticFit::Residual(double* p)
 double CLogisticFit::TotalSquares(double tinyTotal) const
 {
     double sst = 0.0;
-    for (int i = 0; i < m_n; ++i)
+    for (int i = 0; i < m_n; ++i) {
         sst += (m_pY[i] - m_dMeanY) * (m_pY[i] - m_dMeanY);
+    }
     return sst == 0.0 ? tinyTotal : sst;
 }
 
@@ -233,8 +243,9 @@ double CLogisticFit::RelativeIndex(double* p)
 
 int CLogisticFit::IterParam(double step, double* dst)
 {
-    if (FormCYMatrix() == 0)
+    if (FormCYMatrix() == 0) {
         return 0;
+    }
     const long long n = m_n;
     double* transposed = NewArray(ArraySize(kParamCount, n));
     double* normal = NewArray(kParamCount * kParamCount);
@@ -249,8 +260,9 @@ int CLogisticFit::IterParam(double step, double* dst)
                       MatrixMultiply(inverse, transposed, gain, kParamCount, kParamCount, m_n) == 1 &&
                       MatrixMultiply(gain, m_pResidual, delta, kParamCount, m_n, 1) == 1;
     if (done) {
-        for (int k = 0; k < kParamCount; ++k)
+        for (int k = 0; k < kParamCount; ++k) {
             dst[k] = step * delta[k];
+        }
     }
     FreeArray(transposed);
     FreeArray(normal);
@@ -275,11 +287,13 @@ int CLogisticFit::StartParameters(double* p, StartRule startRule)
         return 1;
     }
     const auto [lowest, highest] = std::minmax_element(m_pLnX, m_pLnX + m_n);
-    if (m_n < 2 || !(*lowest < *highest))
+    if (m_n < 2 || !(*lowest < *highest)) {
         return 0;
+    }
     double* design = NewArray(ArraySize(m_n, 2));
-    if (design == nullptr)
+    if (design == nullptr) {
         return 0;
+    }
     for (long long i = 0; i < m_n; ++i) {
         design[2 * i] = 1.0;
         design[2 * i + 1] = m_pLnX[i];
@@ -290,8 +304,9 @@ int CLogisticFit::StartParameters(double* p, StartRule startRule)
     FreeArray(design);
     double xo = 0.0;
     double power = 0.0;
-    if (!std::isfinite(line[0]) || !std::isfinite(line[1]) || !startRule(line[0], line[1], xo, power))
+    if (!std::isfinite(line[0]) || !std::isfinite(line[1]) || !startRule(line[0], line[1], xo, power)) {
         return 0;
+    }
     m_pParam[kYmin] = m_dYmin - kStartBelowYmin;
     m_pParam[kYmax] = m_dYmax + kStartAboveYmax;
     m_pParam[kXo] = xo;
@@ -308,8 +323,9 @@ double CLogisticFit::SearchStepFactor(double ratio, const double* step, double s
     factor = kFirstFactor;
     double candidate = kFirstFactor;
     for (int f = 0; f < kFactorsPerSearch; ++f, candidate *= ratio) {
-        for (int k = 0; k < kParamCount; ++k)
+        for (int k = 0; k < kParamCount; ++k) {
             trial[k] = m_pParam[k] + candidate * step[k];
+        }
         const double index = RelativeIndex(trial);
         if (index > best) {
             best = index;
@@ -321,8 +337,9 @@ double CLogisticFit::SearchStepFactor(double ratio, const double* step, double s
 
 double CLogisticFit::FitFromStart(double* x, double* y, double* p, int n, int maxIter, StartRule startRule)
 {
-    if (n < 0)
+    if (n < 0) {
         return 0.0;
+    }
     m_n = n;
     FreeFitArrays();
     double* step = NewArray(kParamCount);
@@ -349,13 +366,15 @@ double CLogisticFit::FitFromStart(double* x, double* y, double* p, int n, int ma
             const double doublingBest = SearchStepFactor(2.0, step, start, doublingFactor, trial);
             const bool doubling = doublingBest > halvingBest;
             result = doubling ? doublingBest : halvingBest;
-            if (i > 0 && !(result > m_dBestIndex))
+            if (i > 0 && !(result > m_dBestIndex)) {
                 break;
+            }
             // The first pass always moves, even when no factor improved.
             const double factor = doubling ? doublingFactor : halvingFactor;
             m_dBestIndex = result;
-            for (int k = 0; k < kParamCount; ++k)
+            for (int k = 0; k < kParamCount; ++k) {
                 m_pParam[k] += factor * step[k];
+            }
         }
     }
     // A fit that fails keeps no arrays, so nothing half-built outlives it.

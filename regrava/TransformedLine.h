@@ -47,8 +47,9 @@ double FitTransformedLine(CFitting& line, double*& tx, double*& ty, double*& pai
 // Natural logarithm of every value in place.
 inline void TakeLogs(double* values, int count)
 {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         values[i] = std::log(values[i]);
+    }
 }
 
 } // namespace regrava

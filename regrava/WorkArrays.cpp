@@ -13,17 +13,20 @@ constexpr long long kMaxElements =
 
 long long ArraySize(long long rows, long long cols)
 {
-    if (rows < 0 || cols < 0)
+    if (rows < 0 || cols < 0) {
         return -1;
-    if (cols != 0 && rows > kMaxElements / cols)
+    }
+    if (cols != 0 && rows > kMaxElements / cols) {
         return -1;
+    }
     return rows * cols;
 }
 
 double* NewArray(long long count)
 {
-    if (count < 0 || count > kMaxElements)
+    if (count < 0 || count > kMaxElements) {
         return nullptr;
+    }
     return new (std::nothrow) double[static_cast<std::size_t>(count)]();
 }
 
@@ -42,8 +45,9 @@ bool ReplaceArray(double*& array, long long count)
 
 double* CopyOfArray(const double* source, long long count, bool& ok)
 {
-    if (source == nullptr)
+    if (source == nullptr) {
         return nullptr;
+    }
     double* copy = NewArray(count);
     if (copy == nullptr) {
         ok = false;

@@ -26,10 +26,12 @@ std::string HeaderSegment(const std::string& timeStamp)
 std::string ResultSegment(int k, const CString& ctText)
 {
     CString segment;
-    if (ctText == u"N/A")
+    if (ctText == u"N/A") {
         segment.Format(u"OBX|%d|ST|%010d|10||||A|||F", k, k + kFirstObservationId);
-    else
-        segment.Format(u"OBX|%d|ST|%010d|10|%.2lf|||A|||F", k, k + kFirstObservationId, _wtof(ctText.GetString()));
+    } else {
+        segment.Format(u"OBX|%d|ST|%010d|10|%.2lf|||A|||F", k, k + kFirstObservationId,
+                       _wtof(ctText.GetString()));
+    }
     return segment.ToUtf8();
 }
 
@@ -47,15 +49,20 @@ int ReceiveReply(CTcpClient& client, std::string& reply)
     char buffer[kLisReplyLimit];
     while (reply.size() < kLisReplyLimit && reply.find(kEndBlock) == std::string::npos) {
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
+        if (now >= deadline) {
             return reply.empty() ? LIS_RECEIVE_FAILED : LIS_OK;
-        const int got = client.Receive(buffer, kLisReplyLimit - reply.size(), static_cast<DWORD>(deadline - now));
-        if (got == CTcpClient::Closed)
+        }
+        const int got =
+            client.Receive(buffer, kLisReplyLimit - reply.size(), static_cast<DWORD>(deadline - now));
+        if (got == CTcpClient::Closed) {
             return LIS_OK;
-        if (got == CTcpClient::TimedOut)
+        }
+        if (got == CTcpClient::TimedOut) {
             return reply.empty() ? LIS_RECEIVE_FAILED : LIS_OK;
-        if (got < 0)
+        }
+        if (got < 0) {
             return LIS_RECEIVE_FAILED;
+        }
         reply.append(buffer, static_cast<std::size_t>(got));
     }
     return LIS_OK;
@@ -63,12 +70,14 @@ int ReceiveReply(CTcpClient& client, std::string& reply)
 
 int ExchangeMessage(CTcpClient& client, const std::string& message)
 {
-    if (client.Send(message.data(), message.size(), kLisSendTimeoutMs) < 1)
+    if (client.Send(message.data(), message.size(), kLisSendTimeoutMs) < 1) {
         return LIS_SEND_FAILED;
+    }
     std::string reply;
     const int received = ReceiveReply(client, reply);
-    if (received != LIS_OK)
+    if (received != LIS_OK) {
         return received;
+    }
     return HoldsAcknowledgement(reply) ? LIS_OK : LIS_NOT_ACKNOWLEDGED;
 }
 
@@ -83,12 +92,14 @@ bool IsDottedIpv4(const CString& address)
         const char16_t c = i < address.GetLength() ? address[i] : u'.';
         if (c >= u'0' && c <= u'9') {
             value = value * 10 + (c - u'0');
-            if (++digits > 3 || value > 255)
+            if (++digits > 3 || value > 255) {
                 return false;
+            }
             continue;
         }
-        if (c != u'.' || digits == 0)
+        if (c != u'.' || digits == 0) {
             return false;
+        }
         ++parts;
         digits = 0;
         value = 0;
@@ -117,26 +128,31 @@ std::vector<std::string> BuildLisMessages(const std::vector<CString>& ctTexts)
 {
     std::vector<std::string> messages;
     messages.reserve(ctTexts.size());
-    for (std::size_t i = 0; i < ctTexts.size(); ++i)
+    for (std::size_t i = 0; i < ctTexts.size(); ++i) {
         messages.push_back(BuildLisMessage(static_cast<int>(i) + 1, ctTexts[i], FormatTimeStampCompact()));
+    }
     return messages;
 }
 
 int SendLisMessages(const std::vector<std::string>& messages, const tagLisSetting& setting)
 {
     const int port = LisPortNumber(setting.strServerPort);
-    if (port == 0 || !IsDottedIpv4(setting.strServerIp))
+    if (port == 0 || !IsDottedIpv4(setting.strServerIp)) {
         return LIS_CONNECT_FAILED;
+    }
     CTcpClient client;
-    if (client.Connect(setting.strServerIp, port, kLisConnectTimeoutMs) != CTcpClient::Ok)
+    if (client.Connect(setting.strServerIp, port, kLisConnectTimeoutMs) != CTcpClient::Ok) {
         return LIS_CONNECT_FAILED;
+    }
     int result = LIS_OK;
     for (const std::string& message : messages) {
-        if (message.empty())
+        if (message.empty()) {
             continue;
+        }
         result = ExchangeMessage(client, message);
-        if (result != LIS_OK)
+        if (result != LIS_OK) {
             break;
+        }
     }
     client.Close();
     return result;

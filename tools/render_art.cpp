@@ -30,8 +30,9 @@ struct ImageEntry
 bool parseLine(const QString& line, ImageEntry& entry)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() < 5)
+    if (fields.size() < 5) {
         return false;
+    }
     entry.output = fields[0];
     entry.source = fields[1];
     entry.frames = fields[2].toInt();
@@ -90,29 +91,38 @@ public:
     explicit Palette(const std::vector<QImage>& frames)
     {
         std::vector<int> counts(4096, 0);
-        for (const QImage& frame : frames)
-            for (int y = 0; y < frame.height(); ++y)
-                for (int x = 0; x < frame.width(); ++x)
-                    if (!isTransparent(frame.pixel(x, y)))
+        for (const QImage& frame : frames) {
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (!isTransparent(frame.pixel(x, y))) {
                         ++counts[colourBin(blendedOverPage(frame.pixel(x, y)))];
+                    }
+                }
+            }
+        }
         std::vector<int> bins(4096);
-        for (int i = 0; i < 4096; ++i)
+        for (int i = 0; i < 4096; ++i) {
             bins[i] = i;
+        }
         std::stable_sort(bins.begin(), bins.end(), [&](int a, int b) { return counts[a] > counts[b]; });
-        for (int i = 0; i < kTransparentIndex && counts[bins[i]] > 0; ++i)
+        for (int i = 0; i < kTransparentIndex && counts[bins[i]] > 0; ++i) {
             m_colours.push_back(binColour(bins[i]));
-        if (m_colours.empty())
+        }
+        if (m_colours.empty()) {
             m_colours.push_back(kPageColour);
+        }
         m_nearest.assign(4096, -1);
     }
 
     int indexOf(QRgb pixel)
     {
-        if (isTransparent(pixel))
+        if (isTransparent(pixel)) {
             return kTransparentIndex;
+        }
         const int bin = colourBin(blendedOverPage(pixel));
-        if (m_nearest[bin] < 0)
+        if (m_nearest[bin] < 0) {
             m_nearest[bin] = nearest(binColour(bin));
+        }
         return m_nearest[bin];
     }
 
@@ -155,14 +165,16 @@ public:
             m_block.append(static_cast<char>(m_buffer & 0xFF));
             m_buffer >>= 8;
             m_count -= 8;
-            if (m_block.size() == 255)
+            if (m_block.size() == 255) {
                 flushBlock();
+            }
         }
     }
     void finish()
     {
-        if (m_count > 0)
+        if (m_count > 0) {
             m_block.append(static_cast<char>(m_buffer & 0xFF));
+        }
         flushBlock();
         m_out.append('\0');
     }
@@ -170,8 +182,9 @@ public:
 private:
     void flushBlock()
     {
-        if (m_block.isEmpty())
+        if (m_block.isEmpty()) {
             return;
+        }
         m_out.append(static_cast<char>(m_block.size()));
         m_out.append(m_block);
         m_block.clear();
@@ -204,8 +217,9 @@ void writeLzw(QByteArray& out, const std::vector<uint8_t>& indices)
         bits.write(prefix, codeSize);
         if (nextCode < 4096) {
             table[{prefix, symbol}] = nextCode++;
-            if (nextCode > (1 << codeSize) && codeSize < 12)
+            if (nextCode > (1 << codeSize) && codeSize < 12) {
                 ++codeSize;
+            }
         } else {
             bits.write(clearCode, codeSize);
             table.clear();
@@ -214,8 +228,9 @@ void writeLzw(QByteArray& out, const std::vector<uint8_t>& indices)
         }
         prefix = symbol;
     }
-    if (prefix >= 0)
+    if (prefix >= 0) {
         bits.write(prefix, codeSize);
+    }
     bits.write(endCode, codeSize);
     bits.finish();
 }
@@ -260,9 +275,11 @@ QByteArray encodeGif(const std::vector<QImage>& frames, int delayHundredths)
         out.append('\0');
         std::vector<uint8_t> indices;
         indices.reserve(static_cast<size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 indices.push_back(static_cast<uint8_t>(palette.indexOf(frame.pixel(x, y))));
+            }
+        }
         writeLzw(out, indices);
     }
     out.append(';');
@@ -286,9 +303,10 @@ bool renderEntry(const ImageEntry& entry, const QString& svgFolder, const QStrin
     if (entry.output.endsWith(QStringLiteral(".gif"))) {
         constexpr int delayHundredths = 8;
         std::vector<QImage> frames;
-        for (int i = 0; i < entry.frames; ++i)
+        for (int i = 0; i < entry.frames; ++i) {
             frames.push_back(
                 renderSvg(renderer, entry.frameWidth, entry.frameHeight, 360.0 * i / entry.frames));
+        }
         return writeFile(target, encodeGif(frames, delayHundredths));
     }
     const QImage strip = renderSvg(renderer, entry.frames * entry.frameWidth, entry.frameHeight);
@@ -314,8 +332,9 @@ int main(int argc, char** argv)
     int failures = 0;
     while (!lines.atEnd()) {
         const QString line = lines.readLine();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
             continue;
+        }
         ImageEntry entry;
         if (!parseLine(line, entry) ||
             !renderEntry(entry, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]))) {

@@ -49,43 +49,51 @@ void CAmplifyChain::SetTurbidityChannel(int channel, double judgeValue)
 
 void CAmplifyChain::SetTurbidityCorrection(int channel, const TurbidityCorrection& correction)
 {
-    if (channel < 0)
+    if (channel < 0) {
         return;
-    if (static_cast<int>(m_turbidity.size()) <= channel)
+    }
+    if (static_cast<int>(m_turbidity.size()) <= channel) {
         m_turbidity.resize(channel + 1);
+    }
     m_turbidity[channel] = correction;
 }
 
 void CAmplifyChain::SetBaselineWindow(int well, int channel, const BaselineWindow& window)
 {
-    if (well < 0 || channel < 0)
+    if (well < 0 || channel < 0) {
         return;
-    if (static_cast<int>(m_windows.size()) <= well)
+    }
+    if (static_cast<int>(m_windows.size()) <= well) {
         m_windows.resize(well + 1);
-    if (static_cast<int>(m_windows[well].size()) <= channel)
+    }
+    if (static_cast<int>(m_windows[well].size()) <= channel) {
         m_windows[well].resize(channel + 1);
+    }
     m_windows[well][channel] = window;
 }
 
 const CAmplifyChain::BaselineWindow& CAmplifyChain::WindowOf(int well, int channel) const
 {
-    if (well < static_cast<int>(m_windows.size()) && channel < static_cast<int>(m_windows[well].size()))
+    if (well < static_cast<int>(m_windows.size()) && channel < static_cast<int>(m_windows[well].size())) {
         return m_windows[well][channel];
+    }
     return m_defaultWindow;
 }
 
 const CCurveArray& CAmplifyChain::GetCurves(int code) const
 {
-    if (code < 0 || code >= kCodeCount)
+    if (code < 0 || code >= kCodeCount) {
         return m_empty;
+    }
     return m_codes[code];
 }
 
 const CBaselineFit& CAmplifyChain::GetBaseline(int well, int channel) const
 {
     const CCurveArray& raw = m_codes[kRaw];
-    if (!raw.Contains(well, channel))
+    if (!raw.Contains(well, channel)) {
         return m_noBaseline;
+    }
     return m_baselines[well * raw.GetChannelCount() + channel];
 }
 
@@ -102,12 +110,15 @@ bool CAmplifyChain::Process(const CCurveArray& raw, int cycles)
     }
     m_baselines.assign(static_cast<std::size_t>(wells) * channels, CBaselineFit());
     m_hasData.assign(static_cast<std::size_t>(wells) * channels, false);
-    if (wells == 0 || channels == 0 || m_nCycles == 0)
+    if (wells == 0 || channels == 0 || m_nCycles == 0) {
         return false;
+    }
     // One well at a time: its channels go through every stage while they are in cache.
-    for (int w = 0; w < wells; ++w)
-        if (ReadWell(raw, w))
+    for (int w = 0; w < wells; ++w) {
+        if (ReadWell(raw, w)) {
             ProcessWell(w);
+        }
+    }
     return true;
 }
 
@@ -132,25 +143,29 @@ bool CAmplifyChain::ReadWell(const CCurveArray& raw, int well)
 void CAmplifyChain::ProcessWell(int well)
 {
     const int channels = m_codes[kRaw].GetChannelCount();
-    for (int c = 0; c < channels; ++c)
+    for (int c = 0; c < channels; ++c) {
         CopyStage(kRaw, kCrosstalk, well, c);
+    }
     m_crosstalk.CorrectWell(m_codes[kCrosstalk], well, m_nCycles);
     for (int c = 0; c < channels; ++c) {
-        if (!m_hasData[well * channels + c])
+        if (!m_hasData[well * channels + c]) {
             continue;
+        }
         CopyStage(kCrosstalk, kMedian, well, c);
         ApplyFilters(m_codes[kMedian].Curve(well, c).first(m_nCycles), true);
         RemoveDrift(well, c);
     }
     for (int c = 0; c < channels; ++c) {
-        if (!m_hasData[well * channels + c])
+        if (!m_hasData[well * channels + c]) {
             continue;
+        }
         CorrectTurbidity(well, c);
         CopyStage(kTurbidity, kFiltered, well, c);
         ApplyFilters(m_codes[kFiltered].Curve(well, c).first(m_nCycles), false);
         MeasureFromBaseline(well, c);
-        for (int code = kFiltered; code <= kDeltaRn; ++code)
+        for (int code = kFiltered; code <= kDeltaRn; ++code) {
             FillLogView(code + kLogOffset, code, well, c);
+        }
     }
 }
 
@@ -163,12 +178,14 @@ void CAmplifyChain::CopyStage(int from, int to, int well, int channel)
 void CAmplifyChain::ApplyFilters(std::span<double> curve, bool median) const
 {
     for (const FilterPass& pass : m_filters) {
-        if (pass.bMedian != median)
+        if (pass.bMedian != median) {
             continue;
-        if (median)
+        }
+        if (median) {
             MedianFilter(curve, pass.nParam1, pass.nTimes);
-        else
+        } else {
             ZeroPhaseSmooth(curve, pass.nParam1, pass.nParam2, pass.nTimes);
+        }
     }
 }
 
@@ -177,13 +194,14 @@ void CAmplifyChain::RemoveDrift(int well, int channel)
     const auto filtered = m_codes[kMedian].Curve(well, channel).first(m_nCycles);
     const BaselineWindow& window = WindowOf(well, channel);
     const auto readings = m_codes[kCrosstalk].Curve(well, channel).first(m_nCycles);
-    const CBaselineFit fit = window.bAuto
-                                 ? CBaselineFit::FitAuto(filtered, window.nStart, readings)
-                                 : CBaselineFit::FitTypedWindow(filtered, window.nStart, window.nEnd, readings);
+    const CBaselineFit fit =
+        window.bAuto ? CBaselineFit::FitAuto(filtered, window.nStart, readings)
+                     : CBaselineFit::FitTypedWindow(filtered, window.nStart, window.nEnd, readings);
     m_baselines[well * m_codes[kRaw].GetChannelCount() + channel] = fit;
     auto adjusted = m_codes[kBaseline].Curve(well, channel);
-    for (int k = 1; k <= m_nCycles; ++k)
+    for (int k = 1; k <= m_nCycles; ++k) {
         adjusted[k - 1] = filtered[k - 1] - fit.GetSlope() * (k - fit.GetCentre());
+    }
 }
 
 void CAmplifyChain::CorrectTurbidity(int well, int channel)
@@ -193,25 +211,32 @@ void CAmplifyChain::CorrectTurbidity(int well, int channel)
     std::copy(adjusted.begin(), adjusted.begin() + m_nCycles, corrected.begin());
     const int turbidity = m_nTurbidityChannel;
     if (turbidity < 0 || channel == turbidity || turbidity >= m_codes[kRaw].GetChannelCount() ||
-        channel >= static_cast<int>(m_turbidity.size()) || !m_turbidity[channel].bUse)
+        channel >= static_cast<int>(m_turbidity.size()) || !m_turbidity[channel].bUse) {
         return;
+    }
     const TurbidityCorrection& setting = m_turbidity[channel];
     const auto cloud = m_codes[kMedian].Curve(well, turbidity);
     const int ahead = std::clamp(setting.nAheadCycle, 1, m_nCycles);
     double start = 0.0;
-    for (int k = 0; k < ahead; ++k)
+    for (int k = 0; k < ahead; ++k) {
         start += cloud[k];
+    }
     start /= ahead;
-    if (!std::isfinite(start))
+    if (!std::isfinite(start)) {
         return;
+    }
     double largestRise = 0.0;
-    for (int k = 0; k < m_nCycles; ++k)
-        if (std::isfinite(cloud[k]))
+    for (int k = 0; k < m_nCycles; ++k) {
+        if (std::isfinite(cloud[k])) {
             largestRise = std::max(largestRise, cloud[k] - start);
-    if (m_dJudgeValue > 0.0 && start != 0.0 && largestRise / std::fabs(start) < m_dJudgeValue)
+        }
+    }
+    if (m_dJudgeValue > 0.0 && start != 0.0 && largestRise / std::fabs(start) < m_dJudgeValue) {
         return;
-    for (int k = 0; k < m_nCycles; ++k)
+    }
+    for (int k = 0; k < m_nCycles; ++k) {
         corrected[k] -= setting.dRatio * (cloud[k] - start);
+    }
 }
 
 void CAmplifyChain::MeasureFromBaseline(int well, int channel)
@@ -234,6 +259,7 @@ void CAmplifyChain::FillLogView(int code, int source, int well, int channel)
 {
     const auto from = m_codes[source].Curve(well, channel);
     auto to = m_codes[code].Curve(well, channel);
-    for (int k = 0; k < m_nCycles; ++k)
+    for (int k = 0; k < m_nCycles; ++k) {
         to[k] = from[k] > 0.0 ? std::log10(from[k]) : kNaN;
+    }
 }

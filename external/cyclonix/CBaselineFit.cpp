@@ -40,8 +40,9 @@ public:
 
     void Add(int cycle, double value)
     {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             return;
+        }
         value -= m_dOffset;
         ++m_nCount;
         m_dK += cycle;
@@ -55,8 +56,9 @@ public:
     {
         Line line;
         line.nCount = m_nCount;
-        if (m_nCount == 0)
+        if (m_nCount == 0) {
             return line;
+        }
         const double n = m_nCount;
         line.dCentre = m_dK / n;
         const double mean = m_dY / n;
@@ -92,13 +94,14 @@ double DepartureMultiple(int count)
         double dFreedom;
         double dValue;
     };
-    static constexpr Quantile kTable[] = {{3, 16.727}, {4, 10.499}, {5, 8.099}, {6, 6.879}, {7, 6.155},
+    static constexpr Quantile kTable[] = {{3, 16.727}, {4, 10.499}, {5, 8.099},  {6, 6.879},  {7, 6.155},
                                           {8, 5.680},  {10, 5.098}, {12, 4.759}, {16, 4.381}, {20, 4.177},
                                           {30, 3.928}, {60, 3.703}, {100, 3.619}};
     const double freedom = count - 2.0;
-    if (freedom <= kTable[0].dFreedom)
+    if (freedom <= kTable[0].dFreedom) {
         return kTable[0].dValue;
-    for (std::size_t i = 1; i < std::size(kTable); ++i)
+    }
+    for (std::size_t i = 1; i < std::size(kTable); ++i) {
         if (freedom <= kTable[i].dFreedom) {
             // Linear in 1/freedom, where the quantile is nearly straight.
             const Quantile& a = kTable[i - 1];
@@ -106,6 +109,7 @@ double DepartureMultiple(int count)
             const double share = (1.0 / a.dFreedom - 1.0 / freedom) / (1.0 / a.dFreedom - 1.0 / b.dFreedom);
             return a.dValue + share * (b.dValue - a.dValue);
         }
+    }
     const Quantile& last = kTable[std::size(kTable) - 1];
     return CBaselineFit::kDepartureSigmas +
            (last.dValue - CBaselineFit::kDepartureSigmas) * last.dFreedom / freedom;
@@ -131,13 +135,15 @@ bool LeavesForGood(std::span<const double> values, const Line& line, int end, do
     int above = 0;
     for (int cycle = end + 1; cycle <= reach; ++cycle) {
         const double value = values[cycle - 1];
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             continue;
+        }
         const double distance = cycle - line.dCentre;
         const double spread =
             1.0 + 1.0 / line.nCount + (line.dSxx > 0.0 ? distance * distance / line.dSxx : 0.0);
-        if (value - line.At(cycle) <= allowance * std::sqrt(spread))
+        if (value - line.At(cycle) <= allowance * std::sqrt(spread)) {
             return false;
+        }
         ++above;
     }
     return above >= CBaselineFit::kConfirmCycles;
@@ -145,9 +151,11 @@ bool LeavesForGood(std::span<const double> values, const Line& line, int end, do
 
 double FirstFinite(std::span<const double> values, int start)
 {
-    for (int k = start; k <= static_cast<int>(values.size()); ++k)
-        if (std::isfinite(values[k - 1]))
+    for (int k = start; k <= static_cast<int>(values.size()); ++k) {
+        if (std::isfinite(values[k - 1])) {
             return values[k - 1];
+        }
+    }
     return 0.0;
 }
 
@@ -164,33 +172,38 @@ CBaselineFit CBaselineFit::FitWindow(std::span<const double> values, int start, 
 {
     CBaselineFit fit;
     const int n = static_cast<int>(values.size());
-    if (n < 1)
+    if (n < 1) {
         return fit;
-    if (start > end)
+    }
+    if (start > end) {
         std::swap(start, end);
+    }
     start = std::clamp(start, 1, n);
     end = std::clamp(end, 1, n);
     double sumK = 0.0, sumY = 0.0;
     int count = 0;
     for (int k = start; k <= end; ++k) {
         const double y = values[k - 1];
-        if (!std::isfinite(y))
+        if (!std::isfinite(y)) {
             continue;
+        }
         sumK += k;
         sumY += y;
         ++count;
     }
     fit.m_nStart = start;
     fit.m_nEnd = end;
-    if (count == 0)
+    if (count == 0) {
         return fit;
+    }
     fit.m_dCentre = sumK / count;
     fit.m_dLevel = sumY / count;
     double sxx = 0.0, sxy = 0.0;
     for (int k = start; k <= end; ++k) {
         const double y = values[k - 1];
-        if (!std::isfinite(y))
+        if (!std::isfinite(y)) {
             continue;
+        }
         sxx += (k - fit.m_dCentre) * (k - fit.m_dCentre);
         sxy += (k - fit.m_dCentre) * (y - fit.m_dLevel);
     }
@@ -198,8 +211,9 @@ CBaselineFit CBaselineFit::FitWindow(std::span<const double> values, int start, 
     double squares = 0.0;
     for (int k = start; k <= end; ++k) {
         const double y = values[k - 1];
-        if (std::isfinite(y))
+        if (std::isfinite(y)) {
             squares += (y - fit.At(k)) * (y - fit.At(k));
+        }
     }
     fit.m_dResidualSd = count > 2 ? std::sqrt(squares / (count - 2)) : 0.0;
     fit.m_bValid = true;
@@ -210,8 +224,9 @@ CBaselineFit CBaselineFit::FitTypedWindow(std::span<const double> values, int st
                                           std::span<const double> readings)
 {
     CBaselineFit fit = FitWindow(values, start, end);
-    if (!fit.IsValid())
+    if (!fit.IsValid()) {
         return fit;
+    }
     WindowSums sums(FirstFinite(values, fit.m_nStart));
     WindowSums scatter(FirstFinite(NoiseSource(values, readings), fit.m_nStart));
     for (int k = fit.m_nStart; k <= fit.m_nEnd; ++k) {
@@ -222,12 +237,14 @@ CBaselineFit CBaselineFit::FitTypedWindow(std::span<const double> values, int st
     const double allowance = AllowanceOf(line, scatter.Fit());
     // Growth after a typed window: a run of cycles up to the end that all lie above the band.
     const int n = static_cast<int>(values.size());
-    for (int from = fit.m_nEnd; from <= n - kConfirmCycles && !fit.m_bGrowth; ++from)
+    for (int from = fit.m_nEnd; from <= n - kConfirmCycles && !fit.m_bGrowth; ++from) {
         fit.m_bGrowth = LeavesForGood(values, line, from, allowance);
+    }
     return fit;
 }
 
-CBaselineFit CBaselineFit::FitAuto(std::span<const double> values, int start, std::span<const double> readings)
+CBaselineFit CBaselineFit::FitAuto(std::span<const double> values, int start,
+                                   std::span<const double> readings)
 {
     const int n = static_cast<int>(values.size());
     start = std::clamp(start, 1, std::max(n, 1));
@@ -242,14 +259,17 @@ CBaselineFit CBaselineFit::FitAuto(std::span<const double> values, int start, st
     for (int end = start; end <= n - kConfirmCycles; ++end) {
         sums.Add(end, values[end - 1]);
         scatter.Add(end, noisy[end - 1]);
-        if (end < start + kFirstAutoSpan)
+        if (end < start + kFirstAutoSpan) {
             continue;
+        }
         const Line line = sums.Fit();
-        if (line.nCount < 3)
+        if (line.nCount < 3) {
             continue;
+        }
         allowance = std::min(allowance, AllowanceOf(line, scatter.Fit()));
-        if (!LeavesForGood(values, line, end, allowance))
+        if (!LeavesForGood(values, line, end, allowance)) {
             continue;
+        }
         const int last = std::max(end - kOnsetMargin, std::min(start + kOnsetMargin, n));
         CBaselineFit fit = FitWindow(values, start, last);
         fit.m_bGrowth = true;

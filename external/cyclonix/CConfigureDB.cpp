@@ -54,8 +54,9 @@ bool PopulateNewDatabase(CSqliteDb& db)
     CSqliteStatement user =
         db.Prepare("INSERT INTO users(name, password_hash, level, built_in) VALUES (?, '', 0, 1)");
     user.Bind(1, CString(CConfigureDB::SystemUserName()).ToUtf8());
-    if (!user.Execute())
+    if (!user.Execute()) {
         return false;
+    }
 
     CSqliteStatement dye =
         db.Prepare("INSERT INTO dyes(user_name, channel, dye_name, color) VALUES (?, ?, ?, ?)");
@@ -64,13 +65,15 @@ bool PopulateNewDatabase(CSqliteDb& db)
         dye.Reset();
         if (!dye.BindAll(CString(CConfigureDB::SystemUserName()).ToUtf8(), channel++, std::string(entry.name),
                          static_cast<std::int64_t>(entry.colour)) ||
-            !dye.Execute())
+            !dye.Execute()) {
             return false;
+        }
     }
 
     const std::string hash = HashPassword(kDefaultBuiltInPassword);
-    if (hash.empty())
+    if (hash.empty()) {
         return false;
+    }
     CSqliteStatement setting = db.Prepare("INSERT INTO settings(key, value) VALUES (?, ?)");
     return setting.BindAll(kBuiltInPasswordKey, hash) && setting.Execute();
 }
@@ -83,8 +86,9 @@ std::mutex g_instanceMutex;
 CConfigureDB* CConfigureDB::GetInstance()
 {
     std::lock_guard lock(g_instanceMutex);
-    if (g_pConfigureDB == nullptr)
+    if (g_pConfigureDB == nullptr) {
         g_pConfigureDB = new CConfigureDB;
+    }
     return g_pConfigureDB;
 }
 
@@ -119,11 +123,13 @@ const char* CConfigureDB::OpenOrCreate(const std::string& path)
     // silently drop every user and bring back the default built-in password.
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(path), error) &&
-        !CSqliteDb::WriteNewFile(path, kApplicationId, kSchemaVersion, kSchema, PopulateNewDatabase))
+        !CSqliteDb::WriteNewFile(path, kApplicationId, kSchemaVersion, kSchema, PopulateNewDatabase)) {
         return "it could not be created";
+    }
     if (std::filesystem::is_regular_file(std::filesystem::path(path), error) &&
-        std::filesystem::file_size(std::filesystem::path(path), error) == 0 && !error)
+        std::filesystem::file_size(std::filesystem::path(path), error) == 0 && !error) {
         return "the file is empty (0 bytes), so it is damaged";
+    }
     switch (m_db.Open(path, kApplicationId, kSchemaVersion, CSqliteDb::OPEN_EXISTING)) {
     case CSqliteDb::OPEN_OK:
         return nullptr;
@@ -178,8 +184,9 @@ void FillUser(const CSqliteStatement& row, CDBUserInfo& user, std::int64_t& id, 
 int CConfigureDB::SearchUser(std::vector<CDBUserInfo*>& users)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen()) {
         return 0;
+    }
     CSqliteStatement query =
         m_db.Prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE built_in = 0 ORDER BY id");
     const bool read = query.ForEachRow([&users](const CSqliteStatement& row) {
@@ -195,12 +202,14 @@ bool CConfigureDB::ReadUser(const char* whereClause, const std::string& key, std
 {
     CSqliteStatement query =
         m_db.Prepare(std::string("SELECT ") + kUserColumns + " FROM users WHERE " + whereClause);
-    if (key.empty() && id > 0)
+    if (key.empty() && id > 0) {
         query.Bind(1, id);
-    else
+    } else {
         query.Bind(1, key);
-    if (query.Step() != CSqliteStatement::STEP_ROW)
+    }
+    if (query.Step() != CSqliteStatement::STEP_ROW) {
         return false;
+    }
     FillUser(query, user, user.m_nId, user.m_strPasswordHash);
     return true;
 }
@@ -208,8 +217,9 @@ bool CConfigureDB::ReadUser(const char* whereClause, const std::string& key, std
 int CConfigureDB::SearchUser(const CString& name, CDBUserInfo& user)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen() || name.IsEmpty())
+    if (!m_db.IsOpen() || name.IsEmpty()) {
         return 0;
+    }
     return ReadUser("name = ?", name.ToUtf8(), 0, user) ? 1 : 0;
 }
 
@@ -226,31 +236,39 @@ bool CConfigureDB::IsReservedName(const CString& name)
 
 int CConfigureDB::CheckNewName(const CString& name, std::int64_t exceptId)
 {
-    if (name.IsEmpty())
+    if (name.IsEmpty()) {
         return CDB_INVALID;
-    if (IsReservedName(name))
+    }
+    if (IsReservedName(name)) {
         return CDB_RESERVED_NAME;
+    }
     CDBUserInfo other;
-    if (ReadUser("name = ?", name.ToUtf8(), 0, other) && other.m_nId != exceptId)
+    if (ReadUser("name = ?", name.ToUtf8(), 0, other) && other.m_nId != exceptId) {
         return CDB_DUPLICATE;
+    }
     return CDB_OK;
 }
 
 int CConfigureDB::InsertUserRecord(const CDBUserInfo& user)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen()) {
         return CDB_NOT_OPEN;
-    if (user.m_nBuiltIn != 0)
+    }
+    if (user.m_nBuiltIn != 0) {
         return CDB_BUILT_IN;
-    if (user.GetPassword().IsEmpty() || (user.m_nLevel != 0 && user.m_nLevel != 1))
+    }
+    if (user.GetPassword().IsEmpty() || (user.m_nLevel != 0 && user.m_nLevel != 1)) {
         return CDB_INVALID;
-    if (const int nameCheck = CheckNewName(user.GetName(), 0); nameCheck != CDB_OK)
+    }
+    if (const int nameCheck = CheckNewName(user.GetName(), 0); nameCheck != CDB_OK) {
         return nameCheck;
+    }
 
     const std::string hash = HashPassword(user.GetPassword().ToUtf8());
-    if (hash.empty())
+    if (hash.empty()) {
         return CDB_FAILED;
+    }
     CSqliteStatement insert = m_db.Prepare("INSERT INTO users(name, password_hash, mnemonic, create_time, "
                                            "level, built_in) VALUES (?, ?, ?, ?, ?, 0)");
     const bool stored =
@@ -268,11 +286,13 @@ std::int64_t CConfigureDB::FindStoredId(const CDBUserInfo& user, CDBUserInfo& st
 
 int CConfigureDB::FindChangeableUser(const CDBUserInfo& user, CDBUserInfo& stored, std::int64_t& id)
 {
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen()) {
         return CDB_NOT_OPEN;
+    }
     id = FindStoredId(user, stored);
-    if (id == 0)
+    if (id == 0) {
         return CDB_NOT_FOUND;
+    }
     return stored.m_nBuiltIn != 0 ? CDB_BUILT_IN : CDB_OK;
 }
 
@@ -281,22 +301,27 @@ int CConfigureDB::UpdateUserRecord(const CDBUserInfo& user)
     std::lock_guard lock(m_mutex);
     CDBUserInfo stored;
     std::int64_t id = 0;
-    if (const int found = FindChangeableUser(user, stored, id); found != CDB_OK)
+    if (const int found = FindChangeableUser(user, stored, id); found != CDB_OK) {
         return found;
-    if (user.m_nBuiltIn != 0)
+    }
+    if (user.m_nBuiltIn != 0) {
         return CDB_BUILT_IN;
-    if (user.m_nLevel != 0 && user.m_nLevel != 1)
+    }
+    if (user.m_nLevel != 0 && user.m_nLevel != 1) {
         return CDB_INVALID;
+    }
     if (user.GetName() != stored.GetName()) {
-        if (const int nameCheck = CheckNewName(user.GetName(), id); nameCheck != CDB_OK)
+        if (const int nameCheck = CheckNewName(user.GetName(), id); nameCheck != CDB_OK) {
             return nameCheck;
+        }
     }
 
     std::string hash = stored.m_strPasswordHash;
     if (!user.GetPassword().IsEmpty()) {
         hash = HashPassword(user.GetPassword().ToUtf8());
-        if (hash.empty())
+        if (hash.empty()) {
             return CDB_FAILED;
+        }
     }
     CSqliteStatement update = m_db.Prepare("UPDATE users SET name = ?, password_hash = ?, mnemonic = ?, "
                                            "create_time = ?, level = ? WHERE id = ?");
@@ -312,8 +337,9 @@ int CConfigureDB::DeleteUserRecord(const CDBUserInfo& user)
     std::lock_guard lock(m_mutex);
     CDBUserInfo stored;
     std::int64_t id = 0;
-    if (const int found = FindChangeableUser(user, stored, id); found != CDB_OK)
+    if (const int found = FindChangeableUser(user, stored, id); found != CDB_OK) {
         return found;
+    }
     CSqliteStatement remove = m_db.Prepare("DELETE FROM users WHERE id = ?");
     remove.Bind(1, id);
     return remove.Execute() && m_db.Changes() == 1 ? CDB_OK : CDB_FAILED;
@@ -322,8 +348,9 @@ int CConfigureDB::DeleteUserRecord(const CDBUserInfo& user)
 int CConfigureDB::SearchDye(std::vector<CDBDyeInfo*>& dyes, const CString& userName, const CString& dyeName)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen()) {
         return 0;
+    }
     CSqliteStatement query =
         m_db.Prepare("SELECT user_name, channel, dye_name, color FROM dyes WHERE user_name = ?1 "
                      "AND (?2 = '' OR dye_name = ?2) ORDER BY channel, id");
@@ -338,25 +365,30 @@ int CConfigureDB::SearchDye(std::vector<CDBDyeInfo*>& dyes, const CString& userN
 int CConfigureDB::CheckBuiltInPassword(const CString& typed)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen()) {
         return 0;
+    }
     CSqliteStatement query = m_db.Prepare("SELECT value FROM settings WHERE key = ?");
     query.Bind(1, kBuiltInPasswordKey);
-    if (query.Step() != CSqliteStatement::STEP_ROW)
+    if (query.Step() != CSqliteStatement::STEP_ROW) {
         return 0;
+    }
     return VerifyPassword(query.ColumnText(0), typed.ToUtf8(), "the built-in accounts") ? 1 : 0;
 }
 
 int CConfigureDB::SetBuiltInPassword(const CString& password)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_db.IsOpen())
+    if (!m_db.IsOpen()) {
         return CDB_NOT_OPEN;
-    if (password.IsEmpty())
+    }
+    if (password.IsEmpty()) {
         return CDB_INVALID;
+    }
     const std::string hash = HashPassword(password.ToUtf8());
-    if (hash.empty())
+    if (hash.empty()) {
         return CDB_FAILED;
+    }
     CSqliteStatement store = m_db.Prepare("INSERT OR REPLACE INTO settings(key, value) VALUES (?, ?)");
     return store.BindAll(kBuiltInPasswordKey, hash) && store.Execute() ? CDB_OK : CDB_FAILED;
 }

@@ -15,21 +15,26 @@ bool AtOrAbove(double value, double threshold)
 double CCtFinder::FindCt(std::span<const double> values, double threshold)
 {
     const int n = static_cast<int>(values.size());
-    if (!std::isfinite(threshold))
+    if (!std::isfinite(threshold)) {
         return 0.0;
+    }
     for (int k = 1; k < n; ++k) {
         const double before = values[k - 1];
         const double after = values[k];
-        if (AtOrAbove(before, threshold) || !AtOrAbove(after, threshold))
+        if (AtOrAbove(before, threshold) || !AtOrAbove(after, threshold)) {
             continue;
+        }
         const int last = std::min(n, k + kConfirmCycles);
         bool stays = true;
-        for (int j = k + 1; j <= last && stays; ++j)
+        for (int j = k + 1; j <= last && stays; ++j) {
             stays = AtOrAbove(values[j - 1], threshold);
-        if (!stays)
+        }
+        if (!stays) {
             continue;
-        if (std::isnan(before))
+        }
+        if (std::isnan(before)) {
             return k + 1.0;
+        }
         return k + (threshold - before) / (after - before);
     }
     return 0.0;

@@ -28,16 +28,18 @@ bool CCurveArray::Contains(int well, int channel) const
 
 std::span<double> CCurveArray::Curve(int well, int channel)
 {
-    if (!Contains(well, channel))
+    if (!Contains(well, channel)) {
         return {};
+    }
     const std::size_t first = (static_cast<std::size_t>(well) * m_nChannels + channel) * m_nPoints;
     return {m_values.data() + first, static_cast<std::size_t>(m_nPoints)};
 }
 
 std::span<const double> CCurveArray::Curve(int well, int channel) const
 {
-    if (!Contains(well, channel))
+    if (!Contains(well, channel)) {
         return {};
+    }
     const std::size_t first = (static_cast<std::size_t>(well) * m_nChannels + channel) * m_nPoints;
     return {m_values.data() + first, static_cast<std::size_t>(m_nPoints)};
 }

@@ -4,8 +4,9 @@
 
 int CDBUserInfo::CheckPassword(const CString& typed) const
 {
-    if (!m_strPasswordHash.empty())
+    if (!m_strPasswordHash.empty()) {
         return VerifyPassword(m_strPasswordHash, typed.ToUtf8(), "user " + m_strName.ToUtf8()) ? 1 : 0;
+    }
     return !m_strPassword.IsEmpty() && m_strPassword == typed ? 1 : 0;
 }
 

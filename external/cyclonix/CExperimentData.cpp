@@ -1445,18 +1445,21 @@ namespace {
 const std::vector<double>* StoredCurve(const CExperimentData::CurveSet* set, int well1, int channel)
 {
     if (set == nullptr || channel < 0 || channel >= static_cast<int>(set->size()) || well1 < 1 ||
-        well1 > static_cast<int>((*set)[channel].size()))
+        well1 > static_cast<int>((*set)[channel].size())) {
         return nullptr;
+    }
     return &(*set)[channel][well1 - 1];
 }
 
 int CopyCurve(const CExperimentData::CurveSet* set, int well1, int channel, int n, double* out)
 {
-    if (out == nullptr || n < 0)
+    if (out == nullptr || n < 0) {
         return -1;
+    }
     const std::vector<double>* curve = StoredCurve(set, well1, channel);
-    for (int k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k) {
         out[k] = curve != nullptr && k < static_cast<int>(curve->size()) ? (*curve)[k] : std::nan("");
+    }
     return 0;
 }
 
@@ -1484,8 +1487,9 @@ int CExperimentData::GenerateCt(int /*method*/, int /*flag*/, int code)
 
 int CExperimentData::GenerateOneChannelCt(int /*method*/, int code, int channelNo)
 {
-    if (channelNo < 1 || channelNo > m_nChannelCount)
+    if (channelNo < 1 || channelNo > m_nChannelCount) {
         return 0;
+    }
     return CExperimentCurves::GenerateCt(*this, code, channelNo - 1);
 }
 
@@ -1503,16 +1507,18 @@ double CExperimentData::GetAmplifyChannelCycleFluY(int well1, int code, int chan
 
 int CExperimentData::GetAmplifyChannelFluY(int well1, int code, int channel, int n, double* out) const
 {
-    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount)
+    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount) {
         return -1;
+    }
     auto lock = LockData();
     return CopyCurve(FindAmplifyCurves(code), well1, channel, n, out);
 }
 
 int CExperimentData::GetMeltChannelFluY(int well1, int code, int channel, int n, double* out) const
 {
-    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount)
+    if (well1 < 1 || well1 > GetTubeCount() || channel < 0 || channel >= m_nChannelCount) {
         return -1;
+    }
     auto lock = LockData();
     return CopyCurve(FindMeltCurves(code), well1, channel, n, out);
 }

@@ -7,8 +7,9 @@ CString CItemChannelInfo::GetTargetName(int index) const
 
 int CItemChannelInfo::SetTargetName(int index, const CString& name)
 {
-    if (index < 0 || index >= GetTargetCount())
+    if (index < 0 || index >= GetTargetCount()) {
         return 0;
+    }
     m_targets[static_cast<std::size_t>(index)] = name;
     return 1;
 }

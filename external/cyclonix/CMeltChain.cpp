@@ -28,8 +28,9 @@ constexpr double kJitterSteps = 1.0;
 
 int HalfWidth(double span, double step, int low, int high)
 {
-    if (!(step > 0.0) || !std::isfinite(step))
+    if (!(step > 0.0) || !std::isfinite(step)) {
         return low;
+    }
     return static_cast<int>(
         std::clamp(std::lround(span / step), static_cast<long>(low), static_cast<long>(high)));
 }
@@ -48,24 +49,28 @@ bool FitLine(std::span<const double> y, double& intercept, double& slope)
     const int n = static_cast<int>(y.size());
     double sumX = 0.0, sumY = 0.0;
     int count = 0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         if (std::isfinite(y[i])) {
             sumX += i + 1;
             sumY += y[i];
             ++count;
         }
-    if (count < 2)
+    }
+    if (count < 2) {
         return false;
+    }
     const double meanX = sumX / count;
     const double meanY = sumY / count;
     double sxx = 0.0, sxy = 0.0;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         if (std::isfinite(y[i])) {
             sxx += (i + 1 - meanX) * (i + 1 - meanX);
             sxy += (i + 1 - meanX) * (y[i] - meanY);
         }
-    if (sxx <= 0.0)
+    }
+    if (sxx <= 0.0) {
         return false;
+    }
     slope = sxy / sxx;
     intercept = meanY - slope * meanX;
     return std::isfinite(slope) && std::isfinite(intercept);
@@ -103,29 +108,34 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
 {
     const int n = static_cast<int>(curve.size());
     const int width = 2 * spread + 1;
-    if (n < width || width < 3)
+    if (n < width || width < 3) {
         return 0.0;
+    }
     WindowSums sums;
-    for (double value : curve)
+    for (double value : curve) {
         if (std::isfinite(value)) {
             sums.dOffset = value;
             break;
         }
+    }
     // Variances: their middle is the middle of the deviations, and only it needs a root.
     thread_local std::vector<double> variances;
     variances.clear();
     double spreadOfTemps = kNaN;
     for (int j = 0; j < n; ++j) {
         sums.Add(temps[j], curve[j], 1);
-        if (j >= width)
+        if (j >= width) {
             sums.Add(temps[j - width], curve[j - width], -1);
-        if (j + 1 < width || sums.nMissing > 0)
+        }
+        if (j + 1 < width || sums.nMissing > 0) {
             continue;
+        }
         const double stt = sums.tt - sums.t * sums.t / width;
         const double stf = sums.tf - sums.t * sums.f / width;
         const double sff = sums.ff - sums.f * sums.f / width;
-        if (!(stt > 0.0) || !std::isfinite(sff))
+        if (!(stt > 0.0) || !std::isfinite(sff)) {
             continue;
+        }
         spreadOfTemps = stt;
         variances.push_back(std::max(std::max(sff - stf * stf / stt, 0.0) / (width - 2), floor * floor));
     }
@@ -165,13 +175,16 @@ double ProminenceOf(std::span<const double> temperatures, std::span<const double
                temperatures[j] <= maxTemp;
     };
     double leftBase = kNaN;
-    for (int j = first - 1; j >= 0 && inside(j) && temperatures[first] - temperatures[j] <= kBaseSpan; --j)
+    for (int j = first - 1; j >= 0 && inside(j) && temperatures[first] - temperatures[j] <= kBaseSpan; --j) {
         leftBase = std::isnan(leftBase) ? peak[j] : std::min(leftBase, peak[j]);
+    }
     double rightBase = kNaN;
-    for (int j = last + 1; j < n && inside(j) && temperatures[j] - temperatures[last] <= kBaseSpan; ++j)
+    for (int j = last + 1; j < n && inside(j) && temperatures[j] - temperatures[last] <= kBaseSpan; ++j) {
         rightBase = std::isnan(rightBase) ? peak[j] : std::min(rightBase, peak[j]);
-    if (std::isnan(leftBase) || std::isnan(rightBase))
+    }
+    if (std::isnan(leftBase) || std::isnan(rightBase)) {
         return 0.0;
+    }
     return top - std::max(leftBase, rightBase);
 }
 
@@ -184,12 +197,14 @@ std::vector<PeakTop> TopsOf(std::span<const double> temperatures, std::span<cons
     const int n = static_cast<int>(peak.size());
     for (int i = 1; i + 1 < n;) {
         int last = i;
-        while (last + 1 < n && peak[last + 1] == peak[i])
+        while (last + 1 < n && peak[last + 1] == peak[i]) {
             ++last;
+        }
         const bool finite =
             std::isfinite(peak[i]) && std::isfinite(temperatures[i]) && std::isfinite(temperatures[last]);
-        if (finite && last + 1 < n && peak[i - 1] < peak[i] && peak[last + 1] < peak[i])
+        if (finite && last + 1 < n && peak[i - 1] < peak[i] && peak[last + 1] < peak[i]) {
             tops.push_back({i, last, ProminenceOf(temperatures, peak, i, last, minTemp, maxTemp)});
+        }
         i = last + 1;
     }
     return tops;
@@ -209,8 +224,9 @@ double ParabolaTop(std::span<const double> temperatures, std::span<const double>
     // Sums of the powers of x = t - centre against y.
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, y0 = 0, y1 = 0, y2 = 0;
     for (int j = lo; j <= hi; ++j) {
-        if (!std::isfinite(peak[j]) || !std::isfinite(temperatures[j]))
+        if (!std::isfinite(peak[j]) || !std::isfinite(temperatures[j])) {
             continue;
+        }
         const double x = temperatures[j] - centre;
         const double y = peak[j];
         s0 += 1;
@@ -224,12 +240,14 @@ double ParabolaTop(std::span<const double> temperatures, std::span<const double>
     }
     // Cramer's rule for y = a + b x + c x^2.
     const double det = s0 * (s2 * s4 - s3 * s3) - s1 * (s1 * s4 - s2 * s3) + s2 * (s1 * s3 - s2 * s2);
-    if (!(std::fabs(det) > 0.0) || s0 < 3)
+    if (!(std::fabs(det) > 0.0) || s0 < 3) {
         return centre;
+    }
     const double b = (s0 * (y1 * s4 - s3 * y2) - y0 * (s1 * s4 - s2 * s3) + s2 * (s1 * y2 - y1 * s2)) / det;
     const double c = (s0 * (s2 * y2 - y1 * s3) - s1 * (s1 * y2 - y1 * s2) + y0 * (s1 * s3 - s2 * s2)) / det;
-    if (!(c < 0.0))
+    if (!(c < 0.0)) {
         return centre;
+    }
     const double lowest = temperatures[std::max(top.nFirst - 1, lo)];
     const double highest = temperatures[std::min(top.nLast + 1, hi)];
     return std::clamp(centre - b / (2.0 * c), std::min(lowest, highest), std::max(lowest, highest));
@@ -252,27 +270,33 @@ bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n)
 {
     for (int col = 0; col < n; ++col) {
         int pivot = col;
-        for (int row = col + 1; row < n; ++row)
-            if (std::fabs(a[row * n + col]) > std::fabs(a[pivot * n + col]))
+        for (int row = col + 1; row < n; ++row) {
+            if (std::fabs(a[row * n + col]) > std::fabs(a[pivot * n + col])) {
                 pivot = row;
-        if (!(std::fabs(a[pivot * n + col]) > 0.0))
+            }
+        }
+        if (!(std::fabs(a[pivot * n + col]) > 0.0)) {
             return false;
+        }
         if (pivot != col) {
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < n; ++k) {
                 std::swap(a[col * n + k], a[pivot * n + k]);
+            }
             std::swap(b[col], b[pivot]);
         }
         for (int row = col + 1; row < n; ++row) {
             const double factor = a[row * n + col] / a[col * n + col];
-            for (int k = col; k < n; ++k)
+            for (int k = col; k < n; ++k) {
                 a[row * n + k] -= factor * a[col * n + k];
+            }
             b[row] -= factor * b[col];
         }
     }
     for (int row = n - 1; row >= 0; --row) {
         double sum = b[row];
-        for (int k = row + 1; k < n; ++k)
+        for (int k = row + 1; k < n; ++k) {
             sum -= a[row * n + k] * b[k];
+        }
         b[row] = sum / a[row * n + row];
     }
     return std::all_of(b.begin(), b.begin() + n, [](double v) { return std::isfinite(v); });
@@ -283,16 +307,21 @@ bool SolveDense(std::vector<double>& a, std::vector<double>& b, int n)
 bool SmoothCounts(std::vector<double>& y, double lambda)
 {
     const int n = static_cast<int>(y.size());
-    if (n < 4)
+    if (n < 4) {
         return true;
+    }
     constexpr double kThird[4] = {-1.0, 3.0, -3.0, 1.0};
     std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         a[i * n + i] = 1.0;
-    for (int r = 0; r + 3 < n; ++r)
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
+    }
+    for (int r = 0; r + 3 < n; ++r) {
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
                 a[(r + i) * n + (r + j)] += lambda * kThird[i] * kThird[j];
+            }
+        }
+    }
     return SolveDense(a, y, n);
 }
 
@@ -300,8 +329,9 @@ bool SmoothCounts(std::vector<double>& y, double lambda)
 bool SplineMoments(std::span<const double> x, std::span<const double> y, std::vector<double>& moments)
 {
     const int n = static_cast<int>(x.size());
-    if (n < 4)
+    if (n < 4) {
         return false;
+    }
     std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0);
     moments.assign(n, 0.0);
     const auto h = [&x](int i) { return x[i + 1] - x[i]; };
@@ -329,8 +359,9 @@ double SteepestFall(std::span<const double> x, std::span<const double> y, const 
     double best = kNaN, bestFall = -std::numeric_limits<double>::infinity();
     for (int j = 0; j + 1 < static_cast<int>(x.size()); ++j) {
         const double lo = std::max(x[j], from), hi = std::min(x[j + 1], to);
-        if (lo > hi)
+        if (lo > hi) {
             continue;
+        }
         const double h = x[j + 1] - x[j];
         const auto fall = [&](double t) {
             const double a = x[j + 1] - t, b = t - x[j];
@@ -338,13 +369,15 @@ double SteepestFall(std::span<const double> x, std::span<const double> y, const 
                      (m[j + 1] - m[j]) * h / 6);
         };
         std::array<double, 3> candidates = {lo, hi, kNaN};
-        if (m[j] * m[j + 1] < 0.0)
+        if (m[j] * m[j + 1] < 0.0) {
             candidates[2] = x[j] + h * m[j] / (m[j] - m[j + 1]);
-        for (double t : candidates)
+        }
+        for (double t : candidates) {
             if (t >= lo && t <= hi && fall(t) > bestFall) {
                 bestFall = fall(t);
                 best = t;
             }
+        }
     }
     return best;
 }
@@ -365,18 +398,21 @@ bool SplineTop(std::span<const double> temperatures, std::span<const double> cur
     std::vector<double> y(curve.begin() + lo, curve.begin() + hi + 1);
     const auto finite = [](double v) { return std::isfinite(v); };
     if (!std::all_of(x.begin(), x.end(), finite) || !std::all_of(y.begin(), y.end(), finite) ||
-        !std::is_sorted(x.begin(), x.end()) || std::adjacent_find(x.begin(), x.end()) != x.end())
+        !std::is_sorted(x.begin(), x.end()) || std::adjacent_find(x.begin(), x.end()) != x.end()) {
         return false;
-    if (wholeCounts && !SmoothCounts(y, kCountSmoothing))
+    }
+    if (wholeCounts && !SmoothCounts(y, kCountSmoothing)) {
         return false;
+    }
     // The spline runs through kSplineHalf points on each side of the top's ends.
     const int first = std::max(top.nFirst - kSplineHalf, lo) - lo;
     const int last = std::min(top.nLast + kSplineHalf, hi) - lo;
     const std::span<const double> xs = std::span<const double>(x).subspan(first, last - first + 1);
     const std::span<const double> ys = std::span<const double>(y).subspan(first, last - first + 1);
     std::vector<double> moments;
-    if (!SplineMoments(xs, ys, moments))
+    if (!SplineMoments(xs, ys, moments)) {
         return false;
+    }
     const double from = temperatures[std::max(top.nFirst - 1, lo)];
     const double to = temperatures[std::min(top.nLast + 1, hi)];
     tm = SteepestFall(xs, ys, moments, std::min(from, to), std::max(from, to));
@@ -391,8 +427,9 @@ double RefinedTop(std::span<const double> temperatures, std::span<const double> 
     const double step = n > 1 ? std::fabs(temperatures[n - 1] - temperatures[0]) / (n - 1) : 0.0;
     double tm = kNaN;
     if (step >= kCoarseStep && curve.size() == peak.size() &&
-        SplineTop(temperatures, curve, top, wholeCounts, tm))
+        SplineTop(temperatures, curve, top, wholeCounts, tm)) {
         return tm;
+    }
     return ParabolaTop(temperatures, peak, top);
 }
 
@@ -401,10 +438,12 @@ bool AreWholeCounts(std::span<const double> readings)
 {
     bool any = false;
     for (double value : readings) {
-        if (!std::isfinite(value))
+        if (!std::isfinite(value)) {
             continue;
-        if (value != std::nearbyint(value))
+        }
+        if (value != std::nearbyint(value)) {
             return false;
+        }
         any = true;
     }
     return any;
@@ -414,10 +453,12 @@ bool AreWholeCounts(std::span<const double> readings)
 
 const CCurveArray& CMeltChain::GetCurves(int code) const
 {
-    if (code == kMeltCurveCode)
+    if (code == kMeltCurveCode) {
         return m_curve;
-    if (code == kMeltPeakCode)
+    }
+    if (code == kMeltPeakCode) {
         return m_peak;
+    }
     return m_empty;
 }
 
@@ -433,53 +474,67 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
     m_bEvenSteps.assign(wells, false);
     m_peakNoise.assign(static_cast<std::size_t>(wells) * channels, 0.0);
     m_wholeCounts.assign(static_cast<std::size_t>(wells) * channels, false);
-    if (wells == 0 || channels == 0 || m_nPoints == 0)
+    if (wells == 0 || channels == 0 || m_nPoints == 0) {
         return false;
-    for (int w = 0; w < wells; ++w)
-        for (int c = 0; c < channels; ++c)
+    }
+    for (int w = 0; w < wells; ++w) {
+        for (int c = 0; c < channels; ++c) {
             m_wholeCounts[w * channels + c] = AreWholeCounts(raw.Curve(w, c).first(m_nPoints));
-    for (int w = 0; w < wells; ++w)
+        }
+    }
+    for (int w = 0; w < wells; ++w) {
         for (int c = 0; c < channels; ++c) {
             const auto source = raw.Curve(w, c);
             auto target = m_curve.Curve(w, c);
-            for (int k = 0; k < m_nPoints; ++k)
+            for (int k = 0; k < m_nPoints; ++k) {
                 target[k] = std::isfinite(source[k]) ? source[k] : kNaN;
+            }
         }
+    }
     m_crosstalk.CorrectCurves(m_curve, m_nPoints);
     // The noise is read before the median filter: its flat runs would pass for a quiet curve.
     for (int w = 0; w < wells; ++w) {
         RegulariseTemperatures(temperatures, w);
         const auto temps = m_temperatures.Curve(w, 0).first(m_nPoints);
-        for (int c = 0; c < channels; ++c)
+        for (int c = 0; c < channels; ++c) {
             m_peakNoise[w * channels + c] =
                 SlopeNoise(temps, m_curve.Curve(w, c).first(m_nPoints), SpreadOf(temps),
                            m_wholeCounts[w * channels + c] ? kRoundingDeviation : 0.0);
+        }
     }
-    for (const Median& median : m_medians)
-        for (int w = 0; w < wells; ++w)
-            for (int c = 0; c < channels; ++c)
+    for (const Median& median : m_medians) {
+        for (int w = 0; w < wells; ++w) {
+            for (int c = 0; c < channels; ++c) {
                 MedianFilter(m_curve.Curve(w, c).first(m_nPoints), median.nWindow, median.nTimes);
-    for (int w = 0; w < wells; ++w)
-        for (int c = 0; c < channels; ++c)
+            }
+        }
+    }
+    for (int w = 0; w < wells; ++w) {
+        for (int c = 0; c < channels; ++c) {
             Differentiate(w, c);
+        }
+    }
     return true;
 }
 
 void CMeltChain::RegulariseTemperatures(const CCurveArray& measured, int well)
 {
     auto target = m_temperatures.Curve(well, 0);
-    if (!measured.Contains(well, 0) || measured.GetPointCount() < m_nPoints)
+    if (!measured.Contains(well, 0) || measured.GetPointCount() < m_nPoints) {
         return;
+    }
     const auto source = measured.Curve(well, 0).first(m_nPoints);
     double intercept = 0.0, slope = 0.0;
     m_bEvenSteps[well] = m_nPoints > 1 && FitLine(source, intercept, slope);
-    for (int i = 0; i < m_nPoints && m_bEvenSteps[well]; ++i)
+    for (int i = 0; i < m_nPoints && m_bEvenSteps[well]; ++i) {
         m_bEvenSteps[well] =
             !std::isfinite(source[i]) ||
             std::fabs(source[i] - (intercept + slope * (i + 1))) <= kJitterSteps * std::fabs(slope);
+    }
     if (m_bEvenSteps[well]) {
-        for (int i = 0; i < m_nPoints; ++i)
+        for (int i = 0; i < m_nPoints; ++i) {
             target[i] = intercept + slope * (i + 1);
+        }
     } else {
         std::copy(source.begin(), source.end(), target.begin());
     }
@@ -491,10 +546,12 @@ void CMeltChain::Differentiate(int well, int channel)
     const auto temps = m_temperatures.Curve(well, 0);
     const auto curve = m_curve.Curve(well, channel);
     auto peak = m_peak.Curve(well, channel);
-    if (n < 2)
+    if (n < 2) {
         return;
-    if (std::none_of(curve.begin(), curve.begin() + n, [](double v) { return std::isfinite(v); }))
+    }
+    if (std::none_of(curve.begin(), curve.begin() + n, [](double v) { return std::isfinite(v); })) {
         return;
+    }
     const int spread = SpreadOf(temps.first(n));
     thread_local std::vector<double> slope;
     slope.assign(n, kNaN);
@@ -508,12 +565,14 @@ void CMeltChain::Differentiate(int well, int channel)
         const int h = i - lo;
         if (evenSteps && h > 0 && hi - i == h) {
             double weighted = 0.0;
-            for (int j = 1; j <= h; ++j)
+            for (int j = 1; j <= h; ++j) {
                 weighted += j * (curve[i + j] - curve[i - j]);
+            }
             const double spacing = (temps[hi] - temps[lo]) / (2 * h);
             const double squares = h * (h + 1) * (2 * h + 1) / 3.0;
-            if (spacing != 0.0)
+            if (spacing != 0.0) {
                 slope[i] = -weighted / (spacing * squares);
+            }
             continue;
         }
         double sumT = 0.0, sumF = 0.0;
@@ -528,31 +587,35 @@ void CMeltChain::Differentiate(int well, int channel)
             stt += (temps[j] - meanT) * (temps[j] - meanT);
             stf += (temps[j] - meanT) * (curve[j] - meanF);
         }
-        if (stt > 0.0 && std::isfinite(stt))
+        if (stt > 0.0 && std::isfinite(stt)) {
             slope[i] = -stf / stt;
+        }
     }
     const double step = std::fabs(temps[n - 1] - temps[0]) / (n - 1);
     const int half = HalfWidth(kSmoothingHalfSpan, step, 0, kMaxSmoothingHalf);
     for (int i = 0; i < n; ++i) {
         const int h = std::min({half, i, n - 1 - i});
         double sum = 0.0;
-        for (int j = i - h; j <= i + h; ++j)
+        for (int j = i - h; j <= i + h; ++j) {
             sum += slope[j];
+        }
         peak[i] = sum / (2 * h + 1);
     }
 }
 
 double CMeltChain::GetPeakNoise(int well, int channel) const
 {
-    if (!m_peak.Contains(well, channel))
+    if (!m_peak.Contains(well, channel)) {
         return 0.0;
+    }
     return m_peakNoise[well * m_peak.GetChannelCount() + channel];
 }
 
 double CMeltChain::FindTm(int well, int channel, double minTemp, double maxTemp, double threshold) const
 {
-    if (!m_peak.Contains(well, channel) || !m_temperatures.Contains(well, 0))
+    if (!m_peak.Contains(well, channel) || !m_temperatures.Contains(well, 0)) {
         return kNaN;
+    }
     const tagMeltCurveView view{m_temperatures.Curve(well, 0).first(m_nPoints),
                                 m_curve.Curve(well, channel).first(m_nPoints),
                                 m_peak.Curve(well, channel).first(m_nPoints), GetPeakNoise(well, channel),
@@ -563,13 +626,17 @@ double CMeltChain::FindTm(int well, int channel, double minTemp, double maxTemp,
 double CMeltChain::FindTm(const tagMeltCurveView& view, double minTemp, double maxTemp, double threshold)
 {
     const int n = static_cast<int>(std::min(view.temperatures.size(), view.peak.size()));
-    if (!(minTemp <= maxTemp))
+    if (!(minTemp <= maxTemp)) {
         return kNaN;
+    }
     thread_local std::vector<double> inWindow;
     inWindow.clear();
-    for (int i = 0; i < n; ++i)
-        if (std::isfinite(view.peak[i]) && view.temperatures[i] >= minTemp && view.temperatures[i] <= maxTemp)
+    for (int i = 0; i < n; ++i) {
+        if (std::isfinite(view.peak[i]) && view.temperatures[i] >= minTemp &&
+            view.temperatures[i] <= maxTemp) {
             inWindow.push_back(view.peak[i]);
+        }
+    }
     const auto [lower, upper] = MiddleOf(inWindow);
     const double middle = inWindow.size() % 2 == 1 ? upper : 0.5 * (lower + upper);
     // Rounding alone must not raise a peak on a noiseless straight quench.
@@ -583,13 +650,15 @@ double CMeltChain::FindTm(const tagMeltCurveView& view, double minTemp, double m
     for (const PeakTop& top : tops) {
         // The threshold counts in noise deviations, so it means the same in any units.
         if (!(values[top.nFirst] > 0.0) || values[top.nFirst] < threshold * view.noise ||
-            top.dProminence < standOut)
+            top.dProminence < standOut) {
             continue;
+        }
         const double tm = RefinedTop(temps, view.curve.first(std::min<std::size_t>(n, view.curve.size())),
                                      values, top, view.bWholeCounts);
         // Tops are found on the whole curve: the window's edges never make one.
-        if (std::isfinite(tm) && tm >= minTemp && tm <= maxTemp)
+        if (std::isfinite(tm) && tm >= minTemp && tm <= maxTemp) {
             return tm;
+        }
     }
     return kNaN;
 }

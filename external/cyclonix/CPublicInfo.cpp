@@ -17,8 +17,9 @@ constexpr std::size_t kKeptBytesOfLongName = 180;
 
 CString WithTrailingSlash(CString folder)
 {
-    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != u'/')
+    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != u'/') {
         folder += u'/';
+    }
     return folder;
 }
 
@@ -58,8 +59,9 @@ std::uint64_t Fnv1a(const std::string& bytes)
 CPublicInfo* CPublicInfo::GetInstance()
 {
     std::lock_guard lock(g_instanceMutex);
-    if (g_pPublicInfo == nullptr)
+    if (g_pPublicInfo == nullptr) {
         g_pPublicInfo = new CPublicInfo;
+    }
     return g_pPublicInfo;
 }
 
@@ -73,8 +75,9 @@ void CPublicInfo::CleanUp()
 CString CPublicInfo::MakeSafeFolderName(const CString& name)
 {
     const std::string utf8 = name.ToUtf8();
-    if (utf8.empty())
+    if (utf8.empty()) {
         return CString(u"%");
+    }
     std::string safe;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
@@ -91,8 +94,9 @@ CString CPublicInfo::MakeSafeFolderName(const CString& name)
         // and let a hash of the whole name keep long names apart.
         std::size_t cut = kKeptBytesOfLongName;
         while (cut > 0 && ((static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80 || safe[cut - 1] == '%' ||
-                           (cut > 1 && safe[cut - 2] == '%')))
+                           (cut > 1 && safe[cut - 2] == '%'))) {
             --cut;
+        }
         safe = safe.substr(0, cut) + "~" + Hex64(Fnv1a(utf8));
     }
     return CString::FromUtf8(safe);
@@ -101,14 +105,16 @@ CString CPublicInfo::MakeSafeFolderName(const CString& name)
 int CPublicInfo::Initialize(const CString& folder, const CString& userName)
 {
     std::lock_guard lock(m_mutex);
-    if (folder.IsEmpty())
+    if (folder.IsEmpty()) {
         return PI_NO_FOLDER;
+    }
     m_strStartupPath = WithTrailingSlash(folder);
     m_strUserName = userName;
     m_strDataSavePath.Empty();
 
-    if (!CreateFolder(UserPathLocked()) || !CreateFolder(GetUserDataSavePath()))
+    if (!CreateFolder(UserPathLocked()) || !CreateFolder(GetUserDataSavePath())) {
         return PI_CREATE_FAILED;
+    }
     m_reportTemplateData.SetDefaultFilePath(GetReportTemplateFilePath());
     // A user without a template file yet starts with none; an unreadable one is
     // kept aside rather than overwritten by the next save.
@@ -142,8 +148,9 @@ CString CPublicInfo::StartupPathLocked() const
 
 CString CPublicInfo::UserPathLocked() const
 {
-    if (m_strStartupPath.IsEmpty())
+    if (m_strStartupPath.IsEmpty()) {
         return CString();
+    }
     return m_strStartupPath + u"User/" + MakeSafeFolderName(m_strUserName) + u"/";
 }
 
@@ -151,19 +158,22 @@ CString CPublicInfo::GetUserPath() const
 {
     std::lock_guard lock(m_mutex);
     const CString path = UserPathLocked();
-    if (!path.IsEmpty())
+    if (!path.IsEmpty()) {
         CreateFolder(path);
+    }
     return path;
 }
 
 CString CPublicInfo::GetUserDataSavePath() const
 {
     std::lock_guard lock(m_mutex);
-    if (!m_strDataSavePath.IsEmpty())
+    if (!m_strDataSavePath.IsEmpty()) {
         return m_strDataSavePath;
+    }
     const CString userPath = UserPathLocked();
-    if (userPath.IsEmpty())
+    if (userPath.IsEmpty()) {
         return CString();
+    }
     const CString path = userPath + u"Data/";
     CreateFolder(path);
     return path;
@@ -196,8 +206,9 @@ CString CPublicInfo::GetIniFilePath(int type, int inUserFolder) const
         return CString();
     }
     const CString userPath = UserPathLocked();
-    if (inUserFolder != 0 && !userPath.IsEmpty())
+    if (inUserFolder != 0 && !userPath.IsEmpty()) {
         return userPath + file;
+    }
     return StartupPathLocked() + u"System/" + file;
 }
 

@@ -36,36 +36,43 @@ bool CReagentItem::operator==(const CReagentItem& other) const
 {
     if (m_nType != other.m_nType || m_nReactionVolume != other.m_nReactionVolume ||
         m_nCrossTalkDim != other.m_nCrossTalkDim || m_strName != other.m_strName ||
-        m_strUnit != other.m_strUnit || m_channels != other.m_channels || m_bEditable != other.m_bEditable)
+        m_strUnit != other.m_strUnit || m_channels != other.m_channels || m_bEditable != other.m_bEditable) {
         return false;
+    }
     for (int i = 0; i < m_nCrossTalkDim * m_nCrossTalkDim; ++i) {
-        if (m_pCrossTalk[i] != other.m_pCrossTalk[i])
+        if (m_pCrossTalk[i] != other.m_pCrossTalk[i]) {
             return false;
+        }
     }
     if ((m_pAnalysisPara == nullptr) != (other.m_pAnalysisPara == nullptr) ||
-        (m_pAnalysisPara != nullptr && !(*m_pAnalysisPara == *other.m_pAnalysisPara)))
+        (m_pAnalysisPara != nullptr && !(*m_pAnalysisPara == *other.m_pAnalysisPara))) {
         return false;
+    }
     if (m_lnkDyeName.GetCount() != other.m_lnkDyeName.GetCount() ||
-        m_lnkSegment.GetCount() != other.m_lnkSegment.GetCount())
+        m_lnkSegment.GetCount() != other.m_lnkSegment.GetCount()) {
         return false;
+    }
     for (auto *a = m_lnkDyeName.head, *b = other.m_lnkDyeName.head; a != nullptr; a = a->next, b = b->next) {
-        if (a->value != b->value)
+        if (a->value != b->value) {
             return false;
+        }
     }
     for (auto *a = m_lnkSegment.head, *b = other.m_lnkSegment.head; a != nullptr; a = a->next, b = b->next) {
         const CSegItemInfo& x = a->value;
         const CSegItemInfo& y = b->value;
         if (x.m_strSegName != y.m_strSegName || x.m_nCycleNum != y.m_nCycleNum ||
-            x.GetStepNum() != y.GetStepNum())
+            x.GetStepNum() != y.GetStepNum()) {
             return false;
+        }
         for (auto *s = x.m_lnkStep.head, *t = y.m_lnkStep.head; s != nullptr; s = s->next, t = t->next) {
             const CStepItemInfo& p = s->value;
             const CStepItemInfo& q = t->value;
             if (p.m_strStepName != q.m_strStepName || p.m_bGradient != q.m_bGradient ||
                 p.m_fTemperature != q.m_fTemperature || p.m_fGradientUpper != q.m_fGradientUpper ||
                 p.m_nHoldSec != q.m_nHoldSec || p.m_fRampRate != q.m_fRampRate ||
-                p.m_nCollectMode != q.m_nCollectMode || p.m_fTempIncrement != q.m_fTempIncrement)
+                p.m_nCollectMode != q.m_nCollectMode || p.m_fTempIncrement != q.m_fTempIncrement) {
                 return false;
+            }
         }
     }
     return true;
@@ -85,8 +92,9 @@ const CItemChannelInfo* CReagentItem::GetChannelTargetBy(int index) const
 
 void CReagentItem::SetCrossTalk(const double* matrix, int n)
 {
-    if (matrix == m_pCrossTalk && n == m_nCrossTalkDim)
+    if (matrix == m_pCrossTalk && n == m_nCrossTalkDim) {
         return;
+    }
     double* copy = nullptr;
     if (matrix != nullptr && n > 0) {
         copy = new double[static_cast<std::size_t>(n) * static_cast<std::size_t>(n)];
@@ -102,15 +110,17 @@ void CReagentItem::SetCrossTalk(const double* matrix, int n)
 double CReagentItem::GetCrossTalk(int row, int column) const
 {
     if (m_pCrossTalk == nullptr || row < 0 || column < 0 || row >= m_nCrossTalkDim ||
-        column >= m_nCrossTalkDim)
+        column >= m_nCrossTalkDim) {
         return 0.0;
+    }
     return m_pCrossTalk[row * m_nCrossTalkDim + column];
 }
 
 void CReagentItem::CopyFrom(const CReagentItem* other)
 {
-    if (other == nullptr || other == this)
+    if (other == nullptr || other == this) {
         return;
+    }
     m_nType = other->m_nType;
     m_nReactionVolume = other->m_nReactionVolume;
     SetCrossTalk(other->m_pCrossTalk, other->m_nCrossTalkDim);
@@ -119,8 +129,9 @@ void CReagentItem::CopyFrom(const CReagentItem* other)
         delete m_pAnalysisPara;
         m_pAnalysisPara = nullptr;
     } else {
-        if (m_pAnalysisPara == nullptr)
+        if (m_pAnalysisPara == nullptr) {
             m_pAnalysisPara = new CDataAnalysisPara;
+        }
         m_pAnalysisPara->CopyFrom(other->m_pAnalysisPara);
     }
     m_strName = other->m_strName;
@@ -132,10 +143,12 @@ void CReagentItem::CopyFrom(const CReagentItem* other)
 
 int CReagentItem::CopyChanTargetInfo(const CReagentItem* other)
 {
-    if (other == nullptr)
+    if (other == nullptr) {
         return -1;
-    if (other != this)
+    }
+    if (other != this) {
         m_channels = other->m_channels;
+    }
     return 0;
 }
 
@@ -144,8 +157,9 @@ void CReagentItem::InitReagentItem(const std::vector<CDBDyeInfo*>& userDyes,
 {
     m_channels.clear();
     m_lnkDyeName.RemoveAll();
-    if (m_pAnalysisPara == nullptr)
+    if (m_pAnalysisPara == nullptr) {
         m_pAnalysisPara = new CDataAnalysisPara;
+    }
     m_pAnalysisPara->RemoveAllAmplifyPara();
     m_pAnalysisPara->RemoveAllMeltCurvePara();
 
@@ -185,24 +199,29 @@ void CReagentItem::InitReagentItem(const std::vector<CDBDyeInfo*>& userDyes,
 int CReagentItem::DyeNameChanged(int channel, const CString& dye)
 {
     CItemChannelInfo* info = GetChannelTargetBy(channel);
-    if (info == nullptr)
+    if (info == nullptr) {
         return -1;
+    }
     const CString old = info->GetDyeName();
     info->SetDyeName(dye);
     if (m_pAnalysisPara != nullptr) {
-        if (tagAnaAmplifyPara* row = m_pAnalysisPara->GetAmplifyParaBy(channel))
+        if (tagAnaAmplifyPara* row = m_pAnalysisPara->GetAmplifyParaBy(channel)) {
             row->strDye = dye;
+        }
         // Extra target rows of that dye follow it.
         for (int i = GetChannelTargetCount(); i < m_pAnalysisPara->GetAmplifyParaCount(); ++i) {
             tagAnaAmplifyPara* row = m_pAnalysisPara->GetAmplifyParaBy(i);
-            if (row != nullptr && row->strDye == old)
+            if (row != nullptr && row->strDye == old) {
                 row->strDye = dye;
+            }
         }
-        if (tagAnaMeltCurvePara* row = m_pAnalysisPara->GetMeltCurveParaBy(channel))
+        if (tagAnaMeltCurvePara* row = m_pAnalysisPara->GetMeltCurveParaBy(channel)) {
             row->strDye = dye;
+        }
     }
-    if (CString* label = m_lnkDyeName.GetAt(channel))
+    if (CString* label = m_lnkDyeName.GetAt(channel)) {
         *label = dye;
+    }
     return 0;
 }
 
@@ -210,15 +229,17 @@ int CReagentItem::OpenFile(const CString& path)
 {
     std::vector<CReagentItem*> read;
     if (ReadProjectFile(path, read) != PROJECT_FILE_OK || read.empty()) {
-        for (CReagentItem* item : read)
+        for (CReagentItem* item : read) {
             delete item;
+        }
         return 0;
     }
     CopyFrom(read.front());
     // An imported project is the user's own, whatever it was where it came from.
     m_bEditable = 1;
-    for (CReagentItem* item : read)
+    for (CReagentItem* item : read) {
         delete item;
+    }
     return 1;
 }
 

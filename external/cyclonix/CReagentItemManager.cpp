@@ -17,8 +17,9 @@ constexpr const char16_t* kLibraryFileName = u"Projects.qprj";
 
 CString WithTrailingSlash(CString folder)
 {
-    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != u'/')
+    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != u'/') {
         folder += u'/';
+    }
     return folder;
 }
 
@@ -27,8 +28,9 @@ CString WithTrailingSlash(CString folder)
 CReagentItemManager* CReagentItemManager::GetInstance()
 {
     std::lock_guard lock(g_instanceMutex);
-    if (g_pManager == nullptr)
+    if (g_pManager == nullptr) {
         g_pManager = new CReagentItemManager;
+    }
     return g_pManager;
 }
 
@@ -46,8 +48,9 @@ CReagentItemManager::~CReagentItemManager()
 
 void CReagentItemManager::Clear()
 {
-    for (CReagentItem* item : m_items)
+    for (CReagentItem* item : m_items) {
         delete item;
+    }
     m_items.clear();
 }
 
@@ -55,37 +58,43 @@ int CReagentItemManager::Initialize(const CString& userPath, const CString& fold
 {
     Clear();
     m_strLibraryFile.Empty();
-    if (userPath.IsEmpty())
+    if (userPath.IsEmpty()) {
         return RIM_NO_USER_PATH;
+    }
     m_strLibraryFile = WithTrailingSlash(userPath) + kLibraryFileName;
 
     const int read = ReadProjectFile(m_strLibraryFile, m_items);
-    if (read == PROJECT_FILE_OK)
+    if (read == PROJECT_FILE_OK) {
         return RIM_OK;
+    }
     LoadBuiltInProjects(folder);
-    if (read == PROJECT_FILE_MISSING)
+    if (read == PROJECT_FILE_MISSING) {
         return RIM_OK;
+    }
     MoveAsideAsUnreadable(m_strLibraryFile);
     return RIM_UNREADABLE_MOVED;
 }
 
 void CReagentItemManager::LoadBuiltInProjects(const CString& folder)
 {
-    if (folder.IsEmpty())
+    if (folder.IsEmpty()) {
         return;
+    }
     std::error_code error;
     const std::filesystem::path builtIn(WithTrailingSlash(folder).ToUtf8() + "Project");
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(builtIn, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->path().extension() == ".qprj")
+        if (it->path().extension() == ".qprj") {
             files.push_back(it->path());
+        }
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         std::vector<CReagentItem*> read;
-        if (ReadProjectFile(CString::FromUtf8(file.string()), read) != PROJECT_FILE_OK)
+        if (ReadProjectFile(CString::FromUtf8(file.string()), read) != PROJECT_FILE_OK) {
             continue;
+        }
         for (CReagentItem* item : read) {
             item->SetBeEditable(0);
             m_items.push_back(item);
@@ -100,13 +109,16 @@ CReagentItem* CReagentItemManager::GetAt(int index) const
 
 void CReagentItemManager::SetAtGrow(int index, CReagentItem* item)
 {
-    if (index < 0)
+    if (index < 0) {
         return;
-    if (index >= GetSize())
+    }
+    if (index >= GetSize()) {
         m_items.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    }
     CReagentItem*& slot = m_items[static_cast<std::size_t>(index)];
-    if (slot != item)
+    if (slot != item) {
         delete slot;
+    }
     slot = item;
 }
 
@@ -131,51 +143,62 @@ int CReagentItemManager::CanDelete(int index) const
 
 int CReagentItemManager::DeleteItem(int index)
 {
-    if (index < 0 || index >= GetSize())
+    if (index < 0 || index >= GetSize()) {
         return RIM_BAD_INDEX;
+    }
     CReagentItem* item = m_items[static_cast<std::size_t>(index)];
-    if (item != nullptr && item->GetBeEditable() == 0)
+    if (item != nullptr && item->GetBeEditable() == 0) {
         return RIM_BUILT_IN;
+    }
     const bool wasWritten = item != nullptr && item->m_bNewItem == 0;
     m_items.erase(m_items.begin() + index);
     delete item;
     // Otherwise the deleted project would come back at the next start.
-    if (wasWritten && !WriteLibrary(false))
+    if (wasWritten && !WriteLibrary(false)) {
         return RIM_WRITE_FAILED;
+    }
     return RIM_OK;
 }
 
 bool CReagentItemManager::WriteLibrary(bool includeNew)
 {
-    if (m_strLibraryFile.IsEmpty())
+    if (m_strLibraryFile.IsEmpty()) {
         return false;
+    }
     std::vector<const CReagentItem*> written;
     for (const CReagentItem* item : m_items) {
-        if (item != nullptr && (includeNew || item->m_bNewItem == 0))
+        if (item != nullptr && (includeNew || item->m_bNewItem == 0)) {
             written.push_back(item);
+        }
     }
-    if (!WriteProjectFile(m_strLibraryFile, written))
+    if (!WriteProjectFile(m_strLibraryFile, written)) {
         return false;
+    }
     for (CReagentItem* item : m_items) {
-        if (item != nullptr && includeNew)
+        if (item != nullptr && includeNew) {
             item->m_bNewItem = 0;
+        }
     }
     return true;
 }
 
 int CReagentItemManager::OutputItems(const CString& path, const CStringArray* names)
 {
-    if (path.IsEmpty() || path == m_strLibraryFile)
+    if (path.IsEmpty() || path == m_strLibraryFile) {
         return WriteLibrary(true) ? 1 : 0;
+    }
     std::vector<const CReagentItem*> chosen;
     for (const CReagentItem* item : m_items) {
-        if (item == nullptr)
+        if (item == nullptr) {
             continue;
+        }
         bool listed = names == nullptr;
-        for (INT_PTR i = 0; !listed && i < names->GetSize(); ++i)
+        for (INT_PTR i = 0; !listed && i < names->GetSize(); ++i) {
             listed = names->GetAt(i) == item->GetName();
-        if (listed)
+        }
+        if (listed) {
             chosen.push_back(item);
+        }
     }
     return WriteProjectFile(path, chosen) ? 1 : 0;
 }

@@ -25,22 +25,25 @@ CREATE TABLE properties(
 bool CReportTemplateData::tagTemplate::operator==(const tagTemplate& other) const
 {
     for (int i = 0; i < DATA_FIELD_COUNT; ++i) {
-        if (texts[i] != other.texts[i])
+        if (texts[i] != other.texts[i]) {
             return false;
+        }
     }
     return true;
 }
 
 void CReportTemplateData::CopyTo(CReportTemplateData* target) const
 {
-    if (target != nullptr)
+    if (target != nullptr) {
         target->CopyFrom(this);
+    }
 }
 
 void CReportTemplateData::CopyFrom(const CReportTemplateData* source)
 {
-    if (source == nullptr || source == this)
+    if (source == nullptr || source == this) {
         return;
+    }
     m_templates = source->m_templates;
     m_nCurSel = source->m_nCurSel;
 }
@@ -52,25 +55,29 @@ bool CReportTemplateData::IsValid(int flag, int index) const
 
 CString CReportTemplateData::GetStringBy(int flag, int index) const
 {
-    if (index == -1)
+    if (index == -1) {
         index = m_nCurSel;
+    }
     return IsValid(flag, index) ? m_templates[static_cast<std::size_t>(index)].texts[flag] : CString();
 }
 
 int CReportTemplateData::SetStringTo(int flag, const CString& text, int index)
 {
-    if (index == -1)
+    if (index == -1) {
         index = m_nCurSel;
-    if (!IsValid(flag, index))
+    }
+    if (!IsValid(flag, index)) {
         return 0;
+    }
     m_templates[static_cast<std::size_t>(index)].texts[flag] = text;
     return 1;
 }
 
 int CReportTemplateData::AddTemplate(int flag, const CString& text)
 {
-    if (flag < 0 || flag >= DATA_FIELD_COUNT)
+    if (flag < 0 || flag >= DATA_FIELD_COUNT) {
         return -1;
+    }
     tagTemplate added;
     added.texts[flag] = text;
     m_templates.push_back(added);
@@ -79,8 +86,9 @@ int CReportTemplateData::AddTemplate(int flag, const CString& text)
 
 int CReportTemplateData::AddTemplate(const tagTemplate* source)
 {
-    if (source == nullptr)
+    if (source == nullptr) {
         return -1;
+    }
     m_templates.push_back(*source);
     return GetTemplateCount() - 1;
 }
@@ -92,21 +100,24 @@ CReportTemplateData::tagTemplate* CReportTemplateData::GetTemplate(int index)
 
 int CReportTemplateData::DeleteTemplate(int index)
 {
-    if (index < 0 || index >= GetTemplateCount())
+    if (index < 0 || index >= GetTemplateCount()) {
         return 0;
+    }
     m_templates.erase(m_templates.begin() + index);
-    if (m_nCurSel == index)
+    if (m_nCurSel == index) {
         m_nCurSel = -1;
-    else if (m_nCurSel > index)
+    } else if (m_nCurSel > index) {
         --m_nCurSel;
+    }
     return 1;
 }
 
 int CReportTemplateData::FindSameName(const CString& name) const
 {
     for (const tagTemplate& entry : m_templates) {
-        if (entry.texts[DATA_NAME] == name)
+        if (entry.texts[DATA_NAME] == name) {
             return 1;
+        }
     }
     return 0;
 }
@@ -128,8 +139,9 @@ int CReportTemplateData::OpenFile(const CString& path)
     CSqliteDb db;
     const CSqliteDb::OpenResult opened =
         db.Open(path.ToUtf8(), kApplicationId, kSchemaVersion, CSqliteDb::OPEN_READ_ONLY);
-    if (opened != CSqliteDb::OPEN_OK)
+    if (opened != CSqliteDb::OPEN_OK) {
         return 0;
+    }
 
     std::vector<tagTemplate> read;
     CSqliteStatement rows = db.Prepare(
@@ -137,17 +149,20 @@ int CReportTemplateData::OpenFile(const CString& path)
     CSqliteStatement::StepResult step;
     while ((step = rows.Step()) == CSqliteStatement::STEP_ROW) {
         tagTemplate entry;
-        for (int i = 0; i < DATA_FIELD_COUNT; ++i)
+        for (int i = 0; i < DATA_FIELD_COUNT; ++i) {
             entry.texts[i] = rows.ColumnString(i);
+        }
         read.push_back(entry);
     }
-    if (step != CSqliteStatement::STEP_DONE)
+    if (step != CSqliteStatement::STEP_DONE) {
         return 0;
+    }
 
     int selection = -1;
     CSqliteStatement current = db.Prepare("SELECT value FROM properties WHERE key = 'current'");
-    if (current.Step() == CSqliteStatement::STEP_ROW)
+    if (current.Step() == CSqliteStatement::STEP_ROW) {
         selection = current.ColumnInt(0);
+    }
     m_templates = std::move(read);
     m_nCurSel = selection >= 0 && selection < GetTemplateCount() ? selection : -1;
     return 1;
@@ -155,8 +170,9 @@ int CReportTemplateData::OpenFile(const CString& path)
 
 int CReportTemplateData::SaveFile(const CString& path) const
 {
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
         return 0;
+    }
     const auto populate = [this](CSqliteDb& db) {
         CSqliteStatement insert =
             db.Prepare("INSERT INTO templates(position, name, text1, text2, text3, text4, "
@@ -164,10 +180,12 @@ int CReportTemplateData::SaveFile(const CString& path) const
         for (int row = 0; row < GetTemplateCount(); ++row) {
             insert.Reset();
             insert.Bind(1, row);
-            for (int i = 0; i < DATA_FIELD_COUNT; ++i)
+            for (int i = 0; i < DATA_FIELD_COUNT; ++i) {
                 insert.Bind(i + 2, m_templates[static_cast<std::size_t>(row)].texts[i]);
-            if (!insert.Execute())
+            }
+            if (!insert.Execute()) {
                 return false;
+            }
         }
         CSqliteStatement current = db.Prepare("INSERT INTO properties(key, value) VALUES ('current', ?)");
         current.Bind(1, m_nCurSel);

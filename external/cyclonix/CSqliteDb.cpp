@@ -24,11 +24,13 @@ bool AllDigits(std::string_view text)
 // "<target>.saving-<process tag>-<serial>", or its journal, as WriteNewFile names them.
 bool IsSavingName(std::string_view name)
 {
-    if (name.ends_with(kJournalSuffix))
+    if (name.ends_with(kJournalSuffix)) {
         name.remove_suffix(kJournalSuffix.size());
+    }
     const std::size_t mark = name.rfind(kSavingMark);
-    if (mark == std::string_view::npos || mark == 0)
+    if (mark == std::string_view::npos || mark == 0) {
         return false;
+    }
     const std::string_view tail = name.substr(mark + kSavingMark.size());
     const std::size_t dash = tail.find('-');
     return dash != std::string_view::npos && AllDigits(tail.substr(0, dash)) &&
@@ -54,19 +56,22 @@ CSqliteDb::OpenResult CSqliteDb::Open(const std::string& utf8Path, std::int32_t 
 {
     Close();
     const bool exists = FileExists(utf8Path);
-    if (!exists && (mode == OPEN_EXISTING || mode == OPEN_READ_ONLY))
+    if (!exists && (mode == OPEN_EXISTING || mode == OPEN_READ_ONLY)) {
         return OPEN_NOT_FOUND;
+    }
     if (exists && mode == CREATE_REPLACE) {
         std::error_code error;
-        if (!std::filesystem::remove(std::filesystem::path(utf8Path), error))
+        if (!std::filesystem::remove(std::filesystem::path(utf8Path), error)) {
             return OPEN_FAILED;
+        }
         std::filesystem::remove(std::filesystem::path(utf8Path + "-journal"), error);
     }
 
     int flags = SQLITE_OPEN_FULLMUTEX;
     flags |= mode == OPEN_READ_ONLY ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (mode == OPEN_OR_CREATE || mode == CREATE_REPLACE)
+    if (mode == OPEN_OR_CREATE || mode == CREATE_REPLACE) {
         flags |= SQLITE_OPEN_CREATE;
+    }
     if (sqlite3_open_v2(utf8Path.c_str(), &m_pDb, flags, nullptr) != SQLITE_OK) {
         Close();
         return OPEN_FAILED;
@@ -89,13 +94,16 @@ CSqliteDb::OpenResult CSqliteDb::CheckOrCreate(std::int32_t applicationId, int s
                                                const std::string& schemaSql, const Populate& populate)
 {
     // The first read of the header is where a file that is not a database shows itself.
-    if (sqlite3_exec(m_pDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(m_pDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return OPEN_NOT_OURS;
+    }
     if (IsBlank()) {
-        if (!mayCreate)
+        if (!mayCreate) {
             return OPEN_NOT_OURS;
-        if (!Begin())
+        }
+        if (!Begin()) {
             return OPEN_FAILED;
+        }
         const std::string stamp = "PRAGMA application_id = " + std::to_string(applicationId) +
                                   "; PRAGMA user_version = " + std::to_string(schemaVersion) + ";";
         if (!Exec(stamp) || (!schemaSql.empty() && !Exec(schemaSql)) || (populate && !populate(*this)) ||
@@ -106,11 +114,13 @@ CSqliteDb::OpenResult CSqliteDb::CheckOrCreate(std::int32_t applicationId, int s
         m_nStoredVersion = schemaVersion;
         return OPEN_CREATED;
     }
-    if (PragmaInt("application_id") != applicationId)
+    if (PragmaInt("application_id") != applicationId) {
         return OPEN_NOT_OURS;
+    }
     m_nStoredVersion = PragmaInt("user_version");
-    if (m_nStoredVersion > schemaVersion)
+    if (m_nStoredVersion > schemaVersion) {
         return OPEN_NEWER;
+    }
     return m_nStoredVersion < schemaVersion ? OPEN_OLDER : OPEN_OK;
 }
 
@@ -141,8 +151,9 @@ bool CSqliteDb::WriteNewFile(const std::string& utf8Path, std::int32_t applicati
         created = db.Open(temporary, applicationId, schemaVersion, CREATE_REPLACE, schemaSql, populate);
     }
     std::error_code error;
-    if (created == OPEN_CREATED)
+    if (created == OPEN_CREATED) {
         std::filesystem::rename(std::filesystem::path(temporary), std::filesystem::path(utf8Path), error);
+    }
     if (created != OPEN_CREATED || error) {
         std::filesystem::remove(std::filesystem::path(temporary), error);
         std::filesystem::remove(std::filesystem::path(temporary + "-journal"), error);
@@ -157,8 +168,9 @@ int CSqliteDb::RemoveStaleTemporaries(const std::string& utf8Folder)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(utf8Folder), error)) {
         if (entry.is_regular_file(error) && IsSavingName(entry.path().filename().string()) &&
-            std::filesystem::remove(entry.path(), error))
+            std::filesystem::remove(entry.path(), error)) {
             ++removed;
+        }
     }
     return removed;
 }
@@ -175,8 +187,9 @@ void CSqliteDb::Close()
 
 bool CSqliteDb::SetStoredVersion(int version)
 {
-    if (!Exec("PRAGMA user_version = " + std::to_string(version)))
+    if (!Exec("PRAGMA user_version = " + std::to_string(version))) {
         return false;
+    }
     m_nStoredVersion = version;
     return true;
 }

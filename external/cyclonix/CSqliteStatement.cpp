@@ -6,8 +6,9 @@
 
 CSqliteStatement::CSqliteStatement(sqlite3* db, const std::string& sql)
 {
-    if (db == nullptr)
+    if (db == nullptr) {
         return;
+    }
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_pStmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_pStmt);
         m_pStmt = nullptr;
@@ -56,8 +57,9 @@ bool CSqliteStatement::Bind(int index, const std::string& utf8)
 
 bool CSqliteStatement::BindBlob(int index, const void* data, std::size_t size)
 {
-    if (m_pStmt == nullptr)
+    if (m_pStmt == nullptr) {
         return false;
+    }
     // An empty blob stays a blob, not NULL.
     static const char empty = 0;
     return sqlite3_bind_blob64(m_pStmt, index, size == 0 ? &empty : data, size, SQLITE_TRANSIENT) ==
@@ -76,8 +78,9 @@ int CSqliteStatement::ParameterIndex(const std::string& name) const
 
 CSqliteStatement::StepResult CSqliteStatement::Step()
 {
-    if (m_pStmt == nullptr)
+    if (m_pStmt == nullptr) {
         return STEP_ERROR;
+    }
     switch (sqlite3_step(m_pStmt)) {
     case SQLITE_ROW:
         return STEP_ROW;
@@ -90,8 +93,9 @@ CSqliteStatement::StepResult CSqliteStatement::Step()
 
 void CSqliteStatement::Reset()
 {
-    if (m_pStmt == nullptr)
+    if (m_pStmt == nullptr) {
         return;
+    }
     sqlite3_reset(m_pStmt);
     sqlite3_clear_bindings(m_pStmt);
 }
@@ -123,21 +127,25 @@ double CSqliteStatement::ColumnDouble(int column) const
 
 std::string CSqliteStatement::ColumnText(int column) const
 {
-    if (m_pStmt == nullptr)
+    if (m_pStmt == nullptr) {
         return {};
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_pStmt, column));
-    if (text == nullptr)
+    if (text == nullptr) {
         return {};
+    }
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_pStmt, column)));
 }
 
 std::vector<std::uint8_t> CSqliteStatement::ColumnBlob(int column) const
 {
-    if (m_pStmt == nullptr)
+    if (m_pStmt == nullptr) {
         return {};
+    }
     const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_pStmt, column));
     const int size = sqlite3_column_bytes(m_pStmt, column);
-    if (data == nullptr || size <= 0)
+    if (data == nullptr || size <= 0) {
         return {};
+    }
     return std::vector<std::uint8_t>(data, data + size);
 }

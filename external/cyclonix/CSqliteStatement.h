@@ -65,8 +65,9 @@ public:
     template <typename ReadRow> bool ForEachRow(ReadRow&& readRow)
     {
         StepResult step;
-        while ((step = Step()) == STEP_ROW)
+        while ((step = Step()) == STEP_ROW) {
             readRow(*this);
+        }
         return step == STEP_DONE;
     }
 

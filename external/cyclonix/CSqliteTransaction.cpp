@@ -6,14 +6,16 @@ CSqliteTransaction::CSqliteTransaction(CSqliteDb& db) : m_db(db), m_bActive(db.B
 
 CSqliteTransaction::~CSqliteTransaction()
 {
-    if (m_bActive)
+    if (m_bActive) {
         m_db.Rollback();
+    }
 }
 
 bool CSqliteTransaction::Commit()
 {
-    if (!m_bActive)
+    if (!m_bActive) {
         return false;
+    }
     if (!m_db.Commit()) {
         m_db.Rollback();
         m_bActive = false;

@@ -51,8 +51,9 @@ double MedianOf(double* window, int count)
     for (int i = 1; i < count; ++i) {
         const double value = window[i];
         int j = i - 1;
-        for (; j >= 0 && window[j] > value; --j)
+        for (; j >= 0 && window[j] > value; --j) {
             window[j + 1] = window[j];
+        }
         window[j + 1] = value;
     }
     return window[count / 2];
@@ -65,15 +66,17 @@ void MedianPass(std::span<double> values, std::vector<double>& source, std::vect
     window.resize(2 * static_cast<std::size_t>(half) + 1);
     for (int k = 0; k < n; ++k) {
         const int h = std::min({half, k, n - 1 - k});
-        if (h == 0)
+        if (h == 0) {
             continue;
+        }
         bool defined = true;
         for (int j = -h; j <= h && defined; ++j) {
             window[j + h] = source[k + j];
             defined = !std::isnan(window[j + h]);
         }
-        if (defined)
+        if (defined) {
             values[k] = MedianOf(window.data(), 2 * h + 1);
+        }
     }
 }
 
@@ -90,25 +93,32 @@ std::vector<double> LocalFitWeights(int left, int right)
         const double x = j / scale;
         std::array<double, 2 * kSmoothingDegree + 1> powers{};
         powers[0] = 1.0;
-        for (int p = 1; p < 2 * terms - 1; ++p)
+        for (int p = 1; p < 2 * terms - 1; ++p) {
             powers[p] = powers[p - 1] * x;
-        for (int r = 0; r < terms; ++r)
-            for (int c = 0; c < terms; ++c)
+        }
+        for (int r = 0; r < terms; ++r) {
+            for (int c = 0; c < terms; ++c) {
                 system[r][c] += powers[r + c];
+            }
+        }
     }
     system[0][terms] = 1.0;
     for (int col = 0; col < terms; ++col) {
         int best = col;
-        for (int r = col + 1; r < terms; ++r)
-            if (std::fabs(system[r][col]) > std::fabs(system[best][col]))
+        for (int r = col + 1; r < terms; ++r) {
+            if (std::fabs(system[r][col]) > std::fabs(system[best][col])) {
                 best = r;
+            }
+        }
         std::swap(system[col], system[best]);
         for (int r = 0; r < terms; ++r) {
-            if (r == col)
+            if (r == col) {
                 continue;
+            }
             const double factor = system[r][col] / system[col][col];
-            for (int c = col; c <= terms; ++c)
+            for (int c = col; c <= terms; ++c) {
                 system[r][c] -= factor * system[col][c];
+            }
         }
     }
     std::vector<double> weights(count);
@@ -143,8 +153,9 @@ public:
             const int right = std::min(m_nForward, n - 1 - k);
             const std::vector<double>& weights = Weights(left, right);
             double sum = 0.0;
-            for (int j = -left; j <= right; ++j)
+            for (int j = -left; j <= right; ++j) {
                 sum += weights[j + left] * source[k + j];
+            }
             values[k] = sum;
         }
     }
@@ -153,8 +164,9 @@ private:
     const std::vector<double>& Weights(int left, int right)
     {
         std::vector<double>& cached = m_cache[static_cast<std::size_t>(left) * (m_nForward + 1) + right];
-        if (cached.empty())
+        if (cached.empty()) {
             cached = LocalFitWeights(left, right);
+        }
         return cached;
     }
 
@@ -175,28 +187,33 @@ CLocalFitPass& CachedPass(int backward, int forward)
 void MedianFilter(std::span<double> values, int window, int times)
 {
     const int n = static_cast<int>(values.size());
-    if (n < 3)
+    if (n < 3) {
         return;
+    }
     window = ClampInt(window, 1, n);
-    if (window % 2 == 0)
+    if (window % 2 == 0) {
         ++window;
+    }
     const int half = window / 2;
     times = ClampInt(times, 0, kMaxTimes);
     std::vector<double> source, buffer;
-    for (int t = 0; t < times && half > 0; ++t)
+    for (int t = 0; t < times && half > 0; ++t) {
         MedianPass(values, source, buffer, half);
+    }
 }
 
 void ZeroPhaseSmooth(std::span<double> values, int forward, int backward, int times)
 {
     const int n = static_cast<int>(values.size());
-    if (n < 2)
+    if (n < 2) {
         return;
+    }
     forward = ClampInt(forward, 0, n - 1);
     backward = ClampInt(backward, 0, n - 1);
     times = ClampInt(times, 0, kMaxTimes);
-    if (forward + backward == 0)
+    if (forward + backward == 0) {
         return;
+    }
     CLocalFitPass& ahead = CachedPass(backward, forward);
     CLocalFitPass& mirrored = CachedPass(forward, backward);
     std::vector<double> source;

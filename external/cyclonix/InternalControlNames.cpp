@@ -42,11 +42,14 @@ void SetInternalControlNames(const std::vector<CString>& names)
 int IsInternalControlName(const CString& target)
 {
     const CString wanted = Normalised(target);
-    if (wanted.IsEmpty())
+    if (wanted.IsEmpty()) {
         return 0;
+    }
     std::lock_guard lock(NamesMutex());
-    for (const CString& name : Names())
-        if (Normalised(name) == wanted)
+    for (const CString& name : Names()) {
+        if (Normalised(name) == wanted) {
             return 1;
+        }
+    }
     return 0;
 }

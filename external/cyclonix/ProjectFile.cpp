@@ -76,19 +76,22 @@ bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
     for (int i = 0; i < item.GetChannelTargetCount(); ++i) {
         const CItemChannelInfo* info = item.GetChannelTargetBy(i);
         if (!Run(channel, key, i, info->m_bSelected, info->m_nExcitation, info->m_nEmission,
-                 info->GetDyeName()))
+                 info->GetDyeName())) {
             return false;
+        }
         for (int t = 0; t < info->GetTargetCount(); ++t) {
-            if (!Run(target, key, i, t, info->GetTargetName(t)))
+            if (!Run(target, key, i, t, info->GetTargetName(t))) {
                 return false;
+            }
         }
     }
     CSqliteStatement dye = db.Prepare("INSERT INTO project_dye_names (project, position, name) "
                                       "VALUES (?, ?, ?)");
     int position = 0;
     for (auto* node = item.GetLnkDyeName().head; node != nullptr; node = node->next) {
-        if (!Run(dye, key, position++, node->value))
+        if (!Run(dye, key, position++, node->value)) {
             return false;
+        }
     }
     return true;
 }
@@ -99,8 +102,9 @@ bool WriteCrossTalk(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                                         "VALUES (?, ?, ?, ?)");
     for (int row = 0; row < item.m_nCrossTalkDim; ++row) {
         for (int col = 0; col < item.m_nCrossTalkDim; ++col) {
-            if (!Run(value, key, row, col, item.GetCrossTalk(row, col)))
+            if (!Run(value, key, row, col, item.GetCrossTalk(row, col))) {
                 return false;
+            }
         }
     }
     return true;
@@ -118,8 +122,9 @@ bool WriteProtocol(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
     int segmentPosition = 0;
     for (auto* node = item.m_lnkSegment.head; node != nullptr; node = node->next, ++segmentPosition) {
         const CSegItemInfo& seg = node->value;
-        if (!Run(segment, key, segmentPosition, seg.m_strSegName, seg.m_nCycleNum, seg.m_bSelected))
+        if (!Run(segment, key, segmentPosition, seg.m_strSegName, seg.m_nCycleNum, seg.m_bSelected)) {
             return false;
+        }
         int stepPosition = 0;
         for (auto* s = seg.m_lnkStep.head; s != nullptr; s = s->next, ++stepPosition) {
             const CStepItemInfo& st = s->value;
@@ -127,8 +132,9 @@ bool WriteProtocol(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                      st.m_bGradient, static_cast<double>(st.m_fTemperature),
                      static_cast<double>(st.m_fGradientUpper), st.m_nHoldSec,
                      static_cast<double>(st.m_fRampRate), st.m_nCollectMode,
-                     static_cast<double>(st.m_fTempIncrement)))
+                     static_cast<double>(st.m_fTempIncrement))) {
                 return false;
+            }
         }
     }
     return true;
@@ -136,8 +142,9 @@ bool WriteProtocol(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 
 bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
 {
-    if (item.m_pAnalysisPara == nullptr)
+    if (item.m_pAnalysisPara == nullptr) {
         return true;
+    }
     const CDataAnalysisPara& para = *item.m_pAnalysisPara;
     CSqliteStatement amplify =
         db.Prepare("INSERT INTO project_amplify (project, position, target, name2, channel_no, dye, para1, "
@@ -146,24 +153,28 @@ bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < para.GetAmplifyParaCount(); ++i) {
         const tagAnaAmplifyPara* r = para.GetAmplifyParaBy(i);
-        if (r == nullptr)
+        if (r == nullptr) {
             continue;
+        }
         if (!Run(amplify, key, i, r->strTarget, r->strName2, r->nChannelNo, r->strDye, r->nPara1,
                  r->bAutoBaseline, r->nBaselineStart, r->nBaselineEnd, r->nPara2, r->nPara3,
                  r->nThresholdMode, r->dNormThreshold, r->dDeltaRnThreshold, r->dManualPara1, r->dManualPara2,
-                 r->nPara4, r->dLimitPara, r->dCutOff))
+                 r->nPara4, r->dLimitPara, r->dCutOff)) {
             return false;
+        }
     }
     CSqliteStatement melt = db.Prepare("INSERT INTO project_melt (project, position, channel_name, name2, "
                                        "channel_no, dye, min_temp, max_temp, peak_threshold) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < para.GetMeltCurveParaCount(); ++i) {
         const tagAnaMeltCurvePara* r = para.GetMeltCurveParaBy(i);
-        if (r == nullptr)
+        if (r == nullptr) {
             continue;
+        }
         if (!Run(melt, key, i, r->strChannelName, r->strName2, r->nChannelNo, r->strDye, r->dMinTemp,
-                 r->dMaxTemp, r->dPeakThreshold))
+                 r->dMaxTemp, r->dPeakThreshold)) {
             return false;
+        }
     }
     return true;
 }
@@ -185,18 +196,21 @@ bool ReadChannels(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
                               indexOfChannel[row.ColumnInt(0)] = channels.size();
                               channels.push_back(info);
                           });
-    if (!channelsRead)
+    if (!channelsRead) {
         return false;
+    }
 
     const bool targetsRead = ForEachProjectRow(
         db, "SELECT channel, name FROM project_targets WHERE project = ? ORDER BY channel, position", key,
         [&](const CSqliteStatement& row) {
             const auto found = indexOfChannel.find(row.ColumnInt(0));
-            if (found != indexOfChannel.end())
+            if (found != indexOfChannel.end()) {
                 channels[found->second].AddTarget(row.ColumnString(1));
+            }
         });
-    if (!targetsRead)
+    if (!targetsRead) {
         return false;
+    }
     item.SetChannels(channels);
 
     CLinkList<CString>& dyes = item.GetLnkDyeName();
@@ -207,16 +221,18 @@ bool ReadChannels(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
 
 bool ReadCrossTalk(const CSqliteDb& db, std::int64_t key, int dim, CReagentItem& item)
 {
-    if (dim < 0 || dim > kMaxCrossTalkDim)
+    if (dim < 0 || dim > kMaxCrossTalkDim) {
         return false;
+    }
     std::vector<double> matrix(static_cast<std::size_t>(dim) * static_cast<std::size_t>(dim), 0.0);
     const bool read = ForEachProjectRow(db, "SELECT row, col, value FROM project_crosstalk WHERE project = ?",
                                         key, [&](const CSqliteStatement& values) {
                                             const int row = values.ColumnInt(0);
                                             const int col = values.ColumnInt(1);
-                                            if (row >= 0 && row < dim && col >= 0 && col < dim)
+                                            if (row >= 0 && row < dim && col >= 0 && col < dim) {
                                                 matrix[static_cast<std::size_t>(row * dim + col)] =
                                                     values.ColumnDouble(2);
+                                            }
                                         });
     item.SetCrossTalk(matrix.data(), dim);
     return read;
@@ -238,8 +254,9 @@ bool ReadProtocol(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
             segments.AddTail(seg);
             segmentAt[row.ColumnInt(0)] = &segments.tail->value;
         });
-    if (!segmentsRead)
+    if (!segmentsRead) {
         return false;
+    }
 
     const bool stepsRead = ForEachProjectRow(
         db,
@@ -247,8 +264,9 @@ bool ReadProtocol(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
         "collect_mode, temp_increment FROM project_steps WHERE project = ? ORDER BY segment, position",
         key, [&](const CSqliteStatement& row) {
             const auto found = segmentAt.find(row.ColumnInt(0));
-            if (found == segmentAt.end())
+            if (found == segmentAt.end()) {
                 return;
+            }
             CStepItemInfo st;
             st.m_strStepName = row.ColumnString(1);
             st.m_bSelected = row.ColumnInt(2);
@@ -295,8 +313,9 @@ bool ReadAnalysis(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
             row->dCutOff = amplify.ColumnDouble(17);
             para.AddAmplifyPara(row.release());
         });
-    if (!amplifyRead)
+    if (!amplifyRead) {
         return false;
+    }
 
     const bool meltRead = ForEachProjectRow(
         db,
@@ -313,10 +332,12 @@ bool ReadAnalysis(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
             row->dPeakThreshold = melt.ColumnDouble(6);
             para.AddMeltCurvePara(row.release());
         });
-    if (!meltRead)
+    if (!meltRead) {
         return false;
-    if (item.m_pAnalysisPara == nullptr)
+    }
+    if (item.m_pAnalysisPara == nullptr) {
         item.m_pAnalysisPara = new CDataAnalysisPara;
+    }
     item.m_pAnalysisPara->CopyFrom(&para);
     return true;
 }
@@ -344,8 +365,9 @@ bool ReadProjectTables(const CSqliteDb& db, std::int64_t key, CReagentItem& item
     CSqliteStatement project = db.Prepare(
         "SELECT name, unit, type, reaction_volume, editable, crosstalk_dim FROM projects WHERE key = ?");
     project.Bind(1, key);
-    if (project.Step() != CSqliteStatement::STEP_ROW)
+    if (project.Step() != CSqliteStatement::STEP_ROW) {
         return false;
+    }
     CReagentItem read;
     read.SetName(project.ColumnString(0));
     read.SetUnit(project.ColumnString(1));
@@ -353,8 +375,9 @@ bool ReadProjectTables(const CSqliteDb& db, std::int64_t key, CReagentItem& item
     read.m_nReactionVolume = project.ColumnInt(3);
     read.SetBeEditable(project.ColumnInt(4));
     if (!ReadCrossTalk(db, key, project.ColumnInt(5), read) || !ReadChannels(db, key, read) ||
-        !ReadProtocol(db, key, read) || !ReadAnalysis(db, key, read))
+        !ReadProtocol(db, key, read) || !ReadAnalysis(db, key, read)) {
         return false;
+    }
     item = read;
     return true;
 }
@@ -367,13 +390,15 @@ bool ListProjectKeys(const CSqliteDb& db, std::vector<std::int64_t>& keys)
 
 bool WriteProjectFile(const CString& path, const std::vector<const CReagentItem*>& items)
 {
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
         return false;
+    }
     const auto populate = [&items](CSqliteDb& db) {
         std::int64_t key = 0;
         for (const CReagentItem* item : items) {
-            if (item != nullptr && !WriteProjectTables(db, key++, *item))
+            if (item != nullptr && !WriteProjectTables(db, key++, *item)) {
                 return false;
+            }
         }
         return true;
     };
@@ -396,16 +421,19 @@ int ReadProjectFile(const CString& path, std::vector<CReagentItem*>& items)
         return PROJECT_FILE_NOT_OURS;
     }
     std::vector<std::int64_t> keys;
-    if (!ListProjectKeys(db, keys))
+    if (!ListProjectKeys(db, keys)) {
         return PROJECT_FILE_DAMAGED;
+    }
     std::vector<std::unique_ptr<CReagentItem>> read;
     for (std::int64_t key : keys) {
         auto item = std::make_unique<CReagentItem>();
-        if (!ReadProjectTables(db, key, *item))
+        if (!ReadProjectTables(db, key, *item)) {
             return PROJECT_FILE_DAMAGED;
+        }
         read.push_back(std::move(item));
     }
-    for (auto& item : read)
+    for (auto& item : read) {
         items.push_back(item.release());
+    }
     return PROJECT_FILE_OK;
 }

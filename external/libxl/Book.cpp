@@ -62,8 +62,9 @@ Sheet* Book::addSheet(const char16_t* name)
 
 Sheet* Book::getSheet(int index) const
 {
-    if (index < 0 || index >= sheetCount())
+    if (index < 0 || index >= sheetCount()) {
         return nullptr;
+    }
     return m_sheets[index].get();
 }
 
@@ -79,8 +80,9 @@ Format* Book::addFormat(Format* initFormat)
 {
     const Format& init = initFormat ? *initFormat : *defaultFormat();
     Font* font = init.font();
-    if (font->owner() != this)
+    if (font->owner() != this) {
         font = addFont(font);
+    }
     auto format = std::unique_ptr<Format>(new Format(this, font));
     format->copyLayoutFrom(init);
     m_formats.push_back(std::move(format));
@@ -92,51 +94,63 @@ void Book::takeContentOf(Book& other)
     m_sheets = std::move(other.m_sheets);
     m_fonts = std::move(other.m_fonts);
     m_formats = std::move(other.m_formats);
-    for (auto& sheet : m_sheets)
+    for (auto& sheet : m_sheets) {
         sheet->m_book = this;
-    for (auto& font : m_fonts)
+    }
+    for (auto& font : m_fonts) {
         font->m_owner = this;
-    for (auto& format : m_formats)
+    }
+    for (auto& format : m_formats) {
         format->m_owner = this;
+    }
 }
 
 bool Book::load(const char16_t* filename)
 {
-    if (!filename || !*filename)
+    if (!filename || !*filename) {
         return fail("no file name");
+    }
     Book* staging = CreateBook();
-    if (!staging)
+    if (!staging) {
         return fail("out of memory");
+    }
     std::string error;
     const bool loaded = XlsxLoader(*staging).load(ToSystemPath(filename), error);
-    if (loaded)
+    if (loaded) {
         takeContentOf(*staging);
+    }
     staging->release();
-    if (!loaded)
+    if (!loaded) {
         return fail(error);
+    }
     m_error = "ok";
     return true;
 }
 
 bool Book::save(const char16_t* filename, bool /*useTempFile*/)
 {
-    if (!filename || !*filename)
+    if (!filename || !*filename) {
         return fail("no file name");
+    }
     const DWORD attributes = GetFileAttributes(filename);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return fail("the target is a folder");
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return fail("the target file is read-only");
+    }
     std::string bytes;
     std::string error;
     try {
-        if (!XlsxSaver(*this).write(bytes, error))
+        if (!XlsxSaver(*this).write(bytes, error)) {
             return fail(error);
+        }
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
     }
-    if (!ReplaceFileAtomically(filename, bytes.data(), bytes.size()))
+    if (!ReplaceFileAtomically(filename, bytes.data(), bytes.size())) {
         return fail("cannot write the file");
+    }
     m_error = "ok";
     return true;
 }

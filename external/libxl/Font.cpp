@@ -4,8 +4,9 @@ namespace libxl {
 
 void Font::setSize(int size)
 {
-    if (size >= 1 && size <= 409)
+    if (size >= 1 && size <= 409) {
         m_size = size;
+    }
 }
 
 void Font::copyFrom(const Font& other)

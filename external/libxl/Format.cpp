@@ -6,8 +6,9 @@ namespace libxl {
 
 bool Format::setFont(Font* font)
 {
-    if (!font || font->owner() != m_owner)
+    if (!font || font->owner() != m_owner) {
         return false;
+    }
     m_font = font;
     return true;
 }

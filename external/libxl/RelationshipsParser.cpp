@@ -4,13 +4,15 @@ namespace libxl {
 
 void RelationshipsParser::onStart(std::string_view name, Attributes attributes)
 {
-    if (name != "Relationship")
+    if (name != "Relationship") {
         return;
+    }
     const char* id = attribute(attributes, "Id");
     const char* target = attribute(attributes, "Target");
     const char* type = attribute(attributes, "Type");
-    if (id && target)
+    if (id && target) {
         m_relationships[id] = {target, type ? type : ""};
+    }
 }
 
 std::string RelationshipsParser::targetOfType(std::string_view typeSuffix) const
@@ -18,8 +20,9 @@ std::string RelationshipsParser::targetOfType(std::string_view typeSuffix) const
     for (const auto& [id, relationship] : m_relationships) {
         const std::string& type = relationship.type;
         if (type.size() >= typeSuffix.size() &&
-            type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0)
+            type.compare(type.size() - typeSuffix.size(), typeSuffix.size(), typeSuffix) == 0) {
             return relationship.target;
+        }
     }
     return {};
 }

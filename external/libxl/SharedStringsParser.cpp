@@ -30,8 +30,9 @@ void SharedStringsParser::onEnd(std::string_view name)
 
 void SharedStringsParser::onText(std::string_view text)
 {
-    if (m_inText)
+    if (m_inText) {
         m_current.append(text);
+    }
 }
 
 } // namespace libxl

@@ -10,40 +10,49 @@ namespace {
 
 bool IsTrue(const char* value, bool absent)
 {
-    if (!value)
+    if (!value) {
         return absent;
+    }
     return std::strcmp(value, "1") == 0 || std::strcmp(value, "true") == 0;
 }
 
 size_t IndexOf(const char* value)
 {
     size_t index = 0;
-    if (value)
+    if (value) {
         std::from_chars(value, value + std::strlen(value), index);
+    }
     return index;
 }
 
 AlignH AlignHOf(const char* value)
 {
-    if (!value)
+    if (!value) {
         return ALIGNH_GENERAL;
-    if (std::strcmp(value, "left") == 0)
+    }
+    if (std::strcmp(value, "left") == 0) {
         return ALIGNH_LEFT;
-    if (std::strcmp(value, "center") == 0 || std::strcmp(value, "centerContinuous") == 0)
+    }
+    if (std::strcmp(value, "center") == 0 || std::strcmp(value, "centerContinuous") == 0) {
         return ALIGNH_CENTER;
-    if (std::strcmp(value, "right") == 0)
+    }
+    if (std::strcmp(value, "right") == 0) {
         return ALIGNH_RIGHT;
+    }
     return ALIGNH_GENERAL;
 }
 
 AlignV AlignVOf(const char* value)
 {
-    if (!value)
+    if (!value) {
         return ALIGNV_BOTTOM;
-    if (std::strcmp(value, "top") == 0)
+    }
+    if (std::strcmp(value, "top") == 0) {
         return ALIGNV_TOP;
-    if (std::strcmp(value, "center") == 0)
+    }
+    if (std::strcmp(value, "center") == 0) {
         return ALIGNV_CENTER;
+    }
     return ALIGNV_BOTTOM;
 }
 
@@ -87,10 +96,11 @@ void StylesParser::onStart(std::string_view name, Attributes attributes)
 
 void StylesParser::onEnd(std::string_view name)
 {
-    if (name == "fonts" || name == "borders" || name == "cellXfs")
+    if (name == "fonts" || name == "borders" || name == "cellXfs") {
         m_section = {};
-    else if (name == "font" || name == "border" || name == "xf")
+    } else if (name == "font" || name == "border" || name == "xf") {
         m_inItem = false;
+    }
 }
 
 void StylesParser::onFontChild(std::string_view name, Attributes attributes)
@@ -104,8 +114,9 @@ void StylesParser::onFontChild(std::string_view name, Attributes attributes)
     } else if (name == "sz" && value) {
         double size = 0.0;
         std::from_chars(value, value + std::strlen(value), size);
-        if (size >= 1.0 && size <= 409.0)
+        if (size >= 1.0 && size <= 409.0) {
             font.size = static_cast<int>(std::lround(size));
+        }
     } else if (name == "name" && value) {
         font.face = value;
     }
@@ -116,14 +127,15 @@ void StylesParser::onBorderChild(std::string_view name, Attributes attributes)
     const char* style = attribute(attributes, "style");
     const bool drawn = style && std::strcmp(style, "none") != 0;
     BorderRecord& border = m_borders.back();
-    if (name == "left" || name == "start")
+    if (name == "left" || name == "start") {
         border.left = drawn;
-    else if (name == "right" || name == "end")
+    } else if (name == "right" || name == "end") {
         border.right = drawn;
-    else if (name == "top")
+    } else if (name == "top") {
         border.top = drawn;
-    else if (name == "bottom")
+    } else if (name == "bottom") {
         border.bottom = drawn;
+    }
 }
 
 } // namespace libxl

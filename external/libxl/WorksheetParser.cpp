@@ -20,10 +20,12 @@ bool ParseInt(const char* text, long long& value)
 
 bool ParseDouble(std::string_view text, double& value)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '+'))
+    while (!text.empty() && (text.front() == ' ' || text.front() == '+')) {
         text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
+    }
+    while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
+    }
     const auto [next, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && next == text.data() + text.size() && std::isfinite(value);
 }
@@ -65,8 +67,9 @@ void WorksheetParser::onStart(std::string_view name, Attributes attributes)
         readMerge(attributes);
     } else if (name == "sheetView") {
         const char* grid = attribute(attributes, "showGridLines");
-        if (grid && !IsTrue(grid))
+        if (grid && !IsTrue(grid)) {
             m_sheet.setDisplayGridlines(false);
+        }
     }
 }
 
@@ -85,8 +88,9 @@ void WorksheetParser::onEnd(std::string_view name)
 
 void WorksheetParser::onText(std::string_view text)
 {
-    if (!m_collecting)
+    if (!m_collecting) {
         return;
+    }
     (m_inInline ? m_inlineText : m_value).append(text);
 }
 
@@ -94,8 +98,9 @@ void WorksheetParser::startRow(Attributes attributes)
 {
     const char* number = attribute(attributes, "r");
     long long row = m_row + 2;
-    if (number && !ParseInt(number, row))
+    if (number && !ParseInt(number, row)) {
         row = 0;
+    }
     if (row < 1 || row > kMaxRows) {
         fail("row number out of range");
         return;
@@ -105,8 +110,9 @@ void WorksheetParser::startRow(Attributes attributes)
     const char* height = attribute(attributes, "ht");
     const char* custom = attribute(attributes, "customHeight");
     double points = 0.0;
-    if (height && (!custom || IsTrue(custom)) && ParseDouble(height, points))
+    if (height && (!custom || IsTrue(custom)) && ParseDouble(height, points)) {
         m_sheet.setRow(m_row, points);
+    }
 }
 
 void WorksheetParser::startCell(Attributes attributes)
@@ -131,8 +137,9 @@ void WorksheetParser::startCell(Attributes attributes)
     m_cellFormat = nullptr;
     long long style = 0;
     const char* styleText = attribute(attributes, "s");
-    if (styleText && ParseInt(styleText, style) && style > 0 && size_t(style) < m_formats.size())
+    if (styleText && ParseInt(styleText, style) && style > 0 && size_t(style) < m_formats.size()) {
         m_cellFormat = m_formats[size_t(style)];
+    }
     m_value.clear();
     m_inlineText.clear();
     m_hasInline = false;
@@ -173,8 +180,9 @@ void WorksheetParser::finishCell()
         }
         cell.type = CELLTYPE_NUMBER;
     }
-    if (cell.type == CELLTYPE_BLANK && !cell.format)
+    if (cell.type == CELLTYPE_BLANK && !cell.format) {
         return;
+    }
     m_sheet.touchCell(m_row, m_col) = std::move(cell);
 }
 
@@ -190,8 +198,9 @@ void WorksheetParser::readColumn(Attributes attributes)
         return;
     }
     // Some writers run the last range to the end of the sheet and beyond; the sheet ends at its limit.
-    if (last > kMaxCols)
+    if (last > kMaxCols) {
         last = kMaxCols;
+    }
     double width = Sheet::kDefaultColWidth;
     const char* widthText = attribute(attributes, "width");
     if (widthText && !ParseDouble(widthText, width)) {
@@ -210,8 +219,9 @@ void WorksheetParser::readMerge(Attributes attributes)
     }
     const std::string_view range(ref);
     const size_t colon = range.find(':');
-    if (colon == std::string_view::npos)
+    if (colon == std::string_view::npos) {
         return;
+    }
     int rowFirst = 0, colFirst = 0, rowLast = 0, colLast = 0;
     if (!ParseCellRef(range.substr(0, colon), rowFirst, colFirst) ||
         !ParseCellRef(range.substr(colon + 1), rowLast, colLast)) {

@@ -49,12 +49,15 @@ bool IsLow(char16_t c)
 
 int HexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
+    if (c >= u'0' && c <= u'9') {
         return c - u'0';
-    if (c >= u'a' && c <= u'f')
+    }
+    if (c >= u'a' && c <= u'f') {
         return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
+    }
+    if (c >= u'A' && c <= u'F') {
         return c - u'A' + 10;
+    }
     return -1;
 }
 
@@ -108,8 +111,9 @@ std::u16string FromUtf8(std::string_view text)
         }
         size_t j = 1;
         for (; j <= size_t(extra); ++j) {
-            if (i + j >= text.size() || (static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80)
+            if (i + j >= text.size() || (static_cast<unsigned char>(text[i + j]) & 0xC0) != 0x80) {
                 break;
+            }
             cp = (cp << 6) | (static_cast<unsigned char>(text[i + j]) & 0x3F);
         }
         if (j <= size_t(extra) || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -128,13 +132,15 @@ namespace {
 // The value of an _xHHHH_ escape starting at i, or -1.
 int EscapeAt(std::u16string_view text, size_t i)
 {
-    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_') {
         return -1;
+    }
     int value = 0;
     for (size_t k = 2; k < 6; ++k) {
         const int digit = HexValue(text[i + k]);
-        if (digit < 0)
+        if (digit < 0) {
             return -1;
+        }
         value = value * 16 + digit;
     }
     return value;
@@ -144,8 +150,9 @@ int EscapeAt(std::u16string_view text, size_t i)
 
 std::u16string DecodeXmlEscapes(std::u16string_view text)
 {
-    if (text.find(u"_x") == std::u16string_view::npos)
+    if (text.find(u"_x") == std::u16string_view::npos) {
         return std::u16string(text);
+    }
     std::u16string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -163,13 +170,15 @@ std::u16string DecodeXmlEscapes(std::u16string_view text)
 
 std::u16string ProtectLiteralEscapes(std::u16string_view text)
 {
-    if (text.find(u"_x") == std::u16string_view::npos)
+    if (text.find(u"_x") == std::u16string_view::npos) {
         return std::u16string(text);
+    }
     std::u16string out;
     out.reserve(text.size() + 7);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (EscapeAt(text, i) >= 0)
+        if (EscapeAt(text, i) >= 0) {
             out += u"_x005F";
+        }
         out += text[i];
     }
     return out;
@@ -183,16 +192,18 @@ bool ParseCellRef(std::string_view ref, int& row, int& col)
         c = c * 26 + (ref[i] - 'A' + 1);
         ++i;
     }
-    if (i == 0 || c > kMaxCols)
+    if (i == 0 || c > kMaxCols) {
         return false;
+    }
     long long r = 0;
     const size_t digits = i;
     while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9' && i - digits < 8) {
         r = r * 10 + (ref[i] - '0');
         ++i;
     }
-    if (i != ref.size() || i == digits || r < 1 || r > kMaxRows)
+    if (i != ref.size() || i == digits || r < 1 || r > kMaxRows) {
         return false;
+    }
     row = static_cast<int>(r - 1);
     col = static_cast<int>(c - 1);
     return true;
@@ -200,25 +211,30 @@ bool ParseCellRef(std::string_view ref, int& row, int& col)
 
 bool IsValidSheetName(std::u16string_view name)
 {
-    if (name.empty() || name.front() == u'\'' || name.back() == u'\'')
+    if (name.empty() || name.front() == u'\'' || name.back() == u'\'') {
         return false;
+    }
     size_t characters = 0;
     for (char16_t c : name) {
-        if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' || c == u'\\')
+        if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' || c == u'\\') {
             return false;
-        if (!IsLow(c))
+        }
+        if (!IsLow(c)) {
             ++characters;
+        }
     }
     return characters <= 31 && !SameSheetName(name, u"History");
 }
 
 bool SameSheetName(std::u16string_view a, std::u16string_view b)
 {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
             return false;
+        }
     }
     return true;
 }

@@ -35,16 +35,18 @@ std::string ResolvePart(const std::string& folder, const std::string& target)
         const size_t slash = std::min(joined.find('/', start), joined.size());
         const std::string segment = joined.substr(start, slash - start);
         if (segment == "..") {
-            if (!segments.empty())
+            if (!segments.empty()) {
                 segments.pop_back();
+            }
         } else if (!segment.empty() && segment != ".") {
             segments.push_back(segment);
         }
         start = slash + 1;
     }
     std::string resolved;
-    for (const std::string& segment : segments)
+    for (const std::string& segment : segments) {
         resolved += (resolved.empty() ? "" : "/") + segment;
+    }
     return resolved;
 }
 
@@ -81,36 +83,42 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
     std::string workbookPart = "xl/workbook.xml";
     if (zip.has("_rels/.rels")) {
         RelationshipsParser packageRels;
-        if (!packageRels.parse(zip, "_rels/.rels", error))
+        if (!packageRels.parse(zip, "_rels/.rels", error)) {
             return false;
+        }
         const std::string target = packageRels.targetOfType("/officeDocument");
-        if (!target.empty())
+        if (!target.empty()) {
             workbookPart = ResolvePart("", target);
+        }
     }
     if (!zip.has(workbookPart)) {
         error = "not a workbook (no " + workbookPart + ")";
         return false;
     }
     WorkbookPartParser workbook;
-    if (!workbook.parse(zip, workbookPart, error))
+    if (!workbook.parse(zip, workbookPart, error)) {
         return false;
+    }
     if (!workbook.sawWorkbook()) {
         error = "not a workbook";
         return false;
     }
     RelationshipsParser rels;
-    if (!rels.parse(zip, RelsPartOf(workbookPart), error))
+    if (!rels.parse(zip, RelsPartOf(workbookPart), error)) {
         return false;
+    }
     const std::string folder = FolderOf(workbookPart);
 
     SharedStringsParser sharedStrings;
     const std::string stringsTarget = rels.targetOfType("/sharedStrings");
-    if (!stringsTarget.empty() && !sharedStrings.parse(zip, ResolvePart(folder, stringsTarget), error))
+    if (!stringsTarget.empty() && !sharedStrings.parse(zip, ResolvePart(folder, stringsTarget), error)) {
         return false;
+    }
     const std::string stylesTarget = rels.targetOfType("/styles");
     m_formats.assign(1, nullptr);
-    if (!stylesTarget.empty() && !loadStyles(zip, ResolvePart(folder, stylesTarget), error))
+    if (!stylesTarget.empty() && !loadStyles(zip, ResolvePart(folder, stylesTarget), error)) {
         return false;
+    }
 
     for (const WorkbookPartParser::SheetEntry& entry : workbook.sheets()) {
         const auto found = rels.relationships().find(entry.relationshipId);
@@ -120,12 +128,14 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
         }
         // Chart sheets hold no cells; the program never reads them.
         const std::string& type = found->second.type;
-        if (type.size() >= 10 && type.compare(type.size() - 10, 10, "chartsheet") == 0)
+        if (type.size() >= 10 && type.compare(type.size() - 10, 10, "chartsheet") == 0) {
             continue;
+        }
         Sheet* sheet = m_book.appendSheet(FromUtf8(entry.name));
         WorksheetParser parser(*sheet, sharedStrings.strings(), m_formats);
-        if (!parser.parse(zip, ResolvePart(folder, found->second.target), error))
+        if (!parser.parse(zip, ResolvePart(folder, found->second.target), error)) {
             return false;
+        }
     }
     return true;
 }
@@ -133,8 +143,9 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
 bool XlsxLoader::loadStyles(ZipReader& zip, const std::string& part, std::string& error)
 {
     StylesParser styles;
-    if (!styles.parse(zip, part, error))
+    if (!styles.parse(zip, part, error)) {
         return false;
+    }
     std::vector<Font*> fonts;
     for (size_t i = 0; i < styles.fonts().size(); ++i) {
         const StylesParser::FontRecord& record = styles.fonts()[i];
@@ -149,8 +160,9 @@ bool XlsxLoader::loadStyles(ZipReader& zip, const std::string& part, std::string
     for (size_t i = 0; i < styles.cellFormats().size(); ++i) {
         const StylesParser::CellFormatRecord& record = styles.cellFormats()[i];
         Format* format = i == 0 ? m_book.defaultFormat() : m_book.addFormat();
-        if (record.font < fonts.size())
+        if (record.font < fonts.size()) {
             format->setFont(fonts[record.font]);
+        }
         format->setAlignH(record.alignH);
         format->setAlignV(record.alignV);
         format->setWrap(record.wrap);
@@ -161,8 +173,9 @@ bool XlsxLoader::loadStyles(ZipReader& zip, const std::string& part, std::string
             format->setBorderTop(border.top ? BORDERSTYLE_THIN : BORDERSTYLE_NONE);
             format->setBorderBottom(border.bottom ? BORDERSTYLE_THIN : BORDERSTYLE_NONE);
         }
-        if (i > 0)
+        if (i > 0) {
             m_formats.push_back(format);
+        }
     }
     return true;
 }

@@ -82,8 +82,9 @@ bool XlsxSaver::write(std::string& bytes, std::string& error)
         std::ifstream in(scratch, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
         written = in.good() || in.eof();
-        if (!written)
+        if (!written) {
             error = "cannot read the written workbook back";
+        }
     }
     fs::remove(scratch, ec);
     return written;
@@ -117,30 +118,36 @@ bool XlsxSaver::writeFile(const std::string& path, std::string& error)
 
 bool XlsxSaver::writeSheet(const Sheet& sheet, lxw_worksheet* worksheet)
 {
-    if (!sheet.m_gridlines)
+    if (!sheet.m_gridlines) {
         worksheet_gridlines(worksheet, LXW_HIDE_ALL_GRIDLINES);
+    }
     for (const Sheet::ColRange& range : sheet.m_cols) {
-        if (worksheet_set_column(worksheet, range.first, range.last, range.width, nullptr) != LXW_NO_ERROR)
+        if (worksheet_set_column(worksheet, range.first, range.last, range.width, nullptr) != LXW_NO_ERROR) {
             return false;
+        }
     }
     for (const auto& [row, height] : sheet.m_rowHeights) {
-        if (worksheet_set_row(worksheet, row, height, nullptr) != LXW_NO_ERROR)
+        if (worksheet_set_row(worksheet, row, height, nullptr) != LXW_NO_ERROR) {
             return false;
+        }
     }
     // Merges first: they write blanks into their cells, which the real cells below then replace.
     for (const Sheet::Merge& m : sheet.m_merges) {
-        if (m.rowFirst == m.rowLast && m.colFirst == m.colLast)
+        if (m.rowFirst == m.rowLast && m.colFirst == m.colLast) {
             continue;
+        }
         if (worksheet_merge_range(worksheet, m.rowFirst, m.colFirst, m.rowLast, m.colLast, "", nullptr) !=
-            LXW_NO_ERROR)
+            LXW_NO_ERROR) {
             return false;
+        }
     }
     std::string utf8;
     for (const auto& [row, cells] : sheet.m_rows) {
         for (const auto& [col, cell] : cells) {
             lxw_format* style = nullptr;
-            if (!styleOf(cell.format, style))
+            if (!styleOf(cell.format, style)) {
                 return false;
+            }
             lxw_error result = LXW_NO_ERROR;
             switch (cell.type) {
             case CELLTYPE_NUMBER:
@@ -158,12 +165,14 @@ bool XlsxSaver::writeSheet(const Sheet& sheet, lxw_worksheet* worksheet)
                 [[fallthrough]];
             default:
                 // An empty text cannot be stored as text; it keeps its format as a blank cell.
-                if (style)
+                if (style) {
                     result = worksheet_write_blank(worksheet, row, col, style);
+                }
                 break;
             }
-            if (result != LXW_NO_ERROR)
+            if (result != LXW_NO_ERROR) {
                 return false;
+            }
         }
     }
     return true;
@@ -172,15 +181,17 @@ bool XlsxSaver::writeSheet(const Sheet& sheet, lxw_worksheet* worksheet)
 bool XlsxSaver::styleOf(const Format* format, lxw_format*& style)
 {
     style = nullptr;
-    if (!format)
+    if (!format) {
         return true;
+    }
     const auto known = m_styleByFormat.find(format);
     if (known != m_styleByFormat.end()) {
         style = known->second;
         return true;
     }
-    if (!makeStyle(*format, style))
+    if (!makeStyle(*format, style)) {
         return false;
+    }
     m_styleByFormat.emplace(format, style);
     return true;
 }
@@ -195,29 +206,36 @@ bool XlsxSaver::makeStyle(const Format& format, lxw_format*& style)
     };
     const FormatKey key = keyOf(format);
     const FormatKey plain = keyOf(*m_book.defaultFormat());
-    if (key == plain)
+    if (key == plain) {
         return true;
+    }
     const auto known = m_styleByKey.find(key);
     if (known != m_styleByKey.end()) {
         style = known->second;
         return true;
     }
     style = workbook_add_format(m_workbook);
-    if (!style)
+    if (!style) {
         return false;
+    }
     const Font& font = *format.font();
     format_set_font_name(style, font.faceName().c_str());
     format_set_font_size(style, font.size());
-    if (font.bold())
+    if (font.bold()) {
         format_set_bold(style);
-    if (font.underline() == UNDERLINE_SINGLE)
+    }
+    if (font.underline() == UNDERLINE_SINGLE) {
         format_set_underline(style, LXW_UNDERLINE_SINGLE);
-    if (format.alignH() != ALIGNH_GENERAL)
+    }
+    if (format.alignH() != ALIGNH_GENERAL) {
         format_set_align(style, AlignHOf(format.alignH()));
-    if (format.alignV() != ALIGNV_BOTTOM)
+    }
+    if (format.alignV() != ALIGNV_BOTTOM) {
         format_set_align(style, AlignVOf(format.alignV()));
-    if (format.wrap())
+    }
+    if (format.wrap()) {
         format_set_text_wrap(style);
+    }
     format_set_left(style, BorderOf(format.borderLeft()));
     format_set_right(style, BorderOf(format.borderRight()));
     format_set_top(style, BorderOf(format.borderTop()));

@@ -24,16 +24,18 @@ std::string_view LocalName(const char* name)
 const char* XmlPartParser::attribute(Attributes attributes, std::string_view name)
 {
     for (int i = 0; attributes[i]; i += 2) {
-        if (LocalName(attributes[i]) == name)
+        if (LocalName(attributes[i]) == name) {
             return attributes[i + 1];
+        }
     }
     return nullptr;
 }
 
 void XmlPartParser::fail(std::string message)
 {
-    if (m_failure.empty())
+    if (m_failure.empty()) {
         m_failure = std::move(message);
+    }
     XML_StopParser(static_cast<XML_Parser>(m_parser), XML_FALSE);
 }
 
@@ -85,8 +87,9 @@ bool XmlPartParser::parse(ZipReader& zip, const std::string& part, std::string& 
         return XML_Parse(parser, data, static_cast<int>(size), XML_FALSE) == XML_STATUS_OK;
     };
     bool ok = zip.read(part, feed, error);
-    if (ok)
+    if (ok) {
         ok = XML_Parse(parser, "", 0, XML_TRUE) == XML_STATUS_OK;
+    }
     if (!m_failure.empty()) {
         error = part + ": " + m_failure;
         ok = false;

@@ -15,8 +15,9 @@ constexpr int kCaseInsensitive = 2;
 
 ZipReader::~ZipReader()
 {
-    if (m_zip)
+    if (m_zip) {
         unzClose(m_zip);
+    }
 }
 
 bool ZipReader::open(const std::string& path)
@@ -49,8 +50,9 @@ bool ZipReader::read(const std::string& part, const Sink& sink, std::string& err
             ok = false;
             break;
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         if (uint64_t(got) > m_budget) {
             error = "the workbook is too large";
             ok = false;

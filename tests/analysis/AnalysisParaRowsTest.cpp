@@ -97,8 +97,9 @@ TEST(AnalysisParaRowsCountTest, ChannelLinesFollowTheChannelRows)
     };
     for (const Case& c : cases) {
         CDataAnalysisPara para;
-        for (const char16_t* dye : c.dyes)
+        for (const char16_t* dye : c.dyes) {
             para.AddAmplifyPara(NewRow(dye, u"", 0.0));
+        }
         EXPECT_EQ(GetChannelLineCount(&para, c.nChannels), c.nExpectedLines)
             << c.dyes.size() << " rows, " << c.nChannels << " channels";
     }

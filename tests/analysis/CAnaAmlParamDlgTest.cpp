@@ -36,9 +36,11 @@ protected:
     // Every row in a manual mode other than 2, so an untouched Save changes nothing.
     void NoModeTwoRows()
     {
-        for (int i = 0; i < m_para.GetAmplifyParaCount(); ++i)
-            if (Row(i).nThresholdMode == 2)
+        for (int i = 0; i < m_para.GetAmplifyParaCount(); ++i) {
+            if (Row(i).nThresholdMode == 2) {
                 Row(i).nThresholdMode = 1;
+            }
+        }
     }
 
     CDataAnalysisPara m_para;
@@ -193,7 +195,8 @@ TEST_F(CAnaAmlParamDlgTest, LinesWithoutDyeOrTwiceTheSameTargetAreRefused)
         Click(shown, Dlg::kCancelId);
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(m_tips, (std::vector<CString>{u"The dye cannot be empty.", u"Two rows have the same dye and target."}));
+    EXPECT_EQ(m_tips,
+              (std::vector<CString>{u"The dye cannot be empty.", u"Two rows have the same dye and target."}));
     EXPECT_TRUE(m_para == before);
     EXPECT_EQ(dialog.m_bChanged, 0);
 }

@@ -41,8 +41,9 @@ TEST_F(CCrossSetDlgTest, GridShowsTheSquareWithoutTheTurbidityChannel)
         EXPECT_EQ(grid.GetCellText(4, 0), CString(u"Channel5"));
         EXPECT_EQ(grid.GetCellText(0, 3), CString(u"0.140"));
         EXPECT_EQ(grid.GetCellText(2, 2), CString(u"0.000"));
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             EXPECT_TRUE(grid.GetCell(i, i + 1)->bReadOnly) << i;
+        }
         Click(shown, Dlg::kCancelId);
     });
 }

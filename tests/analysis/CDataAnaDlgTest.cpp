@@ -59,8 +59,9 @@ TEST_F(CDataAnaDlgStandardCurveTest, ChannelRecalculationRedrawsOnlyThatChannel)
 {
     ASSERT_EQ(m_page.CalcStandardCurve(&m_doc), CStandardCurve::CALC_OK);
     m_page.m_chartStdCurve.series[1].bVisible = 1;
-    for (int w = 0; w < 5; ++w)
+    for (int w = 0; w < 5; ++w) {
         m_doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt += 1.0;
+    }
     m_doc.SetDataAnaChannelBtSelectState(0, 0);
     ASSERT_EQ(m_page.CalcChannelStandardCurve(&m_doc, 0), CStandardCurve::CALC_CHANNEL_OK);
     EXPECT_NEAR(Series(0).dIntercept, 34.3, 1e-9);

@@ -17,8 +17,9 @@ TEST(CMeltTemInfoTest, StartsAtZeroAndCopiesAllTenFields)
     fresh->~CMeltTemInfo();
 
     CMeltTemInfo source;
-    for (int i = 0; i < CMeltTemInfo::kFieldCount; ++i)
+    for (int i = 0; i < CMeltTemInfo::kFieldCount; ++i) {
         source.m_dValue[i] = 1.5 * (i + 1);
+    }
     const CMeltTemInfo copied(source);
     CMeltTemInfo assigned;
     assigned = source;

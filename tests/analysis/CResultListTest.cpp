@@ -70,15 +70,17 @@ protected:
         tube->SetSampleType(type);
         tube->SetSampleID(id);
         tube->SetSampleName(name);
-        for (int channel = 0; channel < 3; ++channel)
+        for (int channel = 0; channel < 3; ++channel) {
             tube->GetTargetInfo(channel)->SetBeSelected(1);
+        }
     }
 
     std::vector<CString> RowTexts(const CResultList::tagRowRef& row, int index)
     {
         std::vector<CString> texts;
-        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
             texts.push_back(CResultList::GetCellText(m_doc, row, index, column, 8));
+        }
         return texts;
     }
 
@@ -126,10 +128,11 @@ TEST_F(CResultListTest, CellsOfAKnownPlateInBothLanguages)
     InitSampleTypeNames();
     const std::vector<CString> chinese = RowTexts({kUnknownWell, 0}, 1);
     EXPECT_EQ(chinese[CResultList::COL_SAMPLE_TYPE], CString(u"未知样本"));
-    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
         if (column != CResultList::COL_SAMPLE_TYPE) {
             EXPECT_EQ(chinese[column], english[column]) << "column " << column;
         }
+    }
 }
 
 TEST_F(CResultListTest, ColumnTitlesAndWidths)
@@ -141,11 +144,13 @@ TEST_F(CResultListTest, ColumnTitlesAndWidths)
     const std::vector<CString> chinese = {
         u"序号", u"孔位", u"样本类型",   u"样本编号", u"通道",     u"靶标", u"Ct",   u"Tm1",
         u"Tm2",  u"浓度", u"标准品浓度", u"样本名称", u"项目名称", u"颜色", u"结论", u"备注"};
-    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
         EXPECT_EQ(CResultList::GetColumnTitle(column, &m_doc), english[column]) << column;
+    }
     m_language->SetLanguage(CLanguageInfo::kChinese);
-    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+    for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
         EXPECT_EQ(CResultList::GetColumnTitle(column, &m_doc), chinese[column]) << column;
+    }
 
     EXPECT_EQ(CResultList::GetCtColumnTitle(nullptr), CString(u"Tt"));
     m_doc.SetBeVEXAExperFile(1);
@@ -239,8 +244,9 @@ TEST_F(CResultListGridTest, ThresholdRefreshRewritesOnlyThatChannelsResults)
     std::vector<std::vector<CString>> before;
     for (int row = 0; row < m_result->m_list.GetRowCount(); ++row) {
         before.emplace_back();
-        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
             before.back().push_back(Cell(row, column));
+        }
     }
     // A new FAM threshold moved both FAM Ct values and the unknown's quantity.
     Target(kStandardWell, 0).m_dCt = 24.0;
@@ -253,9 +259,11 @@ TEST_F(CResultListGridTest, ThresholdRefreshRewritesOnlyThatChannelsResults)
     before[0][CResultList::COL_CT] = u"24.00";
     before[3][CResultList::COL_CT] = u"26.00";
     before[3][CResultList::COL_CALC_QUANTITY] = u"150.5";
-    for (int row = 0; row < m_result->m_list.GetRowCount(); ++row)
-        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column)
+    for (int row = 0; row < m_result->m_list.GetRowCount(); ++row) {
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
             EXPECT_EQ(Cell(row, column), before[row][column]) << "row " << row << " column " << column;
+        }
+    }
 
     m_language->SetLanguage(CLanguageInfo::kChinese);
     InitSampleTypeNames();
@@ -290,8 +298,9 @@ TEST_F(CResultListGridTest, RefreshRefusesWhatItCannotWalk)
                           {&noDocument, 0, CResultList::REFRESH_NO_DOCUMENT},
                           {&otherSize, 0, CResultList::REFRESH_BAD_WELL_COUNT},
                           {&m_state, 5, CResultList::REFRESH_OK}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(m_result->RefreshChannelRows(*c.state, c.channel), c.expected) << c.expected;
+    }
 
     m_result->SetResultListTitles(noOwner);
     EXPECT_EQ(m_result->m_list.GetColumnTitle(CResultList::COL_CT), CString(u"Tt"));
@@ -346,8 +355,9 @@ TEST(CResultListCtTest, CtTextKeepsTheListWindow)
     };
     const Case cases[] = {{1.0, u"1.00"},     {0.999, u"N/A"}, {0.0, u"N/A"},         {-1.0, u"N/A"},
                           {39.994, u"39.99"}, {40.0, u"N/A"},  {std::nan(""), u"N/A"}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CResultList::FormatCt(c.dCt, kCycles), CString(c.expected)) << c.dCt;
+    }
 }
 
 } // namespace

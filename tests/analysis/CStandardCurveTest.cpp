@@ -50,8 +50,9 @@ protected:
     void SetStandards(int channel, const std::vector<Standard>& standards, double unknownCt)
     {
         int well = 0;
-        for (const Standard& s : standards)
+        for (const Standard& s : standards) {
             SetWell(well++, SAMPLE_TYPE_STANDARD, channel, s.dCt, s.dQuantity);
+        }
         SetWell(kLastWell, SAMPLE_TYPE_UNKNOWN, channel, unknownCt);
     }
 
@@ -116,8 +117,9 @@ TEST_F(CStandardCurveTest, FitsTheAveragedStandardsAndQuantifiesTheUnknown)
          CStandardCurve::kNoQuantity},
     };
     for (const Case& c : cases) {
-        for (int w = 0; w < m_doc.GetTubeCount(); ++w)
+        for (int w = 0; w < m_doc.GetTubeCount(); ++w) {
             m_doc.GetTubeInfoAt(w)->Reset(CTubeInfo::RESET_ALL);
+        }
         SetStandards(0, c.standards, c.dUnknownCt);
         ASSERT_EQ(m_curve.Calculate(&m_doc), CStandardCurve::CALC_OK) << c.name;
         const ReplicateSet* set = m_curve.FindSet(0);
@@ -161,8 +163,9 @@ TEST_F(CStandardCurveTest, QuantitiesGoOnlyToSelectedTargetsOfOtherSamples)
 TEST_F(CStandardCurveTest, ChannelRecalculationLeavesOtherChannels)
 {
     SetStandards(0, kTenFold, 25.0);
-    for (int w = 0; w < 5; ++w)
+    for (int w = 0; w < 5; ++w) {
         SetWell(10 + w, SAMPLE_TYPE_STANDARD, 1, 30.0 - 3.0 * w, std::pow(10.0, w + 1));
+    }
     SetWell(kLastWell, SAMPLE_TYPE_UNKNOWN, 1, 24.0);
     ASSERT_EQ(m_curve.Calculate(&m_doc), CStandardCurve::CALC_OK);
     ASSERT_EQ(m_curve.GetSets().size(), 2u);
@@ -183,8 +186,9 @@ TEST_F(CStandardCurveTest, ChannelRecalculationLeavesOtherChannels)
     EXPECT_EQ(Target(kLastWell, 1).GetCalcValue(CDyeTargetInfo::CALC_QUANTITY), vicQuantity);
     EXPECT_EQ(m_curve.GetSets().back().nKey, 0) << "the recalculated set joins at the end";
 
-    for (int w = 0; w < 5; ++w)
+    for (int w = 0; w < 5; ++w) {
         Target(w, 0).m_dCt = 0.0;
+    }
     ASSERT_EQ(m_curve.CalculateChannel(&m_doc, 0), CStandardCurve::CALC_CHANNEL_OK);
     EXPECT_EQ(m_curve.FindSet(0), nullptr);
     EXPECT_EQ(Target(kLastWell, 0).m_bHasCalcQuantity, 0);

@@ -13,12 +13,14 @@ static_assert(sizeof(CTubeFullFluInfo) == 15 * sizeof(void*));
 
 void AllocateAll(CTubeFullFluInfo& record)
 {
-    for (auto*& series : record.m_pSeries)
+    for (auto*& series : record.m_pSeries) {
         series = new std::vector<double>[3] {
             {1.0, 2.0}, {3.0}, {}
         };
-    for (auto*& values : record.m_pValues)
+    }
+    for (auto*& values : record.m_pValues) {
         values = new double[4]{};
+    }
 }
 
 // The sanitizers check that every array, and every element of the growable arrays, is
@@ -44,10 +46,12 @@ TEST(CTubeFullFluInfoTest, ReportsAllAllocatedOnlyWhenEveryArrayIsThere)
     }
     record.Clear();
     EXPECT_EQ(record.BeAllAllocated(), 0);
-    for (auto* series : record.m_pSeries)
+    for (auto* series : record.m_pSeries) {
         EXPECT_EQ(series, nullptr);
-    for (auto* values : record.m_pValues)
+    }
+    for (auto* values : record.m_pValues) {
         EXPECT_EQ(values, nullptr);
+    }
     record.Clear();
     AllocateAll(record);
 }

@@ -68,16 +68,18 @@ TEST_F(CTurbidityParaDlgTest, RowsShowTheEntriesAndOnlyThem)
             [](CTurbidityParaDlg& shown) {
                 EXPECT_EQ(shown.GetWindowTextString(), CString(u"MOT Channel Adjust Parameters"));
                 const CString labels[] = {u"1", u"3", u"5", u"", u""}; // rows without an entry: empty
-                for (int row = 0; row < CTurbidityParaDlg::kRowCount; ++row)
+                for (int row = 0; row < CTurbidityParaDlg::kRowCount; ++row) {
                     EXPECT_EQ(shown.GetDlgItem(CTurbidityParaDlg::kLabelIds[row])->GetWindowTextString(),
                               labels[row]);
+                }
                 EXPECT_EQ(shown.m_rows[1].strDye, CString(u"VIC"));
                 EXPECT_EQ(Edit(shown, CTurbidityParaDlg::kAheadIds[1]).GetText(), CString(u"4"));
                 EXPECT_EQ(Edit(shown, CTurbidityParaDlg::kRatioIds[1]).GetText(), CString(u"1"));
                 // Only the adjusted dye's edits are open; rows without an entry stay closed.
-                for (int row = 0; row < CTurbidityParaDlg::kRowCount; ++row)
+                for (int row = 0; row < CTurbidityParaDlg::kRowCount; ++row) {
                     EXPECT_EQ(Edit(shown, CTurbidityParaDlg::kAheadIds[row]).IsWindowEnabled() != 0, row == 1)
                         << row;
+                }
                 EXPECT_FALSE(shown.GetDlgItem(CTurbidityParaDlg::kJudgeId)->IsWindowVisible());
                 shown.SendMessage(WM_COMMAND, IDCANCEL);
             }),

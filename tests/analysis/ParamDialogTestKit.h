@@ -53,8 +53,10 @@ protected:
 
     static CPoint CellPoint(const CMyLstCtrl& grid, int row, int col)
     {
-        const int x = grid.m_rcCells.left - grid.m_nHOffset + grid.GetColumnX(col) + grid.GetColumn(col)->nWidth / 2;
-        const int y = grid.m_rcCells.top - grid.m_nVOffset + grid.GetRowY(row) + grid.GetRowInfo(row)->nHeight / 2;
+        const int x =
+            grid.m_rcCells.left - grid.m_nHOffset + grid.GetColumnX(col) + grid.GetColumn(col)->nWidth / 2;
+        const int y =
+            grid.m_rcCells.top - grid.m_nVOffset + grid.GetRowY(row) + grid.GetRowInfo(row)->nHeight / 2;
         return CPoint(x, y);
     }
 
@@ -69,11 +71,13 @@ protected:
     {
         UiTestKit::DoubleClick(&grid, CellPoint(grid, row, col));
         UiTestKit::Pump();
-        if (!grid.m_edit.IsWindowVisible())
+        if (!grid.m_edit.IsWindowVisible()) {
             return false;
+        }
         UiTestKit::PressKey(VK_END);
-        for (int i = grid.m_edit.GetText().GetLength(); i > 0; --i)
+        for (int i = grid.m_edit.GetText().GetLength(); i > 0; --i) {
             UiTestKit::PressKey(VK_BACK);
+        }
         UiTestKit::TypeText(text);
         UiTestKit::PressKey(VK_RETURN);
         UiTestKit::Pump();
@@ -87,8 +91,9 @@ protected:
         edit.GetClientRect(&rect);
         UiTestKit::Click(&edit, rect.CenterPoint());
         UiTestKit::PressKey(VK_END);
-        for (int i = edit.GetText().GetLength(); i > 0; --i)
+        for (int i = edit.GetText().GetLength(); i > 0; --i) {
             UiTestKit::PressKey(VK_BACK);
+        }
         UiTestKit::TypeText(text);
         UiTestKit::Pump();
     }

@@ -23,8 +23,9 @@ inline void LoadStandardsRun(CExperimentData& doc, const std::vector<instrument:
 {
     ASSERT_EQ(reactions.size(), 24u);
     std::vector<std::vector<double>> lists;
-    for (const instrument::Reaction& r : reactions)
+    for (const instrument::Reaction& r : reactions) {
         lists.push_back(r.values);
+    }
     auto* row = new tagAnaAmplifyPara;
     row->nThresholdMode = 0;
     doc.GetAnalysisPara()->AddAmplifyPara(row);

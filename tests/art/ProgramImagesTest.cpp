@@ -34,8 +34,9 @@ std::map<std::string, ImageEntry> readManifest()
     std::ifstream manifest(sourceDir / "art" / "images.tsv");
     std::string line;
     while (std::getline(manifest, line)) {
-        if (line.empty() || line[0] == '#')
+        if (line.empty() || line[0] == '#') {
             continue;
+        }
         std::istringstream fields(line);
         ImageEntry entry;
         std::string source;
@@ -65,20 +66,24 @@ std::vector<std::string> imagesReferencedInCode()
 {
     std::vector<std::string> names;
     for (const char* folder : {"controls", "shell", "workspace", "setup", "analysis", "simple"}) {
-        if (!fs::is_directory(sourceDir / folder))
+        if (!fs::is_directory(sourceDir / folder)) {
             continue;
+        }
         for (const auto& file : fs::recursive_directory_iterator(sourceDir / folder)) {
-            if (file.path().extension() != ".cpp" && file.path().extension() != ".h")
+            if (file.path().extension() != ".cpp" && file.path().extension() != ".h") {
                 continue;
+            }
             std::ifstream in(file.path());
             const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            for (const std::string marker : {R"(BkPic\\)", "BkPic/"})
+            for (const std::string marker : {R"(BkPic\\)", "BkPic/"}) {
                 for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
                     const size_t start = at + marker.size();
                     const size_t end = text.find('"', start);
-                    if (end != std::string::npos)
+                    if (end != std::string::npos) {
                         names.push_back(text.substr(start, end - start));
+                    }
                 }
+            }
         }
     }
     return names;
@@ -91,8 +96,9 @@ TEST(ProgramImages, EveryStripHasItsFramesSideBySide)
     const auto manifest = readManifest();
     ASSERT_GT(manifest.size(), 40u);
     for (const auto& [name, entry] : manifest) {
-        if (fs::path(name).extension() != ".png")
+        if (fs::path(name).extension() != ".png") {
             continue;
+        }
         const auto bytes = readBytes(imageFolder / fs::u8path(name));
         ASSERT_GE(bytes.size(), 24u) << name << " is missing or not a PNG";
         EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << name;
@@ -118,8 +124,9 @@ TEST(ProgramImages, LoadingAnimationHasSeveralTimedFrames)
     ASSERT_EQ(gif.GetPropertyItem(Gdiplus::PropertyTagFrameDelay, size, item), Gdiplus::Ok);
     ASSERT_EQ(item->length, frames * sizeof(LONG));
     const LONG* delays = static_cast<const LONG*>(item->value);
-    for (UINT frame = 0; frame < frames; ++frame)
+    for (UINT frame = 0; frame < frames; ++frame) {
         EXPECT_GT(delays[frame], 0) << "frame " << frame;
+    }
 }
 
 TEST(ProgramImages, EveryImageTheCodeLoadsIsInTheProgramFolder)

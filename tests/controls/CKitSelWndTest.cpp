@@ -27,8 +27,9 @@ protected:
     }
     void Fill(int count)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             ASSERT_EQ(list.AddString(CString::FromUtf8("item " + std::to_string(i))), 0);
+        }
         UiTestKit::Pump();
     }
     // Screen-independent input: every point is in the list's client coordinates.
@@ -36,9 +37,11 @@ protected:
     std::vector<RecordingPage::Note> Chosen() const
     {
         std::vector<RecordingPage::Note> notes;
-        for (const auto& note : page.custom)
-            if (note.message == CKitSelWnd::kItemChosen)
+        for (const auto& note : page.custom) {
+            if (note.message == CKitSelWnd::kItemChosen) {
                 notes.push_back(note);
+            }
+        }
         return notes;
     }
     CMySelWnd list;
@@ -294,10 +297,11 @@ TEST_F(CKitSelWndTest, PressOutsideHidesTheListWithoutTellingTheOwnerAndHidingFr
         list.ShowWindow(SW_SHOW);
         Move(CPoint(100, 60)); // the list takes the mouse while shown
         EXPECT_EQ(CWnd::GetCapture(), &list);
-        if (right)
+        if (right) {
             UiTestKit::RButtonDown(&page, CPoint(5, 5));
-        else
+        } else {
             UiTestKit::LButtonDown(&page, CPoint(5, 5));
+        }
         UiTestKit::Pump();
         EXPECT_FALSE(list.IsWindowVisible()) << right;
         EXPECT_EQ(CWnd::GetCapture(), nullptr);

@@ -32,9 +32,11 @@ protected:
     std::vector<RecordingPage::Note> Changes() const
     {
         std::vector<RecordingPage::Note> notes;
-        for (const auto& note : page.custom)
-            if (note.message == CMyDateTimeCtrl::kDateChanged)
+        for (const auto& note : page.custom) {
+            if (note.message == CMyDateTimeCtrl::kDateChanged) {
                 notes.push_back(note);
+            }
+        }
         return notes;
     }
     CMyDateTimeCtrl picker;
@@ -54,15 +56,18 @@ TEST_F(CMyDateTimeCtrlTest, ShowsSetsAndClearsTheDate)
     EXPECT_EQ(image.GetPixel(0, 16), RGB(197, 197, 197));
     EXPECT_EQ(image.GetPixel(8, 16), RGB(197, 197, 197)) << "the check box's frame";
     EXPECT_EQ(image.GetPixel(16, 16), RGB(255, 255, 255)) << "the empty check box";
-    for (int x = 32; x < 140; ++x)
+    for (int x = 32; x < 140; ++x) {
         ASSERT_EQ(image.GetPixel(x, 16), RGB(255, 255, 255)) << x;
+    }
     picker.SetTime(&newYear);
     image = (UiTestKit::Pump(), UiTestKit::Render(&picker));
     EXPECT_EQ(image.GetPixel(8, 16), RGB(6, 145, 157)) << "a date ticks the box";
     bool written = false;
-    for (int x = 32; x < 140 && !written; ++x)
-        for (int y = 8; y < 24 && !written; ++y)
+    for (int x = 32; x < 140 && !written; ++x) {
+        for (int y = 8; y < 24 && !written; ++y) {
             written = image.GetPixel(x, y) != RGB(255, 255, 255);
+        }
+    }
     EXPECT_TRUE(written);
 }
 
@@ -113,11 +118,12 @@ TEST_F(CMyDateTimeCtrlTest, CalendarIconComesFromTheProgramFolder)
     UiTestKit::Pump();
     const CImage without = UiTestKit::Render(&bare);
     int differing = 0;
-    for (int x = 200 - 28; x < 200 - 10; ++x)
+    for (int x = 200 - 28; x < 200 - 10; ++x) {
         for (int y = 7; y < 25; ++y) {
             EXPECT_EQ(without.GetPixel(x, y), RGB(255, 255, 255));
             differing += with.GetPixel(x, y) != RGB(255, 255, 255);
         }
+    }
     EXPECT_GT(differing, 0);
 }
 

@@ -42,8 +42,9 @@ protected:
             } else if (key) {
                 UiTestKit::PressKey(key);
             }
-            if (!box.HasEnded())
+            if (!box.HasEnded()) {
                 box.EndDialog(-5);
+            }
         });
     }
 

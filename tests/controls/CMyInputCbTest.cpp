@@ -18,8 +18,9 @@ protected:
 
 TEST_F(CMyInputCbTest, TypingAndPickingWhileTheComboKeepsTheFocus)
 {
-    for (const char16_t* text : {u"Standard", u"Unknown", u"Blank"})
+    for (const char16_t* text : {u"Standard", u"Unknown", u"Blank"}) {
         EXPECT_EQ(combo.InsertString(99, text), 0);
+    }
     EXPECT_EQ(combo.InsertString(0, u"Blank"), CKitSelWnd::kDuplicate);
     combo.editNotify = 1;
     UiTestKit::Click(&combo, CPoint(40, 16)); // the text area: a caret, no list
@@ -84,8 +85,9 @@ TEST_F(CMyInputCbTest, ListClosesWhenTheFocusLeavesTheComboButNotForItsOwnList)
 
 TEST_F(CMyInputCbTest, DeletingTheCurrentTextEmptiesItAndReopensTheListShorter)
 {
-    for (const char16_t* text : {u"Standard", u"Unknown", u"Blank"})
+    for (const char16_t* text : {u"Standard", u"Unknown", u"Blank"}) {
         combo.InsertString(99, text);
+    }
     combo.SetText(u"Unknown", TRUE, TRUE);
     combo.SetFocus();
     combo.OpenDropDown();
@@ -97,10 +99,11 @@ TEST_F(CMyInputCbTest, DeletingTheCurrentTextEmptiesItAndReopensTheListShorter)
     UiTestKit::Pump();
     EXPECT_EQ(combo.GetText(), CString());
     ASSERT_EQ(Count(CMyCbSelWnd::kItemDeleting), 1u);
-    for (const auto& note : page.custom)
+    for (const auto& note : page.custom) {
         if (note.message == CMyCbSelWnd::kItemDeleting) {
             EXPECT_EQ(note.wParam, WPARAM(1));
         }
+    }
     EXPECT_EQ(combo.list.GetCount(), 2);
     EXPECT_TRUE(combo.list.IsWindowVisible());
     EXPECT_EQ(combo.listHeight, 82);

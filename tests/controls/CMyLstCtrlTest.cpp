@@ -51,8 +51,9 @@ protected:
                       Grid::kDone);
             grid->GetColumn(col)->nWidth = width;
         }
-        for (int row = 0; row < rows; ++row)
+        for (int row = 0; row < rows; ++row) {
             ASSERT_EQ(grid->InsertRow(row), Grid::kDone);
+        }
         UiTestKit::Pump();
     }
     // The middle of a visible cell, in the grid's client coordinates.
@@ -79,16 +80,19 @@ protected:
     std::vector<RecordingPage::Note> Notes(UINT message) const
     {
         std::vector<RecordingPage::Note> notes;
-        for (const auto& note : page.custom)
-            if (note.message == message)
+        for (const auto& note : page.custom) {
+            if (note.message == message) {
                 notes.push_back(note);
+            }
+        }
         return notes;
     }
     std::vector<CString> ColumnTexts(int col) const
     {
         std::vector<CString> texts;
-        for (int row = 0; row < grid->GetRowCount(); ++row)
+        for (int row = 0; row < grid->GetRowCount(); ++row) {
             texts.push_back(grid->GetCellText(row, col));
+        }
         return texts;
     }
 
@@ -177,8 +181,9 @@ TEST_F(CMyLstCtrlTest, EveryOperationAnswersWithItsCode)
         {"SetEditFont", [&] { return grid->SetEditFont(u"Arial", 15, 400, 1); }, Grid::kFontToEdit},
         {"FitRowsToHeight", [&] { return grid->FitRowsToHeight(); }, Grid::kDone},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(c.run(), c.expected) << c.call;
+    }
     EXPECT_TRUE(page.custom.empty());
     EXPECT_EQ(grid->GetCellText(0, 7), CString());
     EXPECT_EQ(grid->GetColumnTitle(-1), CString());
@@ -251,8 +256,9 @@ TEST_F(CMyLstCtrlTest, DeleteRowsRemovesEachListedRowOnce)
     Build(1, 0);
     for (const auto& c : cases) {
         grid->DeleteAllRows(FALSE);
-        for (int row = 0; row < 5; ++row)
+        for (int row = 0; row < 5; ++row) {
             grid->InsertRow(row);
+        }
         grid->SetRowNumbers(0, 0);
         EXPECT_EQ(grid->DeleteRows(c.rows, FALSE), Grid::kDone);
         EXPECT_EQ(ColumnTexts(0), c.left);
@@ -266,8 +272,9 @@ TEST_F(CMyLstCtrlTest, RowsShareTheCellAreaWithTheRemainderLast)
     Build(2, 7);
     ASSERT_EQ(grid->m_rcCells.Height(), 200);
     ASSERT_EQ(grid->FitRowsToHeight(), Grid::kDone);
-    for (int row = 0; row < 6; ++row)
+    for (int row = 0; row < 6; ++row) {
         EXPECT_EQ(grid->GetRowInfo(row)->nHeight, 28);
+    }
     EXPECT_EQ(grid->GetRowInfo(6)->nHeight, 32);
     EXPECT_EQ(grid->m_nRowHeight, 28);
     grid->InsertRowEx(7, 28, FALSE);
@@ -463,8 +470,9 @@ TEST_F(CMyLstCtrlLargeTest, ViewStaysValidWhenTheTableShrinksUnderIt)
     EXPECT_EQ(Current().colOverhang, 0);
 
     std::vector<int> last50;
-    for (int row = 150; row < 200; ++row)
+    for (int row = 150; row < 200; ++row) {
         last50.push_back(row);
+    }
     ASSERT_EQ(grid->DeleteRows(last50, FALSE), Grid::kDone);
     EXPECT_GE(grid->m_nFirstRow, 0);
     EXPECT_LE(grid->m_nLastRow, 149);
@@ -590,8 +598,9 @@ TEST_F(CMyLstCtrlTest, AGridThatIsNotEditableIgnoresTheMouse)
     grid->GetColumn(0)->bCheckColumn = 1;
     grid->GetColumn(1)->bTextEditable = 1;
     grid->DeleteAllRows(FALSE);
-    for (int row = 0; row < 30; ++row)
+    for (int row = 0; row < 30; ++row) {
         grid->InsertRow(row);
+    }
     grid->m_bEditable = 0;
     Click(1, 0);
     Click(1, 1);
@@ -653,15 +662,17 @@ protected:
         tagColumnInfo* combo = grid->GetColumn(2);
         combo->bComboColumn = 1;
         combo->bNotifyChange = 1;
-        for (const char16_t* item : {u"Standard", u"Unknown", u"NTC"})
+        for (const char16_t* item : {u"Standard", u"Unknown", u"NTC"}) {
             combo->items.AddTail(item);
+        }
         tagNumLimit rule = GridNumLimit();
         rule.bIntegerOnly = 1;
         rule.bCheckMin = 1;
         rule.dMin = 1.0;
         grid->DeleteAllRows(FALSE);
-        for (int row = 0; row < 5; ++row)
+        for (int row = 0; row < 5; ++row) {
             grid->InsertRow(row);
+        }
         grid->SetColumnNumLimit(rule, 1);
         UiTestKit::Pump();
     }
@@ -855,8 +866,9 @@ TEST_F(CMyLstCtrlEditTest, ColourCellsOpenThePickerAndTakeTheChosenColour)
         {CColorSelectDlg::PackCell(1, -1), 0x123456, Grid::kColourColumnBeyond},
         {CColorSelectDlg::PackCell(0, 3), 0x123456, Grid::kDone},
     };
-    for (const auto& a : answers)
+    for (const auto& a : answers) {
         EXPECT_EQ(grid->SendMessage(CColorSelectDlg::kColourChosen, a.colour, a.cell), a.result) << a.cell;
+    }
     UiTestKit::Pump();
     EXPECT_EQ(Notes(Grid::kCellChanged).size(), 2u);
 }
@@ -875,9 +887,10 @@ TEST(CMyLstCtrlPopupTest, ThePickerGoesBelowTheSwatchWhereItFits)
         {{1800, 500, 1820, 520}, CRect(1566, 225, 1821, 500)}, // right-aligned, and above where it fits
         {{1800, 950, 1820, 970}, CRect(1566, 675, 1821, 950)}, // the bottom-right corner
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CMyLstCtrl::PopupRect(c.swatch, 255, 275, work), c.expected)
             << c.swatch.left << "," << c.swatch.top;
+    }
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -910,8 +923,9 @@ TEST_F(CMyLstCtrlTest, PaintShowsTheHeaderAlternateRowsAndTheSelection)
         {"grid line under row 0", {40, 40 + 27}, 0xD8D8D8},
         {"below the rows", {40, 40 + 5 * 28 + 14}, 0xFEFFFF},
     };
-    for (const auto& p : pixels)
+    for (const auto& p : pixels) {
         EXPECT_EQ(image.GetPixel(p.point.x, p.point.y), p.colour) << p.where;
+    }
 }
 
 } // namespace

@@ -91,8 +91,9 @@ TEST_F(CMyNewCbTest, EnterAndEscapeDoNothing)
     combo.SetCurSel(0, TRUE, TRUE);
     combo.SetFocus();
     page.custom.clear();
-    for (UINT key : {VK_RETURN, VK_ESCAPE})
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) {
         UiTestKit::PressKey(key);
+    }
     UiTestKit::Pump();
     EXPECT_TRUE(page.custom.empty());
     EXPECT_EQ(combo.GetText(), CString(u"FAM"));
@@ -174,8 +175,9 @@ TEST_F(CMyNewCbTest, ComboNearTheBottomOpensAboveOrScrolls)
         SCOPED_TRACE(c.name);
         combo.DestroyWindow();
         Place(CRect(10, c.top, 210, c.top + 32));
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) {
             combo.list.AddString(CString::FromUtf8("item " + std::to_string(i)), FALSE);
+        }
         combo.ShowDropDown();
         UiTestKit::Pump();
         EXPECT_EQ(ListOnScreen(), c.list);
@@ -200,9 +202,11 @@ TEST_F(CMyNewCbTest, ArrowIsFilledOrAChevronThatTurnsWithTheList)
         UiTestKit::Pump();
         const CImage image = UiTestKit::Render(&combo);
         int n = 0;
-        for (int x = combo.buttonStrip.left; x < combo.buttonStrip.right; ++x)
-            for (int y = combo.buttonStrip.top; y < combo.buttonStrip.bottom; ++y)
+        for (int x = combo.buttonStrip.left; x < combo.buttonStrip.right; ++x) {
+            for (int y = combo.buttonStrip.top; y < combo.buttonStrip.bottom; ++y) {
                 n += image.GetPixel(x, y) == colour;
+            }
+        }
         return n;
     };
     combo.Invalidate();

@@ -31,8 +31,9 @@ void PutOnClipboard(const CString& text)
 
 CString ClipboardText()
 {
-    if (!OpenClipboard(nullptr))
+    if (!OpenClipboard(nullptr)) {
         return u"<busy>";
+    }
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     const CString text = data ? CString(static_cast<const char16_t*>(GlobalLock(data))) : CString(u"<none>");
     CloseClipboard();
@@ -65,8 +66,9 @@ protected:
         CClientDC dc(&edit);
         dc.SelectObject(&edit.font);
         std::vector<int> result;
-        for (int i = 0; i < text.GetLength(); ++i)
+        for (int i = 0; i < text.GetLength(); ++i) {
             result.push_back(dc.GetTextExtent(text.Mid(i, 1)).cx);
+        }
         return result;
     }
 
@@ -74,8 +76,9 @@ protected:
     {
         const std::vector<int> w = CharacterWidths(edit.GetText());
         int sum = 0;
-        for (int i = std::max(from, 0); i <= to; ++i)
+        for (int i = std::max(from, 0); i <= to; ++i) {
             sum += w[static_cast<size_t>(i)];
+        }
         return sum;
     }
 
@@ -111,8 +114,9 @@ protected:
         EXPECT_EQ(edit.lastVisible, length - 1) << where;
         EXPECT_EQ(edit.rightClip, 0) << where;
         int first = length - 1;
-        while (first > 0 && Sum(first, length - 1) < edit.areaWidth)
+        while (first > 0 && Sum(first, length - 1) < edit.areaWidth) {
             --first;
+        }
         EXPECT_EQ(edit.firstVisible, first) << where;
         EXPECT_EQ(edit.leftClip, Sum(first, length - 1) - edit.areaWidth) << where;
     }
@@ -121,9 +125,11 @@ protected:
     {
         UiTestKit::Pump();
         std::vector<RecordingPage::Note> found;
-        for (const auto& note : page.custom)
-            if (note.message == message)
+        for (const auto& note : page.custom) {
+            if (note.message == message) {
                 found.push_back(note);
+            }
+        }
         return found;
     }
 
@@ -156,8 +162,9 @@ TEST_F(CMyNewEditTest, TypingMovingAndDeletingKeepTextCaretAndViewInStep)
          true},
         {"three to the left",
          [] {
-             for (int i = 0; i < 3; ++i)
+             for (int i = 0; i < 3; ++i) {
                  UiTestKit::PressKey(VK_LEFT);
+             }
          },
          kMixed.View().data(), length - 4, true},
         {"backspace keeps the right end in place", [] { UiTestKit::PressKey(VK_BACK); },
@@ -166,36 +173,41 @@ TEST_F(CMyNewEditTest, TypingMovingAndDeletingKeepTextCaretAndViewInStep)
          u"Ct 样本 A1-B12 名称 17.5AM", length - 5, true},
         {"far left brings the start into view",
          [] {
-             for (int i = 0; i < 40; ++i)
+             for (int i = 0; i < 40; ++i) {
                  UiTestKit::PressKey(VK_LEFT);
+             }
          },
          u"Ct 样本 A1-B12 名称 17.5AM", -1, false},
         {"typing at the start", [] { UiTestKit::TypeText(u"新"); }, u"新Ct 样本 A1-B12 名称 17.5AM", 0,
          false},
         {"up, down, home and end do nothing",
          [] {
-             for (UINT key : {VK_UP, VK_DOWN, VK_HOME, VK_END})
+             for (UINT key : {VK_UP, VK_DOWN, VK_HOME, VK_END}) {
                  UiTestKit::PressKey(key);
+             }
          },
          u"新Ct 样本 A1-B12 名称 17.5AM", 0, false},
         {"far right shows the end again",
          [] {
-             for (int i = 0; i < 40; ++i)
+             for (int i = 0; i < 40; ++i) {
                  UiTestKit::PressKey(VK_RIGHT);
+             }
          },
          u"新Ct 样本 A1-B12 名称 17.5AM", length - 2, true},
         {"delete at the end removes nothing", [] { UiTestKit::PressKey(VK_DELETE); },
          u"新Ct 样本 A1-B12 名称 17.5AM", length - 2, true},
         {"backspace to two characters",
          [=] {
-             for (int i = 0; i < length - 3; ++i)
+             for (int i = 0; i < length - 3; ++i) {
                  UiTestKit::PressKey(VK_BACK);
+             }
          },
          u"新C", 1, true},
         {"backspace past the start removes nothing more",
          [] {
-             for (int i = 0; i < 4; ++i)
+             for (int i = 0; i < 4; ++i) {
                  UiTestKit::PressKey(VK_BACK);
+             }
          },
          u"", -1, false},
     };
@@ -204,8 +216,9 @@ TEST_F(CMyNewEditTest, TypingMovingAndDeletingKeepTextCaretAndViewInStep)
         EXPECT_EQ(edit.GetText(), CString(step.text)) << step.name;
         EXPECT_EQ(edit.caretIndex, step.caret) << step.name;
         ExpectViewFills(step.name);
-        if (step.endShown && Sum(0, edit.GetText().GetLength() - 1) > edit.areaWidth)
+        if (step.endShown && Sum(0, edit.GetText().GetLength() - 1) > edit.areaWidth) {
             ExpectEndShown(step.name);
+        }
         if (!step.endShown && !edit.GetText().IsEmpty()) {
             EXPECT_EQ(edit.firstVisible, 0) << step.name;
             EXPECT_EQ(edit.leftClip, 0) << step.name;
@@ -226,8 +239,9 @@ TEST_F(CMyNewEditTest, TypingPastTheRightEdgeClipsTheFirstCharacterAndShowsTheNe
     for (char16_t ch : kMixed.View()) {
         UiTestKit::TypeText(CString(std::u16string(1, ch)));
         typed += CString(std::u16string(1, ch));
-        if (Sum(0, typed.GetLength() - 1) >= edit.areaWidth)
+        if (Sum(0, typed.GetLength() - 1) >= edit.areaWidth) {
             break;
+        }
     }
     ExpectViewFills("at the edge");
     ExpectEndShown("at the edge");
@@ -317,8 +331,9 @@ TEST_F(CMyNewEditTest, AClickPutsTheCaretBesideTheNearerEdgeOfACharacter)
     auto lastMostlyShown = [&] {
         return edit.rightClip > 0 && edit.rightClip < Sum(edit.lastVisible, edit.lastVisible) / 2 - 1;
     };
-    for (int i = 0; i < 100 && !lastMostlyShown(); ++i)
+    for (int i = 0; i < 100 && !lastMostlyShown(); ++i) {
         edit.ScrollBy(1, TRUE, FALSE);
+    }
     ASSERT_TRUE(lastMostlyShown());
     const int last = edit.lastVisible;
     UiTestKit::Click(&page, InPage(edit, CPoint(left + edit.areaWidth - 1, 15)));
@@ -385,8 +400,9 @@ TEST_F(CMyNewEditTest, ControlCharactersAreNotTyped)
 {
     edit.SetFocus();
     UiTestKit::TypeText(u"A");
-    for (UINT ch : {1u, 2u, 9u, 10u, 13u, 27u, 127u})
+    for (UINT ch : {1u, 2u, 9u, 10u, 13u, 27u, 127u}) {
         edit.SendMessage(WM_CHAR, ch, 1);
+    }
     EXPECT_EQ(edit.GetText(), CString(u"A"));
 }
 
@@ -399,14 +415,17 @@ TEST_F(CMyNewEditTest, PasswordModeDrawsDotsNineApartAndNeverTheText)
         return UiTestKit::Render(&edit);
     };
     CImage first = render(u"580739");
-    for (int i = 0; i < edit.widths.GetCount(); ++i)
+    for (int i = 0; i < edit.widths.GetCount(); ++i) {
         EXPECT_EQ(*edit.widths.GetAt(i), 9);
+    }
     CImage second = render(u"WWW名称X");
     CImage third = render(u"abc");
     int differing = 0;
-    for (int y = 0; y < first.GetHeight(); ++y)
-        for (int x = 0; x < first.GetWidth(); ++x)
+    for (int y = 0; y < first.GetHeight(); ++y) {
+        for (int x = 0; x < first.GetWidth(); ++x) {
             differing += first.GetPixel(x, y) != second.GetPixel(x, y);
+        }
+    }
     EXPECT_EQ(differing, 0) << "six characters look the same whatever they are";
 
     // Three dots 9 pixels apart, the first at x 1 of the text, in the dot colour.
@@ -414,10 +433,11 @@ TEST_F(CMyNewEditTest, PasswordModeDrawsDotsNineApartAndNeverTheText)
     const int middle = 15;
     for (int dot = 0; dot < 4; ++dot) {
         const COLORREF centre = third.GetPixel(left + 1 + dot * 9 + 2, middle);
-        if (dot < 3)
+        if (dot < 3) {
             EXPECT_EQ(centre, RGB(0x39, 0x45, 0x65)) << "dot " << dot;
-        else
+        } else {
             EXPECT_EQ(centre, RGB(255, 255, 255)) << "no fourth dot";
+        }
     }
 }
 
@@ -481,8 +501,9 @@ TEST_F(CMyNewEditTest, TheSelectionIsDrawnInTheSelectionColoursOfTheState)
     CImage image = UiTestKit::Render(&edit);
     const int left = edit.borderWidth + edit.leftMargin;
     int selectionBackground = 0;
-    for (int x = left; x < left + Sum(0, 3); ++x)
+    for (int x = left; x < left + Sum(0, 3); ++x) {
         selectionBackground += image.GetPixel(x, edit.caretY + 1) == 0xDBD37E;
+    }
     EXPECT_GT(selectionBackground, Sum(0, 3) / 2);
     EXPECT_EQ(image.GetPixel(left + Sum(0, 3) + 3, 15), RGB(255, 255, 255))
         << "nothing selected after the text";
@@ -609,8 +630,9 @@ public:
             editor->ShowWindow(SW_HIDE);
             commits.push_back(editor->GetText());
         }
-        if (message == CMyNewEdit::kInPlaceEnded)
+        if (message == CMyNewEdit::kInPlaceEnded) {
             commits.push_back(editor->GetText());
+        }
         return RecordingPage::WindowProc(message, wParam, lParam);
     }
 };
@@ -690,8 +712,9 @@ TEST_F(CMyNewEditTest, EnterAndEscReachTheDialogOnlyWhenTheEditLeavesThemToIt)
             field.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, kNarrow, &dialog, kEditId);
             field.SetFocus();
             UiTestKit::PressKey(c.key);
-            if (!dialog.HasEnded())
+            if (!dialog.HasEnded()) {
                 dialog.EndDialog(-2);
+            }
             field.DestroyWindow();
         });
         CDialogEx dialog(130);

@@ -29,17 +29,20 @@ protected:
         list.notifyOwner = 1;
         ASSERT_TRUE(list.Create(130, &page));
         list.MoveWindow(50, 50, 200, 202);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             list.AddString(CString::FromUtf8("item " + std::to_string(i)), FALSE);
+        }
         list.ShowWindow(showCommand);
         UiTestKit::Pump();
     }
     std::vector<RecordingPage::Note> Notes(UINT message) const
     {
         std::vector<RecordingPage::Note> notes;
-        for (const auto& note : page.custom)
-            if (note.message == message)
+        for (const auto& note : page.custom) {
+            if (note.message == message) {
                 notes.push_back(note);
+            }
+        }
         return notes;
     }
     RecordingPage other;

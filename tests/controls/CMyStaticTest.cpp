@@ -59,13 +59,16 @@ TEST_F(CMyStaticTest, AMultiLineTextIsCentredVertically)
     CImage image = UiTestKit::Render(&label);
     int firstInk = -1;
     int lastInk = -1;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
             if (GetRValue(image.GetPixel(x, y)) < 128) {
-                if (firstInk < 0)
+                if (firstInk < 0) {
                     firstInk = y;
+                }
                 lastInk = y;
             }
+        }
+    }
     ASSERT_GE(firstInk, 0);
     EXPECT_GT(firstInk, 20);
     EXPECT_NEAR(firstInk, image.GetHeight() - 1 - lastInk, 8);

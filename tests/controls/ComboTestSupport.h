@@ -41,8 +41,9 @@ protected:
     }
     void Fill(std::initializer_list<const char16_t*> texts)
     {
-        for (const char16_t* text : texts)
+        for (const char16_t* text : texts) {
             combo.list.AddString(text, FALSE);
+        }
     }
     CRect ListOnScreen()
     {
@@ -53,8 +54,9 @@ protected:
     size_t Count(UINT message) const
     {
         size_t n = 0;
-        for (const auto& note : page.custom)
+        for (const auto& note : page.custom) {
             n += note.message == message;
+        }
         return n;
     }
     // Clicks at a point of the open list, in its client coordinates.

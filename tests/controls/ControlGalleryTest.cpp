@@ -21,8 +21,9 @@ namespace {
 TEST(ControlGalleryTest, EveryControlInEveryState)
 {
     const char* target = std::getenv("AMPLORA_GALLERY_PNG");
-    if (!target)
+    if (!target) {
         GTEST_SKIP() << "set AMPLORA_GALLERY_PNG to save the gallery";
+    }
     UiTestKit::Start();
     const CString pic = CString::FromUtf8(AMPLORA_PROGRAM_DIR "/BkPic/");
     GalleryPage page;
@@ -92,8 +93,9 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
             sw->checked = checked;
             sw->textGap = 4;
             sw->Create(u"Switch", WS_VISIBLE, CRect(cx, 300, cx + 95, 325), &page, id++);
-            if (state == 4)
+            if (state == 4) {
                 sw->EnableWindow(FALSE);
+            }
             controls.push_back(std::move(square));
             controls.push_back(std::move(circle));
             controls.push_back(std::move(sw));
@@ -111,8 +113,9 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
 
         for (CWnd* w : std::initializer_list<CWnd*>{plain.get(), teal.get(), grey.get(), icon.get(),
                                                     rounded.get(), caption.get(), split.get(), tab.get(),
-                                                    running.get(), lamp.get(), roundedLabel.get()})
+                                                    running.get(), lamp.get(), roundedLabel.get()}) {
             w->Invalidate();
+        }
         controls.push_back(std::move(plain));
         controls.push_back(std::move(teal));
         controls.push_back(std::move(grey));
@@ -136,8 +139,9 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
         box.EndDialog(IDCANCEL);
     });
     ShowQuery(u"The run was interrupted by a power failure. Resume it from where it stopped?");
-    for (auto& c : controls)
+    for (auto& c : controls) {
         c->DestroyWindow();
+    }
     page.DestroyWindow();
     UiTestKit::Pump();
 }
@@ -148,8 +152,9 @@ TEST(ControlGalleryTest, EveryControlInEveryState)
 TEST(ControlGalleryTest, EditsInEveryState)
 {
     const char* target = std::getenv("AMPLORA_GALLERY_PNG");
-    if (!target)
+    if (!target) {
         GTEST_SKIP() << "set AMPLORA_GALLERY_PNG to save the gallery";
+    }
     UiTestKit::Start();
     GalleryPage page;
     ASSERT_TRUE(
@@ -197,18 +202,22 @@ TEST(ControlGalleryTest, EditsInEveryState)
             focused->selCount = 12;
         }
     }
-    for (auto& edit : edits)
+    for (auto& edit : edits) {
         edit->Invalidate();
+    }
     UiTestKit::Pump();
-    if (const char* wait = std::getenv("AMPLORA_GALLERY_WAIT_MS"))
+    if (const char* wait = std::getenv("AMPLORA_GALLERY_WAIT_MS")) {
         UiTestKit::PumpUntil([] { return false; }, static_cast<DWORD>(std::atoi(wait)));
+    }
     EXPECT_TRUE(UiTestKit::Render(&page).Save(CString::FromUtf8(std::string(target) + ".edits.render.png")) ==
                 S_OK);
     EXPECT_TRUE(UiTestKit::SaveScreen(CString::FromUtf8(std::string(target) + ".edits.png")));
-    for (auto& edit : edits)
+    for (auto& edit : edits) {
         std::printf("edit %d: [%s]\n", edit->GetDlgCtrlID(), edit->GetText().ToUtf8().c_str());
-    for (auto& edit : edits)
+    }
+    for (auto& edit : edits) {
         edit->DestroyWindow();
+    }
     page.DestroyWindow();
     UiTestKit::Pump();
 }

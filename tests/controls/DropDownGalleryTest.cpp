@@ -38,8 +38,9 @@ const Language kLanguages[] = {
 TEST(DropDownGalleryTest, OpenScrolledListsEachComboAndTheDatePicker)
 {
     const char* target = std::getenv("AMPLORA_DROPDOWN_PNG");
-    if (!target)
+    if (!target) {
         GTEST_SKIP() << "set AMPLORA_DROPDOWN_PNG to save the gallery";
+    }
     UiTestKit::Start();
     g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
     SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR)); // the calendar mark
@@ -66,11 +67,12 @@ TEST(DropDownGalleryTest, OpenScrolledListsEachComboAndTheDatePicker)
             editable.InsertString(99, item, FALSE);
         }
         // Owners give the frame and background their opacity, as the program's windows do.
-        for (CMyNewEdit* combo : {static_cast<CMyNewEdit*>(&pickOnly), static_cast<CMyNewEdit*>(&editable)})
+        for (CMyNewEdit* combo : {static_cast<CMyNewEdit*>(&pickOnly), static_cast<CMyNewEdit*>(&editable)}) {
             for (int i = 0; i < 4; ++i) {
                 combo->borderColours[i] |= 0xFF000000;
                 combo->backColours[i] |= 0xFF000000;
             }
+        }
         pickOnly.SetReadOnly(1);
         pickOnly.SetCurSel(4, TRUE, TRUE);
         editable.SetText(language.items[7], TRUE, TRUE);

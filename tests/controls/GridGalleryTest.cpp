@@ -61,8 +61,9 @@ void FillGrid(CMyLstCtrl& grid, const Language& language)
     grid.GetColumn(1)->bCheckColumn = 1;
     grid.GetColumn(2)->bTextEditable = 1;
     grid.GetColumn(3)->bComboColumn = 1;
-    for (const char16_t* type : language.types)
+    for (const char16_t* type : language.types) {
         grid.GetColumn(3)->items.AddTail(type);
+    }
     grid.GetColumn(4)->bColorColumn = 1;
     grid.GetColumn(4)->bColorEditable = 1;
     grid.GetColumn(5)->bTextEditable = 1;
@@ -72,8 +73,9 @@ void FillGrid(CMyLstCtrl& grid, const Language& language)
     grid.SetLinkValue(u"FALSE", 1, FALSE);
     const COLORREF colours[4] = {0x3F9C5B, 0xC4702E, 0x3D3DD9, 0xA0A0A0};
     CLinkList<CString> targets;
-    for (const char16_t* target : {u"FAM", u"VIC", u"ROX", u"Cy5"})
+    for (const char16_t* target : {u"FAM", u"VIC", u"ROX", u"Cy5"}) {
         targets.AddTail(target);
+    }
     for (int row = 0; row < 12; ++row) {
         grid.InsertRow(row);
         grid.SetCellText(language.names[row % 3], row, 2, FALSE);
@@ -94,8 +96,9 @@ void FillGrid(CMyLstCtrl& grid, const Language& language)
 TEST(GridGalleryTest, EveryCellKindWithTheComboAndThenThePickerOpen)
 {
     const char* target = std::getenv("AMPLORA_GRID_PNG");
-    if (!target)
+    if (!target) {
         GTEST_SKIP() << "set AMPLORA_GRID_PNG to save the gallery";
+    }
     UiTestKit::Start();
     g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
     SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 1030});

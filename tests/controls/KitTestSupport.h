@@ -90,9 +90,11 @@ protected:
     {
         CImage image;
         image.Create(frames * frameWidth, height, 32);
-        for (int x = 0; x < frames * frameWidth; ++x)
-            for (int y = 0; y < height; ++y)
+        for (int x = 0; x < frames * frameWidth; ++x) {
+            for (int y = 0; y < height; ++y) {
                 image.SetPixel(x, y, kStripColours[x / frameWidth]);
+            }
+        }
         const std::string path = m_folder.File("strip" + std::to_string(frames) + ".png");
         const CString text = CString::FromUtf8(path);
         image.Save(text);

@@ -29,14 +29,16 @@ bool IsTextInk(COLORREF colour)
 CRect TextInk(const Canvas& canvas, int from, int to)
 {
     CRect box(canvas.width, canvas.height, 0, 0);
-    for (int y = 0; y < canvas.height; ++y)
-        for (int x = std::max(from, 0); x < std::min(to, canvas.width); ++x)
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = std::max(from, 0); x < std::min(to, canvas.width); ++x) {
             if (IsTextInk(canvas.dc.GetPixel(x, y))) {
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
                 box.bottom = std::max<LONG>(box.bottom, y + 1);
             }
+        }
+    }
     return box;
 }
 
@@ -174,8 +176,9 @@ TEST_F(RoundShapesTest, LegendEntriesRunLeftToRightOnOneRow)
 
 TEST_F(RoundShapesTest, LegendDoesNotWrapPastItsRectangle)
 {
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         AddItem(legend, kBlue, u"AB");
+    }
     legend.leftMargin = 4;
     legend.textGap = 6;
     Canvas canvas(400, 60);
@@ -186,8 +189,9 @@ TEST_F(RoundShapesTest, LegendDoesNotWrapPastItsRectangle)
         const int left = 4 + 54 * i;
         EXPECT_EQ(canvas.dc.GetPixel(left + 5, 9 + 5), ArgbToColorRef(kBlue)) << i;
     }
-    for (int x = 0; x < 400; ++x)
+    for (int x = 0; x < 400; ++x) {
         EXPECT_FALSE(IsTextInk(canvas.dc.GetPixel(x, 40))) << "no second row";
+    }
 }
 
 TEST_F(RoundShapesTest, LongNamesAreCutAtTheirShareOfTheRow)
@@ -246,8 +250,9 @@ TEST_F(RoundShapesTest, SampleTypeTextsNeedFiveEntries)
               CLanguageInfo::kLoaded);
     language->SetLanguage(CLanguageInfo::kEnglish);
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         AddItem(legend, kBlue, u"x");
+    }
     legend.SetSampleTypeTexts();
     EXPECT_EQ(legend.items.head->value.text, CString(u"x")) << "four entries are left alone";
 
@@ -257,6 +262,7 @@ TEST_F(RoundShapesTest, SampleTypeTextsNeedFiveEntries)
     const char16_t* expected[] = {u"Unknown",          u"Standard", u"Positive control",
                                   u"Negative control", u"NTC",      u"sixth"};
     int i = 0;
-    for (const CLinkNode<tagLegendItem>* node = legend.items.head; node != nullptr; node = node->next, ++i)
+    for (const CLinkNode<tagLegendItem>* node = legend.items.head; node != nullptr; node = node->next, ++i) {
         EXPECT_EQ(node->value.text, CString(expected[i])) << i;
+    }
 }

@@ -94,8 +94,9 @@ void WriteSoundConfigure(const std::string& folder)
 std::string StoredHashes(const std::string& path)
 {
     CSqliteDb db;
-    if (db.Open(path, 0x416D4346, 1, CSqliteDb::OPEN_READ_ONLY) != CSqliteDb::OPEN_OK)
+    if (db.Open(path, 0x416D4346, 1, CSqliteDb::OPEN_READ_ONLY) != CSqliteDb::OPEN_OK) {
         return {};
+    }
     std::string all;
     CSqliteStatement query =
         db.Prepare("SELECT password_hash FROM users UNION ALL SELECT value FROM settings");
@@ -115,17 +116,21 @@ void ReadConfigure(const std::string& folder, bool hashesChanged)
             std::vector<CDBDyeInfo*> dyes;
             db->SearchDye(dyes, users[i]->GetName(), CString());
             db->SearchDye(dyes, users[i]->GetName(), u"FAM");
-            for (CDBDyeInfo* dye : dyes)
+            for (CDBDyeInfo* dye : dyes) {
                 delete dye;
+            }
             // A check costs what the hash asks for; a sound hash was checked once already, so
             // only inputs that changed one pay for it again.
-            if (i == 0 && hashesChanged)
+            if (i == 0 && hashesChanged) {
                 found.CheckPassword(CString::FromUtf8(kPassword));
+            }
         }
-        for (CDBUserInfo* user : users)
+        for (CDBUserInfo* user : users) {
             delete user;
-        if (hashesChanged)
+        }
+        if (hashesChanged) {
             db->CheckBuiltInPassword(u"580739");
+        }
     }
     CConfigureDB::DestroyInstance();
 }
@@ -177,19 +182,22 @@ void ReadProject(const std::string& path)
         std::vector<CReagentItem*> again;
         Require(ReadProjectFile(saved, again) == PROJECT_FILE_OK && again.size() == items.size(),
                 "projects written are read back");
-        for (CReagentItem* item : again)
+        for (CReagentItem* item : again) {
             delete item;
+        }
     }
-    for (CReagentItem* item : items)
+    for (CReagentItem* item : items) {
         delete item;
+    }
     // The same file as a user's library: read, or moved aside and the library restarted.
     const std::string user = Folder().File("user");
     fs::create_directories(user);
     fs::copy_file(path, user + "/Projects.qprj", fs::copy_options::overwrite_existing);
     CReagentItemManager* library = CReagentItemManager::GetInstance();
     library->Initialize(CString::FromUtf8(user), CString());
-    for (int i = 0; i < library->GetSize(); ++i)
+    for (int i = 0; i < library->GetSize(); ++i) {
         library->CanDelete(i);
+    }
     CReagentItemManager::DestroyInstance();
     std::error_code error;
     fs::remove_all(user, error);
@@ -211,12 +219,14 @@ void WriteSoundTemplates(const std::string& path)
 void ReadTemplates(const std::string& path)
 {
     CReportTemplateData data;
-    if (data.OpenFile(CString::FromUtf8(path)) == 0)
+    if (data.OpenFile(CString::FromUtf8(path)) == 0) {
         return;
+    }
     Require(data.m_nCurSel >= -1 && data.m_nCurSel < data.GetTemplateCount(), "selection in range");
     for (int i = -1; i < data.GetTemplateCount(); ++i) {
-        for (int flag = 0; flag < CReportTemplateData::DATA_FIELD_COUNT; ++flag)
+        for (int flag = 0; flag < CReportTemplateData::DATA_FIELD_COUNT; ++flag) {
             data.GetStringBy(flag, i);
+        }
     }
     const CString saved = Path("saved.qstr");
     Require(data.SaveFile(saved) != 0, "templates that read are written");
@@ -255,8 +265,9 @@ const FileKind& Kind()
         {"report_templates", "input.qstr", 0x416D5254, WriteSoundTemplates, ReadTemplates},
     };
     for (const FileKind& kind : kinds) {
-        if (kind.name == kFile)
+        if (kind.name == kFile) {
             return kind;
+        }
     }
     Require(false, "unknown AMPLORA_SQLITE_FILE");
     return kinds[0];
@@ -268,8 +279,9 @@ const std::string& SoundBytes()
         const std::string path = Folder().File(std::string("sound/") + Kind().fileName);
         fs::create_directories(fs::path(path).parent_path());
         Kind().writeSound(path);
-        if (const char* out = std::getenv("AMPLORA_WRITE_SOUND_FILE"))
+        if (const char* out = std::getenv("AMPLORA_WRITE_SOUND_FILE")) {
             fs::copy_file(path, out, fs::copy_options::overwrite_existing);
+        }
         return ReadAll(path);
     }();
     return bytes;
@@ -280,8 +292,9 @@ void RunSql(const std::string& path, std::string_view sql)
     WriteAll(path, SoundBytes());
     CSqliteDb db;
     // Every kind's layout is at version 1.
-    if (db.Open(path, Kind().applicationId, 1, CSqliteDb::OPEN_EXISTING) == CSqliteDb::OPEN_OK)
+    if (db.Open(path, Kind().applicationId, 1, CSqliteDb::OPEN_EXISTING) == CSqliteDb::OPEN_OK) {
         db.Exec(std::string(sql));
+    }
 }
 
 } // namespace
@@ -292,13 +305,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = Folder().File(std::string("input/") + Kind().fileName);
     static const bool made = fs::create_directories(fs::path(path).parent_path());
     (void)made;
-    if (kInput == "sql")
+    if (kInput == "sql") {
         RunSql(path, input);
-    else
+    } else {
         WriteAll(path, input);
+    }
     Kind().read(path);
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), error))
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), error)) {
         fs::remove_all(entry.path(), error);
+    }
     return 0;
 }

@@ -65,8 +65,9 @@ std::string UniquePath(const char* suffix)
 bool AddPart(zipFile zip, const char* name, std::string_view bytes)
 {
     zip_fileinfo info = {};
-    if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) != ZIP_OK)
+    if (zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) != ZIP_OK) {
         return false;
+    }
     const bool written =
         zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK;
     return zipCloseFileInZip(zip) == ZIP_OK && written;
@@ -82,19 +83,22 @@ bool WriteParts(const std::string& path, std::string_view input)
     }
     given.push_back(input);
     zipFile zip = zipOpen64(path.c_str(), 0);
-    if (!zip)
+    if (!zip) {
         return false;
+    }
     bool built = true;
-    for (size_t i = 0; i < std::size(kParts) && built; ++i)
+    for (size_t i = 0; i < std::size(kParts) && built; ++i) {
         built = AddPart(zip, kParts[i].name, i < given.size() ? given[i] : kParts[i].sound);
+    }
     zipClose(zip, nullptr);
     return built;
 }
 
 bool WriteInput(const std::string& path, std::string_view input)
 {
-    if (!input.starts_with("PK"))
+    if (!input.starts_with("PK")) {
         return WriteParts(path, input);
+    }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(input.data(), static_cast<std::streamsize>(input.size()));
     return static_cast<bool>(file);
@@ -138,8 +142,9 @@ void ReadLanguage(const std::string& path)
 {
     LanguageTable table;
     if (ReadLanguageWorkbook(Wide(path), table) == 0) {
-        for (const auto& [id, texts] : table)
+        for (const auto& [id, texts] : table) {
             Require(id >= 0, "negative text id");
+        }
     }
 }
 
@@ -158,8 +163,9 @@ void ReadRawData(const std::string& path)
     std::vector<std::vector<double>> lists(kLists);
     CExperimentData doc;
     if (doc.ReadOriginalDataFromExcel(CString::FromUtf8(path), lists.data(), kLists) == 0) {
-        for (const std::vector<double>& list : lists)
+        for (const std::vector<double>& list : lists) {
             Require(list.size() <= 1048576, "more values than a sheet has rows");
+        }
     }
 }
 
@@ -176,8 +182,9 @@ Reader ReaderFor(std::string_view name)
                    {"sample_set_workbook", ReadSampleSet},
                    {"raw_data_workbook", ReadRawData}};
     for (const auto& reader : readers) {
-        if (reader.name == name)
+        if (reader.name == name) {
             return reader.read;
+        }
     }
     Require(false, "unknown AMPLORA_WORKBOOK_READER");
     return nullptr;
@@ -189,8 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const Reader read = ReaderFor(AMPLORA_WORKBOOK_READER);
     const std::string path = UniquePath(".xlsx");
-    if (WriteInput(path, std::string_view(reinterpret_cast<const char*>(data), size)))
+    if (WriteInput(path, std::string_view(reinterpret_cast<const char*>(data), size))) {
         read(path);
+    }
     std::error_code ec;
     std::filesystem::remove(path, ec);
     std::filesystem::remove(UniquePath("-saved.xlsx"), ec);

@@ -152,9 +152,11 @@ TEST_F(CDCTest, DrawTextPlacesAndMeasuresTextByItsFlags)
     const CRect ink = cut.Ink();
     EXPECT_LE(ink.right, 60);
     EXPECT_GT(ink.right, 40);
-    for (int x = ink.right - 8; x < ink.right; ++x)
-        for (int y = ink.top; y < ink.top + ink.Height() / 2; ++y)
+    for (int x = ink.right - 8; x < ink.right; ++x) {
+        for (int y = ink.top; y < ink.top + ink.Height() / 2; ++y) {
             ASSERT_EQ(cut.dc.GetPixel(x, y), white) << "only dots at the end, nothing tall";
+        }
+    }
 }
 
 TEST_F(CDCTest, OpaqueTextFillsItsBackgroundAndTransparentTextDoesNot)
@@ -180,9 +182,11 @@ TEST_F(CDCTest, CjkTextDrawsGlyphsWithTheMappedFaces)
         const CRect ink = canvas.Ink();
         EXPECT_GT(ink.Width(), 60) << "four glyphs, not empty boxes or nothing";
         int dark = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 120; ++x)
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 120; ++x) {
                 dark += GetRValue(canvas.dc.GetPixel(x, y)) < 128;
+            }
+        }
         EXPECT_GT(dark, 80);
         // Each glyph is a full-width character: about the font height wide.
         const CSize one = canvas.dc.GetTextExtent(CString(u"荧"));
@@ -210,9 +214,11 @@ TEST_F(CDCTest, ATextIsAsWideAsItsCharactersAndDrawnWhereTheyAdd)
         EXPECT_EQ(whole.dc.GetTextExtent(text).cx, sum) << CString(face);
         whole.dc.TextOut(2, 5, text);
         int differing = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 400; ++x)
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 400; ++x) {
                 differing += whole.dc.GetPixel(x, y) != pieces.dc.GetPixel(x, y);
+            }
+        }
         EXPECT_EQ(differing, 0) << "a caret placed by the sums stands between the drawn characters";
     }
 }
@@ -262,23 +268,29 @@ TEST_F(CDCTest, UnscaledCopiesLeaveWhatTheGeneralDrawingLeaves)
     const std::uint32_t palette[] = {0xFFFF0000, 0xFF00FF00, 0xFF102030, 0x80400000,
                                      0x80008000, 0x00000000, 0x40101010, 0xFFFFFFFF};
     std::vector<std::uint32_t> bits(kSize * kSize);
-    for (int i = 0; i < kSize * kSize; ++i)
+    for (int i = 0; i < kSize * kSize; ++i) {
         bits[static_cast<size_t>(i)] = palette[(i * 7 + i / kSize) % 8];
+    }
     CDC sourceDc;
     sourceDc.CreateCompatibleDC(nullptr);
     CBitmap sourceBitmap;
     ASSERT_TRUE(sourceBitmap.CreateBitmap(kSize, kSize, 1, 32, bits.data()));
     sourceDc.SelectObject(&sourceBitmap);
     auto backdrop = [](Canvas& canvas) {
-        for (int y = 0; y < canvas.height; ++y)
-            for (int x = 0; x < canvas.width; ++x)
+        for (int y = 0; y < canvas.height; ++y) {
+            for (int x = 0; x < canvas.width; ++x) {
                 canvas.dc.SetPixel(x, y, RGB(x * 12, y * 12, 200));
+            }
+        }
     };
     auto same = [](const Canvas& a, const Canvas& b) {
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                if (a.dc.GetPixel(x, y) != b.dc.GetPixel(x, y))
+        for (int y = 0; y < a.height; ++y) {
+            for (int x = 0; x < a.width; ++x) {
+                if (a.dc.GetPixel(x, y) != b.dc.GetPixel(x, y)) {
                     return false;
+                }
+            }
+        }
         return true;
     };
     struct Block
@@ -312,9 +324,11 @@ TEST_F(CDCTest, UnscaledCopiesLeaveWhatTheGeneralDrawingLeaves)
         keyedGeneral.dc.TransparentBlt(b.x, b.y, b.width, taller, &sourceDc, b.xSrc, b.ySrc, b.width, taller,
                                        key);
         // Keep only what the block covers.
-        for (int y = std::max(0, b.y + b.height); y < std::min(20, b.y + taller); ++y)
-            for (int x = 0; x < 20; ++x)
+        for (int y = std::max(0, b.y + b.height); y < std::min(20, b.y + taller); ++y) {
+            for (int x = 0; x < 20; ++x) {
                 keyedGeneral.dc.SetPixel(x, y, keyedFast.dc.GetPixel(x, y));
+            }
+        }
         EXPECT_TRUE(same(keyedFast, keyedGeneral)) << "TransparentBlt " << b.name;
     }
 }

@@ -109,13 +109,15 @@ TEST_F(CDialogTest, EnterAndEscapeReachOkAndCancelUnlessTheFocusWindowWantsThem)
         UiTestKit::AnswerDialog([&](CDialog& dialog) {
             WantsEnter* editor = new WantsEnter();
             editor->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &dialog, 5);
-            if (c.focusOnEditor)
+            if (c.focusOnEditor) {
                 editor->SetFocus();
-            else
+            } else {
                 dialog.SetFocus();
+            }
             UiTestKit::PressKey(c.key);
-            if (!dialog.HasEnded())
+            if (!dialog.HasEnded()) {
                 dialog.EndDialog(-2);
+            }
             editor->DestroyWindow();
             delete editor;
         });
@@ -197,8 +199,9 @@ TEST_F(CDialogTest, TabMovesTheFocusThroughTheTabStopsInsteadOfTypingIt)
         UiTestKit::PressKey(VK_TAB);
         UiTestKit::KeyUp(VK_SHIFT);
         EXPECT_EQ(CWnd::GetFocus(), last.get()) << "Shift+Tab goes back, wrapping round";
-        for (auto* wnd : {first.get(), inPage.get(), last.get()})
+        for (auto* wnd : {first.get(), inPage.get(), last.get()}) {
             EXPECT_TRUE(wnd->chars.empty()) << "no control receives Tab as a character";
+        }
 
         last->wantsTab = true;
         UiTestKit::PressKey(VK_TAB);

@@ -96,8 +96,9 @@ TEST_F(CEditTest, AMultiLineFieldTypesLineBreaksAndDeletesThemAsOneCharacter)
     EXPECT_EQ(edit.GetLineCount(), 2);
 
     // The caret goes left over "d", "c" and then the whole break.
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         UiTestKit::PressKey(VK_LEFT);
+    }
     int start = 0;
     int end = 0;
     edit.GetSel(start, end);
@@ -158,8 +159,9 @@ TEST_F(CEditTest, LongLinesWrapAtTheFieldsWidthWithOrWithoutSpaces)
     }
     edit.SetWindowText(u"alpha beta gamma delta epsilon zeta eta theta");
     const int lines = edit.GetLineCount();
-    for (int i = 0; i < lines; ++i)
+    for (int i = 0; i < lines; ++i) {
         UiTestKit::PressKey(VK_DOWN);
+    }
     int start = 0;
     int end = 0;
     edit.GetSel(start, end);
@@ -219,12 +221,14 @@ TEST_F(CEditTest, TheFieldPaintsItsFrameAndSelectionInsideItself)
     const CImage shown = UiTestKit::Render(&edit);
     EXPECT_EQ(shown.GetPixel(0, 0), RGB(0, 120, 215)) << "the frame of a field with the focus";
     int highlighted = 0;
-    for (int x = 3; x < 80; ++x)
+    for (int x = 3; x < 80; ++x) {
         highlighted += shown.GetPixel(x, 6) == RGB(0, 120, 215) ? 1 : 0;
+    }
     EXPECT_GT(highlighted, 20) << "the selected text";
     // The scroll bar's track, right of the text, has none of the text's pixels.
-    for (int y = 20; y < 30; ++y)
+    for (int y = 20; y < 30; ++y) {
         EXPECT_NE(shown.GetPixel(99 - 3, y), RGB(0, 0, 0)) << y;
+    }
 }
 
 TEST_F(CEditTest, EnterAndEscInADialogReachItsButtonsUnlessTheFieldWantsEnter)
@@ -251,8 +255,9 @@ TEST_F(CEditTest, EnterAndEscInADialogReachItsButtonsUnlessTheFieldWantsEnter)
             UiTestKit::TypeText(u"a");
             UiTestKit::PressKey(c.key);
             typed = field.GetWindowTextString();
-            if (!dialog.HasEnded())
+            if (!dialog.HasEnded()) {
                 dialog.EndDialog(-2);
+            }
             field.DestroyWindow();
         });
         CDialogEx dialog(130);

@@ -14,9 +14,10 @@ TEST(CFileDialog, FiltersAreTranslatedForTheToolkit)
         {u"Experiment|*.qstd;*.qsts|All files (*.*)|*.*||", u"Experiment (*.qstd *.qsts);;All files (*.*)"},
         {u"", u""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CFileDialog::ToNameFilters(CString(c.program)), CString(c.toolkit))
             << CString(c.program).ToUtf8();
+    }
 }
 
 TEST(CFileDialog, ScriptedAnswersGiveThePathWithTheDefaultExtension)

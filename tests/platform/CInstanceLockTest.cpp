@@ -15,8 +15,9 @@ namespace {
 int inChildProcess(int (*body)(const CString&), const CString& folder)
 {
     const pid_t child = fork();
-    if (child == 0)
+    if (child == 0) {
         _exit(body(folder));
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
@@ -25,8 +26,9 @@ int inChildProcess(int (*body)(const CString&), const CString& folder)
 int secondCopy(const CString& folder)
 {
     CInstanceLock lock(u"AMPLORA_VEXA", folder);
-    if (lock.Acquire())
+    if (lock.Acquire()) {
         return 0;
+    }
     return GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 2;
 }
 

@@ -92,8 +92,10 @@ TEST(CString, TokenizeSkipsEmptyFields)
     const CString list(u"FAM;;HEX;ROX;");
     int position = 0;
     std::vector<CString> tokens;
-    for (CString token = list.Tokenize(u";", position); position != -1; token = list.Tokenize(u";", position))
+    for (CString token = list.Tokenize(u";", position); position != -1;
+         token = list.Tokenize(u";", position)) {
         tokens.push_back(token);
+    }
     EXPECT_EQ(tokens, (std::vector<CString>{u"FAM", u"HEX", u"ROX"}));
 }
 
@@ -157,8 +159,9 @@ TEST(NumberParsing, ReadsTheLeadingNumber)
         {u"21110", 21110},
         {u"２", 0},
     };
-    for (const IntCase& c : ints)
+    for (const IntCase& c : ints) {
         EXPECT_EQ(_wtoi(c.text), c.expected) << CString(c.text);
+    }
     EXPECT_EQ(_wtoi(nullptr), 0);
     EXPECT_EQ(_wtoi64(u"-9223372036854775808"), std::numeric_limits<__int64>::min());
 
@@ -171,7 +174,8 @@ TEST(NumberParsing, ReadsTheLeadingNumber)
         {u"1.5", 1.5}, {u" -0.25xyz", -0.25}, {u"1e3", 1000.0}, {u".5", 0.5},  {u"abc", 0.0},
         {u"", 0.0},    {u"2.5℃", 2.5},        {u"1,5", 1.0},    {u"+3.", 3.0},
     };
-    for (const RealCase& c : reals)
+    for (const RealCase& c : reals) {
         EXPECT_DOUBLE_EQ(_wtof(c.text), c.expected) << CString(c.text);
+    }
     EXPECT_TRUE(std::isinf(_wtof(u"1e999")));
 }

@@ -30,8 +30,9 @@ public:
     int Accept() { return accept(m_fd, nullptr, nullptr); }
     void Stop()
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             close(m_fd);
+        }
         m_fd = -1;
     }
     int Port() const { return m_port; }
@@ -100,8 +101,9 @@ TEST(TcpClient, PeerClosingMidSendIsAnErrorNotASignal)
     ASSERT_EQ(client.Connect(u"127.0.0.1", server.Port(), 2000), CTcpClient::Ok);
     const std::string chunk(64 * 1024, 'r');
     int result = 0;
-    for (int i = 0; i < 200 && result >= 0; ++i)
+    for (int i = 0; i < 200 && result >= 0; ++i) {
         result = client.Send(chunk.data(), chunk.size(), 2000);
+    }
     peer.join();
     EXPECT_TRUE(result == CTcpClient::Closed || result == CTcpClient::Failed) << result;
 }

@@ -74,8 +74,9 @@ protected:
 private:
     static const char* Name(CWnd* wnd)
     {
-        if (!wnd)
+        if (!wnd) {
             return "none";
+        }
         CString text;
         wnd->GetWindowText(text);
         static std::string name;
@@ -97,8 +98,9 @@ protected:
     BOOL OnMouseWheel(UINT, short delta, CPoint) override
     {
         log.push_back("wheel " + std::to_string(delta));
-        if (handleWheel)
+        if (handleWheel) {
             return TRUE;
+        }
         return static_cast<BOOL>(Default());
     }
 };
@@ -132,8 +134,9 @@ TEST_F(CWndTest, PostedMessagesAndTasksFromAWorkerArriveInOrderOnTheUserInterfac
             taskThread = std::this_thread::get_id();
             top.log.push_back("task");
         }));
-        for (WPARAM i = 2; i <= 3; ++i)
+        for (WPARAM i = 2; i <= 3; ++i) {
             EXPECT_TRUE(top.PostMessage(WM_PING, i));
+        }
     });
     worker.join();
     ASSERT_TRUE(UiTestKit::PumpUntil([&] { return top.log.size() >= 4; }));
@@ -370,8 +373,9 @@ TEST_F(CWndTest, KeysFromTheWindowingSystemBecomeTheDesktopsKeyAndCharacterMessa
          {"keydown 8", "char 8", "keydown 13", "char 13"}},
     };
     for (const Case& c : cases) {
-        for (const Step& step : c.steps)
+        for (const Step& step : c.steps) {
             UiTestKit::ToolkitKey(&top, step.press, step.key, step.text, 0, step.autoRepeat);
+        }
         EXPECT_EQ(child.log, c.expected) << c.name;
         child.log.clear();
     }

@@ -24,14 +24,16 @@ public:
     CRect Ink() const
     {
         CRect box(width, height, 0, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
                 if (dc.GetPixel(x, y) != white) {
                     box.left = std::min<LONG>(box.left, x);
                     box.top = std::min<LONG>(box.top, y);
                     box.right = std::max<LONG>(box.right, x + 1);
                     box.bottom = std::max<LONG>(box.bottom, y + 1);
                 }
+            }
+        }
         return box;
     }
     CDC dc;

@@ -66,8 +66,9 @@ TEST_F(ProgramFolderTest, ProgramPathsResolveAgainstTheProgramFolder)
         {u"..\\BkPic\\x.png", "../BkPic/x.png"},
         {u"./a/b", "a/b"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ToSystemPath(c.path), root.ToUtf8() + c.expected);
+    }
     EXPECT_EQ(ToSystemPath(u"/abs/olute"), "/abs/olute");
 }
 
@@ -137,8 +138,9 @@ TEST_F(ProgramFolderTest, FoldersExistenceAndWildcards)
     std::vector<CString> names;
     for (BOOL more = find.FindFile(u"Data2\\*"); more;) {
         more = find.FindNextFile();
-        if (!find.IsDots())
+        if (!find.IsDots()) {
             names.push_back(find.GetFileName() + (find.IsDirectory() ? u"/" : u""));
+        }
     }
     EXPECT_EQ(names, (std::vector<CString>{u"2025/", u"a.qsts", u"b.qstd"}));
     EXPECT_FALSE(CFileFind().FindFile(u"Data2\\*.none"));

@@ -29,11 +29,12 @@ void AddRoundRect(GraphicsPath& path, REAL x, REAL y, REAL w, REAL h, REAL r)
 int CountGreys(const CDC& dc, int width, int height)
 {
     int greys = 0;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int red = GetRValue(dc.GetPixel(x, y));
             greys += red > 10 && red < 245;
         }
+    }
     return greys;
 }
 
@@ -66,10 +67,11 @@ TEST_F(GraphicsTest, RoundedPathsAreAntiAliasedOnlyWhenAsked)
         EXPECT_EQ(canvas.dc.GetPixel(6, 6), white) << "the corner is cut round";
         EXPECT_EQ(canvas.dc.GetPixel(2, 20), white);
         const int greys = CountGreys(canvas.dc, 40, 40);
-        if (mode == SmoothingModeAntiAlias)
+        if (mode == SmoothingModeAntiAlias) {
             EXPECT_GT(greys, 20) << "edge pixels are blended";
-        else
+        } else {
             EXPECT_EQ(greys, 0);
+        }
     }
 }
 
@@ -80,13 +82,16 @@ TEST_F(GraphicsTest, CardinalCurvesPassThroughTheirPointsAndBendBetweenThem)
     Pen pen(Color(255, 0, 0, 0), 2.0f);
     const PointF points[] = {{5, 50}, {50, 10}, {95, 50}};
     EXPECT_EQ(graphics.DrawCurve(&pen, points, 3), Ok);
-    for (const PointF& p : points)
+    for (const PointF& p : points) {
         EXPECT_LT(GetRValue(canvas.dc.GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y))), 128);
+    }
     // The straight chord at x = 27 is at y = 30; the curve lies above it.
     int top = -1;
-    for (int y = 0; y < 60 && top < 0; ++y)
-        if (GetRValue(canvas.dc.GetPixel(27, y)) < 128)
+    for (int y = 0; y < 60 && top < 0; ++y) {
+        if (GetRValue(canvas.dc.GetPixel(27, y)) < 128) {
             top = y;
+        }
+    }
     EXPECT_GE(top, 15);
     EXPECT_LT(top, 28);
     // Tension 0 gives straight segments: the chord itself.
@@ -110,9 +115,10 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
         PixelOffsetMode offset;
     };
     std::vector<PointF> sigmoid;
-    for (int i = 0; i < 45; ++i)
+    for (int i = 0; i < 45; ++i) {
         sigmoid.emplace_back(static_cast<REAL>(10 + i * 8.5),
                              static_cast<REAL>(185 - 170 / (1 + std::exp(-(i - 22) / 1.5))));
+    }
     const std::vector<PointF> zigzag = {{10, 180}, {60, 20}, {110, 180}, {112, 30}, {300, 40}, {390, 100}};
     const std::vector<PointF> offCanvas = {{-50, 100}, {200, -40}, {450, 150}, {200, 260}};
     // A log axis can put a point absurdly far away; the rest of the line still draws.
@@ -155,7 +161,7 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
         double fastInk = 0;
         double generalInk = 0;
         int farApart = 0;
-        for (int y = 0; y < 200; ++y)
+        for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 400; ++x) {
                 const COLORREF a = fast.dc.GetPixel(x, y);
                 const COLORREF b = general.dc.GetPixel(x, y);
@@ -166,6 +172,7 @@ TEST_F(GraphicsTest, WideSmoothLinesLookLikeTheSameShapeStrokedAsAPath)
                 // Edge pixels may differ by a shade; a solid pixel against a blank one may not.
                 farApart += std::abs(darkA - darkB) > 400;
             }
+        }
         EXPECT_GT(generalInk, 0) << c.name;
         EXPECT_NEAR(fastInk / generalInk, 1.0, 0.04) << c.name;
         EXPECT_LE(farApart, 3) << c.name;
@@ -208,11 +215,12 @@ TEST_F(GraphicsTest, GatheredCurvesDrawAsTheyWouldOneByOne)
     }
     int different = 0;
     int inked = 0;
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             different += together.dc.GetPixel(x, y) != oneByOne.dc.GetPixel(x, y);
             inked += together.dc.GetPixel(x, y) != white;
         }
+    }
     EXPECT_EQ(different, 0);
     EXPECT_GT(inked, kWidth * 20);
 

@@ -25,8 +25,9 @@ TEST(Robustness, RandomFormatsNeverMisbehave)
     for (int round = 0; round < 20000; ++round) {
         std::u16string format;
         const int length = static_cast<int>(random() % 12);
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < length; ++i) {
             format.push_back(alphabet[random() % alphabet.size()]);
+        }
         CString out;
         out.Format(CString(format), -1, std::numeric_limits<long long>::min(), std::nan(""), text, nullText,
                    u'x', std::numeric_limits<double>::infinity(), 4000000000u, "utf8",
@@ -41,16 +42,18 @@ TEST(Robustness, TextConversionsAreStableOnRandomBytes)
     for (int round = 0; round < 5000; ++round) {
         std::string bytes;
         const int length = static_cast<int>(random() % 16);
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < length; ++i) {
             bytes.push_back(static_cast<char>(random() & 0xFF));
+        }
         const std::u16string once = Utf8ToUtf16(bytes);
         const std::string utf8 = Utf16ToUtf8(once);
         // After one pass everything is valid, so a second pass changes nothing.
         EXPECT_EQ(Utf8ToUtf16(utf8), once);
 
         std::u16string units;
-        for (int i = 0; i < length; ++i)
+        for (int i = 0; i < length; ++i) {
             units.push_back(static_cast<char16_t>(random() & 0xFFFF));
+        }
         const std::string converted = Utf16ToUtf8(units);
         EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(converted)), converted);
     }
@@ -67,8 +70,9 @@ TEST(Robustness, ProfileReaderSurvivesDamagedFiles)
     for (int round = 0; round < 300; ++round) {
         std::string content;
         const int count = static_cast<int>(random() % 24);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             content += pieces[random() % std::size(pieces)];
+        }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
         char16_t buffer[8];
         const DWORD copied = GetPrivateProfileString(u"LIS", u"IpAddr", u"127.0.0.1", buffer, 8, program);

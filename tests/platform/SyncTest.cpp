@@ -59,8 +59,9 @@ namespace {
 UINT addUp(LPVOID param)
 {
     auto* value = static_cast<std::atomic<int>*>(param);
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         ++*value;
+    }
     return 7;
 }
 

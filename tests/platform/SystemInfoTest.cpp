@@ -12,10 +12,12 @@ TEST(SerialPorts, ListsDevicesWithHardwareInNaturalOrder)
     TempFolder sys;
     const auto addPort = [&](const std::string& name, bool device, const char* type) {
         std::filesystem::create_directories(sys.Path() / name);
-        if (device)
+        if (device) {
             std::filesystem::create_directories(sys.Path() / name / "device");
-        if (type)
+        }
+        if (type) {
             std::ofstream(sys.Path() / name / "type") << type;
+        }
     };
     addPort("ttyS0", true, "4");
     addPort("ttyS1", true, "0"); // an empty UART slot

@@ -56,8 +56,9 @@ TEST(TextFormat, RendersTheSpecsTheProgramUses)
         {formatted(u"%*d|%.*f", 4, 7, 1, 2.25), "   7|2.2"},
         {formatted(u"%s(%s)", u"FAM", u"目标"), "FAM(目标)"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.actual, c.expected);
+    }
 }
 
 TEST(TextFormat, FormatBuiltAtRunTimeIsUsedAsAFormat)
@@ -101,8 +102,9 @@ TEST(TextFormat, MismatchedSpecsGiveReadableText)
         {formatted(u"%99999999d", 1).size() <= 4096 ? std::string("bounded") : std::string("huge"),
          "bounded"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.actual, c.expected);
+    }
 }
 
 TEST(TextFormat, AppendFormatKeepsWhatIsThere)

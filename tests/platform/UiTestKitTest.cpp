@@ -143,9 +143,11 @@ TEST(UiTestKit, DrivesADialogWithOwnerDrawnChildrenEndToEnd)
         EXPECT_EQ(before.GetPixel(250, 160), teal) << "the middle of the rounded button";
         EXPECT_EQ(before.GetPixel(200, 140), RGB(255, 255, 255)) << "its corner is round";
         int titleInk = 0;
-        for (int x = 12; x < 160; ++x)
-            for (int y = 5; y < 40; ++y)
+        for (int x = 12; x < 160; ++x) {
+            for (int y = 5; y < 40; ++y) {
                 titleInk += before.GetPixel(x, y) != teal;
+            }
+        }
         EXPECT_GT(titleInk, 100) << "the CJK title was drawn";
 
         if (const char* shot = std::getenv("AMPLORA_DEMO_SCREENSHOT")) {

@@ -28,8 +28,9 @@ std::vector<double> Fit(CFitting& fitting, std::vector<double> x, std::vector<do
 double Polynomial(const std::vector<double>& coef, double x)
 {
     double value = 0.0;
-    for (auto c = coef.rbegin(); c != coef.rend(); ++c)
+    for (auto c = coef.rbegin(); c != coef.rend(); ++c) {
         value = value * x + *c;
+    }
     return value;
 }
 
@@ -58,8 +59,9 @@ TEST(CFittingTest, ExactPointsGiveExactCoefficients)
         double result = 0.0;
         const std::vector<double> coef = Fit(fitting, c.x, c.y, static_cast<int>(c.coef.size()), result);
         EXPECT_NEAR(result, 1.0, 1e-12);
-        for (std::size_t k = 0; k < coef.size(); ++k)
+        for (std::size_t k = 0; k < coef.size(); ++k) {
             EXPECT_NEAR(coef[k], c.coef[k], 1e-12) << k;
+        }
     }
 }
 
@@ -81,13 +83,16 @@ TEST(CFittingTest, PolynomialsMatchNumpy)
         y.push_back(1 + 0.5 * x.back() - 0.8 * std::pow(x.back(), 2) + 0.3 * std::pow(x.back(), 3) -
                     0.05 * std::pow(x.back(), 4) + noise(random));
     }
-    for (int m = 2; m <= 5; ++m)
+    for (int m = 2; m <= 5; ++m) {
         cases.push_back({"noisy_m" + std::to_string(m), "poly", m, x, y});
-    for (const tagDilutionCurve& curve : LoadDilutionSeries())
-        for (int m = 2; m <= 5; ++m)
+    }
+    for (const tagDilutionCurve& curve : LoadDilutionSeries()) {
+        for (int m = 2; m <= 5; ++m) {
             cases.push_back(
                 {"dilution" + std::to_string(static_cast<int>(curve.quantity)) + "_m" + std::to_string(m),
                  "poly", m, curve.cycles, curve.fluorescence});
+        }
+    }
     const auto references = ComputeReferences(cases);
     for (const tagReferenceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,12 +104,14 @@ TEST(CFittingTest, PolynomialsMatchNumpy)
         const double yScale = *std::max_element(
             c.y.begin(), c.y.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
         const double valueTolerance = 100.0 * std::sqrt(cond) * DBL_EPSILON * std::fabs(yScale);
-        for (double at : c.x)
+        for (double at : c.x) {
             EXPECT_NEAR(Polynomial(coef, at), Polynomial(reference.coef, at), valueTolerance) << at;
+        }
         if (NormalEquationTolerance(cond) < 1e-6) {
-            for (std::size_t k = 0; k < coef.size(); ++k)
+            for (std::size_t k = 0; k < coef.size(); ++k) {
                 EXPECT_NEAR(coef[k], reference.coef[k],
                             NormalEquationTolerance(cond) * std::max(1.0, std::fabs(reference.coef[k])));
+            }
         }
         EXPECT_NEAR(result, reference.index, 1e-9);
     }

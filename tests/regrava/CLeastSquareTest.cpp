@@ -56,8 +56,9 @@ TEST(CLeastSquareTest, SolvesDesignMatricesAsNumpyDoes)
         CLeastSquare solver;
         double result = 0.0;
         const std::vector<double> coef = Solve(solver, c.x, c.y, c.parameter, result);
-        for (std::size_t k = 0; k < coef.size(); ++k)
+        for (std::size_t k = 0; k < coef.size(); ++k) {
             EXPECT_NEAR(coef[k], reference.coef[k], tolerance * std::max(1.0, std::fabs(reference.coef[k])));
+        }
         EXPECT_NEAR(result, reference.index, tolerance);
     }
 }
@@ -113,8 +114,9 @@ TEST(CLeastSquareTest, InvertsWithPartialPivotingOverTheRowsNotYetReduced)
         std::vector<double> inverse(matrix.size(), -7.0);
         const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(matrix.size()))));
         EXPECT_EQ(solver.MatrixInversion(matrix.data(), inverse.data(), n), c.result);
-        for (std::size_t k = 0; k < inverse.size(); ++k)
+        for (std::size_t k = 0; k < inverse.size(); ++k) {
             EXPECT_NEAR(inverse[k], c.inverse[k], 1e-14) << k;
+        }
     }
 }
 

@@ -35,16 +35,18 @@ double FitKind(const std::string& kind, std::vector<double> x, std::vector<doubl
                int maxIter = 0)
 {
     const int n = static_cast<int>(x.size());
-    if (kind == "logistic")
+    if (kind == "logistic") {
         return CLogisticFit().LogisticFitSol(x.data(), y.data(), p.data(), n, maxIter);
+    }
     CInvertLogisticFit fit;
     return fit.LogisticFitSol(x.data(), y.data(), p.data(), n, maxIter);
 }
 
 double LogisticValue(const std::string& kind, const Params& p, double x)
 {
-    if (kind == "logistic")
+    if (kind == "logistic") {
         return p[0] + (p[1] - p[0]) / (1.0 + std::pow(x / p[2], p[3]));
+    }
     return p[0] + (p[1] - p[0]) / (1.0 + std::exp(-(p[3] * std::log(x) + p[2])));
 }
 
@@ -57,8 +59,9 @@ std::vector<double> Curve(const std::string& kind, const Params& p, const std::v
                           const std::vector<double>& noise = {})
 {
     std::vector<double> y;
-    for (std::size_t i = 0; i < x.size(); ++i)
+    for (std::size_t i = 0; i < x.size(); ++i) {
         y.push_back(LogisticValue(kind, p, x[i]) + (noise.empty() ? 0.0 : noise[i]));
+    }
     return y;
 }
 
@@ -68,13 +71,15 @@ std::vector<double> AmplificationCurve(const std::string& kind, unsigned seed, s
     std::mt19937 random(seed);
     std::normal_distribution<double> noise(0.0, 15.0);
     cycles.clear();
-    for (int c = 1; c <= 45; ++c)
+    for (int c = 1; c <= 45; ++c) {
         cycles.push_back(c);
+    }
     const Params truth =
         kind == "logistic" ? Params{100, 5000, 24, -11} : Params{100, 5000, -11 * std::log(24.0), 11};
     std::vector<double> y = Curve(kind, truth, cycles);
-    for (double& value : y)
+    for (double& value : y) {
         value += noise(random);
+    }
     return y;
 }
 
@@ -115,8 +120,9 @@ std::vector<tagCurveSet> CurveSets(const std::string& kind)
         const std::string quantity = std::to_string(static_cast<int>(curve.quantity));
         sets.push_back({"dilution" + quantity, curve.cycles, curve.fluorescence, false});
         std::vector<double> counts = curve.fluorescence;
-        for (double& value : counts)
+        for (double& value : counts) {
             value *= 1000.0;
+        }
         sets.push_back({"dilution" + quantity + "_counts", curve.cycles, counts, curve.quantity > 1000.0});
     }
     return sets;
@@ -125,10 +131,13 @@ std::vector<tagCurveSet> CurveSets(const std::string& kind)
 std::vector<tagReferenceCase> ReferenceCases(const std::string& suffix, bool onlyWhereOptimumIsReached)
 {
     std::vector<tagReferenceCase> cases;
-    for (const std::string kind : {"logistic", "invlogistic"})
-        for (const tagCurveSet& set : CurveSets(kind))
-            if (set.reachesOptimum || !onlyWhereOptimumIsReached)
+    for (const std::string kind : {"logistic", "invlogistic"}) {
+        for (const tagCurveSet& set : CurveSets(kind)) {
+            if (set.reachesOptimum || !onlyWhereOptimumIsReached) {
                 cases.push_back({kind + "_" + set.name, kind + suffix, 0, set.x, set.y});
+            }
+        }
+    }
     return cases;
 }
 
@@ -174,9 +183,10 @@ TEST(CLogisticFitTest, ReachesScipysLeastSquaresOptimum)
 TEST(CLogisticFitTest, ReachesTheOptimumFromARoughCallerStart)
 {
     std::vector<tagReferenceCase> cases;
-    for (const tagDilutionCurve& curve : LoadDilutionSeries())
+    for (const tagDilutionCurve& curve : LoadDilutionSeries()) {
         cases.push_back({"dilution" + std::to_string(static_cast<int>(curve.quantity)), "logistic", 0,
                          curve.cycles, curve.fluorescence});
+    }
     CompareWithReferences(cases, 0, ExpectOptimum, {0.6, 3.0, 30.0, -10.0});
 }
 
@@ -190,9 +200,10 @@ TEST(CLogisticFitTest, TakesTheSameStepsAsAnIndependentRun)
     CompareWithReferences(
         ReferenceCases("-steps", false), 0,
         [](const tagReference& reference, const Params& p, double result) {
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 4; ++k) {
                 EXPECT_NEAR(p[k], reference.coef[k], 1e-6 * std::max(1.0, std::fabs(reference.coef[k])))
                     << "parameter " << k;
+            }
             EXPECT_NEAR(result, reference.index, 1e-9);
         });
 }
@@ -204,10 +215,11 @@ TEST(CLogisticFitTest, StartsFromTheLineThroughTheLinearisedPoints)
     CompareWithReferences(ReferenceCases("-steps", false), -1,
                           [](const tagReference& reference, const Params& p, double result) {
                               EXPECT_EQ(result, 0.0);
-                              for (int k = 0; k < 4; ++k)
+                              for (int k = 0; k < 4; ++k) {
                                   EXPECT_NEAR(p[k], reference.extras.at(k),
                                               1e-9 * std::max(1.0, std::fabs(reference.extras.at(k))))
                                       << "parameter " << k;
+                              }
                           });
 }
 
@@ -224,8 +236,9 @@ TEST(CLogisticFitTest, CallerParametersSkipTheStartLine)
         Params fromLine = {0, 0, 0, 0};
         Params near = {truth[0] + 0.01, truth[1] - 0.01, truth[2] * 1.01, truth[3]};
         EXPECT_NEAR(FitKind(kind, kSpreadX, y, near), FitKind(kind, kSpreadX, y, fromLine), 1e-9);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(near[k], fromLine[k], 1e-5 * std::fabs(fromLine[k])) << k;
+        }
     }
 }
 
@@ -326,15 +339,18 @@ TEST(CLogisticFitTest, EachPassTakesTheBestStrictlyBetterFactor)
         SCOPED_TRACE(c.name);
         ScriptedIndex fit;
         fit.script.assign(1 + 20 + 20, 0.5);
-        for (const auto& [factor, value] : c.halving)
+        for (const auto& [factor, value] : c.halving) {
             fit.script[1 + static_cast<std::size_t>(std::lround(1.0 - std::log2(factor)))] = value;
-        for (const auto& [factor, value] : c.doubling)
+        }
+        for (const auto& [factor, value] : c.doubling) {
             fit.script[11 + static_cast<std::size_t>(std::lround(std::log2(factor) - 1.0))] = value;
+        }
         Params p = start;
         const double result = fit.LogisticFitSol(x.data(), values.data(), p.data(), 8, 0);
         EXPECT_EQ(result, c.result);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(p[k], start[k] + c.factor * step[k], 1e-9 * std::max(1.0, std::fabs(p[k]))) << k;
+        }
     }
 }
 

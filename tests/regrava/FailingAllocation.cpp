@@ -11,8 +11,9 @@ int g_failAt = 0;
 // Replaces the library's allocator for `new (std::nothrow) T[n]` in the whole test program.
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (g_counting && ++g_count == g_failAt)
+    if (g_counting && ++g_count == g_failAt) {
         return nullptr;
+    }
     try {
         return ::operator new[](size);
     } catch (...) {

@@ -17,8 +17,9 @@ const char* const kPython = "/usr/bin/python3";
 
 void WriteNumbers(std::ostream& out, const std::vector<double>& values)
 {
-    for (double value : values)
+    for (double value : values) {
         out << value << ' ';
+    }
     out << '\n';
 }
 
@@ -26,8 +27,9 @@ std::filesystem::path WriteCases(const std::vector<tagReferenceCase>& cases)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "regrava-cases-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
-    if (fd >= 0)
+    if (fd >= 0) {
         close(fd);
+    }
     std::ofstream out(pattern);
     out << std::setprecision(17);
     for (const tagReferenceCase& c : cases) {
@@ -43,8 +45,9 @@ std::vector<double> ReadCounted(std::istringstream& in)
     int count = 0;
     in >> count;
     std::vector<double> values(static_cast<std::size_t>(std::max(count, 0)));
-    for (double& value : values)
+    for (double& value : values) {
         in >> value;
+    }
     return values;
 }
 
@@ -63,8 +66,9 @@ std::map<std::string, tagReference> ComputeReferences(const std::vector<tagRefer
     }
     std::string output;
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
         output += buffer;
+    }
     const int status = pclose(pipe);
     std::filesystem::remove(input);
     EXPECT_EQ(status, 0) << command << " failed";
@@ -94,8 +98,9 @@ std::vector<tagDilutionCurve> LoadDilutionSeries()
     std::vector<tagDilutionCurve> curves;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("quantity", 0) == 0)
+        if (line.empty() || line[0] == '#' || line.rfind("quantity", 0) == 0) {
             continue;
+        }
         std::istringstream fields(line);
         std::string field;
         tagDilutionCurve curve;

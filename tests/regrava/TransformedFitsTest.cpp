@@ -22,10 +22,12 @@ constexpr double kUntouched = -7.0;
 double FitKind(const std::string& kind, std::vector<double> x, std::vector<double> y, double* coef)
 {
     const int n = static_cast<int>(x.size());
-    if (kind == "exp")
+    if (kind == "exp") {
         return CExpFitting().ExpSolution(x.data(), y.data(), coef, n);
-    if (kind == "ln")
+    }
+    if (kind == "ln") {
         return CLnFitting().LnSolution(x.data(), y.data(), coef, n);
+    }
     return CPowerFitting().PowSolution(x.data(), y.data(), coef, n);
 }
 
@@ -54,8 +56,9 @@ TEST(TransformedFitsTest, MatchNumpyOnTheTransformedLine)
 {
     std::vector<tagReferenceCase> cases;
     unsigned seed = 31;
-    for (const char* kind : kKinds)
+    for (const char* kind : kKinds) {
         cases.push_back(NoisyCase(kind, seed++));
+    }
     cases.push_back({"exp_exact", "exp", 0, {0, 1, 2}, {2, 2 * std::exp(1.0), 2 * std::exp(2.0)}});
     cases.push_back({"exp_table", "exp", 0, {1, 2, 3, 4, 5}, {2.7, 7.4, 20.1, 54.6, 148.4}});
     cases.push_back({"ln_table", "ln", 0, {1, 2, 3, 4, 5}, {2.7, 7.4, 20.1, 54.6, 148.4}});

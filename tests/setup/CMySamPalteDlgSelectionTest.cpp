@@ -33,23 +33,27 @@ TEST_F(PlateTest, MouseGesturesSelectWellsAndTellTheParent)
     using Gesture = std::function<void(CMySamPalteDlg&)>;
     const auto click = [](CPoint at, bool ctrl = false) {
         return Gesture([at, ctrl](CMySamPalteDlg& plate) {
-            if (ctrl)
+            if (ctrl) {
                 UiTestKit::KeyDown(VK_CONTROL);
+            }
             UiTestKit::Click(&plate, at);
-            if (ctrl)
+            if (ctrl) {
                 UiTestKit::KeyUp(VK_CONTROL);
+            }
         });
     };
     const auto band = [](CPoint from, CPoint to, bool ctrl = false) {
         return Gesture([from, to, ctrl](CMySamPalteDlg& plate) {
-            if (ctrl)
+            if (ctrl) {
                 UiTestKit::KeyDown(VK_CONTROL);
+            }
             UiTestKit::LButtonDown(&plate, from);
             UiTestKit::MouseMove(&plate, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
             UiTestKit::MouseMove(&plate, to);
             UiTestKit::LButtonUp(&plate, to);
-            if (ctrl)
+            if (ctrl) {
                 UiTestKit::KeyUp(VK_CONTROL);
+            }
         });
     };
     // The strip between the last row and the wells area's end (the plate below is 7 pixels

@@ -60,8 +60,9 @@ void ShowIn(int languageNo, GalleryPage& page, CMySamPalteDlg& plate)
 TEST(PlateGalleryTest, FullPlateWithEveryTypeASelectionAndTheLegend)
 {
     const char* target = std::getenv("AMPLORA_PLATE_PNG");
-    if (!target)
+    if (!target) {
         GTEST_SKIP() << "set AMPLORA_PLATE_PNG to save the plate";
+    }
     UiTestKit::Start();
     g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
     CLanguageInfo* language = CLanguageInfo::GetInstance();

@@ -26,8 +26,9 @@ const std::string kStamp = "20261217093000";
 std::vector<std::string> Messages(int count)
 {
     std::vector<std::string> messages;
-    for (int k = 1; k <= count; ++k)
+    for (int k = 1; k <= count; ++k) {
         messages.push_back(BuildLisMessage(k, u"23.5", kStamp));
+    }
     return messages;
 }
 
@@ -68,8 +69,9 @@ TEST(LisUpload, AnIndependentParserReadsWhatWeSendAndTheAcknowledgementWeAccept)
     const std::string path = ::testing::TempDir() + "lis_messages.bin";
     {
         std::ofstream out(path, std::ios::binary);
-        for (const std::string& message : received)
+        for (const std::string& message : received) {
             out << message.substr(1, message.size() - 3) << '\n'; // without the frame bytes
+        }
         out << Ack("AA").substr(1, Ack("AA").size() - 3) << '\n';
     }
     const std::string script = R"(
@@ -105,7 +107,8 @@ TEST(LisUpload, EachPeerFaultEndsTheUploadWithItsCode)
     };
     const Case cases[] = {
         {"all acknowledged", [](int) { return std::vector<std::string>{Ack("AA")}; }, LIS_OK, 3},
-        {"application error", [](int) { return std::vector<std::string>{Ack("AE")}; }, LIS_NOT_ACKNOWLEDGED, 1},
+        {"application error", [](int) { return std::vector<std::string>{Ack("AE")}; }, LIS_NOT_ACKNOWLEDGED,
+         1},
         {"rejected second", [](int n) { return std::vector<std::string>{Ack(n == 1 ? "AR" : "AA")}; },
          LIS_NOT_ACKNOWLEDGED, 2},
         {"reply split inside MSA|AA",
@@ -115,7 +118,8 @@ TEST(LisUpload, EachPeerFaultEndsTheUploadWithItsCode)
              return std::vector<std::string>{ack.substr(0, cut), ack.substr(cut)};
          },
          LIS_OK, 3},
-        {"closed instead of answering", [](int) { return std::vector<std::string>{}; }, LIS_NOT_ACKNOWLEDGED, 1},
+        {"closed instead of answering", [](int) { return std::vector<std::string>{}; }, LIS_NOT_ACKNOWLEDGED,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +152,9 @@ TEST(LisUpload, BadAddressesAndRefusedConnectionsFailBeforeSending)
         CString port;
     };
     const CString goodPort = peer.Setting().strServerPort;
-    const Case cases[] = {{u"lis.example", goodPort}, {u"127.0.0", goodPort}, {u"127.0.0.256", goodPort},
+    const Case cases[] = {{u"lis.example", goodPort}, {u"127.0.0", goodPort},   {u"127.0.0.256", goodPort},
                           {u"127.0.0.1.1", goodPort}, {u"", goodPort},          {u"127.0.0.1", u"abc"},
-                          {u"127.0.0.1", u"0"},        {u"127.0.0.1", u"70000"}, {u"127..0.1", goodPort}};
+                          {u"127.0.0.1", u"0"},       {u"127.0.0.1", u"70000"}, {u"127..0.1", goodPort}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ip.ToUtf8() + ":" + c.port.ToUtf8());
         tagLisSetting setting;
@@ -222,5 +226,6 @@ TEST_F(LisUploadCommandTest, TellsTheUserTheOutcomeWithoutTheCode)
     }
     CLanguageInfo* language = CLanguageInfo::GetInstance();
     EXPECT_EQ(kinds, (std::vector<int>{1, 1, 3}));
-    EXPECT_EQ(texts, (std::vector<CString>{language->GetText(368), language->GetText(370), language->GetText(371)}));
+    EXPECT_EQ(texts,
+              (std::vector<CString>{language->GetText(368), language->GetText(370), language->GetText(371)}));
 }

@@ -24,7 +24,8 @@ public:
     using Reply = std::function<std::vector<std::string>(int)>;
 
     // acceptWaitMs: how long (real time) the peer waits for the connection.
-    explicit MllpPeer(Reply reply, int acceptWaitMs = 5000) : m_reply(std::move(reply)), m_acceptWaitMs(acceptWaitMs)
+    explicit MllpPeer(Reply reply, int acceptWaitMs = 5000)
+        : m_reply(std::move(reply)), m_acceptWaitMs(acceptWaitMs)
     {
         m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -53,30 +54,39 @@ public:
     const std::vector<std::string>& Received()
     {
         shutdown(m_listener, SHUT_RDWR);
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
             m_thread.join();
+        }
         return m_received;
     }
-    int Connections() { Received(); return m_connections; }
+    int Connections()
+    {
+        Received();
+        return m_connections;
+    }
 
 private:
     void Serve()
     {
         pollfd waiting{m_listener, POLLIN, 0};
-        if (poll(&waiting, 1, m_acceptWaitMs) <= 0 || !(waiting.revents & POLLIN))
+        if (poll(&waiting, 1, m_acceptWaitMs) <= 0 || !(waiting.revents & POLLIN)) {
             return;
+        }
         const int connection = accept(m_listener, nullptr, nullptr);
-        if (connection < 0)
+        if (connection < 0) {
             return;
+        }
         ++m_connections;
         for (int n = 0;; ++n) {
             std::string message;
-            if (!ReadFrame(connection, message))
+            if (!ReadFrame(connection, message)) {
                 break;
+            }
             m_received.push_back(message);
             const std::vector<std::string> parts = m_reply(n);
-            if (parts.empty())
+            if (parts.empty()) {
                 break;
+            }
             for (const std::string& part : parts) {
                 send(connection, part.data(), part.size(), MSG_NOSIGNAL);
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -89,8 +99,9 @@ private:
         char c = 0;
         while (recv(connection, &c, 1, 0) == 1) {
             message += c;
-            if (message.size() >= 2 && message[message.size() - 2] == 0x1C && c == 0x0D)
+            if (message.size() >= 2 && message[message.size() - 2] == 0x1C && c == 0x0D) {
                 return true;
+            }
         }
         return false;
     }
@@ -107,5 +118,6 @@ private:
 // The acknowledgement a peer sends, with its code ("AA" accepts).
 inline std::string Ack(const char* code)
 {
-    return std::string("\x0BMSH|^~\\&|host||C1||20261217093001||ACK^R01|1|P|2.3.1\rMSA|") + code + "|1\r\x1C\r";
+    return std::string("\x0BMSH|^~\\&|host||C1||20261217093001||ACK^R01|1|P|2.3.1\rMSA|") + code +
+           "|1\r\x1C\r";
 }

@@ -47,9 +47,11 @@ TEST_F(CVexaCutOffDlgTest, ShowsEveryTargetButTurbidityNumberedByItsPlaceInTheLi
         const char16_t* expected[3][4] = {{u"1", u"FAM", u"HBV", u"35.00"},
                                           {u"3", u"VIC", u"IC", u"30.00"},
                                           {u"4", u"FAM", u"HCV", u"20.00"}};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col)
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col) {
                 EXPECT_EQ(grid.GetCellText(row, col), CString(expected[row][col])) << row << "," << col;
+            }
+        }
         EXPECT_EQ(grid.GetColumnTitle(Dlg::COL_CUT_OFF), CString(u"Cut-off"));
         Click(shown, Dlg::kCancelId);
     });

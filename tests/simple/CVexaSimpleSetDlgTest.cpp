@@ -57,8 +57,9 @@ protected:
         UiTestKit::AnswerDialog([typed](CDialog& shown) {
             UiTestKit::Pump();
             Form& form = dynamic_cast<Form&>(shown);
-            for (const auto& [field, text] : typed)
+            for (const auto& [field, text] : typed) {
                 form.SetEditorText(field, text);
+            }
             Click(form, Form::kOkId);
         });
     }
@@ -161,8 +162,9 @@ TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
                                   u"Please select a row first.", u"The name cannot be empty.",
                                   u"Please select a row first."};
     ASSERT_EQ(m_tips.size(), std::size(expected));
-    for (size_t i = 0; i < m_tips.size(); ++i)
+    for (size_t i = 0; i < m_tips.size(); ++i) {
         EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
+    }
 }
 
 TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
@@ -172,8 +174,9 @@ TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
     Run<Form>(form, [](Form& shown) {
         const CRect panel = shown.PanelRect();
         std::vector<CWnd*> children = {&shown.m_btnOk, &shown.m_btnCancel};
-        for (int field = 0; field < Form::kFieldCount; ++field)
+        for (int field = 0; field < Form::kFieldCount; ++field) {
             children.push_back(&shown.Editor(field));
+        }
         for (CWnd* child : children) {
             CRect rect;
             child->GetWindowRect(&rect);
@@ -235,8 +238,9 @@ TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesO
                                   u"The template file could not be read.",
                                   u"The template file could not be read.", u"The template was exported."};
     ASSERT_EQ(m_tips.size(), std::size(expected));
-    for (size_t i = 0; i < m_tips.size(); ++i)
+    for (size_t i = 0; i < m_tips.size(); ++i) {
         EXPECT_EQ(m_tips[i], CString(expected[i])) << i;
+    }
     // The export was written at once, although the popup was cancelled.
     Data exported;
     ASSERT_NE(exported.OpenFile(PathOf("influenza.qstr")), 0);
@@ -279,10 +283,11 @@ void FocusAndType(Form& form, int field, const CString& text)
 {
     UiTestKit::Click(&form.Editor(field), CPoint(5, 5));
     for (char16_t c : text.View()) {
-        if (c == u'\n')
+        if (c == u'\n') {
             UiTestKit::PressKey(VK_RETURN);
-        else
+        } else {
             UiTestKit::TypeText(CString(std::u16string(1, c)));
+        }
     }
     UiTestKit::Pump();
 }

@@ -11,11 +11,13 @@ std::string ExportedSymbols()
     const std::string command = "nm -D --defined-only -C " + std::string(AMPLORA_PROGRAM_DIR) + "/amplora";
     std::string symbols;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
+    if (pipe == nullptr) {
         return symbols;
+    }
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
         symbols += buffer;
+    }
     pclose(pipe);
     return symbols;
 }
@@ -41,8 +43,9 @@ TEST(ProgramExportsTest, ExportsTheCurveRecordsAndLittleElse)
              "CChanThreInfo::GetCurSelAssociatedThreInfo()",
              "CChanThreInfo::SetBeAutoThre(int)",
              "CChanThreInfo::~CChanThreInfo()",
-         })
+         }) {
         EXPECT_NE(symbols.find(member), std::string::npos) << member;
+    }
     EXPECT_EQ(symbols.find("CMyButton::"), std::string::npos) << "the program's own classes stay inside it";
 }
 

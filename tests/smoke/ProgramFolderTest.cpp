@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -30,8 +30,9 @@ TEST(ProgramFolder, HoldsTheSharedLibrariesThatAreBuilt)
 {
     for (const char* library : {"libregrava.so", "libsheetwright.so"}) {
         const fs::path source = fs::path(AMPLORA_SOURCE_DIR) / fs::path(library).stem().string().substr(3);
-        if (!fs::exists(source / "CMakeLists.txt"))
+        if (!fs::exists(source / "CMakeLists.txt")) {
             continue;
+        }
         EXPECT_TRUE(fs::is_regular_file(programDir / library)) << library;
     }
 }

@@ -20,12 +20,13 @@ const int kAllCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
 CCurveArray Plate(const std::vector<std::vector<double>>& wells, int channels = 1, int points = kCycles)
 {
     CCurveArray raw(static_cast<int>(wells.size()), channels, points, 0.0);
-    for (std::size_t w = 0; w < wells.size(); ++w)
+    for (std::size_t w = 0; w < wells.size(); ++w) {
         for (int c = 0; c < channels; ++c) {
             auto curve = raw.Curve(static_cast<int>(w), c);
             std::copy_n(wells[w].begin(), std::min<std::size_t>(wells[w].size(), curve.size()),
                         curve.begin());
         }
+    }
     return raw;
 }
 
@@ -101,8 +102,9 @@ TEST(CAmplifyChainTest, TurbidityRiseIsSubtractedOnlyWhenSwitchedOn)
         EXPECT_EQ(std::fabs(corrected[30] - chain.GetCurves(3).Curve(0, 0)[30]) > 1.0, c.bCorrected)
             << c.name;
         if (c.bCorrected) {
-            for (int k = 0; k < kCycles; ++k)
+            for (int k = 0; k < kCycles; ++k) {
                 ASSERT_NEAR(corrected[k], clean[k], 1e-6) << c.name << " cycle " << k + 1;
+            }
         }
         EXPECT_TRUE(std::equal(chain.GetCurves(4).Curve(0, 1).begin(), chain.GetCurves(4).Curve(0, 1).end(),
                                chain.GetCurves(3).Curve(0, 1).begin()))
@@ -113,9 +115,10 @@ TEST(CAmplifyChainTest, TurbidityRiseIsSubtractedOnlyWhenSwitchedOn)
 TEST(CAmplifyChainTest, NegativeWellsStayFarBelowTheDefaultThresholds)
 {
     std::vector<std::vector<double>> wells;
-    for (unsigned seed = 1; seed <= 6; ++seed)
+    for (unsigned seed = 1; seed <= 6; ++seed) {
         wells.push_back(
             synthetic::Curve({.dDrift = 8.0, .dAmplitude = 0.0, .dNoise = 30.0, .nSeed = seed}, kCycles));
+    }
     wells.push_back(synthetic::Curve({.dBackground = 0.5, .dAmplitude = 0.0}, kCycles)); // dark well
     CAmplifyChain chain;
     DefaultFilters(chain);
@@ -146,7 +149,7 @@ TEST(CAmplifyChainTest, LatePositivesKeepTheirCtAndDriftingNegativesGetNone)
                           {37.0, 137.0, 3.0},  {38.0, 137.0, 0.0}, {38.0, 600.0, -4.0}};
     std::vector<std::vector<double>> wells;
     std::vector<double> trueCts;
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 10; ++seed) {
             synthetic::Amplification a{
                 .dDrift = c.dDrift, .dAmplitude = c.dAmplitude, .dNoise = kNoise, .nSeed = seed};
@@ -154,11 +157,14 @@ TEST(CAmplifyChainTest, LatePositivesKeepTheirCtAndDriftingNegativesGetNone)
             wells.push_back(synthetic::Curve(a, kRunCycles));
             trueCts.push_back(c.dCt);
         }
+    }
     const int positives = static_cast<int>(wells.size());
-    for (double drift : {0.0, 3.0, -4.0, 8.0})
-        for (unsigned seed = 1; seed <= 10; ++seed)
+    for (double drift : {0.0, 3.0, -4.0, 8.0}) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
             wells.push_back(synthetic::Curve(
                 {.dDrift = drift, .dAmplitude = 0.0, .dNoise = kNoise, .nSeed = 100 + seed}, kRunCycles));
+        }
+    }
     CAmplifyChain chain;
     DefaultFilters(chain);
     ASSERT_TRUE(chain.Process(Plate(wells, 1, kRunCycles), kRunCycles));
@@ -184,7 +190,7 @@ TEST(CAmplifyChainTest, DilutionSeriesKeepsItsStandardCurveSlope)
     const double expected = -scale * std::log(10.0);
     std::vector<std::vector<double>> wells;
     std::vector<double> logQuantity;
-    for (int step = 0; step < 6; ++step)
+    for (int step = 0; step < 6; ++step) {
         for (unsigned replicate = 0; replicate < 3; ++replicate) {
             const synthetic::Amplification a{.dBackground = 4000.0 + 300.0 * replicate,
                                              .dDrift = 5.0,
@@ -196,6 +202,7 @@ TEST(CAmplifyChainTest, DilutionSeriesKeepsItsStandardCurveSlope)
             wells.push_back(synthetic::Curve(a, kCycles));
             logQuantity.push_back(7.0 - step);
         }
+    }
     CAmplifyChain chain;
     DefaultFilters(chain);
     ASSERT_TRUE(chain.Process(Plate(wells), kCycles));
@@ -206,8 +213,9 @@ TEST(CAmplifyChainTest, DilutionSeriesKeepsItsStandardCurveSlope)
     };
     for (const Case& c : {Case{7, 1000.0}, Case{6, 0.1}, Case{11, 3.0}, Case{10, -1.0}}) {
         std::vector<double> cts;
-        for (int w = 0; w < static_cast<int>(wells.size()); ++w)
+        for (int w = 0; w < static_cast<int>(wells.size()); ++w) {
             cts.push_back(CCtFinder::FindCt(chain.GetCurves(c.nCode).Curve(w, 0), c.dThreshold));
+        }
         EXPECT_NEAR(Slope(logQuantity, cts), expected, 0.05) << "code " << c.nCode;
     }
 }
@@ -225,7 +233,7 @@ TEST(CAmplifyChainTest, PartlyCollectedRunsGiveFiniteOrUndefinedValues)
         chain.SetTurbidityChannel(2, 0.1);
         chain.SetTurbidityCorrection(0, {.bUse = true, .nAheadCycle = 10, .dRatio = 0.5});
         ASSERT_TRUE(chain.Process(raw, cycles));
-        for (int code : kAllCodes)
+        for (int code : kAllCodes) {
             for (int c = 0; c < 3; ++c) {
                 const auto curve = chain.GetCurves(code).Curve(0, c);
                 ASSERT_EQ(curve.size(), static_cast<std::size_t>(kCycles));
@@ -236,6 +244,7 @@ TEST(CAmplifyChainTest, PartlyCollectedRunsGiveFiniteOrUndefinedValues)
                     }
                 }
             }
+        }
     }
     CAmplifyChain chain;
     EXPECT_FALSE(chain.Process(raw, 0));
@@ -257,8 +266,9 @@ TEST(CAmplifyChainTest, WellsWithoutReadingsAreSkipped)
     ASSERT_TRUE(chain.Process(raw, kCycles));
     ASSERT_TRUE(alone.Process(Plate({positive}, 2), kCycles));
     for (int code : kAllCodes) {
-        for (double v : chain.GetCurves(code).Curve(1, 0))
+        for (double v : chain.GetCurves(code).Curve(1, 0)) {
             EXPECT_TRUE(std::isnan(v)) << "code " << code;
+        }
         const auto processed = chain.GetCurves(code).Curve(2, 0);
         const auto reference = alone.GetCurves(code).Curve(0, 0);
         EXPECT_TRUE(std::equal(processed.begin(), processed.end(), reference.begin(),
@@ -278,18 +288,22 @@ TEST(CAmplifyChainTest, HostileReadingsNeverProduceInfinities)
     holes[20] = inf;
     holes[30] = -inf;
     std::vector<double> saturated = synthetic::Curve({}, kCycles);
-    for (double& v : saturated)
+    for (double& v : saturated) {
         v = std::min(v, 8000.0);
+    }
     const CCurveArray raw =
         Plate({std::vector<double>(kCycles, 0.0), std::vector<double>(kCycles, 65535.0), holes, saturated,
                std::vector<double>(kCycles, -1e300), std::vector<double>(kCycles, 1e300)});
     CAmplifyChain chain;
     DefaultFilters(chain);
     ASSERT_TRUE(chain.Process(raw, kCycles));
-    for (int code : kAllCodes)
-        for (int w = 0; w < raw.GetWellCount(); ++w)
-            for (double v : chain.GetCurves(code).Curve(w, 0))
+    for (int code : kAllCodes) {
+        for (int w = 0; w < raw.GetWellCount(); ++w) {
+            for (double v : chain.GetCurves(code).Curve(w, 0)) {
                 EXPECT_FALSE(std::isinf(v)) << "code " << code << " well " << w;
+            }
+        }
+    }
     // A flat well has no background to normalise by only when it is dark.
     EXPECT_TRUE(std::isnan(chain.GetCurves(6).Curve(0, 0)[10]));
     EXPECT_NEAR(chain.GetCurves(6).Curve(1, 0)[10], 0.0, 1e-9);
@@ -308,12 +322,14 @@ std::vector<double> AutomaticCts(const CAmplifyChain& chain, int wells, double* 
         automatic.AddCurve(chain.GetCurves(7).Curve(w, 0));
     }
     std::vector<double> cts;
-    for (int w = 0; w < wells; ++w)
+    for (int w = 0; w < wells; ++w) {
         cts.push_back(chain.GetBaseline(w, 0).HasGrowth()
                           ? CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), automatic.GetThreshold())
                           : 0.0);
-    if (threshold != nullptr)
+    }
+    if (threshold != nullptr) {
         *threshold = automatic.GetThreshold();
+    }
     return cts;
 }
 
@@ -338,8 +354,9 @@ TEST(CAmplifyChainTest, SlowAssaysWithoutPlateauGetTheirCtAndSlope)
         double dRise; // the strongest well's last reading over its background
         int nCycles;
     };
-    const Case cases[] = {{0.5, 10.0, 40}, {0.5, 10.0, 45}, {0.5, 36.0, 45}, {0.6, 10.0, 45}, {0.6, 36.0, 40},
-                          {0.6, 50.0, 45}, {0.7, 10.0, 40}, {0.7, 10.0, 45}, {0.7, 36.0, 45}, {0.7, 50.0, 40}};
+    const Case cases[] = {{0.5, 10.0, 40}, {0.5, 10.0, 45}, {0.5, 36.0, 45}, {0.6, 10.0, 45},
+                          {0.6, 36.0, 40}, {0.6, 50.0, 45}, {0.7, 10.0, 40}, {0.7, 10.0, 45},
+                          {0.7, 36.0, 45}, {0.7, 50.0, 40}};
     for (const Case& c : cases) {
         const std::string name = "efficiency " + std::to_string(c.dEfficiency) + ", rise " +
                                  std::to_string(c.dRise) + ", " + std::to_string(c.nCycles) + " cycles";
@@ -348,7 +365,7 @@ TEST(CAmplifyChainTest, SlowAssaysWithoutPlateauGetTheirCtAndSlope)
         std::vector<std::vector<double>> wells;
         std::vector<synthetic::SlowAssay> truth;
         std::vector<double> logQuantity;
-        for (int step = 0; step < 4; ++step)
+        for (int step = 0; step < 4; ++step) {
             for (unsigned replicate = 0; replicate < 3; ++replicate) {
                 synthetic::SlowAssay well = assay;
                 well.dOnset += step * std::log(2.0) / assay.Rate();
@@ -357,14 +374,17 @@ TEST(CAmplifyChainTest, SlowAssaysWithoutPlateauGetTheirCtAndSlope)
                 truth.push_back(well);
                 logQuantity.push_back(-step * std::log10(2.0));
             }
+        }
         CAmplifyChain chain;
         DefaultFilters(chain);
         ASSERT_TRUE(chain.Process(Plate(wells, 1, c.nCycles), c.nCycles));
         double threshold = 0.0;
         const std::vector<double> cts = AutomaticCts(chain, static_cast<int>(wells.size()), &threshold);
-        for (std::size_t w = 0; w < wells.size(); ++w)
+        for (std::size_t w = 0; w < wells.size(); ++w) {
             EXPECT_NEAR(cts[w], truth[w].Crossing(threshold), 0.5)
-                << name << ", well " << w << ", baseline to cycle " << chain.GetBaseline(static_cast<int>(w), 0).GetEnd();
+                << name << ", well " << w << ", baseline to cycle "
+                << chain.GetBaseline(static_cast<int>(w), 0).GetEnd();
+        }
         EXPECT_NEAR(Slope(logQuantity, cts), -1.0 / std::log10(1.0 + c.dEfficiency), 0.1) << name;
     }
 }
@@ -381,24 +401,28 @@ TEST(CAmplifyChainTest, FalsePositiveAndEarlyCtRatesOverManySeeds)
     int falsePositives = 0, negatives = 0;
     for (double drift : {0.0, 3.0, -4.0, 8.0}) {
         std::vector<std::vector<double>> wells;
-        for (unsigned seed = 1; seed <= kSeeds; ++seed)
+        for (unsigned seed = 1; seed <= kSeeds; ++seed) {
             wells.push_back(synthetic::Curve(
                 {.dDrift = drift, .dAmplitude = 0.0, .dNoise = kNoise, .nSeed = 100000 + seed}, kRunCycles));
+        }
         CAmplifyChain chain;
         DefaultFilters(chain);
         ASSERT_TRUE(chain.Process(Plate(wells, 1, kRunCycles), kRunCycles));
-        for (int w = 0; w < static_cast<int>(wells.size()); ++w, ++negatives)
+        for (int w = 0; w < static_cast<int>(wells.size()); ++w, ++negatives) {
             if (chain.GetBaseline(w, 0).HasGrowth() &&
-                CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), kThreshold) > 0.0)
+                CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), kThreshold) > 0.0) {
                 ++falsePositives;
+            }
+        }
     }
     struct Case
     {
         double dCt, dAmplitude, dDrift;
     };
-    const Case cases[] = {{33.0, 100.0, 0.0}, {34.0, 137.0, 3.0}, {35.0, 137.0, -4.0}, {36.0, 300.0, 8.0},
-                          {38.0, 600.0, -4.0}, {25.0, 300.0, 3.0},  {28.0, 1000.0, -4.0}, {30.0, 137.0, 8.0},
-                          {22.0, 10000.0, 5.0}, {30.0, 10000.0, -4.0}};
+    const Case cases[] = {{33.0, 100.0, 0.0},   {34.0, 137.0, 3.0},  {35.0, 137.0, -4.0},
+                          {36.0, 300.0, 8.0},   {38.0, 600.0, -4.0}, {25.0, 300.0, 3.0},
+                          {28.0, 1000.0, -4.0}, {30.0, 137.0, 8.0},  {22.0, 10000.0, 5.0},
+                          {30.0, 10000.0, -4.0}};
     int early = 0, positives = 0;
     for (const Case& c : cases) {
         std::vector<std::vector<double>> wells;
@@ -415,8 +439,9 @@ TEST(CAmplifyChainTest, FalsePositiveAndEarlyCtRatesOverManySeeds)
             const double ct = CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), kThreshold);
             EXPECT_TRUE(chain.GetBaseline(w, 0).HasGrowth()) << "Ct " << c.dCt << ", seed " << w + 1;
             EXPECT_GT(ct, 0.0) << "Ct " << c.dCt << ", seed " << w + 1;
-            if (ct > 0.0 && ct < c.dCt - 1.0)
+            if (ct > 0.0 && ct < c.dCt - 1.0) {
                 ++early;
+            }
         }
     }
     const double falsePositiveRate = 100.0 * falsePositives / negatives;

@@ -66,14 +66,17 @@ TEST(CBaselineFitTest, GrowthVerdict)
 {
     const auto sagging = [] {
         std::vector<double> curve = synthetic::Curve({.dAmplitude = 0.0, .dNoise = 3.0}, 45);
-        for (int k = 1; k <= 45; ++k)
+        for (int k = 1; k <= 45; ++k) {
             curve[k - 1] -= 0.4 * (k - 1) * (k - 1);
+        }
         return curve;
     };
     const auto decaying = [] { // rises to 127 by cycle 15, then sinks back to 12 by cycle 41
-        std::vector<double> curve = synthetic::Curve({.dBackground = 0.0, .dAmplitude = 0.0, .dNoise = 3.0}, 41);
-        for (int k = 10; k <= 41; ++k)
+        std::vector<double> curve =
+            synthetic::Curve({.dBackground = 0.0, .dAmplitude = 0.0, .dNoise = 3.0}, 41);
+        for (int k = 10; k <= 41; ++k) {
             curve[k - 1] += k <= 15 ? 127.0 / (1.0 + std::exp(-(k - 12.0) / 0.9)) : 127.0 - 4.4 * (k - 15);
+        }
         return curve;
     };
     synthetic::SlowAssay slow{.dEfficiency = 0.5, .dCapacity = 8000.0};
@@ -86,7 +89,8 @@ TEST(CBaselineFitTest, GrowthVerdict)
     };
     const Case cases[] = {
         {"steep rise", synthetic::Curve({.dDrift = 4.0, .dNoise = 5.0}, 40), 15, true},
-        {"late rise", synthetic::Curve({.dAmplitude = 150.0, .dMidpoint = 38.0, .dNoise = 3.0}, 40), 15, true},
+        {"late rise", synthetic::Curve({.dAmplitude = 150.0, .dMidpoint = 38.0, .dNoise = 3.0}, 40), 15,
+         true},
         {"slow rise without a plateau", synthetic::SlowCurve(slow, 45), 12, true},
         {"rise that sinks again", decaying(), 8, true},
         {"noise", synthetic::Curve({.dAmplitude = 0.0, .dNoise = 5.0}, 40), 15, false},
@@ -97,7 +101,8 @@ TEST(CBaselineFitTest, GrowthVerdict)
         std::vector<double> filtered = c.curve;
         MedianFilter(filtered, 5, 1);
         EXPECT_EQ(CBaselineFit::FitAuto(filtered, 3, c.curve).HasGrowth(), c.bGrowth) << c.name;
-        EXPECT_EQ(CBaselineFit::FitTypedWindow(filtered, 3, c.nTypedEnd, c.curve).HasGrowth(), c.bGrowth) << c.name;
+        EXPECT_EQ(CBaselineFit::FitTypedWindow(filtered, 3, c.nTypedEnd, c.curve).HasGrowth(), c.bGrowth)
+            << c.name;
         EXPECT_EQ(CBaselineFit::FitAuto(filtered, 3, c.curve).RefitTo(c.curve).HasGrowth(), c.bGrowth)
             << c.name << ": a refit keeps the verdict";
     }
@@ -121,8 +126,9 @@ TEST(CBaselineFitTest, SaggingBackgroundStaysInTheWindow)
 {
     const synthetic::Amplification a{.dMidpoint = 32.0, .dNoise = 3.0};
     std::vector<double> curve = synthetic::Curve(a, 45);
-    for (int k = 1; k <= 45; ++k)
+    for (int k = 1; k <= 45; ++k) {
         curve[k - 1] -= 0.4 * (k - 1) * (k - 1);
+    }
     const CBaselineFit fit = CBaselineFit::FitAuto(curve, 3);
     EXPECT_GE(fit.GetEnd(), 18);
     EXPECT_LE(fit.GetEnd(), static_cast<int>(synthetic::ExactCrossing(a, 20.0)));

@@ -33,8 +33,9 @@ std::string ReadLog(const TempFolder& folder)
 std::size_t Count(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
         ++count;
+    }
     return count;
 }
 
@@ -142,8 +143,9 @@ TEST_F(ConfigureDBTest, InsertRefusesWhatMayNotBeStored)
         {MakeUser(u"carol", u"secret1", 3), CConfigureDB::CDB_INVALID},
         {builtIn, CConfigureDB::CDB_BUILT_IN},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(m_pDb->InsertUserRecord(c.user), c.result) << c.user.GetName().ToUtf8();
+    }
 
     // Exact case: a capitalised reserved name or another case of a stored one is a new user.
     EXPECT_EQ(m_pDb->InsertUserRecord(MakeUser(u"Admin", u"secret1", 1)), CConfigureDB::CDB_OK);
@@ -165,8 +167,9 @@ TEST_F(ConfigureDBTest, PasswordsAreCheckedButNeverReturned)
     EXPECT_TRUE(alice.GetPassword().IsEmpty());
     EXPECT_TRUE(alice.HasStoredPassword());
     EXPECT_TRUE(alice.CheckPassword(u"Secret-1"));
-    for (const char16_t* wrong : {u"secret-1", u"Secret-1 ", u"", u"Secret-"})
+    for (const char16_t* wrong : {u"secret-1", u"Secret-1 ", u"", u"Secret-"}) {
         EXPECT_FALSE(alice.CheckPassword(wrong)) << CString(wrong).ToUtf8();
+    }
 
     CDBUserInfo system;
     ASSERT_TRUE(m_pDb->SearchUser(u"SYSTEM", system));
@@ -249,16 +252,18 @@ TEST_F(ConfigureDBTest, DeleteByNameOnlyAndNeverTheProgramsOwnUser)
     std::vector<CDBDyeInfo*> dyes;
     ASSERT_TRUE(m_pDb->SearchDye(dyes, u"SYSTEM", CString()));
     EXPECT_EQ(dyes.size(), 6u);
-    for (CDBDyeInfo* dye : dyes)
+    for (CDBDyeInfo* dye : dyes) {
         delete dye;
+    }
 }
 
 TEST_F(ConfigureDBTest, SqlLookingNamesAreStoredAsPlainText)
 {
     const char16_t* const names[] = {u"x' OR '1'='1", u"bob'); DROP TABLE users; --", u"张三 \"quoted\" %_*"};
-    for (const char16_t* name : names)
+    for (const char16_t* name : names) {
         ASSERT_EQ(m_pDb->InsertUserRecord(MakeUser(name, u"secret1")), CConfigureDB::CDB_OK)
             << CString(name).ToUtf8();
+    }
     for (const char16_t* name : names) {
         CDBUserInfo found;
         ASSERT_TRUE(m_pDb->SearchUser(name, found));
@@ -283,8 +288,9 @@ TEST_F(ConfigureDBTest, TheFileHoldsNoPasswordInClear)
     const std::string bytes = RawFileBytes();
     ASSERT_FALSE(bytes.empty());
     EXPECT_NE(bytes.find("alice"), std::string::npos) << "the scan must see the file's text";
-    for (const char16_t* password : passwords)
+    for (const char16_t* password : passwords) {
         EXPECT_EQ(bytes.find(CString(password).ToUtf8()), std::string::npos) << CString(password).ToUtf8();
+    }
     EXPECT_EQ(bytes.find("580739"), std::string::npos);
 }
 

@@ -23,10 +23,13 @@ std::vector<double> Measure(const CCrosstalkCorrector& corrector, const std::vec
                             const std::array<std::array<double, 5>, 5>& fractions)
 {
     std::vector<double> measured = truth;
-    for (int j = 0; j < corrector.GetDyeCount(); ++j)
-        for (int i = 0; i < corrector.GetDyeCount(); ++i)
-            if (i != j)
+    for (int j = 0; j < corrector.GetDyeCount(); ++j) {
+        for (int i = 0; i < corrector.GetDyeCount(); ++i) {
+            if (i != j) {
                 measured[j] += fractions[i][j] * truth[i];
+            }
+        }
+    }
     return measured;
 }
 
@@ -42,16 +45,21 @@ TEST(CCrosstalkCorrectorTest, AllZeroMatrixLeavesCurvesBitForBit)
     EXPECT_TRUE(corrector.Prepare());
     CCurveArray curves(2, 6, 3);
     double value = 0.1;
-    for (int w = 0; w < 2; ++w)
-        for (int c = 0; c < 6; ++c)
-            for (double& v : curves.Curve(w, c))
+    for (int w = 0; w < 2; ++w) {
+        for (int c = 0; c < 6; ++c) {
+            for (double& v : curves.Curve(w, c)) {
                 v = (value *= 1.37);
+            }
+        }
+    }
     const CCurveArray before = curves;
     corrector.CorrectCurves(curves, 3);
-    for (int w = 0; w < 2; ++w)
-        for (int c = 0; c < 6; ++c)
+    for (int w = 0; w < 2; ++w) {
+        for (int c = 0; c < 6; ++c) {
             EXPECT_TRUE(
                 std::equal(curves.Curve(w, c).begin(), curves.Curve(w, c).end(), before.Curve(w, c).begin()));
+        }
+    }
 }
 
 TEST(CCrosstalkCorrectorTest, RecoversTrueSignalsExactly)
@@ -73,8 +81,9 @@ TEST(CCrosstalkCorrectorTest, RecoversTrueSignalsExactly)
     for (const Case& c : cases) {
         std::vector<double> values = Measure(corrector, c.truth, shipped);
         corrector.Correct(values);
-        for (int j = 0; j < 5; ++j)
+        for (int j = 0; j < 5; ++j) {
             EXPECT_NEAR(values[j], c.truth[j], 1e-9) << c.name << " channel " << j;
+        }
     }
 }
 

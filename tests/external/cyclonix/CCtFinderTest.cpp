@@ -12,8 +12,9 @@
 namespace {
 std::vector<double> Log10(std::vector<double> values)
 {
-    for (double& v : values)
+    for (double& v : values) {
         v = v > 0.0 ? std::log10(v) : std::numeric_limits<double>::quiet_NaN();
+    }
     return values;
 }
 } // namespace
@@ -46,8 +47,9 @@ TEST(CCtFinderTest, CrossingsThatAreNotAmplification)
         {"crossing at the last collected cycle", {0, 0, 0, 2000}, 3.5},
         {"empty", {}, 0.0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_NEAR(CCtFinder::FindCt(c.values, 1000.0), c.dCt, 1e-9) << c.name;
+    }
 }
 
 TEST(CCtFinderTest, NegativeFlagFromCrossingAndCutOff)
@@ -62,9 +64,10 @@ TEST(CCtFinderTest, NegativeFlagFromCrossingAndCutOff)
     const Case cases[] = {{25.0, 40, 50.0, 0},        {25.0, 40, 20.0, 1}, {25.0, 40, 25.0, 0},
                           {1.0, 40, 50.0, 1},         {40.0, 40, 50.0, 1}, {0.0, 40, 50.0, 1},
                           {std::nan(""), 40, 50.0, 1}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(CCtFinder::IsNegative(c.dCt, c.nCycles, c.dCutOff), c.nNegative)
             << "Ct " << c.dCt << " cut-off " << c.dCutOff;
+    }
 }
 
 namespace {
@@ -78,8 +81,9 @@ CAutoThreshold PlateThreshold(const std::vector<synthetic::Amplification>& wells
         std::vector<double> values = synthetic::Curve(well, 40);
         threshold.AddBaseline(values, 3, 15, relative);
         const CBaselineFit line = CBaselineFit::FitWindow(values, 3, 15);
-        for (int k = 1; k <= 40; ++k)
+        for (int k = 1; k <= 40; ++k) {
             values[k - 1] = (values[k - 1] - line.At(k)) / (relative ? line.GetLevel() : 1.0);
+        }
         threshold.AddCurve(values);
     }
     return threshold;
@@ -99,8 +103,9 @@ std::vector<synthetic::Amplification> operator+(std::vector<synthetic::Amplifica
                                                 const std::vector<synthetic::Amplification>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
-    for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t i = 0; i < a.size(); ++i) {
         a[i].nSeed = static_cast<unsigned>(i + 1);
+    }
     return a;
 }
 

@@ -28,10 +28,11 @@ synthetic::Amplification FamWell(int well)
 {
     synthetic::Amplification a{.dBackground = 3000.0 + 10.0 * well, .dDrift = 3.0, .dNoise = 8.0};
     a.nSeed = static_cast<unsigned>(well + 1);
-    if (well < 12)
+    if (well < 12) {
         a.dMidpoint = 20.0 + well;
-    else
+    } else {
         a.dAmplitude = 0.0;
+    }
     return a;
 }
 
@@ -46,16 +47,18 @@ protected:
             m_doc.GetTubeInfoAt(w)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
             m_curves.push_back(synthetic::Curve(FamWell(w), kCycles));
         }
-        for (int channelNo = 1; channelNo <= 2; ++channelNo)
+        for (int channelNo = 1; channelNo <= 2; ++channelNo) {
             m_doc.GetAnalysisPara()->AddAmplifyPara(Row(channelNo, channelNo == 1 ? u"FAM" : u"VIC"));
+        }
     }
 
     void Collect(int cycles)
     {
         for (int k = m_doc.GetAmplifyDataNum(); k < cycles; ++k) {
             std::vector<unsigned int> fam(kWells), vic(kWells, 1500u);
-            for (int w = 0; w < kWells; ++w)
+            for (int w = 0; w < kWells; ++w) {
                 fam[w] = static_cast<unsigned int>(std::lround(m_curves[w][k]));
+            }
             m_doc.AddAmplifyFluOriginalData(fam.data(), kWells, 1);
             m_doc.AddAmplifyFluOriginalData(vic.data(), kWells, 2);
         }
@@ -215,12 +218,14 @@ TEST_F(DocumentCurvesTest, SettingsOfTheDocumentAreApplied)
     m_doc.m_ppAmpCrosstalk[0][1] = 0.1f;
     for (int w = 0; w < 12; ++w) {
         std::vector<double> vic(kCycles);
-        for (int k = 0; k < kCycles; ++k)
+        for (int k = 0; k < kCycles; ++k) {
             vic[k] = 1500.0 + 0.1 * m_curves[w][k];
+        }
         m_doc.SetAmplifyRawData(w, 1, vic);
     }
-    for (int i = 0; i < m_doc.GetFilterCount(); ++i)
+    for (int i = 0; i < m_doc.GetFilterCount(); ++i) {
         m_doc.GetFilterBy(i)->bEnable = 0;
+    }
     m_doc.ProcessAmplifyFluData(5);
     m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
     for (int w = 0; w < 12; ++w) {
@@ -228,10 +233,11 @@ TEST_F(DocumentCurvesTest, SettingsOfTheDocumentAreApplied)
         // The run stored FAM rounded to whole counts.
         EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(w + 1, DATA_CROSSTALK, 1, kCycles - 1), 1500.0, 0.06);
     }
-    for (int k = 0; k < kCycles; ++k)
+    for (int k = 0; k < kCycles; ++k) {
         EXPECT_EQ(m_doc.GetAmplifyChannelCycleFluY(1, DATA_FILTERED, 0, k),
                   m_doc.GetAmplifyChannelCycleFluY(1, DATA_TURBIDITY, 0, k))
             << "filters switched off";
+    }
 }
 
 TEST_F(DocumentCurvesTest, LiveProcessingOfAPartlyCollectedRun)
@@ -241,8 +247,9 @@ TEST_F(DocumentCurvesTest, LiveProcessingOfAPartlyCollectedRun)
         ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
         std::vector<double> values(kCycles);
         ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_FILTERED, 0, kCycles, values.data()), 0);
-        for (int k = 0; k < kCycles; ++k)
+        for (int k = 0; k < kCycles; ++k) {
             EXPECT_EQ(std::isfinite(values[k]), k < cycles) << "cycle " << k + 1 << " of " << cycles;
+        }
         m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
     }
     CExperimentData empty;
@@ -256,13 +263,15 @@ TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
     const std::vector<double> temps = synthetic::Temperatures(60.0, 0.2, 151);
     m_doc.GetAnalysisPara()->SetMeltCurveParaCount(2);
     std::vector<std::vector<double>> melts;
-    for (int w = 0; w < kWells; ++w)
+    for (int w = 0; w < kWells; ++w) {
         melts.push_back(
             synthetic::MeltCurve({.dTm = 80.0 + 0.1 * (w % 12), .dProduct = w < 12 ? 7000.0 : 0.0}, temps));
+    }
     for (std::size_t i = 0; i < temps.size(); ++i) {
         std::vector<unsigned int> fam(kWells), vic(kWells, 2000u);
-        for (int w = 0; w < kWells; ++w)
+        for (int w = 0; w < kWells; ++w) {
             fam[w] = static_cast<unsigned int>(std::lround(melts[w][i]));
+        }
         m_doc.AddMeltFluOriginalData(fam.data(), kWells, 1, temps[i]);
         m_doc.AddMeltFluOriginalData(vic.data(), kWells, 2, temps[i]);
         if (i == 10) {
@@ -270,8 +279,9 @@ TEST_F(DocumentCurvesTest, MeltPeaksGiveTm)
         }
     }
     ASSERT_NE(m_doc.ProcessMeltFluData(), 0);
-    for (int w = 0; w < 12; ++w)
+    for (int w = 0; w < 12; ++w) {
         EXPECT_NEAR(Target(w, 0).m_dTm1, 80.0 + 0.1 * w, 0.1) << "well " << w;
+    }
     EXPECT_EQ(Target(20, 0).m_dTm1, 0.0);
     EXPECT_TRUE(Target(20, 0).GetTm1String().IsEmpty());
     EXPECT_EQ(Target(0, 1).m_dTm1, 0.0);
@@ -315,14 +325,18 @@ TEST_F(DocumentCurvesTest, TypedParametersBeyondTheCurvesAreHeldToThem)
         fam->nBaselineEnd = c.baselineEnd;
         std::vector<tagFilterItem> filters = CExperimentData::DefaultFilterList();
         filters[0] = {.bEnable = 1, .nType = 1, .nTimes = c.passes, .nParam1 = c.medianWindow, .nParam2 = 0};
-        filters[1] = {.bEnable = 1, .nType = 2, .nTimes = c.passes, .nParam1 = c.smoothForward,
+        filters[1] = {.bEnable = 1,
+                      .nType = 2,
+                      .nTimes = c.passes,
+                      .nParam1 = c.smoothForward,
                       .nParam2 = c.smoothBackward};
         m_doc.SetFilterList(filters);
         ASSERT_NE(m_doc.ProcessAmplifyFluData(2), 0) << c.name;
         ASSERT_NE(m_doc.GenerateCt(1, 1, DATA_DELTA_RN), 0) << c.name;
         std::vector<double> values(kCycles);
         ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_DELTA_RN, 0, kCycles, values.data()), 0) << c.name;
-        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) << c.name;
+        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
+            << c.name;
         EXPECT_EQ(m_doc.GetFilterBy(0)->nTimes, c.passes) << "stored as typed";
     }
 }
@@ -335,8 +349,9 @@ void AnalyseImported(CExperimentData& doc, const std::vector<instrument::Reactio
                      tagAnaAmplifyPara* row, int code = DATA_DELTA_RN)
 {
     std::vector<std::vector<double>> lists;
-    for (const instrument::Reaction& r : reactions)
+    for (const instrument::Reaction& r : reactions) {
         lists.push_back(r.values);
+    }
     doc.GetAnalysisPara()->AddAmplifyPara(row);
     ASSERT_EQ(doc.SetTubeData(lists.data(), static_cast<int>(lists.size()), 1), 0);
     doc.SetTubeInfoToBeAllProcessed();
@@ -388,9 +403,11 @@ TEST(DocumentImportTest, AutomaticThresholdGivesTheInstrumentsCq)
     for (const Run& run : runs) {
         std::vector<instrument::Reaction> reactions;
         for (const instrument::Reaction& r :
-             instrument::ReadAmplification(std::string(AMPLORA_TEST_DATA_DIR) + "/" + run.file))
-            if (r.strRun.find(run.run) != std::string::npos)
+             instrument::ReadAmplification(std::string(AMPLORA_TEST_DATA_DIR) + "/" + run.file)) {
+            if (r.strRun.find(run.run) != std::string::npos) {
                 reactions.push_back(r);
+            }
+        }
         ASSERT_FALSE(reactions.empty()) << run.file;
         CExperimentData doc;
         tagAnaAmplifyPara* row = Row(1, u"");

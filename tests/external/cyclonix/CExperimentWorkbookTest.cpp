@@ -33,8 +33,9 @@ void WriteTextBook(const std::string& path, const TextRows& rows)
 {
     WriteBook(path, [&rows](libxl::Sheet& sheet) {
         for (size_t row = 0; row < rows.size(); ++row) {
-            for (size_t col = 0; col < rows[row].size(); ++col)
+            for (size_t col = 0; col < rows[row].size(); ++col) {
                 sheet.writeStr(static_cast<int>(row), static_cast<int>(col), rows[row][col]);
+            }
         }
     });
 }

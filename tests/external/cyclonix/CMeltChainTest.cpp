@@ -58,18 +58,21 @@ MeltPlate RunPlate(const RunMelt& run)
     std::normal_distribution<double> noise(0.0, run.dNoise);
     std::vector<double> temps;
     // Uneven: a quarter of the step up to 65 degrees, then the step.
-    for (double t = 35.0; t <= 95.0 + 1e-9; t += run.bUnevenSteps && t < 65.0 ? run.dStep / 4.0 : run.dStep)
+    for (double t = 35.0; t <= 95.0 + 1e-9; t += run.bUnevenSteps && t < 65.0 ? run.dStep / 4.0 : run.dStep) {
         temps.push_back(t);
+    }
     const int points = static_cast<int>(temps.size());
     MeltPlate plate{CCurveArray(1, 1, points), CCurveArray(1, 1, points)};
     for (int i = 0; i < points; ++i) {
         const double t = temps[i];
         double value = 2500.0 - 8.0 * (t - 35.0) + noise(random);
         // The dye's hump: a broad drop of some 150 counts over ten degrees.
-        if (run.dHumpAt > 0.0)
+        if (run.dHumpAt > 0.0) {
             value += 150.0 / (1.0 + std::exp((t - run.dHumpAt) / 2.5));
-        for (const synthetic::Melt& product : run.products)
+        }
+        for (const synthetic::Melt& product : run.products) {
             value += product.dProduct / (1.0 + std::exp((t - product.dTm) / product.dWidth));
+        }
         value *= run.dScale;
         plate.raw.Curve(0, 0)[i] = run.bWholeCounts ? std::round(value) : value;
         plate.temperatures.Curve(0, 0)[i] = t;
@@ -172,9 +175,11 @@ TEST(CMeltChainTest, PartlyCollectedAndHostileMelts)
         chain.AddMedian(5, 1);
         ASSERT_TRUE(chain.Process(plate.raw, plate.temperatures, points));
         for (int w = 0; w < 4; ++w) {
-            for (int code : {5, 14})
-                for (double v : chain.GetCurves(code).Curve(w, 0))
+            for (int code : {5, 14}) {
+                for (double v : chain.GetCurves(code).Curve(w, 0)) {
                     EXPECT_FALSE(std::isinf(v)) << "code " << code << " well " << w << " points " << points;
+                }
+            }
             (void)Tm(chain, w);
         }
     }

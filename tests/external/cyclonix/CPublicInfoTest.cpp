@@ -88,8 +88,9 @@ TEST(PublicInfoFolderName, UserNamesNeverLeaveTheUserFolder)
 
     // Very long names are shortened, stay valid UTF-8 and stay apart.
     CString longA, longB;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 150; ++i) {
         longA += u"长";
+    }
     longB = longA + u"x";
     const CString a = CPublicInfo::MakeSafeFolderName(longA);
     const CString b = CPublicInfo::MakeSafeFolderName(longB);

@@ -13,8 +13,9 @@ CReportTemplateData MakeTwoTemplates()
 {
     CReportTemplateData data;
     const int first = data.AddTemplate(CReportTemplateData::DATA_NAME, u"Clinic");
-    for (int flag = 1; flag < CReportTemplateData::DATA_FIELD_COUNT; ++flag)
+    for (int flag = 1; flag < CReportTemplateData::DATA_FIELD_COUNT; ++flag) {
         data.SetStringTo(flag, CString::FromUtf8("header " + std::to_string(flag) + " 报告'\"; --"), first);
+    }
     const int second = data.AddTemplate(CReportTemplateData::DATA_NAME, u"Research");
     data.SetStringTo(CReportTemplateData::DATA_TEXT7, u"multi\nline\r\nremarks", second);
     data.SetCurSel(u"Research");
@@ -24,8 +25,9 @@ CReportTemplateData MakeTwoTemplates()
 void ExpectSameTemplates(CReportTemplateData& a, CReportTemplateData& b)
 {
     ASSERT_EQ(a.GetTemplateCount(), b.GetTemplateCount());
-    for (int i = 0; i < a.GetTemplateCount(); ++i)
+    for (int i = 0; i < a.GetTemplateCount(); ++i) {
         EXPECT_TRUE(*a.GetTemplate(i) == *b.GetTemplate(i)) << "template " << i;
+    }
     EXPECT_EQ(a.m_nCurSel, b.m_nCurSel);
 }
 
@@ -58,8 +60,9 @@ TEST(ReportTemplateData, UnreadableFilesLeaveTheListAsItWas)
     std::ofstream(folder.File("text.qstr"))
         << "name;header\nnot a template file at all, only words and words\n";
     CReportTemplateData data = MakeTwoTemplates();
-    for (const std::string& name : {std::string("missing.qstr"), std::string("text.qstr")})
+    for (const std::string& name : {std::string("missing.qstr"), std::string("text.qstr")}) {
         EXPECT_FALSE(data.OpenFile(CString::FromUtf8(folder.File(name)))) << name;
+    }
     EXPECT_EQ(data.GetTemplateCount(), 2);
     EXPECT_FALSE(data.SaveFile(CString::FromUtf8(folder.File("no/such/folder/x.qstr"))));
     EXPECT_FALSE(data.SaveFile(CString()));

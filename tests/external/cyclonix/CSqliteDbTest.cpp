@@ -113,10 +113,11 @@ TEST_F(SqliteDbTest, BoundValuesRoundTripVerbatim)
         insert.Reset();
         insert.Bind(1, name);
         insert.Bind(2, 1.25);
-        if (name.empty())
+        if (name.empty()) {
             insert.BindBlob(3, std::vector<std::uint8_t>{});
-        else
+        } else {
             insert.BindBlob(3, blob);
+        }
         ASSERT_TRUE(insert.Execute()) << db.LastError();
     }
     EXPECT_TRUE(db.HasTable("item"));

@@ -17,8 +17,9 @@ TEST(MedianFilterTest, RemovesIsolatedSpikes)
     curve[9] += 5000.0;
     curve[30] -= 3000.0;
     MedianFilter(curve, 5, 1);
-    for (int k : {9, 30})
+    for (int k : {9, 30}) {
         EXPECT_NEAR(curve[k], clean[k], 30.0) << "cycle " << k + 1;
+    }
 }
 
 TEST(MedianFilterTest, LeavesMonotoneCurvesBitForBit)
@@ -71,8 +72,9 @@ TEST(ZeroPhaseSmoothTest, ReducesNoiseAndKeepsLines)
     std::vector<double> noisy = synthetic::Curve(flat, 45);
     auto spread = [](const std::vector<double>& v) {
         double sum = 0.0;
-        for (double x : v)
+        for (double x : v) {
             sum += (x - 100.0) * (x - 100.0);
+        }
         return std::sqrt(sum / v.size());
     };
     const double before = spread(noisy);
@@ -82,8 +84,9 @@ TEST(ZeroPhaseSmoothTest, ReducesNoiseAndKeepsLines)
     std::vector<double> line = synthetic::Curve({.dDrift = 2.5, .dAmplitude = 0.0}, 30);
     const std::vector<double> original = line;
     ZeroPhaseSmooth(line, 4, 4, 10);
-    for (std::size_t k = 0; k < line.size(); ++k)
+    for (std::size_t k = 0; k < line.size(); ++k) {
         EXPECT_NEAR(line[k], original[k], 1e-6);
+    }
 }
 
 TEST(ZeroPhaseSmoothTest, HostileSettingsAreClamped)
@@ -93,7 +96,8 @@ TEST(ZeroPhaseSmoothTest, HostileSettingsAreClamped)
          {std::tuple{-5, -5, 3}, {1000, 1000, 3}, {1, 3, 100000}, {1, 3, -4}}) {
         std::vector<double> values = curve;
         ZeroPhaseSmooth(values, forward, backward, times);
-        for (double v : values)
+        for (double v : values) {
             EXPECT_TRUE(std::isfinite(v));
+        }
     }
 }

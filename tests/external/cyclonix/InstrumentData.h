@@ -24,8 +24,9 @@ inline std::vector<std::string> SplitFields(const std::string& line, char separa
     std::vector<std::string> fields;
     std::stringstream stream(line);
     std::string field;
-    while (std::getline(stream, field, separator))
+    while (std::getline(stream, field, separator)) {
         fields.push_back(field);
+    }
     return fields;
 }
 
@@ -43,11 +44,13 @@ inline std::vector<Reaction> ReadAmplification(const std::string& path)
     std::getline(file, line);
     while (std::getline(file, line)) {
         const std::vector<std::string> fields = SplitFields(line, ',');
-        if (fields.size() < 9)
+        if (fields.size() < 9) {
             continue;
+        }
         Reaction r{fields[0], fields[1], fields[3], Number(fields[4]), Number(fields[7]), {}, {}};
-        for (std::size_t i = 8; i < fields.size(); ++i)
+        for (std::size_t i = 8; i < fields.size(); ++i) {
             r.values.push_back(Number(fields[i]));
+        }
         reactions.push_back(r);
     }
     return reactions;
@@ -62,13 +65,15 @@ inline std::vector<Reaction> ReadMelt(const std::string& path)
     std::getline(file, line);
     while (std::getline(file, line)) {
         const std::vector<std::string> fields = SplitFields(line, ',');
-        if (fields.size() < 7)
+        if (fields.size() < 7) {
             continue;
+        }
         Reaction r{fields[0], fields[1], fields[3], 0.0, 0.0, {}, {}};
         for (std::size_t i = 6; i < fields.size(); ++i) {
             const std::vector<std::string> pair = SplitFields(fields[i], ';');
-            if (pair.size() != 2)
+            if (pair.size() != 2) {
                 continue;
+            }
             r.temperatures.push_back(Number(pair[0]));
             r.values.push_back(Number(pair[1]));
         }

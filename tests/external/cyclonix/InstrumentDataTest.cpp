@@ -48,8 +48,9 @@ protected:
         ASSERT_EQ(m_reactions.size(), 24u);
         m_nCycles = static_cast<int>(m_reactions[0].values.size());
         CCurveArray raw(static_cast<int>(m_reactions.size()), 1, m_nCycles);
-        for (int w = 0; w < raw.GetWellCount(); ++w)
+        for (int w = 0; w < raw.GetWellCount(); ++w) {
             std::copy(m_reactions[w].values.begin(), m_reactions[w].values.end(), raw.Curve(w, 0).begin());
+        }
         // The application's default row and filter list: automatic baseline from cycle 3.
         m_chain.AddMedian(5, 1);
         m_chain.AddSmoothing(1, 3, 3);
@@ -95,8 +96,9 @@ TEST_F(StandardSeriesTest, OffsetsFromTheInstrumentsCqHoldSteady)
     int compared = 0;
     for (int w = 0; w < static_cast<int>(m_reactions.size()); ++w) {
         const auto found = offsets.find(m_reactions[w].strPosition);
-        if (found == offsets.end())
+        if (found == offsets.end()) {
             continue;
+        }
         EXPECT_NEAR(Ct(w, 0.25) - m_reactions[w].dInstrumentCq, found->second, 0.05) << found->first;
         ++compared;
     }
@@ -108,11 +110,12 @@ TEST_F(StandardSeriesTest, StandardCurveMatchesTheInstruments)
 {
     for (double threshold : {0.1, 0.25, 0.5}) {
         std::vector<double> logQuantity, cts;
-        for (int w = 0; w < static_cast<int>(m_reactions.size()); ++w)
+        for (int w = 0; w < static_cast<int>(m_reactions.size()); ++w) {
             if (m_reactions[w].strSampleType == "std") {
                 logQuantity.push_back(std::log10(m_reactions[w].dQuantity));
                 cts.push_back(Ct(w, threshold));
             }
+        }
         const StandardCurve curve = Fit(logQuantity, cts);
         EXPECT_NEAR(curve.dSlope, -3.48, 0.05) << "threshold " << threshold;
         EXPECT_GT(curve.dRSquared, 0.998) << "threshold " << threshold;
@@ -131,8 +134,9 @@ TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
     ASSERT_EQ(reactions.size(), 60u);
     std::map<std::string, double> cq; // the amplification run's Cq by channel run and well
     for (const instrument::Reaction& r :
-         instrument::ReadAmplification(kDataDir + "/evagreen_amplification.csv"))
+         instrument::ReadAmplification(kDataDir + "/evagreen_amplification.csv")) {
         cq[r.strRun + "/" + r.strPosition] = r.dInstrumentCq;
+    }
     const int wells = static_cast<int>(reactions.size());
     const int points = static_cast<int>(reactions[0].values.size());
     CCurveArray raw(wells, 1, points), temperatures(wells, 1, points);
@@ -163,16 +167,19 @@ TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
             EXPECT_GT(tm(w), 80.0) << name;
             EXPECT_LT(tm(w), 86.0) << name;
         }
-        if ((number >= 37 && number <= 42) || (number >= 85 && number <= 90))
-            if (r.strRun.find("_FAM") != std::string::npos)
+        if ((number >= 37 && number <= 42) || (number >= 85 && number <= 90)) {
+            if (r.strRun.find("_FAM") != std::string::npos) {
                 replicates[number <= 42 ? "37" : "85"].push_back(tm(w));
+            }
+        }
     }
     for (const auto& [first, values] : replicates) {
         ASSERT_EQ(values.size(), 6u);
         const double mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
         // As far apart as the independent reference has them (82.95 to 84.01 in wells 37 to 42).
-        for (double value : values)
+        for (double value : values) {
             EXPECT_NEAR(value, mean, 0.6) << "replicates from well " << first;
+        }
     }
 }
 
@@ -185,14 +192,16 @@ std::map<std::string, std::string> ReferenceTms(double low, double high)
                                 "/evagreen_melt.csv " + std::to_string(low) + " " + std::to_string(high);
     std::map<std::string, std::string> tms;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
+    if (pipe == nullptr) {
         return tms;
+    }
     char line[256];
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         const std::vector<std::string> fields = instrument::SplitFields(line, ',');
-        if (fields.size() >= 2)
+        if (fields.size() >= 2) {
             tms[fields[0] + "/" + fields[1]] =
                 fields.size() > 2 ? fields[2].substr(0, fields[2].find('\n')) : "";
+        }
     }
     pclose(pipe);
     return tms;
@@ -209,19 +218,23 @@ std::vector<double> RunPathTms(const std::vector<instrument::Reaction>& reaction
     if (wholeCounts) {
         for (std::size_t i = 0; i < points; ++i) {
             std::vector<unsigned int> counts(wells);
-            for (int w = 0; w < wells; ++w)
+            for (int w = 0; w < wells; ++w) {
                 counts[w] = static_cast<unsigned int>(std::lround(reactions[w].values[i]));
+            }
             doc.AddMeltFluOriginalData(counts.data(), wells, 1, reactions[0].temperatures[i]);
         }
     } else {
-        for (int w = 0; w < wells; ++w)
+        for (int w = 0; w < wells; ++w) {
             doc.SetMeltRawData(w, 0, reactions[w].values, reactions[w].temperatures);
+        }
     }
     std::vector<double> tms;
-    if (doc.ProcessMeltFluData() == 0)
+    if (doc.ProcessMeltFluData() == 0) {
         return tms;
-    for (int w = 0; w < wells; ++w)
+    }
+    for (int w = 0; w < wells; ++w) {
         tms.push_back(doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dTm1);
+    }
     return tms;
 }
 
@@ -238,8 +251,9 @@ TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
     ASSERT_EQ(reactions.size(), 60u);
     std::map<std::string, double> cq;
     for (const instrument::Reaction& r :
-         instrument::ReadAmplification(kDataDir + "/evagreen_amplification.csv"))
+         instrument::ReadAmplification(kDataDir + "/evagreen_amplification.csv")) {
         cq[r.strRun + "/" + r.strPosition] = r.dInstrumentCq;
+    }
     const tagAnaMeltCurvePara defaults;
     const std::map<std::string, std::string> reference = ReferenceTms(defaults.dMinTemp, defaults.dMaxTemp);
     ASSERT_EQ(reference.size(), 60u) << "the reference needs /usr/bin/python3 with numpy and scipy";

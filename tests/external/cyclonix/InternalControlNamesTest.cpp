@@ -5,10 +5,12 @@
 
 TEST(InternalControlNamesTest, NamesMatchWithoutCaseOrBlanks)
 {
-    for (const char16_t* name : {u"IC", u"ic", u" Internal control ", u"内标", u"内参"})
+    for (const char16_t* name : {u"IC", u"ic", u" Internal control ", u"内标", u"内参"}) {
         EXPECT_EQ(IsInternalControlName(CString(name)), 1) << CString(name).ToUtf8();
-    for (const char16_t* name : {u"", u"ICX", u"GAPDH", u"Internal"})
+    }
+    for (const char16_t* name : {u"", u"ICX", u"GAPDH", u"Internal"}) {
         EXPECT_EQ(IsInternalControlName(CString(name)), 0) << CString(name).ToUtf8();
+    }
 
     const std::vector<CString> shipped = GetInternalControlNames();
     SetInternalControlNames({CString(u"RNase P")});

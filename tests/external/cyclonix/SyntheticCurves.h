@@ -35,9 +35,10 @@ inline std::vector<double> Curve(const Amplification& a, int cycles)
     std::mt19937 random(a.nSeed);
     std::normal_distribution<double> noise(0.0, a.dNoise > 0.0 ? a.dNoise : 1.0);
     std::vector<double> values(cycles);
-    for (int k = 1; k <= cycles; ++k)
+    for (int k = 1; k <= cycles; ++k) {
         values[k - 1] =
             a.dBackground + a.dDrift * k + Logistic(a, k) + (a.dNoise > 0.0 ? noise(random) : 0.0);
+    }
     return values;
 }
 
@@ -78,8 +79,9 @@ inline std::vector<double> SlowCurve(const SlowAssay& a, int cycles)
     std::mt19937 random(a.nSeed);
     std::normal_distribution<double> noise(0.0, a.dNoise > 0.0 ? a.dNoise : 1.0);
     std::vector<double> values(cycles);
-    for (int k = 1; k <= cycles; ++k)
+    for (int k = 1; k <= cycles; ++k) {
         values[k - 1] = a.dBackground + a.dDrift * k + a.Product(k) + (a.dNoise > 0.0 ? noise(random) : 0.0);
+    }
     return values;
 }
 
@@ -99,18 +101,20 @@ inline std::vector<double> MeltCurve(const Melt& m, const std::vector<double>& t
     std::mt19937 random(m.nSeed);
     std::normal_distribution<double> noise(0.0, m.dNoise > 0.0 ? m.dNoise : 1.0);
     std::vector<double> values;
-    for (double t : temperatures)
+    for (double t : temperatures) {
         values.push_back(m.dBackground - m.dQuench * (t - temperatures.front()) +
                          m.dProduct / (1.0 + std::exp((t - m.dTm) / m.dWidth)) +
                          (m.dNoise > 0.0 ? noise(random) : 0.0));
+    }
     return values;
 }
 
 inline std::vector<double> Temperatures(double first, double step, int points)
 {
     std::vector<double> values(points);
-    for (int i = 0; i < points; ++i)
+    for (int i = 0; i < points; ++i) {
         values[i] = first + step * i;
+    }
     return values;
 }
 

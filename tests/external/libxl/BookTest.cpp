@@ -94,8 +94,9 @@ std::set<std::string> DescribeWithOpenpyxl(const TempFolder& folder, const std::
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::set<std::string> facts;
     std::ifstream in(listing);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
         facts.insert(line);
+    }
     return facts;
 }
 
@@ -132,8 +133,9 @@ TEST(BookTest, IndependentReaderSeesValuesMergesAndFormats)
         "cell Origin!B3 n 1",
         "cell Origin!D12 n 1001.375",
     };
-    for (const char* fact : expected)
+    for (const char* fact : expected) {
         EXPECT_TRUE(facts.count(fact)) << fact;
+    }
 
     // A loaded workbook saves back to the same file content as far as the other reader can tell.
     BookPtr reread = NewBook();
@@ -275,11 +277,13 @@ TEST(BookTest, NumbersSurviveALocaleWithADecimalComma)
     const std::string locales = folder.File("locales");
     std::filesystem::create_directories(locales);
     const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' > /dev/null 2>&1";
-    if (std::system(build.c_str()) != 0)
+    if (std::system(build.c_str()) != 0) {
         GTEST_SKIP() << "no de_DE locale source on this machine";
+    }
     setenv("LOCPATH", locales.c_str(), 1);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         GTEST_SKIP() << "the de_DE locale did not load";
+    }
 
     const auto path = folder.Path() / "numbers.xlsx";
     BookPtr book = NewBook();

@@ -60,8 +60,9 @@ TEST_F(SheetTest, WritesOutsideTheSheetOrOfUnstorableValuesAreRefused)
     };
     const Case numbers[] = {{-1, 0, 1.0},       {0, -1, 1.0}, {kMaxRows, 0, 1.0},
                             {0, kMaxCols, 1.0}, {0, 0, nan},  {0, 0, inf}};
-    for (const Case& c : numbers)
+    for (const Case& c : numbers) {
         EXPECT_FALSE(m_sheet->writeNum(c.row, c.col, c.number)) << c.row << "," << c.col << "," << c.number;
+    }
     EXPECT_FALSE(m_sheet->writeStr(0, 0, nullptr));
     EXPECT_FALSE(m_sheet->writeStr(0, 0, tooLong.c_str()));
     EXPECT_EQ(m_sheet->lastRow(), 0);

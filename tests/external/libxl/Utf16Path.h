@@ -9,7 +9,8 @@ inline std::u16string U16(const std::filesystem::path& path)
 {
     const std::u8string utf8 = path.u8string();
     std::u16string out;
-    for (char8_t c : utf8)
+    for (char8_t c : utf8) {
         out += static_cast<char16_t>(c); // test paths are ASCII
+    }
     return out;
 }

@@ -61,8 +61,9 @@ TEST_F(XlsxLoaderTest, DamagedWorkbooksAreRefusedCleanly)
         "merge_beyond_limit",    "shared_string_out_of_range", "bad_number",          "entity_expansion",
         "checksum_mismatch",
     };
-    for (const char* name : fixtures)
+    for (const char* name : fixtures) {
         ExpectRefused(kData + "/damaged/" + name + ".xlsx");
+    }
 }
 
 TEST_F(XlsxLoaderTest, FilesThatAreNoWorkbookAtAllAreRefused)
@@ -70,16 +71,18 @@ TEST_F(XlsxLoaderTest, FilesThatAreNoWorkbookAtAllAreRefused)
     WriteFile(m_folder.Path() / "empty.xlsx", "");
     WriteFile(m_folder.Path() / "text.xlsx", "Well,Ct\nA1,25.3\n");
     std::filesystem::create_directories(m_folder.Path() / "folder.xlsx");
-    for (const char* name : {"missing.xlsx", "empty.xlsx", "text.xlsx", "folder.xlsx"})
+    for (const char* name : {"missing.xlsx", "empty.xlsx", "text.xlsx", "folder.xlsx"}) {
         ExpectRefused(m_folder.Path() / (name));
+    }
 }
 
 TEST_F(XlsxLoaderTest, TruncatedCopiesOfAGoodWorkbookAreRefused)
 {
     Book* good = xlCreateXMLBookW();
     Sheet* sheet = good->addSheet(u"Origin");
-    for (int row = 0; row < 200; ++row)
+    for (int row = 0; row < 200; ++row) {
         sheet->writeNum(row, 1, row * 1.5);
+    }
     const auto goodPath = m_folder.Path() / "good.xlsx";
     ASSERT_TRUE(good->save(U16(goodPath).c_str()));
     good->release();

@@ -8,8 +8,9 @@ int main()
 {
     double x[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     double y[12];
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         y[i] = 0.2 + 3.0 / (1.0 + std::pow(x[i] / 6.0, -4.0));
+    }
     double p[4] = {0, 0, 0, 0};
     CLogisticFit logistic;
     const double index = logistic.LogisticFitSol(x, y, p, 12, 0);
