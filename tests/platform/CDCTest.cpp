@@ -1,5 +1,6 @@
 #include "platform/CDC.h"
 #include "Canvas.h"
+#include "SolidWnd.h"
 #include "platform/CClientDC.h"
 #include "platform/CPaintDC.h"
 #include "platform/CWnd.h"
@@ -34,23 +35,6 @@ CFont& TestFont(LPCTSTR face = u"Arial", int height = 16)
     font.CreateFontIndirect(&logFont);
     return font;
 }
-
-// Paints its client area in one colour.
-class SolidWnd : public CWnd
-{
-public:
-    COLORREF colour = RGB(10, 20, 30);
-
-protected:
-    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-    void OnPaint() override
-    {
-        CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        dc.FillSolidRect(&client, colour);
-    }
-};
 
 // Paints nothing; keeps what its context holds at (2, 2) when it paints: what lies beneath.
 class PixelReaderWnd : public CWnd

@@ -2,6 +2,7 @@
 // anti-aliased painting, CJK text) driven end to end by the test kit.
 
 #include "platform/UiTestKit.h"
+#include "SolidWnd.h"
 #include "platform/CButton.h"
 #include "platform/CDialog.h"
 #include "platform/CPaintDC.h"
@@ -20,20 +21,12 @@ constexpr COLORREF teal = RGB(6, 145, 157);
 constexpr COLORREF orange = RGB(230, 120, 20);
 
 // Paints one colour; a click switches it and tells the parent (posted, as the kit's controls do).
-class SwatchWnd : public CWnd
+class SwatchWnd : public SolidWnd
 {
 public:
-    COLORREF colour = teal;
+    SwatchWnd() : SolidWnd(teal) {}
 
 protected:
-    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-    void OnPaint() override
-    {
-        CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        dc.FillSolidRect(&client, colour);
-    }
     void OnLButtonUp(UINT, CPoint) override
     {
         colour = colour == teal ? orange : teal;
