@@ -34,6 +34,7 @@ constexpr int kTextExportNotSaved = 1370;
 constexpr int kTextCutOffsNotSaved = 1422;
 constexpr int kTextReportTemplate = 500;
 constexpr int kTextComments = 20;
+constexpr int kTextFileNotSaved = 530;
 constexpr int kSamplePage = 2;
 constexpr int kNoAnalysisChannel = 5;
 constexpr COLORREF kTextColour = 0x654539;
@@ -49,9 +50,9 @@ struct tagButtonPlace
     int top;
 };
 constexpr tagButtonPlace kButtons[CAssaySelDlg::kButtonCount] = {
-    {CAssaySelDlg::IDC_OPEN_DATA, 383, 0, 16},          {CAssaySelDlg::IDC_OPEN_TEMPLATE, 395, 0, 96},
-    {CAssaySelDlg::IDC_DELETE_ASSAY, 384, 1, 96},       {CAssaySelDlg::IDC_EXPORT_SAMPLE_IDS, 385, 0, 176},
-    {CAssaySelDlg::IDC_EXPORT_REPORT, 392, 1, 16},      {CAssaySelDlg::IDC_CUT_OFFS, 485, 1, 176},
+    {CAssaySelDlg::IDC_OPEN_DATA, 383, 0, 16},     {CAssaySelDlg::IDC_OPEN_TEMPLATE, 395, 0, 96},
+    {CAssaySelDlg::IDC_DELETE_ASSAY, 384, 1, 96},  {CAssaySelDlg::IDC_EXPORT_SAMPLE_IDS, 385, 0, 176},
+    {CAssaySelDlg::IDC_EXPORT_REPORT, 392, 1, 16}, {CAssaySelDlg::IDC_CUT_OFFS, 485, 1, 176},
 };
 
 const tagTemplateFile* CatalogueEntry(int index)
@@ -76,9 +77,7 @@ template <class Field> void StyleField(Field& field)
 }
 } // namespace
 
-CAssaySelDlg::CAssaySelDlg(CVexaPageHost* owner) : CDialogEx(129), m_pOwner(owner)
-{
-}
+CAssaySelDlg::CAssaySelDlg(CVexaPageHost* owner) : CDialogEx(129), m_pOwner(owner) {}
 
 BOOL CAssaySelDlg::OnInitDialog()
 {
@@ -337,7 +336,8 @@ void CAssaySelDlg::FillReportTemplateCombo()
 
 int CAssaySelDlg::ChooseAssay()
 {
-    if (m_pOwner == nullptr || m_pOwner->GetPageWindow() == nullptr || m_pOwner->GetPageWindow()->GetSafeHwnd() == nullptr) {
+    if (m_pOwner == nullptr || m_pOwner->GetPageWindow() == nullptr ||
+        m_pOwner->GetPageWindow()->GetSafeHwnd() == nullptr) {
         return CHOOSE_NO_PAGE;
     }
     if (m_pExpData == nullptr) {
@@ -377,7 +377,8 @@ int CAssaySelDlg::ChooseAssay()
     return CHOOSE_DONE;
 }
 
-void CAssaySelDlg::CopyAssayInto(CExperimentData& document, const CExperimentData& assay, const CString& title)
+void CAssaySelDlg::CopyAssayInto(CExperimentData& document, const CExperimentData& assay,
+                                 const CString& title)
 {
     document.SetTubeInfo(assay.GetAllTubeInfoPtr());
     document.SetSegment(assay.GetSegment());
@@ -475,8 +476,8 @@ BOOL CAssaySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_OPEN_DATA:
     case IDC_OPEN_TEMPLATE:
         if (CVexaWorkDlg* container = Container()) {
-            container->OpenExperimentFileOfKind(LOWORD(wParam) == IDC_OPEN_DATA ? CVexaWorkDlg::KIND_DATA
-                                                                                 : CVexaWorkDlg::KIND_TEMPLATE);
+            container->OpenExperimentFileOfKind(
+                LOWORD(wParam) == IDC_OPEN_DATA ? CVexaWorkDlg::KIND_DATA : CVexaWorkDlg::KIND_TEMPLATE);
         }
         return TRUE;
     case IDC_DELETE_ASSAY:
@@ -512,10 +513,13 @@ LRESULT CAssaySelDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == CMyNewEdit::kTextSet && static_cast<int>(wParam) == kComboTag) {
         CReportTemplateData* templates = ReportTemplates();
         templates->SetCurSel(m_reportTemplate.GetText());
-        templates->SaveFile();
+        if (templates->SaveFile() == 0) {
+            ShowWarning(Text(kTextFileNotSaved) + u" " + templates->GetDefaultFilePath());
+        }
         return 0;
     }
-    if (message == CMyNewEdit::kTextEdited && static_cast<int>(wParam) == kCommentsTag && m_pExpData != nullptr) {
+    if (message == CMyNewEdit::kTextEdited && static_cast<int>(wParam) == kCommentsTag &&
+        m_pExpData != nullptr) {
         m_pExpData->GetExpInfo()->SetComments(m_comments.GetText());
         return 0;
     }

@@ -26,6 +26,7 @@ constexpr int kTextImport = 515;
 constexpr int kTextExport = 516;
 constexpr int kColumnTitles[CVexaSimpleSetDlg::COLUMN_COUNT] = {28, 29, 296};
 constexpr int kTextSelectRow = 380;
+constexpr int kTextFileNotSaved = 530;
 constexpr int kTextDeleteQuestion = 381;
 constexpr int kTextNameTaken = 513;
 constexpr int kTextImported = 517;
@@ -316,7 +317,10 @@ void CVexaSimpleSetDlg::OnSaveSettings()
         CReportTemplateData* shared = CPublicInfo::GetInstance()->GetReportTemplateData();
         shared->CopyFrom(m_pWorking.get());
         shared->m_bModified = 1;
-        shared->SaveFile();
+        if (shared->SaveFile() == 0) {
+            // The templates stay for this session; without their file they are gone at the next start.
+            ShowWarning(Text(kTextFileNotSaved) + u" " + shared->GetDefaultFilePath());
+        }
     }
     EndDialog(IDOK);
 }

@@ -128,6 +128,25 @@ TEST_F(CVexaSimpleSetDlgTest, EditsStayInTheWorkingCopyUntilOk)
     EXPECT_EQ(reread.GetStringBy(Data::DATA_TEXT7, 1), CString(u"Keep cold"));
 }
 
+// Templates whose file cannot be written stay for the session, and the user is told so.
+TEST_F(CVexaSimpleSetDlgTest, ATemplateFileThatCannotBeWrittenIsSaid)
+{
+    std::filesystem::create_directory(m_folder.File("templates.db"));
+    Dlg dialog;
+    EXPECT_EQ(Run<Dlg>(dialog,
+                       [this](Dlg& shown) {
+                           FillNextForm({{0, u"Measles"}});
+                           Click(shown, Dlg::kAddId);
+                           AnswerTip();
+                           Click(shown, Dlg::kOkId);
+                       }),
+              IDOK);
+    ASSERT_EQ(m_tips.size(), 1u);
+    EXPECT_EQ(m_tips[0], CLanguageInfo::GetInstance()->GetText(530) + u" " + PathOf("templates.db"));
+    EXPECT_EQ(Shared()->GetTemplateCount(), 3);
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.File("templates.db")));
+}
+
 TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
 {
     Dlg dialog;
