@@ -205,9 +205,6 @@ int CVexaSimpleDlg::ResumeRun()
     if (const int refused = CheckProtocol(FALSE); refused != START_OK) {
         return refused;
     }
-    if (instance->HasLid() && info->m_nLidHeater != 0) {
-        info->SetHasRunSec(info->GetHasRunSec() - instance->GetLidPreheatSec());
-    }
     const __time64_t now = _time64(nullptr);
     m_pExpData->SetStartTime(now);
     if (auto* container = dynamic_cast<CWorkDlg*>(GetParent())) {

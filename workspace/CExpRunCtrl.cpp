@@ -352,6 +352,12 @@ BOOL CExpRunCtrl::IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, in
     return walked != nullptr && step < walked->GetStepNum() && (cycle < walked->m_nCycleNum || cycle == 0);
 }
 
+BOOL CExpRunCtrl::IsResumePosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle)
+{
+    return IsValidRunPosition(protocol, segment, step, cycle) ||
+           (segment == protocol.GetCount() && segment > 0 && step == 0 && cycle == 0);
+}
+
 BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
 {
     segment = m_nResumeSegment;
@@ -360,7 +366,7 @@ BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
     m_bResume = 0;
     m_nResumeSegment = m_nResumeStep = m_nResumeCycle = -1;
     const CLinkList<CSegItemInfo>& segments = m_pExpData->GetSegment();
-    if (!IsValidRunPosition(segments, segment, step, cycle)) {
+    if (!IsResumePosition(segments, segment, step, cycle)) {
         // A damaged power-off record: the walk would reach for a segment or step that is not there.
         CString line;
         line.Format(u"Resume position outside the protocol: segment %d, step %d, cycle %d", segment + 1,
@@ -370,7 +376,7 @@ BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
     }
     LogResumePosition(segment + 1, step + 1, cycle + 1);
     const CSegItemInfo* melt = segments.GetAt(segment);
-    if (melt->GetBeMeltSeg()) {
+    if (melt != nullptr && melt->GetBeMeltSeg()) {
         step = 0;
         cycle = 0;
         if (melt->GetStepAt(0)->GetBeCollectAll()) {
@@ -460,16 +466,21 @@ int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment,
 {
     m_bSettlePending = 1;
     int stepStart = std::max(firstStep, 0);
+    m_bReplaceScan = 0;
     for (int cycle = std::max(firstCycle, 0); cycle < LiveCycleCount(segmentIndex); ++cycle) {
         m_pRunPara->SetCurCycle(cycle);
-        for (int index = stepStart; index < segment.GetStepNum(); ++index) {
+        m_bCycleScanned = 0;
+        bool repeat = false;
+        for (int index = stepStart; index < segment.GetStepNum() && !repeat; ++index) {
             float stepTemp = 0.0f;
             if (RunStep(segmentIndex, segment, index, cycle, previousTemp, stepTemp) == 0) {
                 if (OnCommInterrupt() == 0) {
                     return 0;
                 }
-                // Restored: the rest of this pass runs, then the interrupted cycle again.
-                --cycle;
+                // Restored: the interrupted cycle runs again from its first step, and its scan,
+                // when it had one, is taken again in place of the first.
+                m_bReplaceScan = m_bReplaceScan || m_bCycleScanned;
+                repeat = true;
             }
             if (Stopped()) {
                 return -1;
@@ -480,6 +491,9 @@ int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment,
             previousTemp = stepTemp;
         }
         stepStart = 0;
+        if (repeat) {
+            --cycle;
+        }
     }
     return 1;
 }
@@ -676,11 +690,16 @@ int CExpRunCtrl::CollectStep(const CStepItemInfo& step, int cycle)
             result = 0;
         } else if (!Stopped()) {
             const DWORD lastTick = static_cast<DWORD>(GetTickCount64());
+            if (m_bReplaceScan) {
+                m_pExpData->TruncateAmplifyData(m_pExpData->GetAmplifyDataNum() - 1);
+                m_bReplaceScan = 0;
+            }
             AddCycleX(firstTick, lastTick, cycle);
             if (!ReadFluorescence(0)) {
                 m_nRunState = RUN_STATE_FAILED;
                 result = 0;
             } else {
+                m_bCycleScanned = 1;
                 m_pWnd->SendRunMessage(WM_RUN_DATA_POINT, static_cast<WPARAM>(cycle + 1), 0);
             }
         }

@@ -48,6 +48,9 @@ public:
     // A position (0-based) the protocol holds: a cycle within its segment's cycles (0 in a
     // segment of none) and a step within its steps.
     static BOOL IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle);
+    // A position a resumed run may start from: one the protocol holds, or its end (segment =
+    // the segment count, step and cycle 0) when all that is left is to finish the run.
+    static BOOL IsResumePosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle);
     // Scans a melt ramp from start to end may take: one per increment with some to spare.
     static int MeltScanLimit(float start, float end, float increment);
 
@@ -131,6 +134,10 @@ protected:
     std::atomic<int> m_bLogOnce{1};
     CLanguageInfo* m_pLanguage = nullptr;
     int m_bMeltResume = 0;
+    // The scan of the cycle that runs has been stored; a cycle run again after a restored
+    // link replaces that scan instead of adding one.
+    int m_bCycleScanned = 0;
+    int m_bReplaceScan = 0;
     float m_fPreMeltTemp = 60.0f;
     // Set while Start runs on the caller's thread: an end reported then is posted.
     std::atomic<int> m_bPostEnd{0};
