@@ -1512,9 +1512,11 @@ public:
         OpenNewExperiment();
         GiveProtocol(kKillCycles);
         window->GetExperimentData()->GetExpInfo()->m_nLidHeater = 1;
+        window->ShowExperimentInfo();
         window->SetPageId(7);
         AnswerTips(1, IDYES); // fewer than 15 cycles
         ASSERT_EQ(window->StartRun(), CMiddleDlg::START_OK);
+        ASSERT_EQ(window->GetExperimentData()->GetExpInfo()->m_nLidHeater, 1) << "the lid is heated";
         dataPath = window->GetExperimentData()->GetFilePath();
     }
 
