@@ -106,7 +106,7 @@ void CLogisticFit::CopyFitArrays(const CLogisticFit& source)
     m_pJacobian = CopyOfArray(source.m_pJacobian, ArraySize(m_n, kParamCount), ok);
     m_pResidual = CopyOfArray(source.m_pResidual, m_n, ok);
     m_pParam = CopyOfArray(source.m_pParam, kParamCount, ok);
-    m_pWeight = CopyOfArray(source.m_pWeight, ArraySize(m_n, m_n), ok);
+    m_pWeight = CopyOfArray(source.m_pWeight, m_n, ok);
     if (!ok) {
         FreeFitArrays();
     }
@@ -192,7 +192,7 @@ int CLogisticFit::FormCYMatrix()
         return 0;
     }
     for (long long i = 0; i < m_n; ++i) {
-        const double weight = m_pWeight[i * m_n + i];
+        const double weight = m_pWeight[i];
         double* row = m_pJacobian + i * kParamCount;
         row[kYmin] = PartialYmin(m_pX[i]) * weight;
         row[kYmax] = PartialYmax(m_pX[i]) * weight;
@@ -208,10 +208,7 @@ void CLogisticFit::ResetWeights()
     if (m_pWeight == nullptr) {
         return;
     }
-    std::fill(m_pWeight, m_pWeight + ArraySize(m_n, m_n), 0.0);
-    for (long long i = 0; i < m_n; ++i) {
-        m_pWeight[i * m_n + i] = 1.0;
-    }
+    std::fill(m_pWeight, m_pWeight + m_n, 1.0);
 }
 
 double CLogisticFit::Residual(double* p)
@@ -241,6 +238,16 @@ double CLogisticFit::RelativeIndex(double* p)
     return 1.0 - Residual(p) / TotalSquares(m_dTiny);
 }
 
+// T * W for the 4 x n matrix T: W is a diagonal, so each column j is scaled by W[j].
+void CLogisticFit::WeighColumns(double* transposed) const
+{
+    for (long long k = 0; k < kParamCount; ++k) {
+        for (long long j = 0; j < m_n; ++j) {
+            transposed[k * m_n + j] *= m_pWeight[j];
+        }
+    }
+}
+
 int CLogisticFit::IterParam(double step, double* dst)
 {
     if (FormCYMatrix() == 0) {
@@ -252,9 +259,13 @@ int CLogisticFit::IterParam(double step, double* dst)
     double* inverse = NewArray(kParamCount * kParamCount);
     double* gain = NewArray(ArraySize(kParamCount, n));
     double* delta = NewArray(kParamCount);
-    const bool done = transposed != nullptr && normal != nullptr && inverse != nullptr && gain != nullptr &&
-                      delta != nullptr && MatrixTranspose(m_pJacobian, transposed, m_n, kParamCount) == 1 &&
-                      MatrixMultiply(transposed, m_pWeight, transposed, kParamCount, m_n, m_n) == 1 &&
+    const bool transposedJacobian = transposed != nullptr && normal != nullptr && inverse != nullptr &&
+                                    gain != nullptr && delta != nullptr &&
+                                    MatrixTranspose(m_pJacobian, transposed, m_n, kParamCount) == 1;
+    if (transposedJacobian) {
+        WeighColumns(transposed);
+    }
+    const bool done = transposedJacobian &&
                       MatrixMultiply(transposed, m_pJacobian, normal, kParamCount, m_n, kParamCount) == 1 &&
                       MatrixInversion(normal, inverse, kParamCount) == 1 &&
                       MatrixMultiply(inverse, transposed, gain, kParamCount, kParamCount, m_n) == 1 &&
@@ -346,7 +357,7 @@ double CLogisticFit::FitFromStart(double* x, double* y, double* p, int n, int ma
     double* trial = NewArray(kParamCount);
     const bool allocated = step != nullptr && trial != nullptr && ReplaceArray(m_pX, n) &&
                            ReplaceArray(m_pY, n) && ReplaceArray(m_pParam, kParamCount) &&
-                           ReplaceArray(m_pWeight, ArraySize(n, n));
+                           ReplaceArray(m_pWeight, n);
     double result = 0.0;
     bool fitted = allocated && InputXY(x, y) == 1 && LnXLogistY() == 1 && StartParameters(p, startRule) == 1;
     if (fitted) {

@@ -61,6 +61,7 @@ protected:
     double* m_pJacobian;
     double* m_pResidual;
     double* m_pParam;
+    // The weights, the diagonal of the n x n weight matrix (its only non-zero elements): n.
     double* m_pWeight;
     double m_dYmin;
     double m_dYmax;
@@ -72,6 +73,7 @@ protected:
 private:
     int StartParameters(double* p, StartRule startRule);
     double SearchStepFactor(double ratio, const double* step, double start, double& factor, double* trial);
+    void WeighColumns(double* transposed) const;
     void FreeFitArrays();
     void CopyFitArrays(const CLogisticFit& source);
     void CopyScalars(const CLogisticFit& source);

@@ -395,6 +395,29 @@ TEST(CLogisticFitTest, FailedAllocationsReturnZeroAndLeaveTheParameters)
     }
 }
 
+// The weights are a diagonal: no work array may grow with the square of the points, or a
+// long series (30 000 readings) needs gigabytes. The largest array is the Jacobian, n x 4.
+TEST(CLogisticFitTest, WorkArraysGrowLinearlyWithThePoints)
+{
+    constexpr int kPoints = 3000;
+    for (const std::string kind : {"logistic", "invlogistic"}) {
+        SCOPED_TRACE(kind);
+        std::vector<double> x;
+        for (int i = 1; i <= kPoints; ++i) {
+            x.push_back(45.0 * i / kPoints);
+        }
+        const Params truth =
+            kind == "logistic" ? Params{100, 5000, 24, -11} : Params{100, 5000, -11 * std::log(24.0), 11};
+        const std::vector<double> y = Curve(kind, truth, x);
+        Params p = {0, 0, 0, 0};
+        double result = 0.0;
+        const std::size_t largest =
+            failing_allocation::LargestAllocation([&] { result = FitKind(kind, x, y, p, 2); });
+        EXPECT_LE(largest, 4 * kPoints * sizeof(double));
+        EXPECT_GT(result, 0.9);
+    }
+}
+
 TEST(CLogisticFitTest, CopiesOwnTheirArrays)
 {
     std::vector<double> x = kSpreadX;
