@@ -126,6 +126,40 @@ TEST_F(StandardSeriesTest, StandardCurveMatchesTheInstruments)
     }
 }
 
+// The filter list's smoothing repeated as often as it may be: the real series keeps the
+// instrument's standard curve (before, 100 repeats left R -0.55 and 70 % efficiency).
+TEST(StandardSeriesSmoothingTest, StandardCurveHoldsHoweverOftenTheSmoothingRepeats)
+{
+    const std::vector<instrument::Reaction> reactions =
+        instrument::ReadAmplification(kDataDir + "/standards_two_fold_amplification.csv");
+    ASSERT_EQ(reactions.size(), 24u);
+    const int cycles = static_cast<int>(reactions[0].values.size());
+    CCurveArray raw(static_cast<int>(reactions.size()), 1, cycles);
+    for (int w = 0; w < raw.GetWellCount(); ++w) {
+        std::copy(reactions[w].values.begin(), reactions[w].values.end(), raw.Curve(w, 0).begin());
+    }
+    for (int times : {1, 3, 10, 30, 100, 1000}) {
+        CAmplifyChain chain;
+        chain.AddMedian(5, 1);
+        chain.AddSmoothing(1, 3, times);
+        ASSERT_TRUE(chain.Process(raw, cycles));
+        std::vector<double> logQuantity, cts;
+        for (int w = 0; w < raw.GetWellCount(); ++w) {
+            const double ct = CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), 0.25);
+            if (reactions[w].strSampleType == "std") {
+                logQuantity.push_back(std::log10(reactions[w].dQuantity));
+                cts.push_back(ct);
+            } else if (reactions[w].dInstrumentCq < cycles) {
+                EXPECT_NEAR(ct, reactions[w].dInstrumentCq, 0.15)
+                    << reactions[w].strPosition << " x" << times;
+            }
+        }
+        const StandardCurve curve = Fit(logQuantity, cts);
+        EXPECT_NEAR(curve.dSlope, -3.48, 0.05) << "x" << times;
+        EXPECT_GT(curve.dRSquared, 0.999) << "x" << times;
+    }
+}
+
 // With the default peak threshold every well with product gets the product's Tm,
 // replicates agree, and the wells without product have none.
 TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
