@@ -59,6 +59,8 @@ CReagentItem MakeFullProject()
     step.m_fGradientUpper = 64.25f;
     cycling.m_lnkStep.AddTail(step);
     step.m_fRampRate = 1.5f;
+    // One step of a protocol scans once per cycle.
+    step.m_nCollectMode = CStepItemInfo::COLLECT_NONE;
     cycling.m_lnkStep.AddTail(step);
     CLinkList<CSegItemInfo> protocol;
     protocol.AddTail(hold);
