@@ -85,9 +85,10 @@ BOOL CExpRunCtrl::WaitRunThread(DWORD timeoutMs)
     return TRUE;
 }
 
-void CExpRunCtrl::ResumeRun(int segment, int step, int cycle)
+void CExpRunCtrl::ResumeRun(int segment, int step, int cycle, BOOL onlyEndLeft)
 {
     m_bResume = 1;
+    m_bResumeEndOnly = onlyEndLeft ? 1 : 0;
     m_nResumeSegment = segment;
     m_nResumeStep = step;
     m_nResumeCycle = cycle;
@@ -352,21 +353,24 @@ BOOL CExpRunCtrl::IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, in
     return walked != nullptr && step < walked->GetStepNum() && (cycle < walked->m_nCycleNum || cycle == 0);
 }
 
-BOOL CExpRunCtrl::IsResumePosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle)
-{
-    return IsValidRunPosition(protocol, segment, step, cycle) ||
-           (segment == protocol.GetCount() && segment > 0 && step == 0 && cycle == 0);
-}
-
 BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
 {
     segment = m_nResumeSegment;
     step = m_nResumeStep;
     cycle = m_nResumeCycle;
+    const BOOL endOnly = m_bResumeEndOnly;
     m_bResume = 0;
+    m_bResumeEndOnly = 0;
     m_nResumeSegment = m_nResumeStep = m_nResumeCycle = -1;
     const CLinkList<CSegItemInfo>& segments = m_pExpData->GetSegment();
-    if (!IsResumePosition(segments, segment, step, cycle)) {
+    if (endOnly) {
+        // Every scan is in the file: the walk takes no step and the run goes to its end.
+        segment = segments.GetCount();
+        step = 0;
+        cycle = 0;
+        return TRUE;
+    }
+    if (!IsValidRunPosition(segments, segment, step, cycle)) {
         // A damaged power-off record: the walk would reach for a segment or step that is not there.
         CString line;
         line.Format(u"Resume position outside the protocol: segment %d, step %d, cycle %d", segment + 1,
@@ -376,7 +380,7 @@ BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
     }
     LogResumePosition(segment + 1, step + 1, cycle + 1);
     const CSegItemInfo* melt = segments.GetAt(segment);
-    if (melt != nullptr && melt->GetBeMeltSeg()) {
+    if (melt->GetBeMeltSeg()) {
         step = 0;
         cycle = 0;
         if (melt->GetStepAt(0)->GetBeCollectAll()) {

@@ -41,16 +41,14 @@ public:
 
     // Asks the run to stop; the run ends as stopped at its next check.
     void StopRun() { m_bStop = 1; }
-    // Position to resume from at the next Start (0-based indexes).
-    void ResumeRun(int segment, int step, int cycle);
+    // Position to resume from at the next Start (0-based indexes). With onlyEndLeft the data
+    // file already holds every scan: the position is ignored and the run just finishes.
+    void ResumeRun(int segment, int step, int cycle, BOOL onlyEndLeft = FALSE);
     void SetLanguage(CLanguageInfo* language) { m_pLanguage = language; }
 
     // A position (0-based) the protocol holds: a cycle within its segment's cycles (0 in a
     // segment of none) and a step within its steps.
     static BOOL IsValidRunPosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle);
-    // A position a resumed run may start from: one the protocol holds, or its end (segment =
-    // the segment count, step and cycle 0) when all that is left is to finish the run.
-    static BOOL IsResumePosition(const CLinkList<CSegItemInfo>& protocol, int segment, int step, int cycle);
     // Scans a melt ramp from start to end may take: one per increment with some to spare.
     static int MeltScanLimit(float start, float end, float increment);
 
@@ -126,6 +124,7 @@ protected:
     double m_dMeltStartTemp = 0.0;
     double m_dMeltEndTemp = 0.0;
     int m_bResume = 0;
+    int m_bResumeEndOnly = 0;
     int m_nResumeSegment = -1;
     int m_nResumeStep = -1;
     int m_nResumeCycle = -1;

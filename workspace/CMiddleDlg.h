@@ -311,6 +311,8 @@ protected:
     tagPowerOffRecord m_resumeRecord;
     // Where a resumed run goes on: the record's position past what the data file holds.
     tagRunPosition m_resumeStart;
+    // The data file holds every scan of the resumed run: only its end is left.
+    BOOL m_bOnlyEndLeft = 0;
     BOOL m_bResumed = 0;
     int m_nPageId = 0;
     CExperimentData* m_pExpData = nullptr;

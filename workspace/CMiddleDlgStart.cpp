@@ -464,8 +464,10 @@ void CMiddleDlg::PlanResumedRunTime(CInstancePCR* instance)
 {
     CExperimentInfo* info = m_pExpData->GetExpInfo();
     const int elapsed = std::max(0, info->GetHasRunSec());
-    const std::vector<tagRunTimeSegment> rest = RunTimeProtocolFrom(
-        m_pExpData->GetSegment(), m_resumeStart.nSegment, m_resumeStart.nStep, m_resumeStart.nCycle);
+    const std::vector<tagRunTimeSegment> rest =
+        m_bOnlyEndLeft ? std::vector<tagRunTimeSegment>()
+                       : RunTimeProtocolFrom(m_pExpData->GetSegment(), m_resumeStart.nSegment,
+                                             m_resumeStart.nStep, m_resumeStart.nCycle);
     int left = instance->CalcRunSeconds(rest, info->m_nLidHeater, kRunTimeStartTemperature);
     if (instance->GetBeNimboPCR()) {
         left += m_pExpData->GetTotalVolumeDelaySec(1);
@@ -526,6 +528,7 @@ void CMiddleDlg::SkipWhatTheFileHolds()
     const CLinkList<CSegItemInfo>& protocol = m_pExpData->GetSegment();
     const tagPowerOffRecord& at = m_resumeRecord;
     m_resumeStart = {at.segment, at.step, at.cycle};
+    m_bOnlyEndLeft = 0;
     const CSegItemInfo* segment = protocol.GetAt(at.segment);
     if (segment->GetBeMeltSeg()) {
         m_pExpData->DeleteMeltData(1);
@@ -552,8 +555,10 @@ void CMiddleDlg::SkipWhatTheFileHolds()
         m_resumeStart = {at.segment, collectStep + 1, lastCycle};
     } else if (lastCycle + 1 < segment->m_nCycleNum) {
         m_resumeStart = {at.segment, 0, lastCycle + 1};
-    } else {
+    } else if (at.segment + 1 < protocol.GetCount()) {
         m_resumeStart = {at.segment + 1, 0, 0};
+    } else {
+        m_bOnlyEndLeft = 1;
     }
 }
 
@@ -576,7 +581,8 @@ int CMiddleDlg::LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startT
     }
     if (resume) {
         PlanResumedRunTime(instance);
-        m_pRunCtrl->ResumeRun(m_resumeStart.nSegment, m_resumeStart.nStep, m_resumeStart.nCycle);
+        m_pRunCtrl->ResumeRun(m_resumeStart.nSegment, m_resumeStart.nStep, m_resumeStart.nCycle,
+                              m_bOnlyEndLeft);
     }
     if (m_pRunCtrl->Start(m_pExpData, new CExpRunPara) == 0) {
         // The controller has reported the failed end; it withdraws the data file's registration.
@@ -591,13 +597,12 @@ int CMiddleDlg::LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startT
     record.serialNumber = instance->GetSN();
     record.startTime = startTime;
     // A resumed run is recorded where it goes on from the first moment: interrupted again before
-    // its first step, it must not start over. A run left with only its end keeps the last step.
+    // its first step, it must not start over. A run left with only its end keeps the record's
+    // position: the file still tells that nothing but the end is left.
     if (resume) {
-        const bool inProtocol = CExpRunCtrl::IsValidRunPosition(
-            m_pExpData->GetSegment(), m_resumeStart.nSegment, m_resumeStart.nStep, m_resumeStart.nCycle);
-        record.segment = inProtocol ? m_resumeStart.nSegment : m_resumeRecord.segment;
-        record.step = inProtocol ? m_resumeStart.nStep : m_resumeRecord.step;
-        record.cycle = inProtocol ? m_resumeStart.nCycle : m_resumeRecord.cycle;
+        record.segment = m_resumeStart.nSegment;
+        record.step = m_resumeStart.nStep;
+        record.cycle = m_resumeStart.nCycle;
     }
     record.meltStartTemp = m_pExpData->GetFirstMeltStepStartTem();
     record.meltEndTemp = m_pExpData->GetFirstMeltStepEndTem();
