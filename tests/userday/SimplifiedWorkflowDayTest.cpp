@@ -394,10 +394,13 @@ protected:
     {
         CVexaWorkDlg& work = main.GetWorkDlg();
         CVexaIvdFileManagerDlg& strip = work.GetVexaTabStrip();
+        // A new experiment within the same second as another waits for the next one to be named.
+        clock.SetAdvanceOnSleep(true);
         ClickAt(strip, strip.GetPlusBox().CenterPoint());
         auto* left = dynamic_cast<CVexaSimpleDlg*>(work.GetCurrentPage());
         ClickAt(strip, strip.GetPlusBox().CenterPoint());
         auto* right = dynamic_cast<CVexaSimpleDlg*>(work.GetCurrentPage());
+        clock.SetAdvanceOnSleep(false);
         ASSERT_NE(left, nullptr);
         ASSERT_NE(right, nullptr);
         ASSERT_NE(left, right);
