@@ -102,7 +102,7 @@ std::vector<CMyDrawCurveDlg*> CDataAnaDlg::CurveCharts()
 
 COLORREF CDataAnaDlg::ChannelDefaultColour(int channel)
 {
-    static constexpr COLORREF kDefaults[] = {RGB(0, 0, 255),  RGB(255, 0, 0),    RGB(0, 255, 0),
+    static constexpr COLORREF kDefaults[] = {RGB(0, 0, 255), RGB(255, 0, 0),    RGB(0, 255, 0),
                                              RGB(138, 0, 0), RGB(225, 199, 21), RGB(250, 145, 145)};
     constexpr int count = static_cast<int>(std::size(kDefaults));
     return kDefaults[((channel % count) + count) % count];
@@ -301,6 +301,9 @@ void CDataAnaDlg::InitThresholdEdit()
     StyleSelector(m_thresholdEdit, 18, RGB(126, 211, 219));
     m_thresholdEdit.controlTag = kThresholdEditTag;
     m_thresholdEdit.editNotify = 1;
+    m_thresholdEdit.enterNotify = 1;
+    m_thresholdEdit.leaveNotify = 1;
+    m_thresholdEdit.inPlaceId = kThresholdEditTag;
 }
 
 void CDataAnaDlg::InitResultList()
@@ -350,9 +353,9 @@ void CDataAnaDlg::Layout()
 
     GetClientRect(&m_layout.clientRect);
     m_layout.childRects.RemoveAll();
-    for (const CRect& r : {curves, kStdCurveChart.Scaled(), kPlate.Scaled(), kResultList.Scaled(),
-                           kViewSelector.ScaledBar(), kThresholdEdit.ScaledBar(), kThresholdChannel.ScaledBar(),
-                           kGraphSettings.ScaledBar()}) {
+    for (const CRect& r :
+         {curves, kStdCurveChart.Scaled(), kPlate.Scaled(), kResultList.Scaled(), kViewSelector.ScaledBar(),
+          kThresholdEdit.ScaledBar(), kThresholdChannel.ScaledBar(), kGraphSettings.ScaledBar()}) {
         m_layout.AddChildRect(r.left, r.top, r.Width(), r.Height());
     }
     m_layout.CalcPaintRects();
@@ -493,6 +496,10 @@ LRESULT CDataAnaDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case CMyNewEdit::kTextEdited:
         OnThresholdEdited();
+        return 0;
+    case CMyNewEdit::kEnterPressed:
+    case CMyNewEdit::kInPlaceEnded:
+        OnThresholdLeft();
         return 0;
     default:
         return CDialogEx::WindowProc(message, wParam, lParam);

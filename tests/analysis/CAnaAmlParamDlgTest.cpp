@@ -57,7 +57,7 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
         EXPECT_EQ(grid.GetCellText(4, Dlg::COL_DYE), CString(u"ROX"));
         EXPECT_EQ(grid.GetCellText(4, Dlg::COL_NUMBER), CString(u"5"));
         EXPECT_EQ(grid.GetCellText(1, Dlg::COL_BASELINE_START), CString(u"4"));
-        EXPECT_EQ(grid.GetCellText(1, Dlg::COL_MANUAL_1), CString(u"0.28"));
+        EXPECT_EQ(grid.GetCellText(1, Dlg::COL_RN_THRESHOLD), CString(u"0.28"));
         EXPECT_EQ(grid.GetCellText(0, Dlg::COL_CUT_OFF), CString(u"50.00"));
         int checked = -1;
         grid.GetCellCheck(0, Dlg::COL_AUTO_THRESHOLD, checked);
@@ -65,8 +65,8 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
         grid.GetCellCheck(1, Dlg::COL_AUTO_THRESHOLD, checked);
         EXPECT_EQ(checked, 0) << "mode 2 shows unchecked";
         // A checked box locks the values it replaces; the channel lines keep their dyes.
-        EXPECT_TRUE(grid.GetCell(0, Dlg::COL_MANUAL_1)->bReadOnly);
-        EXPECT_FALSE(grid.GetCell(1, Dlg::COL_MANUAL_1)->bReadOnly);
+        EXPECT_TRUE(grid.GetCell(0, Dlg::COL_RN_THRESHOLD)->bReadOnly);
+        EXPECT_FALSE(grid.GetCell(1, Dlg::COL_RN_THRESHOLD)->bReadOnly);
         EXPECT_TRUE(grid.GetCell(0, Dlg::COL_BASELINE_END)->bReadOnly);
         EXPECT_FALSE(grid.GetCell(1, Dlg::COL_BASELINE_END)->bReadOnly);
         EXPECT_TRUE(grid.GetCell(2, Dlg::COL_DYE)->bReadOnly);

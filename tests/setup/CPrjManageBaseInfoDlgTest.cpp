@@ -143,12 +143,12 @@ TEST_F(CPrjManageBaseInfoDlgTest, AmplificationRowsRoundTripWithTheirRules)
     editor.LoadFromItem(&project);
     CMyLstCtrl& table = editor.GetAmplifyList();
     EXPECT_EQ(Amplify(1, Editor::AMP_BASELINE_START), u"5");
-    EXPECT_EQ(Amplify(1, Editor::AMP_MANUAL_1), u"0.25");
+    EXPECT_EQ(Amplify(1, Editor::AMP_RN_THRESHOLD), u"0.25");
     // Automatic baseline locks its range; automatic threshold locks the manual values.
     EXPECT_EQ(table.GetCell(0, Editor::AMP_BASELINE_START)->bReadOnly, 1);
     EXPECT_EQ(table.GetCell(1, Editor::AMP_BASELINE_START)->bReadOnly, 0);
-    EXPECT_EQ(table.GetCell(1, Editor::AMP_MANUAL_1)->bReadOnly, 1);
-    EXPECT_EQ(table.GetCell(0, Editor::AMP_MANUAL_1)->bReadOnly, 0);
+    EXPECT_EQ(table.GetCell(1, Editor::AMP_RN_THRESHOLD)->bReadOnly, 1);
+    EXPECT_EQ(table.GetCell(0, Editor::AMP_RN_THRESHOLD)->bReadOnly, 0);
     table.SetCellText(u"12abc", 1, Editor::AMP_BASELINE_END, FALSE);
 
     CDataAnalysisPara saved;
