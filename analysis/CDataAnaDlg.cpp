@@ -302,7 +302,6 @@ void CDataAnaDlg::InitThresholdEdit()
     m_thresholdEdit.controlTag = kThresholdEditTag;
     m_thresholdEdit.editNotify = 1;
     m_thresholdEdit.enterNotify = 1;
-    m_thresholdEdit.leaveNotify = 1;
     m_thresholdEdit.inPlaceId = kThresholdEditTag;
 }
 

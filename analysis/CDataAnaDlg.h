@@ -3,6 +3,7 @@
 #include "analysis/CMyDrawCurveDlg.h"
 #include "analysis/CResultList.h"
 #include "analysis/CStandardCurve.h"
+#include "analysis/CThresholdEdit.h"
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyNewCb.h"
@@ -333,7 +334,7 @@ private:
     CMyButton m_axisZoom{FALSE};
     CMyNewCb m_viewSelector;
     CMyNewCb m_thresholdChannel;
-    CMyNewEdit m_thresholdEdit;
+    CThresholdEdit m_thresholdEdit;
     CResultList m_resultList;
     CMySamPalteDlg m_plate;
     CMiddleDlg* m_pOwner = nullptr;

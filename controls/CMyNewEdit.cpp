@@ -1048,8 +1048,6 @@ void CMyNewEdit::OnKillFocus(CWnd* pNewWnd)
         if (inPlace && IsWindowVisible()) {
             Notify(kInPlaceEnded, static_cast<WPARAM>(inPlaceId));
             ShowWindow(SW_HIDE);
-        } else if (!inPlace && leaveNotify) {
-            Notify(kInPlaceEnded, static_cast<WPARAM>(inPlaceId));
         }
     }
     CEdit::OnKillFocus(pNewWnd);

@@ -108,9 +108,6 @@ public:
     BOOL enterToDialog = 0;
     BOOL escapeToDialog = 0;
     BOOL editNotify = 0;
-    // 1: a field that is not in place posts 7036 (inPlaceId, 0) when it loses the focus, so its
-    // owner can check what was typed once the user leaves it.
-    BOOL leaveNotify = 0;
     BOOL setNotify = 0;
     int controlTag = 1;
     BOOL inPlace = 0;

@@ -122,8 +122,12 @@ CString NumberRefusalText(const CString& field, const CString& text, const tagNu
         message.Format(Text(1460), field);
         break;
     case kFieldNotANumber:
-        message.Format(Text(1461), field, text);
-        break;
+        if (range.bInteger == 0) {
+            message.Format(Text(1461), field, text);
+            break;
+        }
+        // An integer field says that it wants a whole number, with its bounds when it has them.
+        [[fallthrough]];
     default:
         if (Unbounded(range)) {
             message.Format(Text(range.bInteger != 0 ? 1468 : 1461), field, text);

@@ -111,7 +111,7 @@ public:
 
     // --- settings files in the program folder (CAmploraAppSettings.cpp) ---
     // Writers return SETTINGS_OK or SETTINGS_CANNOT_OPEN; readers as noted.
-    int LoadTemporarySettings(); // System/LisSet.ini (always), then temporary.set: OK; CANNOT_OPEN
+    int LoadTemporarySettings(); // temporary.set, then System/LisSet.ini: OK; CANNOT_OPEN
     int SaveTemporarySettings();
     int LoadLanguage(); // eLanguageResult
     int SaveLanguage();

@@ -33,7 +33,7 @@ const AxisCase kAxisCases[] = {
     {u"0", u"abc", u"0", u"100", "X axis Maximum: \"abc\" is not a number."},
     {u"0", u"40", u"nan", u"100", "Y axis Minimum: \"nan\" is not a number."},
     {u"0", u"40", u"0", u"inf", "Y axis Maximum: \"inf\" is not a number."},
-    {u"0", u"40", u"-1e999", u"100", "Y axis Minimum: \"-1e999\" is not a number from"},
+    {u"0", u"40", u"-1e999", u"100", "Y axis Minimum: \"-1e999\" is not a number."},
     {u"0", u"50,5", u"0", u"100", "X axis Maximum: \"50,5\" is not a number."},
 };
 

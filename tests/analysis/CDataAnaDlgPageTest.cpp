@@ -5,6 +5,7 @@
 #include "analysis/CDataAnaDlg.h"
 
 #include "StandardsRunSupport.h"
+#include "analysis/AnalysisParaRows.h"
 #include "analysis/CAnaAmlParamDlg.h"
 #include "analysis/CCrossSetDlg.h"
 #include "analysis/CFilterParamSetDlg.h"
@@ -30,6 +31,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -150,8 +153,8 @@ public:
     int VisibleCurves(CDataAnaDlg::eChart chart)
     {
         const std::vector<tagCurveSeries>& series = Page().GetChart(chart).series;
-        return static_cast<int>(
-            std::count_if(series.begin(), series.end(), [](const tagCurveSeries& s) { return s.bVisible != 0; }));
+        return static_cast<int>(std::count_if(series.begin(), series.end(),
+                                              [](const tagCurveSeries& s) { return s.bVisible != 0; }));
     }
     void SelectWells(const std::vector<int>& selected)
     {
@@ -232,7 +235,8 @@ TEST_F(CDataAnaDlgPageTest, SelectionButtonsAndAccountDecideWhichCurvesShow)
     EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 2);
     EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_NORMALIZED), 2);
     EXPECT_EQ(Page().GetResultList().m_list.GetRowCount(), 2);
-    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(0, c8, 96)].bVisible, 1);
+    EXPECT_EQ(
+        Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(0, c8, 96)].bVisible, 1);
 
     Doc().GetTubeInfoAt(c8)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
     Doc().GetTubeInfoAt(c8)->SetSampleID(u"");
@@ -261,6 +265,111 @@ TEST_F(CDataAnaDlgPageTest, SelectionButtonsAndAccountDecideWhichCurvesShow)
     EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), before);
 }
 
+// The "ΔRn threshold" of the amplification dialog is the threshold the analysis uses: typed there,
+// it moves the Ct in the document and the result list, is saved with the experiment and is the
+// threshold when the file is opened again. Rows not typed into keep their threshold.
+TEST_F(CDataAnaDlgPageTest, AThresholdTypedInTheAmplificationDialogMovesTheCtAndIsSaved)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    // A standard whose curve crosses the line, and its row in the list (the list is in plate order).
+    std::vector<int> sorted = wells;
+    std::sort(sorted.begin(), sorted.end());
+    const auto crossing = std::find_if(sorted.begin(), sorted.end(), [this](int w) {
+        const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+        return ct > 10.0 && ct < 30.0;
+    });
+    ASSERT_NE(crossing, sorted.end());
+    const int well = *crossing;
+    const int listRow = static_cast<int>(crossing - sorted.begin());
+    const CDyeTargetInfo* first = Doc().GetTubeInfoAt(well)->GetTargetInfo(0);
+    const double before = first->m_dCt;
+    const double cy5Threshold = GetChannelAmplifyRow(&Doc(), 1)->dDeltaRnThreshold;
+
+    UiTestKit::AnswerDialog([](CDialog& dialog) {
+        auto& shown = dynamic_cast<CAnaAmlParamDlg&>(dialog);
+        UiTestKit::Pump();
+        EXPECT_EQ(shown.m_grid.GetCellText(0, CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD), CString(u"0.25"));
+        shown.m_grid.SetCellText(u"0.75", 0, CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD);
+        EXPECT_TRUE(shown.Save());
+    });
+    ASSERT_EQ(Page().ShowAmplifyParaDlg(), CDataAnaDlg::DIALOG_OK);
+    const double after = first->m_dCt;
+    EXPECT_GT(after, before + 0.5) << "a higher line is crossed later";
+    EXPECT_EQ(Page().GetResultList().m_list.GetCellText(listRow, CResultList::COL_CT),
+              CResultList::FormatCt(after, Doc().GetAmplifyDataNum()));
+    EXPECT_NEAR(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines[0].GetCurSelThreInfo()->Value(),
+                0.75, 1e-9);
+    EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 1)->dDeltaRnThreshold, cy5Threshold);
+
+    // Saved, and opened again in a new window.
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(Doc()));
+    EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, 0.75);
+    EXPECT_DOUBLE_EQ(Doc().GetTubeInfoAt(well)->GetTargetInfo(0)->m_dCt, after);
+}
+
+// The threshold field over the hostile inputs: a text that is not a threshold changes nothing while
+// typed and, once the user presses Enter or leaves the field, is said in a warning and replaced
+// by the threshold in use; a threshold moves the Ct as it is typed.
+TEST_F(CDataAnaDlgPageTest, TheThresholdFieldRefusesTextThatIsNotAThreshold)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    const auto crossing = std::find_if(wells.begin(), wells.end(), [this](int w) {
+        const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+        return ct > 10.0 && ct < 30.0;
+    });
+    ASSERT_NE(crossing, wells.end());
+    const CDyeTargetInfo* first = Doc().GetTubeInfoAt(*crossing)->GetTargetInfo(0);
+    CMyNewEdit& edit = Page().GetThresholdEdit();
+    struct Case
+    {
+        const char16_t* typed;
+        const char* warning; // nullptr: taken
+        UINT leave;
+    };
+    const Case cases[] = {
+        {u"", "Threshold: enter a number. The previous value is kept.", CMyNewEdit::kEnterPressed},
+        {u"abc", "Threshold: \"abc\" is not a number.", CMyNewEdit::kInPlaceEnded},
+        {u"nan", "\"nan\" is not a number.", CMyNewEdit::kEnterPressed},
+        {u"inf", "\"inf\" is not a number.", CMyNewEdit::kEnterPressed},
+        {u"1e999", "\"1e999\" is not a number from 0.01 to 1000000.00.", CMyNewEdit::kEnterPressed},
+        {u"-0", "\"-0\" is not a number from 0.01 to 1000000.00.", CMyNewEdit::kEnterPressed},
+        {u"0.5,5", "\"0.5,5\" is not a number.", CMyNewEdit::kInPlaceEnded},
+        {u"1000000.01", "is not a number from 0.01 to 1000000.00.", CMyNewEdit::kEnterPressed},
+        {u"7.5e-1", nullptr, CMyNewEdit::kEnterPressed},
+        {u"０.５", nullptr, CMyNewEdit::kInPlaceEnded},
+    };
+    for (const Case& c : cases) {
+        const std::string typed = CString(c.typed).ToUtf8();
+        const double threshold = GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold;
+        const double ct = first->m_dCt;
+        edit.SetText(c.typed, TRUE, TRUE);
+        Page().SendMessage(CMyNewEdit::kTextEdited, CDataAnaDlg::kThresholdEditTag, 0);
+        std::vector<CString> tips;
+        if (c.warning != nullptr) {
+            UiTestKit::AnswerDialog([&tips](CDialog& dialog) {
+                tips.push_back(dynamic_cast<CMyGeneTipDlg&>(dialog).text);
+                dialog.EndDialog(IDOK);
+            });
+        }
+        Page().SendMessage(c.leave, CDataAnaDlg::kThresholdEditTag, 0);
+        if (c.warning == nullptr) {
+            EXPECT_NE(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, threshold) << typed;
+            EXPECT_NE(first->m_dCt, ct) << typed;
+            continue;
+        }
+        ASSERT_EQ(tips.size(), 1U) << typed;
+        EXPECT_NE(tips[0].ToUtf8().find(c.warning), std::string::npos) << tips[0].ToUtf8();
+        EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, threshold) << typed;
+        EXPECT_EQ(first->m_dCt, ct) << typed;
+        EXPECT_EQ(edit.GetText(), TwoDecimals(threshold)) << "the field shows the threshold in use again";
+    }
+    EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, 0.5);
+}
+
 // Every change runs its chain once: the step counts after each change.
 TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
 {
@@ -276,8 +385,11 @@ TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
     const Case cases[] = {
         {"open", [](CDataAnaDlgPageTest& t) { t.Page().LoadExperiment(); }, {1, 1, 0, 1, 1, 0, 1}},
         {"run finished", [](CDataAnaDlgPageTest& t) { t.Page().ReloadAfterRun(); }, {1, 1, 0, 1, 1, 0, 1}},
-        {"wells re-applied", [](CDataAnaDlgPageTest& t) { t.Page().Reanalyse(&t.Doc()); }, {1, 1, 0, 1, 1, 0, 1}},
-        {"amplification parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterAmplifyPara(); },
+        {"wells re-applied",
+         [](CDataAnaDlgPageTest& t) { t.Page().Reanalyse(&t.Doc()); },
+         {1, 1, 0, 1, 1, 0, 1}},
+        {"amplification parameters",
+         [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterAmplifyPara(); },
          {1, 1, 0, 1, 1, 1, 1}},
         {"amplification dialog changed",
          [](CDataAnaDlgPageTest& t) {
@@ -303,7 +415,8 @@ TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
              EXPECT_EQ(t.window->ShowFilterDlg(), CMiddleDlg::PARAMETERS_DONE);
          },
          {1, 1, 0, 1, 1, 1, 1}},
-        {"melt parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterMeltPara(); },
+        {"melt parameters",
+         [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterMeltPara(); },
          {0, 0, 1, 0, 1, 0, 0}},
         {"channel button",
          [](CDataAnaDlgPageTest& t) {
@@ -370,7 +483,8 @@ TEST_F(CDataAnaDlgPageTest, NormalizedViewTakesTheCtOnItsCurves)
     ASSERT_NE(doc.GenerateCt(1, 1, DATA_NORMALIZED), 0);
     const int a4 = WellOf("A4");
     for (int w : wells) {
-        EXPECT_EQ(Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt, doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt)
+        EXPECT_EQ(Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt,
+                  doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt)
             << "well " << w;
     }
     CMyLstCtrl& list = Page().GetResultList().m_list;
@@ -431,7 +545,10 @@ TEST_F(CDataAnaDlgPageTest, TwoChannelRunWithAutomaticThresholds)
     // Users of level 1 get no curves of the last channel, yet its line keeps the rule.
     theApp.m_user.m_nLevel = 1;
     Page().LoadExperiment();
-    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(1, 0, 96)].points.GetCount(),
+    EXPECT_EQ(Page()
+                  .GetChart(CDataAnaDlg::CHART_DELTA_RN)
+                  .series[CDataAnaDlg::SeriesIndex(1, 0, 96)]
+                  .points.GetCount(),
               0);
     EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines[1].m_lines[1].m_bVisible, 1);
     theApp.m_user.m_nLevel = 0;

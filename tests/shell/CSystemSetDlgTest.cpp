@@ -357,13 +357,13 @@ TEST_F(SystemSetTest, SaveRefusesEveryValueThatIsNotANumberInsideItsRange)
     };
     const Case cases[] = {
         {BASELINE_END, u"", "Row 2, Baseline end: enter a number.", 21},
-        {BASELINE_END, u"abc", "Row 2, Baseline end: \"abc\" is not a number.", 21},
-        {BASELINE_END, u"nan", "\"nan\" is not a number.", 21},
-        {BASELINE_END, u"inf", "\"inf\" is not a number.", 21},
+        {BASELINE_END, u"abc", "Row 2, Baseline end: \"abc\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"nan", "\"nan\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"inf", "\"inf\" is not a whole number from 1 to 100.", 21},
         {BASELINE_END, u"1e999", "\"1e999\" is not a whole number from 1 to 100.", 21},
         {BASELINE_END, u"99999999999", "\"99999999999\" is not a whole number from 1 to 100.", 21},
         {BASELINE_END, u"1e3", "\"1e3\" is not a whole number from 1 to 100.", 21},
-        {BASELINE_END, u"50,5", "\"50,5\" is not a number.", 21},
+        {BASELINE_END, u"50,5", "\"50,5\" is not a whole number from 1 to 100.", 21},
         {BASELINE_END, u"101", "\"101\" is not a whole number from 1 to 100.", 21},
         {BASELINE_END, u"12.5", "\"12.5\" is not a whole number from 1 to 100.", 21},
         {BASELINE_END, u"５０", nullptr, 50},
