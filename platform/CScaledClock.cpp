@@ -47,3 +47,8 @@ bool CScaledClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_va
     }
     return m_base.WaitFor(lock, cv, BaseMs(timeoutMs), ready);
 }
+
+ULONGLONG CScaledClock::RealMs(ULONGLONG clockMs) const
+{
+    return static_cast<ULONGLONG>(std::ceil(static_cast<double>(clockMs) / m_factor));
+}

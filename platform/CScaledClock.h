@@ -16,6 +16,8 @@ public:
     ULONGLONG NowMs() override;
     LONGLONG WallMs() override;
     void SleepMs(DWORD ms) override;
+    // How many real milliseconds clockMs of this clock last, for waits the OS times.
+    ULONGLONG RealMs(ULONGLONG clockMs) const;
     bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, DWORD timeoutMs,
                  const std::function<bool()>& ready) override;
 

@@ -126,6 +126,7 @@ TEST(ScaledClock, RunsSixtyTimesFasterThanItsBaseFromWhereItStood)
     waiter.join();
     EXPECT_TRUE(timedOut);
 
+    EXPECT_EQ(clock.RealMs(1000), 17u) << "a window timer's second";
     const CScaledClock slower(base, 0.5);
     EXPECT_EQ(slower.GetFactor(), 1.0) << "never slower than its base";
 }
