@@ -24,7 +24,8 @@ constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextStandardCurve = 94;
 constexpr int kTextThreshold = 120;
 constexpr int kTextSettings = 293;
-constexpr int kViewTexts[] = {186, 187, 77};
+// In the order of eView: the three amplification views, then the melt peak and the melt curve.
+constexpr int kViewTexts[] = {TextId(186), TextId(187), TextId(77), TextId(1441), TextId(1440)};
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr COLORREF kTextColour = RGB(57, 69, 101);
 constexpr ARGB kPanelOutline = 0xFFD8D8D8;
@@ -78,6 +79,8 @@ void MeltAxis(CMyDrawCurveDlg& chart)
     chart.SetXDivisions(30);
     chart.xLabelEvery = 5;
     chart.xDecimals = 2;
+    // The axis labels whole degrees; a tip names the temperature of the point itself.
+    chart.tipXDecimals = 2;
 }
 } // namespace
 
