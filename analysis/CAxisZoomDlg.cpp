@@ -43,6 +43,8 @@ constexpr int kCancelX = 470;
 constexpr int kCheckX = 32;
 constexpr int kCheckY = 320;
 constexpr int kCheckWidth = 240;
+constexpr int kCheckBoxImageWidth = 20;
+constexpr int kCheckBoxTextGap = 8;
 constexpr int kCaptionTop = 140;
 constexpr int kCaptionBottom = 167;
 constexpr int kSeparatorY = 372;
@@ -110,7 +112,11 @@ void CAxisZoomDlg::StyleControls()
 {
     SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
     CFontSet::textColour = kTextColour;
-    logCheck.SetImage(u".\\BkPic\\CheckBox.png", 4, 0, FALSE);
+    // The box's own width, as the parameter dialogs' boxes: the caption stands beside it.
+    logCheck.SetImage(u".\\BkPic\\CheckBox.png", 4, ScaleX(kCheckBoxImageWidth), FALSE);
+    logCheck.textGap = ScaleX(kCheckBoxTextGap);
+    logCheck.textColour = kCaptionColour;
+    logCheck.checkedTextColour = kCaptionColour;
     logCheck.checked = logState != 0 ? 1 : 0;
     logCheck.SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
     for (CMyNewEdit* edit : {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit}) {
