@@ -84,7 +84,8 @@ TEST_F(CWorkDlgTest, TabsOpenSelectByClickAndCloseAfterTheQuestion)
     ASSERT_EQ(work->GetPageCount(), 3);
     EXPECT_EQ(work->GetCurrentPage()->GetPageId(), IdAt(2));
     EXPECT_TRUE(work->GetCurrentPage()->IsWindowVisible());
-    EXPECT_EQ(Strip().GetTabAt(0)->GetWindowTextString(), work->GetPageAt(0)->GetExperimentData()->GetExperName());
+    EXPECT_EQ(Strip().GetTabAt(0)->GetWindowTextString(),
+              work->GetPageAt(0)->GetExperimentData()->GetExperName());
 
     // A press that moves a pixel still selects.
     CMyPageSwitchBt& first = *Strip().GetTabAt(0);
@@ -257,11 +258,13 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
             EXPECT_EQ(tips[0], TextOf(c.text));
         }
     }
-    EXPECT_EQ(UiTestKit::FileDialogFilters().front(), u"QPCR File(*.qstd);(*.qsts)|*.qstd;*.qsts|All File(*.*)|*.*||");
+    EXPECT_EQ(UiTestKit::FileDialogFilters().front(),
+              u"QPCR File(*.qstd);(*.qsts)|*.qstd;*.qsts|All File(*.*)|*.*||");
 
     // Each opened file's tab is captioned with its title and holds its path; only the exact
     // extension makes a template.
     EXPECT_EQ(Strip().GetTabAt(1)->GetWindowTextString(), u"Run 1");
+    EXPECT_EQ(Strip().GetTabAt(1)->GetHoverText(), u"Run 1") << "a narrow tab names its page on hover";
     EXPECT_EQ(Strip().IsPathOpen(data), 1);
     EXPECT_EQ(Strip().GetTabAt(2)->GetWindowTextString(), u"Assay");
     EXPECT_EQ(work->GetPageAt(2)->GetExperimentData()->GetBeTemplateFile(), 1);
