@@ -26,6 +26,7 @@ constexpr int kTextBadRange = 162;
 constexpr int kTextYMaxTooLarge = 259;
 constexpr int kTextTitle = 293;
 constexpr int kTextDefault = 295;
+constexpr int kTextLogScale = 1442;
 // Design geometry relative to the panel's corner.
 constexpr int kEditWidth = 200;
 constexpr int kEditHeight = 40;
@@ -41,6 +42,7 @@ constexpr int kSaveX = 356;
 constexpr int kCancelX = 470;
 constexpr int kCheckX = 32;
 constexpr int kCheckY = 320;
+constexpr int kCheckWidth = 240;
 constexpr int kCaptionTop = 140;
 constexpr int kCaptionBottom = 167;
 constexpr int kSeparatorY = 372;
@@ -82,6 +84,9 @@ BOOL CAxisZoomDlg::OnInitDialog()
                                                       &yMinEdit, &yMaxEdit}) {
         control->ShowWindow(SW_SHOW);
     }
+    if (logOption != 0) {
+        logCheck.ShowWindow(SW_SHOW);
+    }
     xMinEdit.SetFocus();
     return FALSE;
 }
@@ -97,8 +102,8 @@ void CAxisZoomDlg::CreateControls()
     for (int i = 0; i < 4; ++i) {
         edits[i]->Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP, none, this, editIds[i]);
     }
-    // The Log box is created for the callers that pass a log state; it is never shown.
-    logCheck.Create(u"Log", WS_CHILD | WS_CLIPSIBLINGS, none, this, kLogId);
+    // The Log box shows only for the views that have a log variant (a caller's log option).
+    logCheck.Create(Text(kTextLogScale), WS_CHILD | WS_CLIPSIBLINGS, none, this, kLogId);
 }
 
 void CAxisZoomDlg::StyleControls()
@@ -137,7 +142,7 @@ void CAxisZoomDlg::Layout()
     PlaceOnCard(defaultButton, panel, kDefaultX, kButtonRowY, kButtonWidth, kButtonHeight);
     PlaceOnCard(saveButton, panel, kSaveX, kButtonRowY, kButtonWidth, kButtonHeight);
     PlaceOnCard(cancelButton, panel, kCancelX, kButtonRowY, kButtonWidth, kButtonHeight);
-    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kButtonWidth, kButtonHeight);
+    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kCheckWidth, kButtonHeight);
     if (showDefaultButton) {
         SplitAroundChildren(
             *this, *this,
