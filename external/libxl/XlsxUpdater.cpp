@@ -394,7 +394,7 @@ int XlsxUpdater::styleOf(const Format* format)
     return index;
 }
 
-std::string XlsxUpdater::rowsFrom(const Sheet& sheet, int firstRow)
+std::string XlsxUpdater::rowsFrom(const Sheet& sheet, int firstRow, const std::string& p)
 {
     std::set<int> rows;
     for (const auto& [row, cells] : sheet.m_rows) {
@@ -415,26 +415,27 @@ std::string XlsxUpdater::rowsFrom(const Sheet& sheet, int firstRow)
             for (const auto& [column, cell] : cells->second) {
                 const int style = styleOf(cell.format);
                 const std::string head =
-                    "<c r=\"" + CellRef(row, column) + "\"" +
+                    "<" + p + "c r=\"" + CellRef(row, column) + "\"" +
                     (style != 0 ? " s=\"" + std::to_string(style) + "\"" : std::string());
                 if (cell.type == CELLTYPE_NUMBER) {
-                    cellsXml += head + "><v>" + Number(cell.number) + "</v></c>";
+                    cellsXml += head + "><" + p + "v>" + Number(cell.number) + "</" + p + "v></" + p + "c>";
                 } else if (cell.type == CELLTYPE_BOOLEAN) {
-                    cellsXml += head + " t=\"b\"><v>" + (cell.number != 0.0 ? "1" : "0") + "</v></c>";
+                    cellsXml += head + " t=\"b\"><" + p + "v>" + (cell.number != 0.0 ? "1" : "0") + "</" + p +
+                                "v></" + p + "c>";
                 } else if (cell.type == CELLTYPE_STRING && !cell.text.empty()) {
-                    cellsXml += head + " t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
-                                Escaped(ToUtf8(cell.text)) + "</t></is></c>";
+                    cellsXml += head + " t=\"inlineStr\"><" + p + "is><" + p + "t xml:space=\"preserve\">" +
+                                Escaped(ToUtf8(cell.text)) + "</" + p + "t></" + p + "is></" + p + "c>";
                 } else if (style != 0) {
                     cellsXml += head + "/>";
                 }
             }
         }
-        std::string rowXml = "<row r=\"" + std::to_string(row + 1) + "\"";
+        std::string rowXml = "<" + p + "row r=\"" + std::to_string(row + 1) + "\"";
         const auto height = sheet.m_rowHeights.find(row);
         if (height != sheet.m_rowHeights.end()) {
             rowXml += " ht=\"" + Number(height->second) + "\" customHeight=\"1\"";
         }
-        xml += cellsXml.empty() ? rowXml + "/>" : rowXml + ">" + cellsXml + "</row>";
+        xml += cellsXml.empty() ? rowXml + "/>" : rowXml + ">" + cellsXml + "</" + p + "row>";
     }
     return xml;
 }
@@ -465,7 +466,7 @@ bool XlsxUpdater::updateSheet(Sheet& sheet, std::string& xml, std::string& error
             }
         }
         xml.replace(data.start, data.end - data.start,
-                    "<" + p + "sheetData>" + kept + rowsFrom(sheet, firstRow) + "</" + p + "sheetData>");
+                    "<" + p + "sheetData>" + kept + rowsFrom(sheet, firstRow, p) + "</" + p + "sheetData>");
 
         std::string merges;
         int mergeCount = 0;

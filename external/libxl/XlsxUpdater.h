@@ -36,7 +36,8 @@ private:
     Part* find(const std::string& name);
     bool updateSheet(Sheet& sheet, std::string& xml, std::string& error);
     bool addSheet(Sheet& sheet, std::string& error);
-    std::string rowsFrom(const Sheet& sheet, int firstRow);
+    // The rows from firstRow as the book holds them, their elements with the sheet's prefix p.
+    std::string rowsFrom(const Sheet& sheet, int firstRow, const std::string& p);
     int styleOf(const Format* format);
     bool addStyles(std::string& error);
     bool writePackage(std::string& bytes, std::string& error) const;

@@ -186,6 +186,8 @@ struct AppendCase
     std::set<std::string> touched;
     // Cells of the appended table, as openpyxl reads them: "Sheet!A1" -> value.
     std::map<std::string, std::string> cells;
+    // How rich_workbook.py makes the workbook.
+    const char* make = "make";
 };
 
 class AppendKeeps : public CExcelOfficeTest, public ::testing::WithParamInterface<AppendCase>
@@ -197,7 +199,7 @@ TEST_P(AppendKeeps, EverythingTheWorkbookHeld)
     const AppendCase& c = GetParam();
     const std::string original = folder.File("original.xlsx");
     bool ok = false;
-    ScriptLines("rich_workbook.py", {"make", original}, ok);
+    ScriptLines("rich_workbook.py", {c.make, original}, ok);
     ASSERT_TRUE(ok);
     std::filesystem::copy_file(original, book);
     ASSERT_EQ(c.append(office, Path(book)), 1);
@@ -236,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"xl/worksheets/sheet3.xml", "xl/styles.xml"},
                    {{"Data!A3", "QPCR 原始数据"}, {"Data!A5", "1"}, {"Data!A9", "5"}, {"Data!Z9", "0"}}},
+        AppendCase{"prefixed",
+                   [](CExcelOffice& office, const CString& path) {
+                       return office.SaveDataByOleNCol(Sequence(5), path, 5, 0);
+                   },
+                   {"xl/worksheets/sheet3.xml", "xl/styles.xml"},
+                   {{"Data!A3", "QPCR 原始数据"}, {"Data!A5", "1"}, {"Data!A9", "5"}},
+                   "make-prefixed"},
         AppendCase{
             "value",
             [](CExcelOffice& office, const CString& path) { return office.SaveDataByOle(42, path, 0); },

@@ -1,9 +1,11 @@
 # A workbook written by openpyxl that holds what the exports do not model, and what openpyxl
 # reads back from one, for the Sheetwright append tests:
 #   rich_workbook.py make <file.xlsx>
+#   rich_workbook.py make-prefixed <file.xlsx>   the same, the Data sheet's elements prefixed "x:"
 #   rich_workbook.py facts <file.xlsx>      one line per fact the workbook holds
 #   rich_workbook.py parts <a.xlsx> <b.xlsx> the package parts whose bytes differ, are new or gone
 import io
+import re
 import sys
 import zipfile
 
@@ -50,6 +52,21 @@ def make(path):
     book.save(path)
 
 
+def make_prefixed(path):
+    """Other writers bind the sheet namespace to a prefix; the XML means the same."""
+    make(path)
+    with zipfile.ZipFile(path) as source:
+        parts = [(info, source.read(info.filename)) for info in source.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as target:
+        for info, data in parts:
+            if info.filename == "xl/worksheets/sheet3.xml":
+                text = data.decode("utf-8")
+                text = re.sub(r"<(/?)(?![?!])([A-Za-z])", r"<\1x:\2", text)
+                text = text.replace("<x:worksheet xmlns=", "<x:worksheet xmlns:x=", 1)
+                data = text.encode("utf-8")
+            target.writestr(info, data)
+
+
 def facts(path):
     book = openpyxl.load_workbook(path)
     for sheet in book.worksheets:
@@ -82,4 +99,4 @@ def parts(before, after):
 
 
 if __name__ == "__main__":
-    {"make": make, "facts": facts, "parts": parts}[sys.argv[1]](*sys.argv[2:])
+    {"make": make, "make-prefixed": make_prefixed, "facts": facts, "parts": parts}[sys.argv[1]](*sys.argv[2:])
