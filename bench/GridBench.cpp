@@ -17,6 +17,16 @@ constexpr int kColumns = 8;
 constexpr int kWells = 96;
 constexpr int kChannels = 6;
 
+// Built by appending: g++ 12 at -O3 reports a false -Wrestrict on chained `"R" + std::string`.
+CString CellText(int row, int col)
+{
+    std::string text = "R";
+    text += std::to_string(row);
+    text += 'C';
+    text += std::to_string(col);
+    return CString::FromUtf8(text);
+}
+
 // A top-level page holding one grid of 1200 x 800 pixels.
 struct GridPage
 {
@@ -47,8 +57,7 @@ struct GridPage
         for (int row = 0; row < rows; ++row) {
             grid->InsertRow(row);
             for (int col = 0; col < kColumns; ++col) {
-                grid->SetCellText(CString::FromUtf8("R" + std::to_string(row) + "C" + std::to_string(col)),
-                                  row, col, FALSE);
+                grid->SetCellText(CellText(row, col), row, col, FALSE);
             }
         }
     }
