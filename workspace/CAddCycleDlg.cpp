@@ -31,7 +31,7 @@ bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
 } // namespace
 
 CAddCycleDlg::CAddCycleDlg(tagSegEditPara para, CWnd* parent)
-    : CDialogEx(kTemplate, parent), m_strSegName(para.strSegName), m_nCycleNum(para.nCycleNum), m_bMelt(para.bMelt)
+    : CDialogEx(kTemplate, parent), m_strSegName(para.strSegName), m_nCycleNum(para.nCycleNum)
 {
 }
 
