@@ -17,16 +17,6 @@ constexpr int kColumns = 8;
 constexpr int kWells = 96;
 constexpr int kChannels = 6;
 
-// Built by appending: g++ 12 at -O3 reports a false -Wrestrict on chained `"R" + std::string`.
-CString CellText(int row, int col)
-{
-    std::string text = "R";
-    text += std::to_string(row);
-    text += 'C';
-    text += std::to_string(col);
-    return CString::FromUtf8(text);
-}
-
 // A top-level page holding one grid of 1200 x 800 pixels.
 struct GridPage
 {
@@ -57,7 +47,12 @@ struct GridPage
         for (int row = 0; row < rows; ++row) {
             grid->InsertRow(row);
             for (int col = 0; col < kColumns; ++col) {
-                grid->SetCellText(CellText(row, col), row, col, FALSE);
+                // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "R" + string.
+                std::string text(1, 'R');
+                text += std::to_string(row);
+                text += 'C';
+                text += std::to_string(col);
+                grid->SetCellText(CString::FromUtf8(text), row, col, FALSE);
             }
         }
     }

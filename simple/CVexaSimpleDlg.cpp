@@ -395,6 +395,7 @@ void CVexaSimpleDlg::ShowRunInfo()
 void CVexaSimpleDlg::RefreshPages()
 {
     m_assayPage.SelectTemplateRow();
+    m_assayPage.ShowComments();
     m_loadPage.Refresh();
     ProcessRunData();
 }
