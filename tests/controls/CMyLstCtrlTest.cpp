@@ -618,7 +618,7 @@ TEST_F(CMyLstCtrlTest, AGridThatIsNotEditableIgnoresTheMouse)
 
 // ---- in-cell editing ---------------------------------------------------------------------
 
-TEST_F(CMyLstCtrlTest, ClampToMinimumRaisesOnlyValuesBelowTheMinimum)
+TEST_F(CMyLstCtrlTest, ClampToMinimumRaisesOnlyNumbersBelowTheMinimum)
 {
     tagNumLimit integer = GridNumLimit();
     integer.bIntegerOnly = 1;
@@ -639,8 +639,19 @@ TEST_F(CMyLstCtrlTest, ClampToMinimumRaisesOnlyValuesBelowTheMinimum)
         const char16_t* typed;
         const char16_t* committed;
     } cases[] = {
-        {integer, u"0", u"1"}, {integer, u"3", u"3"},     {integer, u"abc", u"1"}, {real, u"0.5", u"4.00"},
-        {real, u"4", u"4"},    {maximum, u"250", u"250"}, {both, u"0.5", u"1.00"},
+        {integer, u"0", u"1"},
+        {integer, u"3", u"3"},
+        {integer, u"-0", u"1"},
+        {real, u"0.5", u"4.00"},
+        {real, u"4", u"4"},
+        {maximum, u"250", u"250"},
+        {both, u"0.5", u"1.00"},
+        {integer, u"1e-1", u"1"},
+        // Text that is not a number stays as typed: the owner's save refuses it with a message.
+        {integer, u"abc", u"abc"},
+        {integer, u"", u""},
+        {real, u"nan", u"nan"},
+        {real, u"3,5", u"3,5"},
     };
     for (const auto& c : cases) {
         CString text = c.typed;
