@@ -44,7 +44,8 @@ INT_PTR CFileDialog::DoModal()
 {
     CString answer;
     bool accepted = false;
-    if (!UiTestKit::NextFileDialogAnswer(m_filter, answer, accepted)) {
+    const CString folder = m_ofn.lpstrInitialDir != nullptr ? CString(m_ofn.lpstrInitialDir) : CString();
+    if (!UiTestKit::NextFileDialogAnswer(m_filter, folder, answer, accepted)) {
         RunOnUiThread([&] {
             QWidget* parent = m_pParentWnd && m_pParentWnd->m_hWnd
                                   ? static_cast<QWidget*>(m_pParentWnd->GetTopLevelParent()->State().host)

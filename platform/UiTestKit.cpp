@@ -38,6 +38,7 @@ struct Script
     std::vector<std::string> problems;
     std::vector<CString> messageBoxTexts;
     std::vector<CString> fileFilters;
+    std::vector<CString> fileFolders;
     std::vector<CString> documents;
 };
 
@@ -305,6 +306,21 @@ void UiTestKit::ToolkitKey(CWnd* wnd, bool press, UINT virtualKey, const CString
     SendToHost(wnd, event);
 }
 
+bool UiTestKit::ToolkitPopupKey(UINT virtualKey)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* target = QApplication::focusWidget();
+    if (!popup || !target || target->window() != popup) {
+        return false;
+    }
+    QKeyEvent down(QEvent::KeyPress, QtKeyFor(virtualKey), Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, QtKeyFor(virtualKey), Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &down);
+    QCoreApplication::sendEvent(target, &up);
+    Pump();
+    return true;
+}
+
 void UiTestKit::ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers)
 {
     if (!wnd || !wnd->m_hWnd) {
@@ -401,6 +417,10 @@ std::vector<CString> UiTestKit::FileDialogFilters()
 {
     return TheScript().fileFilters;
 }
+std::vector<CString> UiTestKit::FileDialogFolders()
+{
+    return TheScript().fileFolders;
+}
 std::vector<CString> UiTestKit::OpenedDocuments()
 {
     return TheScript().documents;
@@ -462,13 +482,15 @@ bool UiTestKit::NextMessageBoxAnswer(const CString& text, UINT, int& result)
     return true;
 }
 
-bool UiTestKit::NextFileDialogAnswer(const CString& filter, CString& path, bool& accepted)
+bool UiTestKit::NextFileDialogAnswer(const CString& filter, const CString& folder, CString& path,
+                                     bool& accepted)
 {
     auto& script = TheScript();
     if (!script.active) {
         return false;
     }
     script.fileFilters.push_back(filter);
+    script.fileFolders.push_back(folder);
     accepted = false;
     if (script.files.empty()) {
         Problem("a file dialog had no scripted answer");

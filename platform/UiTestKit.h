@@ -56,6 +56,9 @@ public:
                            bool autoRepeat = false);
     static void ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers);
     static void ToolkitInputMethodCommit(CWnd* wnd, const CString& text);
+    // A key pressed and released while a toolkit pop-up (a drop-down calendar) is open, delivered
+    // where the toolkit sends keys: its focus widget. False when no pop-up holds the focus.
+    static bool ToolkitPopupKey(UINT virtualKey);
     // The window manager gives the activation to a top-level window or takes it away.
     static void ToolkitActivation(CWnd* topLevel, bool active);
     // Whether a top-level window is set up to be shown without taking the activation.
@@ -79,13 +82,16 @@ public:
     static std::vector<CString> MessageBoxTexts();
     // Filters the file dialogs were opened with, in order.
     static std::vector<CString> FileDialogFilters();
+    // The folders they were opened in (empty: none given), in order.
+    static std::vector<CString> FileDialogFolders();
     // Documents the program asked the desktop to open (nothing is launched in scripted tests).
     static std::vector<CString> OpenedDocuments();
 
     // Called by the platform when something modal starts.
     static void ModalStarted(CDialog* dialog);
     static bool NextMessageBoxAnswer(const CString& text, UINT type, int& result);
-    static bool NextFileDialogAnswer(const CString& filter, CString& path, bool& accepted);
+    static bool NextFileDialogAnswer(const CString& filter, const CString& folder, CString& path,
+                                     bool& accepted);
     static bool NextMenuAnswer(UINT& commandId);
     static bool DocumentOpened(const CString& path);
 };

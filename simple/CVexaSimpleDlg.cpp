@@ -396,6 +396,7 @@ void CVexaSimpleDlg::ShowRunInfo()
 void CVexaSimpleDlg::RefreshPages()
 {
     m_assayPage.SelectTemplateRow();
+    m_assayPage.ShowComments();
     m_loadPage.Refresh();
     ProcessRunData();
 }

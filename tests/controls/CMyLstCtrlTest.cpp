@@ -937,6 +937,15 @@ TEST_F(CMyLstCtrlTest, PaintShowsTheHeaderAlternateRowsAndTheSelection)
     for (const auto& p : pixels) {
         EXPECT_EQ(image.GetPixel(p.point.x, p.point.y), p.colour) << p.where;
     }
+
+    // A list nobody edits in place (every cell locked) still fills the selected row, read-only
+    // cells included, and keeps the read-only look elsewhere.
+    grid->m_bInPlaceEdit = 0;
+    grid->SetSelectedRows({3});
+    const CImage locked = UiTestKit::Render(grid.get());
+    EXPECT_EQ(locked.GetPixel(40, 40 + 84 + 14), 0xEBE9CBu) << "selected row 3, read-only cell";
+    EXPECT_EQ(locked.GetPixel(120, 40 + 84 + 14), 0xEBE9CBu) << "selected row 3";
+    EXPECT_EQ(locked.GetPixel(120, 40 + 28 + 14), 0xF7F7F7u) << "row 1, no longer selected";
 }
 
 } // namespace

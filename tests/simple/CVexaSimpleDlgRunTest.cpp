@@ -88,6 +88,10 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     EXPECT_EQ(page->GetCurrentSubPage(), CVexaSimpleDlg::kSampleSubPage)
         << "the samples come up after the assay";
     EXPECT_EQ(document->GetTubeInfoAt(12)->GetSampleID(), u"S-2");
+    EXPECT_EQ(page->GetAssayPage().GetCommentsEdit().GetText(), u"from Flu") << "the assay's comments";
+    CMySegDlg& protocol = page->GetSamplePage().GetProtocol();
+    const CString cycleCount = TextOf(238) + u":" + CString(std::to_string(kCycles).c_str());
+    EXPECT_EQ(protocol.CycleText(0), cycleCount) << "the header says what the number counts";
 
     const CString report = Folder() + u"Run1.xlsx";
     bool threadFreeAtTheEnd = false;
@@ -106,8 +110,12 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
         reportBeforeTheMessage = PathFileExists(report) != FALSE;
         box.EndDialog(IDOK);
     });
+    const std::int64_t beforeStart = _time64(nullptr);
     Click(page->GetRunStopButton());
     EXPECT_TRUE(page->IsRunning());
+    EXPECT_EQ(UiTestKit::FileDialogFolders(),
+              std::vector<CString>{CPublicInfo::GetInstance()->GetUserDataSavePath()})
+        << "the save dialog opens in the user's data folder";
     EXPECT_EQ(page->GetNameStatic().GetWindowTextString(), u"Run1");
     EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1);
     ASSERT_NO_FATAL_FAILURE(RunToEnd());
@@ -125,6 +133,20 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     CExperimentData saved;
     ASSERT_EQ(saved.OpenFile(Folder() + u"Run1.qstd"), 0);
     EXPECT_EQ(saved.GetAmplifyDataNum(), kCycles) << "the run's data file holds the run";
+    // The run's own start and length, kept in its file.
+    EXPECT_GE(saved.GetStartTime(), beforeStart);
+    EXPECT_GE(saved.GetEndTime(), saved.GetStartTime());
+    EXPECT_LT(saved.GetEndTime() - saved.GetStartTime(), 3600) << "a run of " << kCycles << " short cycles";
+    EXPECT_EQ(saved.GetExpInfo()->GetTotalSec(), saved.GetEndTime() - saved.GetStartTime());
+    // No step stays marked as running, and the header counts no cycle any more.
+    for (const CLinkNode<CSegItemInfo>* segment = protocol.Segments().head; segment != nullptr;
+         segment = segment->next) {
+        for (const CLinkNode<CStepItemInfo>* step = segment->value.m_lnkStep.head; step != nullptr;
+             step = step->next) {
+            EXPECT_EQ(step->value.m_bSelected, 0);
+        }
+    }
+    EXPECT_EQ(protocol.CycleText(0), cycleCount);
     const CString data = Folder() + u"Run1_Data.xlsx";
     EXPECT_EQ(UiTestKit::OpenedDocuments(), (std::vector<CString>{report, data})) << "opened, not launched";
 
@@ -146,6 +168,10 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
         }
     }
     ASSERT_EQ(row, "4") << "S-2 is listed";
+    EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Instrument", "F4"),
+              "\"" + saved.GetStartTimeString().ToUtf8() + "\"");
+    EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Instrument", "F6"),
+              "\"" + saved.GetTotalTimeString().ToUtf8() + "\"");
     EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", "E3"), "\"P-1\"");
     for (const char* ref : {"G3", "G4"}) {
         EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", ref), "\"Flu A\"") << ref;
