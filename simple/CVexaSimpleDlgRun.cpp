@@ -41,7 +41,6 @@ constexpr int kDocumentRunning = 4;
 constexpr int kDocumentFinished = 1;
 constexpr int kEditWhileRunning = 2;
 constexpr int kEditAfterRun = 3;
-constexpr UINT_PTR kRunClockTimer = 2;
 constexpr UINT kRunClockPeriod = 1000;
 constexpr const char16_t* kDataExtension = u".qstd";
 

@@ -57,7 +57,6 @@ constexpr double kTempChartFactor = 1.2;
 constexpr double kCurveFactor = 1.3;
 constexpr double kHundredths = 100.0;
 constexpr int kFilteredCurve = 5;
-constexpr int kRawCurve = 0;
 
 double MeanOf(const CLinkList<double>& samples)
 {

@@ -37,7 +37,6 @@ constexpr ARGB kFrameOutline = 0xFFE7E7E7;
 constexpr ARGB kTeal = 0xFF06919D;
 constexpr ARGB kLidColour = 0xFF9B2FAE;
 constexpr ARGB kBlockColour = 0xFF4054B2;
-constexpr int kTurbidityDropLevel = 1;
 constexpr COLORREF kChannelDefaults[] = {RGB(0, 0, 255), RGB(255, 0, 0),    RGB(0, 255, 0),
                                          RGB(138, 0, 0), RGB(225, 199, 21), RGB(250, 145, 145)};
 

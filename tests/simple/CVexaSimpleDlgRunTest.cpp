@@ -195,10 +195,8 @@ TEST_F(CVexaSimpleDlgRunTest, EachRefusedStartTellsWhyAndKeepsTheRunData)
 {
     OpenReadyPage();
     auto document = [this]() { return Page()->GetExperimentData(); };
-    auto protocol = [this, document](const CLinkList<CSegItemInfo>& segments) {
-        document()->SetSegment(segments);
-    };
-    auto restore = [this, protocol]() { protocol(TwoStepProtocol(kCycles)); };
+    auto protocol = [document](const CLinkList<CSegItemInfo>& segments) { document()->SetSegment(segments); };
+    auto restore = [protocol]() { protocol(TwoStepProtocol(kCycles)); };
     // A protocol whose first step is firstStep degrees, on a block left at 60.
     auto warmBlock = [this, protocol](float firstStep) {
         CLinkList<CSegItemInfo> segments = TwoStepProtocol(kCycles);
@@ -220,39 +218,39 @@ TEST_F(CVexaSimpleDlgRunTest, EachRefusedStartTellsWhyAndKeepsTheRunData)
         {"instrument running", [this]() { sim->SetInstanceStatus(1); }, CMiddleDlg::START_NO_INSTRUMENT, 475,
          IDOK, [this]() { sim->SetInstanceStatus(0); }},
         {"no report template, asked before the empty protocol",
-         [this, protocol]() {
+         [protocol]() {
              ClearReportTemplates();
              protocol(CLinkList<CSegItemInfo>());
          },
          CVexaSimpleDlg::START_NO_REPORT_TEMPLATE, 521, IDOK,
-         [this, restore]() {
+         [restore]() {
              ChooseReportTemplate();
              restore();
          }},
-        {"no segment", [this, protocol]() { protocol(CLinkList<CSegItemInfo>()); },
-         CMiddleDlg::START_NO_SEGMENT, 224, IDOK, restore},
+        {"no segment", [protocol]() { protocol(CLinkList<CSegItemInfo>()); }, CMiddleDlg::START_NO_SEGMENT,
+         224, IDOK, restore},
         {"no step scans, not run anyway",
-         [this, protocol]() {
+         [protocol]() {
              CLinkList<CSegItemInfo> segments = TwoStepProtocol(kCycles);
              segments.GetAt(0)->GetStepAt(1)->SetNoneCollect();
              protocol(segments);
          },
          CMiddleDlg::START_NO_ACQUISITION, 225, IDNO, restore},
-        {"few cycles, not run anyway", [this, protocol]() { protocol(TwoStepProtocol(14)); },
+        {"few cycles, not run anyway", [protocol]() { protocol(TwoStepProtocol(14)); },
          CMiddleDlg::START_FEW_CYCLES, 316, IDNO, restore},
         {"no sample",
-         [this, document]() {
+         [document]() {
              document()->GetTubeInfoAt(0)->SetSampleType(SAMPLE_TYPE_NONE);
              document()->GetTubeInfoAt(12)->SetSampleType(SAMPLE_TYPE_NONE);
          },
          CMiddleDlg::START_NO_SAMPLE, 312, IDOK,
-         [this, document]() {
+         [document]() {
              document()->GetTubeInfoAt(0)->SetSampleType(SAMPLE_TYPE_POSITIVE);
              document()->GetTubeInfoAt(12)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
          }},
-        {"a sample without ID", [this, document]() { document()->GetTubeInfoAt(12)->SetSampleID(CString()); },
+        {"a sample without ID", [document]() { document()->GetTubeInfoAt(12)->SetSampleID(CString()); },
          CMiddleDlg::START_NO_SAMPLE_ID, 299, IDOK,
-         [this, document]() { document()->GetTubeInfoAt(12)->SetSampleID(u"S-2"); }},
+         [document]() { document()->GetTubeInfoAt(12)->SetSampleID(u"S-2"); }},
         {"block unreadable", [this]() { sim->FailCommandOnce("ReadBlockTemperature"); },
          CMiddleDlg::START_BLOCK_UNREADABLE, 271, IDOK, nullptr},
         {"block warm, cooling refused",
@@ -268,13 +266,13 @@ TEST_F(CVexaSimpleDlgRunTest, EachRefusedStartTellsWhyAndKeepsTheRunData)
              ++commands; // the block is sent to the first step
          },
          CMiddleDlg::START_BLOCK_TOO_WARM, 270, IDOK, coolBlock},
-        {"block warm, first step too hot to cool to", [this, warmBlock]() { warmBlock(50.0f); },
+        {"block warm, first step too hot to cool to", [warmBlock]() { warmBlock(50.0f); },
          CMiddleDlg::START_BLOCK_TOO_WARM, 270, IDOK, coolBlock},
         {"door state unreadable", [this]() { sim->FailCommandOnce("QueryState"); },
          CMiddleDlg::START_STATE_UNREADABLE, 421, IDOK, nullptr},
         {"door open", [this]() { sim->SetQueryStateValue(1); }, CVexaSimpleDlg::START_DOOR_OPEN, 422, IDOK,
          [this]() { sim->SetQueryStateValue(0); }},
-        {"file dialog cancelled", [this]() { UiTestKit::CancelFileDialog(); },
+        {"file dialog cancelled", []() { UiTestKit::CancelFileDialog(); },
          CVexaSimpleDlg::START_FILE_CANCELLED, 0, IDOK, nullptr},
     };
     restore();
