@@ -38,6 +38,7 @@ struct Script
     std::vector<std::string> problems;
     std::vector<CString> messageBoxTexts;
     std::vector<CString> fileFilters;
+    std::vector<CString> fileStarts;
     std::vector<CString> documents;
 };
 
@@ -401,6 +402,10 @@ std::vector<CString> UiTestKit::FileDialogFilters()
 {
     return TheScript().fileFilters;
 }
+std::vector<CString> UiTestKit::FileDialogStarts()
+{
+    return TheScript().fileStarts;
+}
 std::vector<CString> UiTestKit::OpenedDocuments()
 {
     return TheScript().documents;
@@ -462,13 +467,15 @@ bool UiTestKit::NextMessageBoxAnswer(const CString& text, UINT, int& result)
     return true;
 }
 
-bool UiTestKit::NextFileDialogAnswer(const CString& filter, CString& path, bool& accepted)
+bool UiTestKit::NextFileDialogAnswer(const CString& filter, const CString& start, CString& path,
+                                     bool& accepted)
 {
     auto& script = TheScript();
     if (!script.active) {
         return false;
     }
     script.fileFilters.push_back(filter);
+    script.fileStarts.push_back(start);
     accepted = false;
     if (script.files.empty()) {
         Problem("a file dialog had no scripted answer");

@@ -115,6 +115,7 @@ BOOL CProcSetDlg::OnInitDialog()
     SetButtonTexts();
     m_wellEditor.SetEditorEnabled(FALSE);
     ShowControls();
+    NoteShownSetup();
     return TRUE;
 }
 

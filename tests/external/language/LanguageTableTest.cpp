@@ -177,6 +177,8 @@ const FormattedText kFormattedTexts[] = {
     {343, "s"},    // instrument serial number
     {430, "iiii"}, // second temperature range: 25, 105, 25, 105
     {438, "ii"},   // total cycle count range: 1, 999
+    {1593, "s"},   // experiment name of a changed experiment
+    {1596, "s"},   // data file the next run writes
 };
 
 CString FormatWithSamples(const CString& format, const std::string& kinds)
