@@ -29,15 +29,51 @@ bool IsControlCharacter(char16_t ch)
     return ch < 0x20 || ch == 0x7F;
 }
 
-CString WithoutControlCharacters(const CString& text)
+bool IsBreakOrTab(char16_t ch)
+{
+    return ch == u'\r' || ch == u'\n' || ch == u'\t';
+}
+
+// Pasted lines and table cells: each run of line breaks and tabs between words becomes one
+// space, as a person reads them; runs at either end (the break after a copied cell) go. Other
+// control characters are dropped.
+CString ForSingleLine(const CString& text)
 {
     std::u16string kept;
+    bool pendingSpace = false;
     for (char16_t ch : text.View()) {
-        if (!IsControlCharacter(ch)) {
-            kept.push_back(ch);
+        if (IsBreakOrTab(ch)) {
+            pendingSpace = !kept.empty();
+            continue;
         }
+        if (IsControlCharacter(ch)) {
+            continue;
+        }
+        if (pendingSpace) {
+            kept.push_back(u' ');
+            pendingSpace = false;
+        }
+        kept.push_back(ch);
     }
     return CString(kept);
+}
+
+bool IsHighSurrogate(char16_t ch)
+{
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t ch)
+{
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
+
+// True when the units at index and index + 1 form one character outside the basic plane.
+bool PairStartsAt(std::u16string_view units, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) + 1 < units.size() &&
+           IsHighSurrogate(units[static_cast<size_t>(index)]) &&
+           IsLowSurrogate(units[static_cast<size_t>(index) + 1]);
 }
 
 } // namespace
@@ -250,6 +286,9 @@ int CMyNewEdit::ScrollView(int pixels, BOOL redraw, BOOL moveCaret, bool pullCar
         } else if (caretIndex >= lastVisible) {
             caretIndex = lastVisible - 1;
         }
+        if (PairStartsAt(text.View(), caretIndex)) {
+            --caretIndex;
+        }
     }
     caretX = CaretXFromView();
     if (moveCaret) {
@@ -302,7 +341,10 @@ int CMyNewEdit::MoveCaret(int step, BOOL redraw)
         firstVisible = lastVisible = 0;
         leftClip = rightClip = 0;
     }
-    const int target = std::clamp(caretIndex + step, -1, length - 1);
+    int target = std::clamp(caretIndex + step, -1, length - 1);
+    if (PairStartsAt(text.View(), target)) {
+        target += step > 0 ? 1 : -1;
+    }
     if (target == caretIndex) {
         return kNoMovement;
     }
@@ -324,6 +366,16 @@ void CMyNewEdit::PutCaret()
 }
 
 void CMyNewEdit::PlaceCaretByX(int x)
+{
+    PlaceCaretByXInUnits(x);
+    // Never between the halves of a pair: after it, as the click was in its right half.
+    if (PairStartsAt(text.View(), caretIndex)) {
+        ++caretIndex;
+        caretX = CaretXFromView();
+    }
+}
+
+void CMyNewEdit::PlaceCaretByXInUnits(int x)
 {
     if (firstVisible < 0) {
         caretIndex = -1;
@@ -366,8 +418,13 @@ void CMyNewEdit::PlaceCaretByX(int x)
 bool CMyNewEdit::MeasureCharacters(const CString& characters, std::vector<int>& measured)
 {
     measured.clear();
+    // One width per UTF-16 unit; a surrogate pair is one character, its whole width on the
+    // first unit and 0 on the second, so sums over whole characters come out right.
+    const std::u16string_view units = characters.View();
     if (passwordMode) {
-        measured.assign(static_cast<size_t>(characters.GetLength()), dotAdvance);
+        for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+            measured.push_back(i > 0 && PairStartsAt(units, i - 1) ? 0 : dotAdvance);
+        }
         return true;
     }
     if (!m_hWnd) {
@@ -378,8 +435,13 @@ bool CMyNewEdit::MeasureCharacters(const CString& characters, std::vector<int>& 
         return characters.IsEmpty();
     }
     CFont* old = dc.SelectObject(&font);
-    for (char16_t ch : characters.View()) {
-        measured.push_back(dc.GetTextExtent(CString(std::u16string(1, ch))).cx);
+    for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+        const int length = PairStartsAt(units, i) ? 2 : 1;
+        measured.push_back(dc.GetTextExtent(CString(units.substr(static_cast<size_t>(i), length))).cx);
+        if (length == 2) {
+            measured.push_back(0);
+            ++i;
+        }
     }
     dc.SelectObject(old);
     return true;
@@ -610,16 +672,20 @@ void CMyNewEdit::DeleteBackward()
     if (text.IsEmpty() || caretIndex < 0 || mouseSelecting) {
         return;
     }
-    text.Delete(caretIndex, 1);
-    widths.RemoveAt(caretIndex);
+    const int count = PairStartsAt(text.View(), caretIndex - 1) ? 2 : 1;
+    const int from = caretIndex - count + 1;
+    text.Delete(from, count);
+    for (int i = 0; i < count; ++i) {
+        widths.RemoveAt(from);
+    }
     if (caretIndex > lastVisible) {
-        lastVisible = caretIndex - 1;
+        lastVisible = caretIndex - count;
         rightClip = 0;
     } else {
-        --lastVisible;
+        lastVisible -= count;
     }
     BackwardLayout();
-    --caretIndex;
+    caretIndex -= count;
     caretX = CaretXFromView();
     PutCaret();
     Invalidate(FALSE);
@@ -630,8 +696,11 @@ void CMyNewEdit::DeleteForward()
     if (text.IsEmpty() || caretIndex >= text.GetLength() - 1 || mouseSelecting) {
         return;
     }
-    text.Delete(caretIndex + 1, 1);
-    widths.RemoveAt(caretIndex + 1);
+    const int count = PairStartsAt(text.View(), caretIndex + 1) ? 2 : 1;
+    text.Delete(caretIndex + 1, count);
+    for (int i = 0; i < count; ++i) {
+        widths.RemoveAt(caretIndex + 1);
+    }
     ForwardLayout();
     caretX = CaretXFromView();
     PutCaret();
@@ -686,7 +755,7 @@ int CMyNewEdit::PasteFromClipboard()
         CloseClipboard();
         return kNoClipboardText;
     }
-    const CString pasted = WithoutControlCharacters(CString(static_cast<const char16_t*>(GlobalLock(data))));
+    const CString pasted = ForSingleLine(CString(static_cast<const char16_t*>(GlobalLock(data))));
     GlobalUnlock(data);
     std::vector<int> measured;
     if (!MeasureCharacters(pasted, measured)) {
@@ -790,8 +859,23 @@ void CMyNewEdit::OnChar(UINT nChar, UINT, UINT)
 {
     const auto ch = static_cast<char16_t>(nChar);
     if (!enabled || readOnly || mouseSelecting || ch == u'\b' || IsControlCharacter(ch)) {
+        pendingHighSurrogate = 0;
         return;
     }
+    // A character outside the basic plane comes as two messages: hold the first half until the
+    // second arrives and insert them together; a lone half is dropped.
+    if (IsHighSurrogate(ch)) {
+        pendingHighSurrogate = ch;
+        return;
+    }
+    std::u16string typedUnits(1, ch);
+    if (IsLowSurrogate(ch)) {
+        if (!pendingHighSurrogate) {
+            return;
+        }
+        typedUnits.insert(typedUnits.begin(), pendingHighSurrogate);
+    }
+    pendingHighSurrogate = 0;
     if (caretIndex < -1) {
         MessageBox(u"CMyNewEdit错误1");
         return;
@@ -799,7 +883,7 @@ void CMyNewEdit::OnChar(UINT nChar, UINT, UINT)
     if (selCount > 0) {
         DeleteSelection(FALSE);
     }
-    const CString typed(std::u16string(1, ch));
+    const CString typed(typedUnits);
     std::vector<int> measured;
     if (!MeasureCharacters(typed, measured)) {
         return;
@@ -1065,12 +1149,25 @@ void CMyNewEdit::DrawTextAndSelection(CDC& dc, BOOL dots)
         return;
     }
     const int fontHeight = MeasuredFontHeight();
+    const std::u16string_view units = text.View();
     auto drawRun = [&](CDC& target, int from, int to, int runHeight, COLORREF colour) {
+        // Whole characters only: the second half of a pair (no width of its own) is left out at
+        // the start and taken in at the end.
+        if (PairStartsAt(units, from - 1)) {
+            ++from;
+        }
+        if (PairStartsAt(units, to)) {
+            ++to;
+        }
         if (dots) {
             const int y = std::max(0, (runHeight - dotDiameter) / 2);
-            for (int i = from, x = 1; i <= to; ++i, x += dotAdvance) {
+            for (int i = from, x = 1; i <= to; ++i) {
+                if (PairStartsAt(units, i - 1)) {
+                    continue;
+                }
                 DrawEllipseFilled(&target, kDotColour, 1, kDotColour, x, y, x + dotDiameter + 1,
                                   y + dotDiameter + 1);
+                x += dotAdvance;
             }
             return;
         }

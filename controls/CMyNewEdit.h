@@ -22,7 +22,8 @@ class CDC;
 // The view: firstVisible and lastVisible are the first and last characters at least partly
 // inside the text area, leftClip and rightClip the pixels of them hidden beyond its edges.
 // Caret indexes (caret, selection ends) name the character left of the caret; -1 is before the
-// first character.
+// first character. Text and widths are in UTF-16 units, but a caret never stands between the two
+// halves of a surrogate pair: caret moves, clicks, deletion and drawing take the pair whole.
 class CMyNewEdit : public CEdit, public CFontSet
 {
 public:
@@ -145,6 +146,8 @@ public:
     int caretY = 0;
     int caretWidth = 1;
     int caretHeight = 14;
+    // First half of a character outside the basic plane, typed and waiting for its second half.
+    char16_t pendingHighSurrogate = 0;
 
     // View.
     int firstVisible = -1;
@@ -204,6 +207,7 @@ protected:
     void ResetView();
     int ScrollView(int pixels, BOOL redraw, BOOL moveCaret, bool pullCaret);
     void PlaceCaretByX(int x);
+    void PlaceCaretByXInUnits(int x);
     void PutCaret();
 
     // Editing.

@@ -44,7 +44,12 @@ void CrashCallStack::WriteFrame(std::uint64_t pc, std::uint64_t frame, bool isRe
     const bool inModule = m_map.FindRegion(lookup, region) && region.pathLength > 0;
     const std::uint64_t base = inModule ? m_map.ModuleBase(region) : 0;
     if (inModule && m_finder.Find(region.path, region.pathLength, lookup, base)) {
-        m_piece.Utf8(m_finder.Name()).Utf8("+").Hex(m_finder.Displacement() + (pc - lookup), 1).Utf8("\n");
+        if (m_nameWriter != nullptr) {
+            m_nameWriter(m_finder.Name(), m_piece);
+        } else {
+            m_piece.Utf8(m_finder.Name());
+        }
+        m_piece.Utf8("+").Hex(m_finder.Displacement() + (pc - lookup), 1).Utf8("\n");
         return;
     }
     m_piece.Hex(inModule ? static_cast<std::uint64_t>(m_map.SegmentNumber(region)) : 0, 4)
@@ -53,6 +58,11 @@ void CrashCallStack::WriteFrame(std::uint64_t pc, std::uint64_t frame, bool isRe
         .Utf8(" ")
         .Ascii(inModule ? region.path : "", inModule ? region.pathLength : 0)
         .Utf8("\n");
+}
+
+void CrashCallStack::SetNameWriter(NameWriter writer)
+{
+    m_nameWriter = writer;
 }
 
 bool CrashCallStack::IsCode(std::uint64_t address) const

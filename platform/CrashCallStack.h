@@ -22,6 +22,12 @@ public:
 
     void Write(std::uint64_t pc, std::uint64_t frame, Emit emit, void* context);
 
+    // Writes a symbol's name into the piece. The crash handler keeps the symbol table's own
+    // (mangled) names: turning them into readable ones allocates, which a signal handler must
+    // not. The dump reader, a program of its own, sets one that demangles.
+    using NameWriter = void (*)(const char* name, CrashText& piece);
+    void SetNameWriter(NameWriter writer);
+
     static constexpr int kMaxFrames = 128;
     static constexpr std::uint64_t kScanLimit = 4096;
 
@@ -38,4 +44,5 @@ private:
     const unsigned char* m_bytes;
     CrashText m_piece;
     ElfSymbolFinder m_finder;
+    NameWriter m_nameWriter = nullptr;
 };

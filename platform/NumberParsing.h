@@ -11,6 +11,24 @@ LONG _wtol(LPCWSTR text);
 __int64 _wtoi64(LPCWSTR text);
 double _wtof(LPCWSTR text);
 
+// Whole-text reading, for numbers a user types or a file holds: the text must be one number and
+// nothing else, so "1e3" is 1000 and never 1, and "50,5", "12 s", "nan", "inf" are not numbers.
+// Blanks around the number are allowed. Full-width digits, sign, point and exponent letter (what
+// a Chinese input method types) read as their ASCII forms: the same number as the one shown. A
+// real may carry an exponent; "-0" reads as 0, so no field ever shows "-0.00". The value is
+// written only for kWholeNumber.
+enum eWholeNumber
+{
+    kWholeNumber = 0,
+    kNoNumberText = 1,   // empty or only blanks
+    kNotANumber = 2,     // anything else than one decimal number
+    kNumberOverflow = 3, // a number, but beyond what a double (or an int) holds, or below its precision
+    kNotWholeNumber = 4  // ReadWholeInteger: a real with a fraction
+};
+int ReadWholeReal(LPCWSTR text, double& value);
+// Digits, or a real whose value is whole ("1e3", "12.0"), inside the int range.
+int ReadWholeInteger(LPCWSTR text, int& value);
+
 // The narrow forms the program also uses on UTF-8 text; same rules.
 int AmploraAtoi(const char* text);
 double AmploraAtof(const char* text);

@@ -1,11 +1,11 @@
 #include "regrava/CLeastSquare.h"
 
+#include "regrava/NormalEquations.h"
 #include "regrava/WorkArrays.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 using namespace regrava;
 
@@ -16,8 +16,9 @@ constexpr int kMaxCount = std::numeric_limits<int>::max();
 } // namespace
 
 CLeastSquare::CLeastSquare()
-    : m_pCoef(nullptr), m_pY(nullptr), m_n(6), m_m(4), m_nOrder(4), m_nColumns(5), m_dThreshold(1e-30),
-      m_dMeanY(1.0), m_pA(nullptr), m_pSystem(nullptr), m_dR2(0.0), m_nCoefCount(0), m_nYCount(0)
+    : m_pCoef(nullptr), m_pY(nullptr), m_n(6), m_m(4), m_nOrder(4), m_nColumns(5),
+      m_dThreshold(kPivotThreshold), m_dMeanY(1.0), m_pA(nullptr), m_pSystem(nullptr), m_dR2(0.0),
+      m_nCoefCount(0), m_nYCount(0)
 {
 }
 
@@ -133,68 +134,18 @@ int CLeastSquare::FormNormalEquation()
     if (!ReplaceArray(m_pSystem, ArraySize(m_nOrder, m_nColumns))) {
         return 0;
     }
-    const long long stride = m_m;
-    for (int i = 0; i < m_m; ++i) {
-        for (int j = i; j < m_m; ++j) {
-            double sum = 0.0;
-            for (long long k = 0; k < m_n; ++k) {
-                sum += m_pA[k * stride + i] * m_pA[k * stride + j];
-            }
-            SystemAt(i, j) = sum;
-            SystemAt(j, i) = sum;
-        }
-    }
-    for (int j = 0; j < m_m; ++j) {
-        double sum = 0.0;
-        for (long long k = 0; k < m_n; ++k) {
-            sum += m_pY[k] * m_pA[k * stride + j];
-        }
-        SystemAt(j, m_m) = sum;
-    }
+    FormNormalEquations(m_pA, m_pY, m_n, m_m, m_pSystem);
     return 1;
 }
 
-// Only rows from col down are searched: the rows above already hold reduced pivots.
 double CLeastSquare::GetMainElement(int col)
 {
-    int pivotRow = col;
-    double magnitude = std::fabs(SystemAt(col, col));
-    for (int row = col + 1; row < m_nOrder; ++row) {
-        if (std::fabs(SystemAt(row, col)) > magnitude) {
-            magnitude = std::fabs(SystemAt(row, col));
-            pivotRow = row;
-        }
-    }
-    if (pivotRow != col) {
-        for (int c = 0; c < m_nColumns; ++c) {
-            std::swap(SystemAt(col, c), SystemAt(pivotRow, c));
-        }
-    }
-    return magnitude;
+    return MainElement(m_pSystem, m_nOrder, m_nColumns, col);
 }
 
 int CLeastSquare::Jordan()
 {
-    for (int i = 0; i < m_nOrder; ++i) {
-        // A NaN pivot is no more usable than a tiny one.
-        if (!(GetMainElement(i) >= m_dThreshold)) {
-            return -1;
-        }
-        const double pivot = SystemAt(i, i);
-        for (int c = i; c < m_nColumns; ++c) {
-            SystemAt(i, c) /= pivot;
-        }
-        for (int j = 0; j < m_nOrder; ++j) {
-            if (j == i) {
-                continue;
-            }
-            const double factor = SystemAt(j, i);
-            for (int c = i; c < m_nColumns; ++c) {
-                SystemAt(j, c) -= factor * SystemAt(i, c);
-            }
-        }
-    }
-    return 1;
+    return GaussJordan(m_pSystem, m_nOrder, m_nColumns, m_dThreshold);
 }
 
 double CLeastSquare::Residual()

@@ -1,11 +1,14 @@
 #include "regrava/CLogisticFit.h"
 
+#include "regrava/LogisticModel.h"
 #include "regrava/LogisticParams.h"
+#include "regrava/NormalEquations.h"
 #include "regrava/WorkArrays.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 using namespace regrava;
 
@@ -15,25 +18,6 @@ constexpr int kDefaultPasses = 10000;
 // Ten step factors each way: 2, 1, ..., 2^-8 and 2, 4, ..., 1024.
 constexpr int kFactorsPerSearch = 10;
 constexpr double kFirstFactor = 2.0;
-// Stands in for an x <= 0 in the derivatives and for an SST of exactly 0.
-constexpr double kTiny = 1e-10;
-
-double LogisticValue(double x, const double* p)
-{
-    const double b = std::pow(x / p[kXo], p[kP]);
-    return p[kYmin] + (p[kYmax] - p[kYmin]) / (1.0 + b);
-}
-
-// (x / Xo)^P from ln x and ln Xo: the step searches rate twenty trials a pass, and an
-// exponential costs a fraction of a power. Only where both logarithms exist and P is
-// finite; elsewhere the power itself keeps its edge values.
-double PowerRatio(double x, double logX, double logXo, const double* p)
-{
-    if (x > 0.0 && std::isfinite(logXo) && std::isfinite(p[kP])) {
-        return std::exp(p[kP] * (logX - logXo));
-    }
-    return std::pow(x / p[kXo], p[kP]);
-}
 
 bool LogisticStart(double c0, double c1, double& xo, double& power)
 {
@@ -45,17 +29,12 @@ bool LogisticStart(double c0, double c1, double& xo, double& power)
     return std::isfinite(xo) && xo > 0.0;
 }
 
-double PositiveOrTiny(double x)
-{
-    return x <= 0.0 ? kTiny : x;
-}
-
 } // namespace
 
 CLogisticFit::CLogisticFit()
     : m_pX(nullptr), m_pY(nullptr), m_pZ(nullptr), m_pLnX(nullptr), m_pJacobian(nullptr),
       m_pResidual(nullptr), m_pParam(nullptr), m_pWeight(nullptr), m_dYmin(0.0), m_dYmax(0.0), m_dMeanY(0.0),
-      m_dBestIndex(0.0), m_n(2), m_dTiny(kTiny)
+      m_dBestIndex(0.0), m_n(2), m_dTiny(kLogisticTiny)
 {
 }
 
@@ -106,7 +85,7 @@ void CLogisticFit::CopyFitArrays(const CLogisticFit& source)
     m_pJacobian = CopyOfArray(source.m_pJacobian, ArraySize(m_n, kParamCount), ok);
     m_pResidual = CopyOfArray(source.m_pResidual, m_n, ok);
     m_pParam = CopyOfArray(source.m_pParam, kParamCount, ok);
-    m_pWeight = CopyOfArray(source.m_pWeight, ArraySize(m_n, m_n), ok);
+    m_pWeight = CopyOfArray(source.m_pWeight, m_n, ok);
     if (!ok) {
         FreeFitArrays();
     }
@@ -154,45 +133,46 @@ int CLogisticFit::LnXLogistY()
 
 double CLogisticFit::FunctionValue(double x)
 {
-    return LogisticValue(x, m_pParam);
+    return ValueFromRatio(LogisticRatio(x, m_pParam), m_pParam);
 }
 
 double CLogisticFit::PartialYmin(double x)
 {
-    return 1.0 - 1.0 / (1.0 + std::pow(x / m_pParam[kXo], m_pParam[kP]));
+    return 1.0 - 1.0 / (1.0 + LogisticRatio(x, m_pParam));
 }
 
 double CLogisticFit::PartialYmax(double x)
 {
-    return 1.0 / (1.0 + std::pow(x / m_pParam[kXo], m_pParam[kP]));
+    return 1.0 / (1.0 + LogisticRatio(x, m_pParam));
 }
 
 double CLogisticFit::PartialXo(double x)
 {
-    const double* p = m_pParam;
-    const double b = std::pow(PositiveOrTiny(x) / p[kXo], p[kP]);
-    return (p[kYmax] - p[kYmin]) * SlopeFactor(b) * p[kP] / p[kXo];
+    return LogisticPartialXo(LogisticRatio(PositiveOrTiny(x), m_pParam), m_pParam);
 }
 
 double CLogisticFit::PartialP(double x)
 {
-    const double* p = m_pParam;
-    const double ratio = PositiveOrTiny(x) / p[kXo];
-    const double b = std::pow(ratio, p[kP]);
-    return std::log(ratio) * SlopeFactor(b) * (p[kYmin] - p[kYmax]);
+    const double ratio = PositiveOrTiny(x) / m_pParam[kXo];
+    return LogisticPartialP(ratio, std::pow(ratio, m_pParam[kP]), m_pParam);
+}
+
+bool CLogisticFit::JacobianArrays()
+{
+    if (m_pX == nullptr || m_pParam == nullptr || m_pWeight == nullptr) {
+        return false;
+    }
+    return (m_pJacobian != nullptr || ReplaceArray(m_pJacobian, ArraySize(m_n, kParamCount))) &&
+           (m_pResidual != nullptr || ReplaceArray(m_pResidual, m_n));
 }
 
 int CLogisticFit::FormCYMatrix()
 {
-    if (m_pX == nullptr || m_pParam == nullptr || m_pWeight == nullptr) {
-        return 0;
-    }
-    if ((m_pJacobian == nullptr && !ReplaceArray(m_pJacobian, ArraySize(m_n, kParamCount))) ||
-        (m_pResidual == nullptr && !ReplaceArray(m_pResidual, m_n))) {
+    if (!JacobianArrays()) {
         return 0;
     }
     for (long long i = 0; i < m_n; ++i) {
-        const double weight = m_pWeight[i * m_n + i];
+        const double weight = m_pWeight[i];
         double* row = m_pJacobian + i * kParamCount;
         row[kYmin] = PartialYmin(m_pX[i]) * weight;
         row[kYmax] = PartialYmax(m_pX[i]) * weight;
@@ -208,23 +188,18 @@ void CLogisticFit::ResetWeights()
     if (m_pWeight == nullptr) {
         return;
     }
-    std::fill(m_pWeight, m_pWeight + ArraySize(m_n, m_n), 0.0);
-    for (long long i = 0; i < m_n; ++i) {
-        m_pWeight[i * m_n + i] = 1.0;
-    }
+    std::fill(m_pWeight, m_pWeight + m_n, 1.0);
 }
 
 double CLogisticFit::Residual(double* p)
 {
     ResetWeights();
-    const double logXo = p[kXo] > 0.0 && m_pLnX != nullptr ? std::log(p[kXo]) : std::nan("");
-    double sse = 0.0;
-    for (int i = 0; i < m_n; ++i) {
-        const double b = PowerRatio(m_pX[i], m_pLnX != nullptr ? m_pLnX[i] : 0.0, logXo, p);
-        const double difference = p[kYmin] + (p[kYmax] - p[kYmin]) / (1.0 + b) - m_pY[i];
-        sse += difference * difference;
-    }
-    return sse;
+    return kLogisticModel.squares(Points(), p, nullptr);
+}
+
+tagFitPoints CLogisticFit::Points() const
+{
+    return {m_pX, m_pLnX, m_pY, m_pWeight, m_n};
 }
 
 double CLogisticFit::TotalSquares(double tinyTotal) const
@@ -241,6 +216,16 @@ double CLogisticFit::RelativeIndex(double* p)
     return 1.0 - Residual(p) / TotalSquares(m_dTiny);
 }
 
+// T * W for the 4 x n matrix T: W is a diagonal, so each column j is scaled by W[j].
+void CLogisticFit::WeighColumns(double* transposed) const
+{
+    for (long long k = 0; k < kParamCount; ++k) {
+        for (long long j = 0; j < m_n; ++j) {
+            transposed[k * m_n + j] *= m_pWeight[j];
+        }
+    }
+}
+
 int CLogisticFit::IterParam(double step, double* dst)
 {
     if (FormCYMatrix() == 0) {
@@ -252,9 +237,13 @@ int CLogisticFit::IterParam(double step, double* dst)
     double* inverse = NewArray(kParamCount * kParamCount);
     double* gain = NewArray(ArraySize(kParamCount, n));
     double* delta = NewArray(kParamCount);
-    const bool done = transposed != nullptr && normal != nullptr && inverse != nullptr && gain != nullptr &&
-                      delta != nullptr && MatrixTranspose(m_pJacobian, transposed, m_n, kParamCount) == 1 &&
-                      MatrixMultiply(transposed, m_pWeight, transposed, kParamCount, m_n, m_n) == 1 &&
+    const bool transposedJacobian = transposed != nullptr && normal != nullptr && inverse != nullptr &&
+                                    gain != nullptr && delta != nullptr &&
+                                    MatrixTranspose(m_pJacobian, transposed, m_n, kParamCount) == 1;
+    if (transposedJacobian) {
+        WeighColumns(transposed);
+    }
+    const bool done = transposedJacobian &&
                       MatrixMultiply(transposed, m_pJacobian, normal, kParamCount, m_n, kParamCount) == 1 &&
                       MatrixInversion(normal, inverse, kParamCount) == 1 &&
                       MatrixMultiply(inverse, transposed, gain, kParamCount, kParamCount, m_n) == 1 &&
@@ -274,7 +263,8 @@ int CLogisticFit::IterParam(double step, double* dst)
 
 double CLogisticFit::LogisticFitSol(double* x, double* y, double* p, int n, int maxIter)
 {
-    return FitFromStart(x, y, p, n, maxIter, LogisticStart);
+    const bool ownHooks = typeid(*this) == typeid(CLogisticFit);
+    return FitFromStart(x, y, p, n, maxIter, LogisticStart, ownHooks ? &kLogisticModel : nullptr);
 }
 
 // The start line z = c0 + c1 w through the linearised points. A line that cannot be
@@ -314,19 +304,40 @@ int CLogisticFit::StartParameters(double* p, StartRule startRule)
     return 1;
 }
 
+// The trial's relative index. The fit's own model rates it in one sweep and stops adding
+// squares once the trial cannot beat floor (it is then not taken, whatever its full sum);
+// a class derived from outside gets its RelativeIndex called.
+double CLogisticFit::RateTrial(const tagPassContext& pass, double* trial, double floor)
+{
+    if (pass.model == nullptr) {
+        return RelativeIndex(trial);
+    }
+    const tagSquaresBound bound = {pass.sst, floor};
+    return 1.0 - pass.model->squares(Points(), trial, &bound) / pass.sst;
+}
+
 // Relative index of the best trial among the factors 2, 2 * ratio, 2 * ratio^2, ... that
-// beats start strictly; start itself (factor 2) when none does.
-double CLogisticFit::SearchStepFactor(double ratio, const double* step, double start, double& factor,
-                                      double* trial)
+// beats start strictly; start itself (factor 2) when none does. Both searches begin with
+// the same trial, factor 2, against the same start: the fit's own model rates it once.
+double CLogisticFit::SearchStepFactor(tagPassContext& pass, double ratio, double start, double& factor)
 {
     double best = start;
     factor = kFirstFactor;
     double candidate = kFirstFactor;
     for (int f = 0; f < kFactorsPerSearch; ++f, candidate *= ratio) {
         for (int k = 0; k < kParamCount; ++k) {
-            trial[k] = m_pParam[k] + candidate * step[k];
+            pass.trial[k] = m_pParam[k] + candidate * pass.step[k];
         }
-        const double index = RelativeIndex(trial);
+        double index = 0.0;
+        if (f == 0 && pass.model != nullptr && pass.firstFactorRated) {
+            index = pass.firstFactorIndex;
+        } else {
+            index = RateTrial(pass, pass.trial, best);
+        }
+        if (f == 0) {
+            pass.firstFactorIndex = index;
+            pass.firstFactorRated = true;
+        }
         if (index > best) {
             best = index;
             factor = candidate;
@@ -335,35 +346,61 @@ double CLogisticFit::SearchStepFactor(double ratio, const double* step, double s
     return best;
 }
 
-double CLogisticFit::FitFromStart(double* x, double* y, double* p, int n, int maxIter, StartRule startRule)
+// J and r at the current parameters, then the step d of J d ~ r through the normal
+// equations, on the stack: a pass allocates nothing. Singular normal equations leave the
+// step as it was.
+bool CLogisticFit::SolveStep(const tagLogisticModel* model, double* step)
+{
+    if (model == nullptr) {
+        if (FormCYMatrix() == 0) {
+            return false;
+        }
+    } else {
+        if (!JacobianArrays()) {
+            return false;
+        }
+        model->formJacobian(Points(), m_pParam, m_pJacobian, m_pResidual);
+    }
+    constexpr int kColumns = kParamCount + 1;
+    double system[kParamCount * kColumns];
+    FormNormalEquations(m_pJacobian, m_pResidual, m_n, kParamCount, system);
+    if (GaussJordan(system, kParamCount, kColumns, kPivotThreshold) == 1) {
+        for (int k = 0; k < kParamCount; ++k) {
+            step[k] = system[k * kColumns + kParamCount];
+        }
+    }
+    return true;
+}
+
+double CLogisticFit::FitFromStart(double* x, double* y, double* p, int n, int maxIter, StartRule startRule,
+                                  const tagLogisticModel* model)
 {
     if (n < 0) {
         return 0.0;
     }
     m_n = n;
     FreeFitArrays();
-    double* step = NewArray(kParamCount);
-    double* trial = NewArray(kParamCount);
-    const bool allocated = step != nullptr && trial != nullptr && ReplaceArray(m_pX, n) &&
-                           ReplaceArray(m_pY, n) && ReplaceArray(m_pParam, kParamCount) &&
-                           ReplaceArray(m_pWeight, ArraySize(n, n));
+    double step[kParamCount] = {0.0, 0.0, 0.0, 0.0};
+    double trial[kParamCount] = {0.0, 0.0, 0.0, 0.0};
+    const bool allocated = ReplaceArray(m_pX, n) && ReplaceArray(m_pY, n) &&
+                           ReplaceArray(m_pParam, kParamCount) && ReplaceArray(m_pWeight, n);
     double result = 0.0;
     bool fitted = allocated && InputXY(x, y) == 1 && LnXLogistY() == 1 && StartParameters(p, startRule) == 1;
     if (fitted) {
         m_dBestIndex = RelativeIndex(m_pParam);
+        tagPassContext pass = {model, model != nullptr ? TotalSquares(model->tinyTotal) : 0.0, step, trial};
         const int passes = maxIter == 0 ? kDefaultPasses : maxIter;
         for (int i = 0; i < passes; ++i) {
             const double start = m_dBestIndex;
-            if (FormCYMatrix() == 0) {
+            if (!SolveStep(model, step)) {
                 fitted = false;
                 break;
             }
-            // Singular normal equations leave the step as it was.
-            LeastSquareSolution(m_pJacobian, m_pResidual, step, m_n, kParamCount);
+            pass.firstFactorRated = false;
             double halvingFactor = 0.0;
             double doublingFactor = 0.0;
-            const double halvingBest = SearchStepFactor(0.5, step, start, halvingFactor, trial);
-            const double doublingBest = SearchStepFactor(2.0, step, start, doublingFactor, trial);
+            const double halvingBest = SearchStepFactor(pass, 0.5, start, halvingFactor);
+            const double doublingBest = SearchStepFactor(pass, 2.0, start, doublingFactor);
             const bool doubling = doublingBest > halvingBest;
             result = doubling ? doublingBest : halvingBest;
             if (i > 0 && !(result > m_dBestIndex)) {
@@ -384,7 +421,5 @@ double CLogisticFit::FitFromStart(double* x, double* y, double* p, int n, int ma
         FreeFitArrays();
         result = 0.0;
     }
-    FreeArray(step);
-    FreeArray(trial);
     return result;
 }

@@ -3,6 +3,11 @@
 #include "regrava/CLeastSquare.h"
 #include "regrava/RegravaExport.h"
 
+namespace regrava {
+struct tagFitPoints;
+struct tagLogisticModel;
+} // namespace regrava
+
 // Four-parameter logistic fit y = Ymin + (Ymax - Ymin) / (1 + (x / Xo)^P). The parameters
 // are four doubles in the order Ymin, Ymax, Xo, P. The fit starts from a straight line
 // through linearised points and improves the parameters by least-squares steps with a
@@ -49,7 +54,12 @@ protected:
     // Sets Xo and P from the start line z = c0 + c1 w; false when they cannot be.
     using StartRule = bool (*)(double c0, double c1, double& xo, double& power);
 
-    double FitFromStart(double* x, double* y, double* p, int n, int maxIter, StartRule startRule);
+    // model: the fit's own model, evaluated in fused sweeps, when the object is exactly the
+    // class that passes it; null makes every evaluation a call of the virtual hooks, for
+    // classes derived from outside that override some of them.
+    double FitFromStart(double* x, double* y, double* p, int n, int maxIter, StartRule startRule,
+                        const regrava::tagLogisticModel* model);
+    regrava::tagFitPoints Points() const;
     // Residual starts the weights over from the identity on every call.
     void ResetWeights();
     double TotalSquares(double tinyTotal) const;
@@ -61,6 +71,7 @@ protected:
     double* m_pJacobian;
     double* m_pResidual;
     double* m_pParam;
+    // The weights, the diagonal of the n x n weight matrix (its only non-zero elements): n.
     double* m_pWeight;
     double m_dYmin;
     double m_dYmax;
@@ -70,8 +81,23 @@ protected:
     double m_dTiny;
 
 private:
+    // What the passes of one fit share: the model, its SST, the step and the trial.
+    struct tagPassContext
+    {
+        const regrava::tagLogisticModel* model;
+        double sst;
+        double* step;
+        double* trial;
+        double firstFactorIndex = 0.0;
+        bool firstFactorRated = false;
+    };
+
     int StartParameters(double* p, StartRule startRule);
-    double SearchStepFactor(double ratio, const double* step, double start, double& factor, double* trial);
+    bool JacobianArrays();
+    bool SolveStep(const regrava::tagLogisticModel* model, double* step);
+    double RateTrial(const tagPassContext& pass, double* trial, double floor);
+    double SearchStepFactor(tagPassContext& pass, double ratio, double start, double& factor);
+    void WeighColumns(double* transposed) const;
     void FreeFitArrays();
     void CopyFitArrays(const CLogisticFit& source);
     void CopyScalars(const CLogisticFit& source);

@@ -1,5 +1,5 @@
 // Prints the call stack a crash dump (<program>.DMP) kept, with the functions named from the
-// module files on this machine: the same listing the crash report holds.
+// module files on this machine: the listing the crash report holds, with C++ names readable.
 //
 //   read_crash_dump <dump file>
 
@@ -8,7 +8,9 @@
 #include "platform/CrashLoggerRules.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,6 +23,15 @@ void PrintPiece(const CrashText& piece, void*)
 {
     char text[CrashText::kCapacity * 4];
     std::fwrite(text, 1, piece.ToUtf8(text, sizeof(text)), stdout);
+}
+
+// The readable form of a C++ symbol name (namespace::Function(int)); any other name as it is.
+void WriteDemangled(const char* name, CrashText& piece)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                         &std::free);
+    piece.Utf8(status == 0 && readable ? readable.get() : name);
 }
 
 bool Fail(const char* message)
@@ -55,6 +66,7 @@ bool PrintDump(const char* path)
     auto walker =
         std::make_unique<CrashCallStack>(map, header.stackStart, header.stackStart + header.stackLength,
                                          reinterpret_cast<const unsigned char*>(stack));
+    walker->SetNameWriter(WriteDemangled);
     walker->Write(header.registers[kCrashDumpRegisterRip], header.registers[kCrashDumpRegisterRbp],
                   PrintPiece, nullptr);
     return true;

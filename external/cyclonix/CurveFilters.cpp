@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -80,12 +81,44 @@ void MedianPass(std::span<double> values, std::vector<double>& source, std::vect
     }
 }
 
-// Weights that evaluate, at offset 0, the least-squares polynomial through the
+// Standard deviation of the noise on a curve, from its second differences: a smooth curve's
+// are small except around its bends, so their median sees the noise. NaN points are skipped.
+double NoiseDeviation(const std::vector<double>& values)
+{
+    std::vector<double> second;
+    for (std::size_t k = 2; k < values.size(); ++k) {
+        const double d = values[k - 2] - 2.0 * values[k - 1] + values[k];
+        if (std::isfinite(d)) {
+            second.push_back(std::fabs(d));
+        }
+    }
+    if (second.empty()) {
+        return 0.0;
+    }
+    const auto middle = second.begin() + static_cast<std::ptrdiff_t>(second.size() / 2);
+    std::nth_element(second.begin(), middle, second.end());
+    // Median absolute value of a normal variable is 0.6745 SD; a second difference has sqrt(6) SD.
+    return *middle / 0.6745 / std::sqrt(6.0);
+}
+
+double TotalVariation(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        const double step = std::fabs(values[k] - values[k - 1]);
+        if (std::isfinite(step)) {
+            sum += step;
+        }
+    }
+    return sum;
+}
+
+// Weights that evaluate, at offset 0, the least-squares polynomial of the degree through the
 // points at offsets -left..right.
-std::vector<double> LocalFitWeights(int left, int right)
+std::vector<double> PolynomialWeights(int left, int right, int degree)
 {
     const int count = left + right + 1;
-    const int terms = std::min(kSmoothingDegree, count - 1) + 1;
+    const int terms = std::min(degree, count - 1) + 1;
     const double scale = std::max({left, right, 1});
     // Normal matrix of the scaled offsets; solve N c = e0, weight_j = sum_p c_p x_j^p.
     std::array<std::array<double, kSmoothingDegree + 2>, kSmoothingDegree + 1> system{};
@@ -133,6 +166,39 @@ std::vector<double> LocalFitWeights(int left, int right)
         weights[j + left] = weight;
     }
     return weights;
+}
+
+// The largest gain of the weights over the frequencies a curve can hold.
+double LargestGain(const std::vector<double>& weights, int left)
+{
+    constexpr int kFrequencies = 256;
+    double largest = 0.0;
+    for (int f = 0; f <= kFrequencies; ++f) {
+        const double omega = std::numbers::pi * f / kFrequencies;
+        double re = 0.0;
+        double im = 0.0;
+        for (std::size_t j = 0; j < weights.size(); ++j) {
+            const double offset = static_cast<double>(j) - left;
+            re += weights[j] * std::cos(omega * offset);
+            im += weights[j] * std::sin(omega * offset);
+        }
+        largest = std::max(largest, std::hypot(re, im));
+    }
+    return largest;
+}
+
+// The local cubic keeps the bend of an amplification curve, but evaluated off the middle of a
+// lopsided window it amplifies some wiggles, and repeats would build them up: the degree is
+// lowered until no wiggle grows (a plain mean never lets one grow).
+std::vector<double> LocalFitWeights(int left, int right)
+{
+    for (int degree = kSmoothingDegree; degree > 0; --degree) {
+        std::vector<double> weights = PolynomialWeights(left, right, degree);
+        if (LargestGain(weights, left) <= 1.0 + 1e-9) {
+            return weights;
+        }
+    }
+    return PolynomialWeights(left, right, 0);
 }
 
 // One local-fit pass; weights depend only on how much of the window fits at each end.
@@ -211,14 +277,36 @@ void ZeroPhaseSmooth(std::span<double> values, int forward, int backward, int ti
     forward = ClampInt(forward, 0, n - 1);
     backward = ClampInt(backward, 0, n - 1);
     times = ClampInt(times, 0, kMaxTimes);
-    if (forward + backward == 0) {
+    if (forward + backward == 0 || times == 0) {
+        return;
+    }
+    // A curve may only be smoothed within its own noise: repeats then settle on the smoothest
+    // curve the readings allow instead of bending the curve further, and a repeat that would
+    // leave it rougher ends the smoothing. A curve without noise is left as it is.
+    const std::vector<double> readings(values.begin(), values.end());
+    const double band = NoiseDeviation(readings);
+    if (!(band > 0.0)) {
         return;
     }
     CLocalFitPass& ahead = CachedPass(backward, forward);
     CLocalFitPass& mirrored = CachedPass(forward, backward);
+    std::vector<double> trial(readings);
     std::vector<double> source;
+    double roughness = TotalVariation(readings);
     for (int t = 0; t < times; ++t) {
-        ahead.Apply(values, source);
-        mirrored.Apply(values, source);
+        ahead.Apply(trial, source);
+        mirrored.Apply(trial, source);
+        for (int k = 0; k < n; ++k) {
+            // A missing reading stays missing and does not spread to its neighbours.
+            trial[k] = std::isnan(trial[k]) || std::isnan(readings[k])
+                           ? readings[k]
+                           : std::clamp(trial[k], readings[k] - band, readings[k] + band);
+        }
+        const double trialRoughness = TotalVariation(trial);
+        if (!(trialRoughness <= roughness)) {
+            break;
+        }
+        roughness = trialRoughness;
+        std::copy(trial.begin(), trial.end(), values.begin());
     }
 }

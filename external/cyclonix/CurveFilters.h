@@ -11,7 +11,9 @@
 void MedianFilter(std::span<double> values, int window, int times);
 
 // Smoothing over `backward` earlier and `forward` later points, repeated `times`.
-// Each repeat fits a local cubic over the window and then over the mirrored window:
-// the pair is symmetric, so a curve is not delayed, and the cubic keeps the bend of
-// an amplification curve, so a threshold crossing stays where it was.
+// Each repeat fits a local polynomial over the window and then over the mirrored window:
+// the pair is symmetric, so a curve is not delayed, and the polynomial (a cubic where it
+// amplifies no wiggle) keeps the bend of an amplification curve. Repeats stay within the
+// curve's own noise of its readings and end where one would leave the curve rougher, so
+// more repeats never make a curve worse and a curve without noise is left as it is.
 void ZeroPhaseSmooth(std::span<double> values, int forward, int backward, int times);

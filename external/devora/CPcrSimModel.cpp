@@ -9,7 +9,18 @@ constexpr double kOffThreshold = 655.0;
 constexpr double kBlockOffTau = 120.0; // s, a switched-off block drifting to ambient
 constexpr double kLidOffTau = 400.0;
 constexpr double kMeltWidth = 0.7; // °C, steepness of the strand separation
-constexpr double kSpillOver = 0.04;
+// Share of each dye's light read in the other channels (row: dye, column: channel, in the
+// channel order FAM, Cy5, VIC, Cy5.5, ROX, turbidity). The instrument stands for one whose
+// calibration is the program's default crosstalk matrix: the matrix removes exactly this.
+constexpr std::array<std::array<double, CPcrSimModel::kChannelCount>, CPcrSimModel::kChannelCount>
+    kSpillOver = {{
+        {0.0, 0.0, 0.14, 0.0, 0.0, 0.0},
+        {0.0, 0.0, 0.0, 0.15, 0.0, 0.0},
+        {0.0, 0.0, 0.0, 0.0, 0.03, 0.0},
+        {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+        {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+        {0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+    }};
 constexpr double kDriftPerScan = 0.0004;
 constexpr double kBackgroundSpread = 0.08;
 constexpr std::array<double, CPcrSimModel::kChannelCount> kBackground = {3000, 2200, 2600, 1800, 2400, 5000};
@@ -251,20 +262,16 @@ void CPcrSimModel::Scan()
 {
     const double temp = GetBlockTemperature();
     for (int well = 0; well < kWellCount; ++well) {
-        std::array<double, kChannelCount> signal{};
+        // A dye's light, its background glow and its product's alike, reaches its own channel
+        // and spills into the others'; the detector's noise belongs to each channel alone.
+        std::array<double, kChannelCount> light{};
         for (int channel = 0; channel < kChannelCount; ++channel) {
-            signal[channel] = SpecificSignal(well, channel, temp);
+            light[channel] = Background(well, channel) + SpecificSignal(well, channel, temp);
         }
         for (int channel = 0; channel < kChannelCount; ++channel) {
-            double value = Background(well, channel) + signal[channel] + Noise(well, channel);
-            if (channel != kTurbidityChannel) {
-                // Emission spills into the neighbouring dye channels' filters.
-                if (channel > 0) {
-                    value += kSpillOver * signal[channel - 1];
-                }
-                if (channel + 1 < kChannelCount && channel + 1 != kTurbidityChannel) {
-                    value += kSpillOver * signal[channel + 1];
-                }
+            double value = light[channel] + Noise(well, channel);
+            for (int dye = 0; dye < kChannelCount; ++dye) {
+                value += kSpillOver[dye][channel] * light[dye];
             }
             m_reads[well * kChannelCount + channel] = static_cast<uint32_t>(std::clamp(value, 0.0, 4.0e9));
         }

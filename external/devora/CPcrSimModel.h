@@ -6,10 +6,11 @@
 
 // Physics of the simulated instrument: block zones and heated lid that ramp toward
 // their targets, PCR kinetics per well and dye channel, DNA melting, optical
-// background with drift, seeded noise, spill-over between neighbouring channels and
-// a turbidity channel. It knows no clock: the owner advances it to a time in
-// seconds before every change, so each interval moves monotonically toward one
-// target and temperature extremes are seen at interval ends.
+// background with drift, seeded noise, the optical spill-over between dye channels that
+// the program's default crosstalk matrix removes, and a turbidity channel. It knows no
+// clock: the owner advances it to a time in seconds before every change, so each
+// interval moves monotonically toward one target and temperature extremes are seen at
+// interval ends.
 class CPcrSimModel
 {
 public:

@@ -555,8 +555,106 @@ TEST_F(CMyNewEditTest, ClipboardShortcutsFollowTheModes)
     EXPECT_EQ(ClipboardText(), CString()) << "copying nothing leaves an empty text";
     PutOnClipboard(u"a\r\nb\tc");
     PressWithCtrl('V');
-    EXPECT_EQ(edit.GetText(), CString(u"17abc")) << "no line breaks or tabs in a single-line field";
-    EXPECT_EQ(edit.caretIndex, 4);
+    EXPECT_EQ(edit.GetText(), CString(u"17a b c")) << "no line breaks or tabs in a single-line field";
+    EXPECT_EQ(edit.caretIndex, 6);
+}
+
+TEST_F(CMyNewEditTest, PastedLineBreaksAndTabsBecomeOneSpaceBetweenWords)
+{
+    struct Case
+    {
+        const char16_t* pasted;
+        const char16_t* kept;
+    };
+    const Case cases[] = {
+        {u"line1\r\nline2", u"line1 line2"},
+        {u"line1\r\n\r\n\tline2", u"line1 line2"},
+        {u"tab\tsep\t\tvalue", u"tab sep value"},
+        {u"cell\r\n", u"cell"},
+        {u"\t\nlead", u"lead"},
+        {u"a \t b", u"a   b"},
+        {u"bell\aand\x1B esc", u"belland esc"},
+    };
+    for (const Case& c : cases) {
+        edit.SetText(u"");
+        edit.SetFocus();
+        PutOnClipboard(c.pasted);
+        PressWithCtrl('V');
+        EXPECT_EQ(edit.GetText(), CString(c.kept)) << CString(c.pasted).ToUtf8();
+        EXPECT_EQ(edit.caretIndex, edit.GetText().GetLength() - 1) << CString(c.pasted).ToUtf8();
+    }
+}
+
+TEST_F(CMyNewEditTest, CharactersOutsideTheBasicPlaneAreEditedWhole)
+{
+    // U+1F600 and U+20BB7 take two UTF-16 units each.
+    const CString face(u"\U0001F600");
+    const CString rare(u"\U00020BB7");
+    edit.SetFocus();
+    UiTestKit::TypeText(u"A" + face + u"B");
+    ASSERT_EQ(edit.GetText(), CString(u"A") + face + u"B");
+    CClientDC dc(&edit);
+    dc.SelectObject(&edit.font);
+    const int faceWidth = dc.GetTextExtent(face).cx;
+    ASSERT_EQ(edit.widths.GetCount(), 4);
+    EXPECT_EQ(*edit.widths.GetAt(1), faceWidth) << "the pair is measured as one character";
+    EXPECT_EQ(*edit.widths.GetAt(2), 0);
+
+    const int left = edit.borderWidth + edit.leftMargin;
+    const int widthA = dc.GetTextExtent(CString(u"A")).cx;
+    struct Step
+    {
+        const char* name;
+        UINT key;
+        int caret;
+        CString text;
+    };
+    const Step steps[] = {
+        {"left over B", VK_LEFT, 2, u"A" + face + u"B"},
+        {"left over the pair in one step", VK_LEFT, 0, u"A" + face + u"B"},
+        {"right over the pair in one step", VK_RIGHT, 2, u"A" + face + u"B"},
+        {"backspace removes the whole pair", VK_BACK, 0, u"AB"},
+    };
+    for (const Step& step : steps) {
+        UiTestKit::PressKey(step.key);
+        EXPECT_EQ(edit.caretIndex, step.caret) << step.name;
+        EXPECT_EQ(edit.GetText(), step.text) << step.name;
+        EXPECT_EQ(edit.widths.GetCount(), step.text.GetLength()) << step.name;
+        const int expectedX = left + (step.caret >= 0 ? widthA : 0) + (step.caret >= 2 ? faceWidth : 0);
+        EXPECT_EQ(edit.caretX, expectedX) << step.name;
+    }
+
+    // Delete removes the pair after the caret; typed text goes after a pair, never inside it.
+    edit.SetText(u"X" + rare + face);
+    edit.caretIndex = 0;
+    UiTestKit::PressKey(VK_DELETE);
+    EXPECT_EQ(edit.GetText(), CString(u"X") + face);
+    UiTestKit::PressKey(VK_RIGHT);
+    EXPECT_EQ(edit.caretIndex, 2);
+    UiTestKit::TypeText(u"中");
+    EXPECT_EQ(edit.GetText(), CString(u"X") + face + u"中");
+
+    // A click in the right half of a pair puts the caret after it, never between its halves.
+    edit.SetText(u"A" + face + u"B");
+    const CPoint pairRightHalf = InPage(edit, CPoint(left + widthA + faceWidth / 2 + 2, 15));
+    UiTestKit::Click(&page, pairRightHalf);
+    EXPECT_EQ(edit.caretIndex, 2);
+
+    // Dragging from the start over half the pair selects the whole pair.
+    UiTestKit::MouseMove(&page, InPage(edit, CPoint(left + 1, 15)));
+    UiTestKit::LButtonDown(&page, InPage(edit, CPoint(left + 1, 15)));
+    UiTestKit::MouseMove(&page, InPage(edit, CPoint(left + widthA / 2 + 2, 15)));
+    UiTestKit::MouseMove(&page, pairRightHalf);
+    UiTestKit::LButtonUp(&page, pairRightHalf);
+    EXPECT_EQ(edit.selCount, 3);
+    PressWithCtrl('C');
+    EXPECT_EQ(ClipboardText(), CString(u"A") + face);
+
+    // A password shows one dot per character.
+    edit.passwordMode = 1;
+    edit.SetText(face + u"1");
+    ASSERT_EQ(edit.widths.GetCount(), 3);
+    EXPECT_EQ(*edit.widths.GetAt(0) + *edit.widths.GetAt(1) + *edit.widths.GetAt(2), 2 * edit.dotAdvance);
 }
 
 TEST_F(CMyNewEditTest, EachNotificationIsPostedOnceWithItsParameters)

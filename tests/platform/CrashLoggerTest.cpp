@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,6 +151,39 @@ std::string CallStackOf(const std::string& text)
     return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
+// The C++ frame the crash child puts between main and each crash.
+constexpr char kMangledFrame[] = "_ZN10crashchild8RunCrashEPFvvE+";
+constexpr char kReadableFrame[] = "crashchild::RunCrash(void (*)())+";
+
+// The listing with each frame's symbol name (between the frame column and the last '+')
+// in its readable C++ form where it has one.
+std::string DemangledNames(const std::string& stack)
+{
+    std::string result;
+    std::size_t from = 0;
+    while (from < stack.size()) {
+        const std::size_t end = std::min(stack.find('\n', from), stack.size());
+        std::string line = stack.substr(from, end - from);
+        const std::size_t name = line.find("  ", line.find("  ") + 2);
+        const std::size_t plus = line.rfind('+');
+        if (name != std::string::npos && plus != std::string::npos && plus > name) {
+            int status = 0;
+            char* readable = abi::__cxa_demangle(line.substr(name + 2, plus - name - 2).c_str(), nullptr,
+                                                 nullptr, &status);
+            if (status == 0 && readable != nullptr) {
+                line = line.substr(0, name + 2) + readable + line.substr(plus);
+            }
+            std::free(readable);
+        }
+        result += line;
+        if (end < stack.size()) {
+            result += '\n';
+        }
+        from = end + 1;
+    }
+    return result;
+}
+
 struct CrashCase
 {
     const char* crash;
@@ -208,7 +244,13 @@ TEST_P(CrashLoggerInLibrary, EachFatalSignalLeavesAReportAndADumpThatListTheSame
         ASSERT_EQ(CrashedHost::RunShell(dumped), 0);
         const std::string reread = host.Output();
         EXPECT_NE(reread.find(crash.codeLine), std::string::npos) << reread;
-        EXPECT_EQ(CallStackOf(reread + "\n"), stack);
+        // The report keeps the symbol table's names (a signal handler must not allocate); the
+        // reader shows C++ names readable and is otherwise the same listing.
+        EXPECT_NE(stack.find(kMangledFrame), std::string::npos) << report;
+        const std::string rereadStack = CallStackOf(reread + "\n");
+        EXPECT_NE(rereadStack.find(kReadableFrame), std::string::npos) << reread;
+        EXPECT_EQ(rereadStack.find(kMangledFrame), std::string::npos) << reread;
+        EXPECT_EQ(rereadStack, DemangledNames(stack));
     }
 }
 

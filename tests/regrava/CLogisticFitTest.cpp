@@ -354,11 +354,11 @@ TEST(CLogisticFitTest, EachPassTakesTheBestStrictlyBetterFactor)
     }
 }
 
-// The fit's own arrays (6), the linearised points (2), the start line's design matrix and
-// solve (1 + 4) and the Jacobian (2) come first: a failure there ends the fit with 0 and
-// leaves p alone, and the object fits again afterwards. A failed solve inside a pass
-// keeps the previous step, and the fit goes on.
-constexpr int kAllocationsBeforeThePasses = 15;
+// The fit's own arrays (4), the linearised points (2), the start line's design matrix and
+// solve (1 + 4) and the Jacobian (2) are all a fit allocates; the passes allocate nothing.
+// A failure in any of them ends the fit with 0 and leaves p alone, and the object fits
+// again afterwards.
+constexpr int kAllocationsOfAFit = 13;
 
 TEST(CLogisticFitTest, FailedAllocationsReturnZeroAndLeaveTheParameters)
 {
@@ -372,26 +372,74 @@ TEST(CLogisticFitTest, FailedAllocationsReturnZeroAndLeaveTheParameters)
         CLogisticFit& fit = kind == "logistic" ? logistic : inverted;
         Params p = {0, 0, 0, 0};
         const double expected = fit.LogisticFitSol(x.data(), y.data(), p.data(), 8, 0);
-        const int count = failing_allocation::CountAllocations(
-            [&] { fit.LogisticFitSol(x.data(), y.data(), p.data(), 8, 3); });
-        ASSERT_GT(count, kAllocationsBeforeThePasses);
-        for (int k = 1; k <= count; ++k) {
+        for (const int passes : {3, 0}) {
+            SCOPED_TRACE(passes);
+            Params fromLine = {0, 0, 0, 0};
+            EXPECT_EQ(failing_allocation::CountAllocations(
+                          [&] { fit.LogisticFitSol(x.data(), y.data(), fromLine.data(), 8, passes); }),
+                      kAllocationsOfAFit);
+        }
+        for (int k = 1; k <= kAllocationsOfAFit; ++k) {
             SCOPED_TRACE(k);
             Params failed = {0, 0, 0, 0};
             double result = 1.0;
             failing_allocation::RunWithFailure(
                 k, [&] { result = fit.LogisticFitSol(x.data(), y.data(), failed.data(), 8, 3); });
-            if (k <= kAllocationsBeforeThePasses) {
-                EXPECT_EQ(result, 0.0);
-                EXPECT_EQ(failed, (Params{0, 0, 0, 0}));
-            } else {
-                EXPECT_TRUE(std::isfinite(result));
-                EXPECT_TRUE(
-                    std::all_of(failed.begin(), failed.end(), [](double v) { return std::isfinite(v); }));
-            }
+            EXPECT_EQ(result, 0.0);
+            EXPECT_EQ(failed, (Params{0, 0, 0, 0}));
             Params again = {0, 0, 0, 0};
             EXPECT_EQ(fit.LogisticFitSol(x.data(), y.data(), again.data(), 8, 0), expected);
         }
+    }
+}
+
+// The library's own two classes evaluate their model in fused sweeps and rate a trial only
+// as far as it can still win; a class derived from outside gets every virtual hook called.
+// Both roads must take the same steps and give the same fit, to the last bit.
+TEST(CLogisticFitTest, OwnModelAndVirtualHooksFitAlike)
+{
+    for (const std::string kind : {"logistic", "invlogistic"}) {
+        for (const tagCurveSet& set : CurveSets(kind)) {
+            for (const int passes : {1, 4, 0}) {
+                SCOPED_TRACE(kind + " " + set.name + " passes " + std::to_string(passes));
+                std::vector<double> x = set.x;
+                std::vector<double> y = set.y;
+                const int n = static_cast<int>(x.size());
+                Params own = {0, 0, 0, 0};
+                const double ownResult = FitKind(kind, x, y, own, passes);
+                Params hooks = {0, 0, 0, 0};
+                Probe<CLogisticFit> logistic;
+                Probe<CInvertLogisticFit> inverted;
+                CLogisticFit& derived = kind == "logistic" ? static_cast<CLogisticFit&>(logistic) : inverted;
+                const double hooksResult =
+                    derived.LogisticFitSol(x.data(), y.data(), hooks.data(), n, passes);
+                EXPECT_EQ(ownResult, hooksResult);
+                EXPECT_EQ(own, hooks);
+            }
+        }
+    }
+}
+
+// The weights are a diagonal: no work array may grow with the square of the points, or a
+// long series (30 000 readings) needs gigabytes. The largest array is the Jacobian, n x 4.
+TEST(CLogisticFitTest, WorkArraysGrowLinearlyWithThePoints)
+{
+    constexpr int kPoints = 3000;
+    for (const std::string kind : {"logistic", "invlogistic"}) {
+        SCOPED_TRACE(kind);
+        std::vector<double> x;
+        for (int i = 1; i <= kPoints; ++i) {
+            x.push_back(45.0 * i / kPoints);
+        }
+        const Params truth =
+            kind == "logistic" ? Params{100, 5000, 24, -11} : Params{100, 5000, -11 * std::log(24.0), 11};
+        const std::vector<double> y = Curve(kind, truth, x);
+        Params p = {0, 0, 0, 0};
+        double result = 0.0;
+        const std::size_t largest =
+            failing_allocation::LargestAllocation([&] { result = FitKind(kind, x, y, p, 2); });
+        EXPECT_LE(largest, 4 * kPoints * sizeof(double));
+        EXPECT_GT(result, 0.9);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "FailingAllocation.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
 bool g_counting = false;
 int g_count = 0;
 int g_failAt = 0;
+std::size_t g_largest = 0;
 } // namespace
 
 // Replaces the library's allocator for `new (std::nothrow) T[n]` in the whole test program.
@@ -13,6 +15,9 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     if (g_counting && ++g_count == g_failAt) {
         return nullptr;
+    }
+    if (g_counting) {
+        g_largest = std::max(g_largest, size);
     }
     try {
         return ::operator new[](size);
@@ -41,6 +46,13 @@ void RunWithFailure(int k, const std::function<void()>& call)
     call();
     g_counting = false;
     g_failAt = 0;
+}
+
+std::size_t LargestAllocation(const std::function<void()>& call)
+{
+    g_largest = 0;
+    CountAllocations(call);
+    return g_largest;
 }
 
 } // namespace failing_allocation

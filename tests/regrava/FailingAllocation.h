@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 // Makes one chosen non-throwing array allocation fail, the way the library allocates its
@@ -11,5 +12,8 @@ int CountAllocations(const std::function<void()>& call);
 
 // Runs the call with its k-th non-throwing array allocation (from 1) failing.
 void RunWithFailure(int k, const std::function<void()>& call);
+
+// Bytes of the largest non-throwing array allocation the call makes.
+std::size_t LargestAllocation(const std::function<void()>& call);
 
 } // namespace failing_allocation

@@ -236,7 +236,7 @@ TEST(CMeltChainTest, SyntheticRunsGiveTheirProductsTmAndNoneElse)
         if (std::isnan(c.tm)) {
             EXPECT_TRUE(std::isnan(tm)) << tm;
         } else {
-            EXPECT_NEAR(tm, c.tm, c.run.bWholeCounts ? 0.5 : 0.3);
+            EXPECT_NEAR(tm, c.tm, 0.3);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 TEST(MedianFilterTest, RemovesIsolatedSpikes)
@@ -98,6 +99,112 @@ TEST(ZeroPhaseSmoothTest, HostileSettingsAreClamped)
         ZeroPhaseSmooth(values, forward, backward, times);
         for (double v : values) {
             EXPECT_TRUE(std::isfinite(v));
+        }
+    }
+}
+
+namespace {
+
+double TotalVariation(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        sum += std::fabs(values[k] - values[k - 1]);
+    }
+    return sum;
+}
+
+// Standard deviation around the curve's own least-squares line.
+double SpreadAroundLine(const std::vector<double>& values)
+{
+    const double n = static_cast<double>(values.size());
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        sx += k;
+        sy += values[k];
+        sxx += static_cast<double>(k) * k;
+        sxy += k * values[k];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double intercept = (sy - slope * sx) / n;
+    double sum = 0.0;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double r = values[k] - intercept - slope * k;
+        sum += r * r;
+    }
+    return std::sqrt(sum / n);
+}
+
+} // namespace
+
+// Whatever number of repeats the filter list allows, and past it: a repeat never leaves a curve
+// rougher than one repeat less, a clean curve keeps its threshold crossing, a flat curve stays
+// flat. Before, repeats of the asymmetric default window rang (a 100-fold repeat swung a clean
+// curve by +-40000 and moved its crossing by 16 cycles).
+TEST(ZeroPhaseSmoothTest, MorePassesNeverRoughenOrMoveACleanCurve)
+{
+    enum Kind
+    {
+        kClean,
+        kNoisy,
+        kFlat
+    };
+    struct Case
+    {
+        std::string strName;
+        Kind kind;
+        synthetic::Amplification curve;
+    };
+    const Case cases[] = {
+        {"clean steep", kClean, {.dSlope = 1.2}},
+        {"clean default", kClean, {}},
+        {"clean late and shallow", kClean, {.dMidpoint = 36.0, .dSlope = 3.0}},
+        {"clean drifting", kClean, {.dDrift = 12.0, .dMidpoint = 20.0}},
+        {"noisy", kNoisy, {.dNoise = 50.0}},
+        {"very noisy", kNoisy, {.dSlope = 2.0, .dNoise = 200.0, .nSeed = 7}},
+        {"flat noisy", kFlat, {.dAmplitude = 0.0, .dNoise = 30.0, .nSeed = 3}},
+        {"flat drifting", kFlat, {.dDrift = -4.0, .dAmplitude = 0.0, .dNoise = 10.0, .nSeed = 5}},
+        {"flat without noise", kFlat, {.dAmplitude = 0.0}},
+    };
+    struct Window
+    {
+        int nForward, nBackward;
+    };
+    const Window windows[] = {{1, 3}, {3, 1}, {2, 2}, {3, 3}, {5, 5}, {0, 6}};
+    constexpr double kThreshold = 1000.0;
+    for (const Case& c : cases) {
+        const std::vector<double> readings = synthetic::Curve(c.curve, 45);
+        std::vector<double> aboveBackground = readings;
+        for (double& v : aboveBackground) {
+            v -= c.curve.dBackground;
+        }
+        const double readCt = CCtFinder::FindCt(aboveBackground, kThreshold);
+        for (const Window& w : windows) {
+            const std::string label =
+                c.strName + " window " + std::to_string(w.nBackward) + "/" + std::to_string(w.nForward);
+            double previous = TotalVariation(readings);
+            for (int times :
+                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 20, 25, 30, 40, 50, 60, 70, 80, 90, 99, 100, 1000}) {
+                std::vector<double> smoothed = readings;
+                ZeroPhaseSmooth(smoothed, w.nForward, w.nBackward, times);
+                const double roughness = TotalVariation(smoothed);
+                EXPECT_LE(roughness, previous * (1.0 + 1e-12)) << label << " x" << times;
+                previous = roughness;
+                for (double& v : smoothed) {
+                    v -= c.curve.dBackground;
+                }
+                if (c.kind == kClean) {
+                    EXPECT_NEAR(CCtFinder::FindCt(smoothed, kThreshold), readCt, 0.1)
+                        << label << " x" << times;
+                } else if (c.kind == kNoisy) {
+                    EXPECT_NEAR(CCtFinder::FindCt(smoothed, kThreshold), readCt, 0.25)
+                        << label << " x" << times;
+                } else {
+                    EXPECT_LE(SpreadAroundLine(smoothed), SpreadAroundLine(readings) + 1e-9)
+                        << label << " x" << times;
+                    EXPECT_EQ(CCtFinder::FindCt(smoothed, 300.0), 0.0) << label << " x" << times;
+                }
+            }
         }
     }
 }

@@ -126,6 +126,40 @@ TEST_F(StandardSeriesTest, StandardCurveMatchesTheInstruments)
     }
 }
 
+// The filter list's smoothing repeated as often as it may be: the real series keeps the
+// instrument's standard curve (before, 100 repeats left R -0.55 and 70 % efficiency).
+TEST(StandardSeriesSmoothingTest, StandardCurveHoldsHoweverOftenTheSmoothingRepeats)
+{
+    const std::vector<instrument::Reaction> reactions =
+        instrument::ReadAmplification(kDataDir + "/standards_two_fold_amplification.csv");
+    ASSERT_EQ(reactions.size(), 24u);
+    const int cycles = static_cast<int>(reactions[0].values.size());
+    CCurveArray raw(static_cast<int>(reactions.size()), 1, cycles);
+    for (int w = 0; w < raw.GetWellCount(); ++w) {
+        std::copy(reactions[w].values.begin(), reactions[w].values.end(), raw.Curve(w, 0).begin());
+    }
+    for (int times : {1, 3, 10, 30, 100, 1000}) {
+        CAmplifyChain chain;
+        chain.AddMedian(5, 1);
+        chain.AddSmoothing(1, 3, times);
+        ASSERT_TRUE(chain.Process(raw, cycles));
+        std::vector<double> logQuantity, cts;
+        for (int w = 0; w < raw.GetWellCount(); ++w) {
+            const double ct = CCtFinder::FindCt(chain.GetCurves(7).Curve(w, 0), 0.25);
+            if (reactions[w].strSampleType == "std") {
+                logQuantity.push_back(std::log10(reactions[w].dQuantity));
+                cts.push_back(ct);
+            } else if (reactions[w].dInstrumentCq < cycles) {
+                EXPECT_NEAR(ct, reactions[w].dInstrumentCq, 0.15)
+                    << reactions[w].strPosition << " x" << times;
+            }
+        }
+        const StandardCurve curve = Fit(logQuantity, cts);
+        EXPECT_NEAR(curve.dSlope, -3.48, 0.05) << "x" << times;
+        EXPECT_GT(curve.dRSquared, 0.999) << "x" << times;
+    }
+}
+
 // With the default peak threshold every well with product gets the product's Tm,
 // replicates agree, and the wells without product have none.
 TEST(InstrumentMeltTest, DefaultPeakThresholdFindsTheProducts)
@@ -241,10 +275,11 @@ std::vector<double> RunPathTms(const std::vector<instrument::Reaction>& reaction
 } // namespace
 
 // The run's melts with the document's default melt row (60 to 90 degrees, threshold 10):
-// every product well gets the Tm an independent spline computation finds (within 0.3
-// degrees on the readings with their decimals, within the rounding's reach on whole
-// counts); ties of whole counts do not pin the tops to half degrees; wells without
-// amplification get none, and no well gets the top of the dye's hump.
+// every product well gets the Tm an independent spline computation finds (within 0.15
+// degrees on the readings with their decimals; within 0.3 on whole counts, but for the four
+// weak products whose counts cannot place their fall that closely, see the README); ties of
+// whole counts do not pin the tops to half degrees; wells without amplification get none,
+// and no well gets the top of the dye's hump.
 TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
 {
     const std::vector<instrument::Reaction> reactions = instrument::ReadMelt(kDataDir + "/evagreen_melt.csv");
@@ -258,9 +293,12 @@ TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
     const std::map<std::string, std::string> reference = ReferenceTms(defaults.dMinTemp, defaults.dMaxTemp);
     ASSERT_EQ(reference.size(), 60u) << "the reference needs /usr/bin/python3 with numpy and scipy";
     for (bool wholeCounts : {true, false}) {
-        // Whole counts are rounded by up to half a count, which moves the tops of the weakest
-        // products (about one count per degree above their surroundings) by up to half a degree.
-        const double tolerance = wholeCounts ? 0.55 : 0.3;
+        // Rounding by up to half a count leaves these products' falls undecided by more than
+        // 0.3 degree (well 39: two curves with the same counts have reference Tms 0.67 apart).
+        const std::map<std::string, double> countLimited = {{"Amp Step 3_FAM/39", 0.55},
+                                                            {"Amp Step 3_FAM/7", 0.42},
+                                                            {"Amp Step 3_FAM/4", 0.38},
+                                                            {"Amp Step 3_FAM/87", 0.36}};
         const std::vector<double> tms = RunPathTms(reactions, wholeCounts);
         ASSERT_EQ(tms.size(), reactions.size());
         int tops = 0, onHalfDegrees = 0;
@@ -278,6 +316,9 @@ TEST(InstrumentMeltTest, RunPathMatchesAnIndependentTm)
                 EXPECT_TRUE(tms[w] == 0.0 || tms[w] > 70.0) << name << ": " << tms[w];
             } else {
                 ASSERT_FALSE(reference.at(key).empty()) << name;
+                const auto limited = countLimited.find(key);
+                const double tolerance =
+                    !wholeCounts ? 0.15 : (limited != countLimited.end() ? limited->second : 0.3);
                 EXPECT_NEAR(tms[w], std::stod(reference.at(key)), tolerance) << name;
                 ++tops;
                 onHalfDegrees += std::fabs(2.0 * tms[w] - std::round(2.0 * tms[w])) < 1e-6 ? 1 : 0;

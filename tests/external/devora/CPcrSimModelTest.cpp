@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -218,27 +219,42 @@ TEST(CPcrSimModelTest, MeltScansPeakAtTheTargetMeltingTemperature)
     EXPECT_NEAR(model.GetReading(0, CPcrSimModel::kTurbidityChannel), turbidityBefore, turbidityBefore * 0.1);
 }
 
-TEST(CPcrSimModelTest, SpillOverReachesOnlyNeighbouringChannels)
+// A dye's light reaches the other channels as the default crosstalk matrix says (FAM into VIC
+// 0.14, Cy5 into Cy5.5 0.15, VIC into ROX 0.03) and nowhere else; the turbidity channel
+// follows the product.
+TEST(CPcrSimModelTest, SpillOverIsWhatTheDefaultMatrixRemoves)
 {
-    CPcrSimModel model(3);
-    model.SetWellCopies(0, 2, 1e6); // VIC only
-    CPcrSimModel blank(3);
-    double now = 0.0;
-    double blankNow = 0.0;
-    for (int cycle = 0; cycle < 35; ++cycle) {
-        RunCycle(model, now);
-        RunCycle(blank, blankNow);
-    }
-    const auto gain = [&](int channel) {
-        return static_cast<double>(model.GetReading(0, channel)) - blank.GetReading(0, channel);
+    struct Case
+    {
+        int nDye;
+        std::array<double, CPcrSimModel::kChannelCount> spill;
     };
-    const double own = gain(2);
-    EXPECT_GT(own, 10000.0);
-    EXPECT_NEAR(gain(1) / own, 0.04, 0.01);
-    EXPECT_NEAR(gain(3) / own, 0.04, 0.01);
-    EXPECT_NEAR(gain(0), 0.0, 100.0);
-    EXPECT_NEAR(gain(4), 0.0, 100.0);
-    EXPECT_GT(gain(CPcrSimModel::kTurbidityChannel), 1000.0);
+    const Case cases[] = {{0, {1.0, 0.0, 0.14, 0.0, 0.0, 0.0}},
+                          {1, {0.0, 1.0, 0.0, 0.15, 0.0, 0.0}},
+                          {2, {0.0, 0.0, 1.0, 0.0, 0.03, 0.0}},
+                          {3, {0.0, 0.0, 0.0, 1.0, 0.0, 0.0}},
+                          {4, {0.0, 0.0, 0.0, 0.0, 1.0, 0.0}}};
+    for (const Case& c : cases) {
+        CPcrSimModel model(3);
+        model.SetWellCopies(0, c.nDye, 1e6);
+        CPcrSimModel blank(3);
+        double now = 0.0;
+        double blankNow = 0.0;
+        for (int cycle = 0; cycle < 35; ++cycle) {
+            RunCycle(model, now);
+            RunCycle(blank, blankNow);
+        }
+        const auto gain = [&](int channel) {
+            return static_cast<double>(model.GetReading(0, channel)) - blank.GetReading(0, channel);
+        };
+        const double own = gain(c.nDye);
+        EXPECT_GT(own, 10000.0) << "dye " << c.nDye;
+        for (int channel = 0; channel < CPcrSimModel::kTurbidityChannel; ++channel) {
+            EXPECT_NEAR(gain(channel) / own, c.spill[channel], 0.002)
+                << "dye " << c.nDye << " channel " << channel;
+        }
+        EXPECT_GT(gain(CPcrSimModel::kTurbidityChannel), 1000.0) << "dye " << c.nDye;
+    }
 }
 
 TEST(CPcrSimModelTest, ReadingsDependOnlyOnTheSeed)

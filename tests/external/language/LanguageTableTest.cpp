@@ -164,21 +164,26 @@ struct FormattedText
 
 // What the callers pass: the kinds of their arguments in order.
 const FormattedText kFormattedTexts[] = {
-    {159, "i"},    // open experiments limit: 10
-    {229, "rr"},   // temperature range: 4.0, 100.0
-    {232, "i"},    // ramp rate limit: 12
-    {236, "ii"},   // cycle count range: 1, 999
-    {244, "i"},    // steps per segment: 9
-    {250, "i"},    // segments per protocol: 9
-    {275, "iiii"}, // lid temperature range: 25, 105, 25, 105
-    {278, "ii"},   // reaction volume range: 10, 50
-    {297, "s"},    // report path
-    {310, "ii"},   // gradient temperature range: 40, 90
-    {343, "s"},    // instrument serial number
-    {430, "iiii"}, // second temperature range: 25, 105, 25, 105
-    {438, "ii"},   // total cycle count range: 1, 999
-    {1593, "s"},   // experiment name of a changed experiment
-    {1596, "s"},   // data file the next run writes
+    {159, "i"},                    // open experiments limit: 10
+    {229, "rr"},                   // temperature range: 4.0, 100.0
+    {232, "i"},                    // ramp rate limit: 12
+    {236, "ii"},                   // cycle count range: 1, 999
+    {244, "i"},                    // steps per segment: 9
+    {250, "i"},                    // segments per protocol: 9
+    {275, "iiii"},                 // lid temperature range: 25, 105, 25, 105
+    {278, "ii"},                   // reaction volume range: 10, 50
+    {297, "s"},                    // report path
+    {310, "ii"},                   // gradient temperature range: 40, 90
+    {343, "s"},                    // instrument serial number
+    {430, "iiii"},                 // second temperature range: 25, 105, 25, 105
+    {438, "ii"},                   // total cycle count range: 1, 999
+    {1460, "s"},                   // refused number: field
+    {1461, "ss"},                  // refused number: field, typed text
+    {1462, "ssss"},                // refused number: field, typed text, range
+    {1463, "ssss"}, {1464, "sss"}, // refused number: field, typed text, minimum
+    {1467, "is"},                  // grid field: row, column title
+    {1593, "s"},                   // experiment name of a changed experiment
+    {1596, "s"},                   // data file the next run writes
 };
 
 CString FormatWithSamples(const CString& format, const std::string& kinds)
@@ -195,6 +200,14 @@ CString FormatWithSamples(const CString& format, const std::string& kinds)
         out.Format(format, 4.0, 100.0);
     } else if (kinds == "s") {
         out.Format(format, text);
+    } else if (kinds == "ss") {
+        out.Format(format, text, text);
+    } else if (kinds == "sss") {
+        out.Format(format, text, text, text);
+    } else if (kinds == "ssss") {
+        out.Format(format, text, text, text, text);
+    } else if (kinds == "is") {
+        out.Format(format, 10, text);
     }
     return out;
 }
@@ -205,6 +218,7 @@ std::string SampleValues(const std::string& kinds)
            : kinds == "ii"   ? "999"
            : kinds == "iiii" ? "105"
            : kinds == "rr"   ? "100.0"
+           : kinds == "is"   ? "10"
                              : "SN-0042";
 }
 

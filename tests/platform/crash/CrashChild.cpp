@@ -51,6 +51,26 @@ __attribute__((noinline)) void CrashByBus()
 }
 }
 
+// C++ frames between main and the crash, so that listings show mangled symbol names. A crash
+// in a function that keeps no frame of its own hides its caller from a frame-pointer walk, so
+// RunCrash calls through Forward.
+namespace crashchild {
+
+__attribute__((noinline)) void Forward(void (*run)())
+{
+    run();
+    // Not a tail call: this frame stays on the stack.
+    asm volatile("" ::: "memory");
+}
+
+__attribute__((noinline)) void RunCrash(void (*run)())
+{
+    Forward(run);
+    asm volatile("" ::: "memory");
+}
+
+} // namespace crashchild
+
 namespace {
 
 struct Crash
@@ -103,7 +123,7 @@ int main(int argc, char** argv)
     }
     for (const Crash& crash : kCrashes) {
         if (std::strcmp(argv[2], crash.name) == 0) {
-            crash.run();
+            crashchild::RunCrash(crash.run);
         }
     }
     return 3;
