@@ -17,11 +17,8 @@
 #include "shell/CAmploraDlg.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <initializer_list>
 #include <iterator>
-#include <string>
 
 namespace {
 
@@ -43,13 +40,12 @@ constexpr COLORREF kDefaultColours[] = {0xFF0000, 0x0000FF, 0x00FF00, 0x00008A, 
 // The whole text (blanks at either end aside) is one finite number above zero.
 bool ReadPositiveNumber(const CString& text, double& value)
 {
-    std::string utf8 = CString(text).Trim().ToUtf8();
-    if (utf8.empty() || utf8.front() == '+') {
+    double read = 0.0;
+    if (ReadWholeReal(text.GetString(), read) != kWholeNumber || !(read > 0.0)) {
         return false;
     }
-    const char* end = utf8.data() + utf8.size();
-    const auto [stop, error] = std::from_chars(utf8.data(), end, value);
-    return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+    value = read;
+    return true;
 }
 
 bool IsEnglish()
