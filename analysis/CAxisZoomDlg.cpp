@@ -26,6 +26,7 @@ constexpr int kTextBadRange = 162;
 constexpr int kTextYMaxTooLarge = 259;
 constexpr int kTextTitle = 293;
 constexpr int kTextDefault = 295;
+constexpr int kTextLogScale = 1442;
 // Design geometry relative to the panel's corner.
 constexpr int kEditWidth = 200;
 constexpr int kEditHeight = 40;
@@ -41,6 +42,9 @@ constexpr int kSaveX = 356;
 constexpr int kCancelX = 470;
 constexpr int kCheckX = 32;
 constexpr int kCheckY = 320;
+constexpr int kCheckWidth = 240;
+constexpr int kCheckBoxImageWidth = 20;
+constexpr int kCheckBoxTextGap = 8;
 constexpr int kCaptionTop = 140;
 constexpr int kCaptionBottom = 167;
 constexpr int kSeparatorY = 372;
@@ -82,6 +86,9 @@ BOOL CAxisZoomDlg::OnInitDialog()
                                                       &yMinEdit, &yMaxEdit}) {
         control->ShowWindow(SW_SHOW);
     }
+    if (logOption != 0) {
+        logCheck.ShowWindow(SW_SHOW);
+    }
     xMinEdit.SetFocus();
     return FALSE;
 }
@@ -97,15 +104,19 @@ void CAxisZoomDlg::CreateControls()
     for (int i = 0; i < 4; ++i) {
         edits[i]->Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP, none, this, editIds[i]);
     }
-    // The Log box is created for the callers that pass a log state; it is never shown.
-    logCheck.Create(u"Log", WS_CHILD | WS_CLIPSIBLINGS, none, this, kLogId);
+    // The Log box shows only for the views that have a log variant (a caller's log option).
+    logCheck.Create(Text(kTextLogScale), WS_CHILD | WS_CLIPSIBLINGS, none, this, kLogId);
 }
 
 void CAxisZoomDlg::StyleControls()
 {
     SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
     CFontSet::textColour = kTextColour;
-    logCheck.SetImage(u".\\BkPic\\CheckBox.png", 4, 0, FALSE);
+    // The box's own width, as the parameter dialogs' boxes: the caption stands beside it.
+    logCheck.SetImage(u".\\BkPic\\CheckBox.png", 4, ScaleX(kCheckBoxImageWidth), FALSE);
+    logCheck.textGap = ScaleX(kCheckBoxTextGap);
+    logCheck.textColour = kCaptionColour;
+    logCheck.checkedTextColour = kCaptionColour;
     logCheck.checked = logState != 0 ? 1 : 0;
     logCheck.SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
     for (CMyNewEdit* edit : {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit}) {
@@ -137,7 +148,7 @@ void CAxisZoomDlg::Layout()
     PlaceOnCard(defaultButton, panel, kDefaultX, kButtonRowY, kButtonWidth, kButtonHeight);
     PlaceOnCard(saveButton, panel, kSaveX, kButtonRowY, kButtonWidth, kButtonHeight);
     PlaceOnCard(cancelButton, panel, kCancelX, kButtonRowY, kButtonWidth, kButtonHeight);
-    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kButtonWidth, kButtonHeight);
+    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kCheckWidth, kButtonHeight);
     if (showDefaultButton) {
         SplitAroundChildren(
             *this, *this,

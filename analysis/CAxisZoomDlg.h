@@ -11,7 +11,8 @@
 
 // The modal axis-range dialog: x and y minimum and maximum in four edits, with Default, Save and
 // Cancel. The caller sets the current axis (and may set the default axis and hide Default), runs
-// DoModal and on IDOK reads changed, the new axis, log changed and log result. Bad ranges never
+// DoModal and on IDOK reads changed, the new axis, log changed and log result (the Log box shows
+// for a caller that passes a log option). Bad ranges never
 // leave the dialog: a warning is shown and the user corrects them or cancels.
 class CAxisZoomDlg : public CDialogEx, public CFontSet, public CRectManage
 {
@@ -30,7 +31,7 @@ public:
     static constexpr UINT kLogId = 11263;
     static constexpr double kYMaxLimit = 65535.0;
 
-    // logOption is kept for the callers' shape; logState checks the Log box.
+    // A nonzero logOption shows the Log box (the view has a log variant); logState checks it.
     CAxisZoomDlg(int logOption, BOOL logState);
     ~CAxisZoomDlg() override = default;
 

@@ -24,7 +24,8 @@ constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextStandardCurve = 94;
 constexpr int kTextThreshold = 120;
 constexpr int kTextSettings = 293;
-constexpr int kViewTexts[] = {186, 187, 77};
+// In the order of eView: the three amplification views, then the melt peak and the melt curve.
+constexpr int kViewTexts[] = {TextId(186), TextId(187), TextId(77), TextId(1441), TextId(1440)};
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr COLORREF kTextColour = RGB(57, 69, 101);
 constexpr ARGB kPanelOutline = 0xFFD8D8D8;
@@ -78,6 +79,8 @@ void MeltAxis(CMyDrawCurveDlg& chart)
     chart.SetXDivisions(30);
     chart.xLabelEvery = 5;
     chart.xDecimals = 2;
+    // The axis labels whole degrees; a tip names the temperature of the point itself.
+    chart.tipXDecimals = 2;
 }
 } // namespace
 
@@ -102,7 +105,7 @@ std::vector<CMyDrawCurveDlg*> CDataAnaDlg::CurveCharts()
 
 COLORREF CDataAnaDlg::ChannelDefaultColour(int channel)
 {
-    static constexpr COLORREF kDefaults[] = {RGB(0, 0, 255),  RGB(255, 0, 0),    RGB(0, 255, 0),
+    static constexpr COLORREF kDefaults[] = {RGB(0, 0, 255), RGB(255, 0, 0),    RGB(0, 255, 0),
                                              RGB(138, 0, 0), RGB(225, 199, 21), RGB(250, 145, 145)};
     constexpr int count = static_cast<int>(std::size(kDefaults));
     return kDefaults[((channel % count) + count) % count];
@@ -350,9 +353,9 @@ void CDataAnaDlg::Layout()
 
     GetClientRect(&m_layout.clientRect);
     m_layout.childRects.RemoveAll();
-    for (const CRect& r : {curves, kStdCurveChart.Scaled(), kPlate.Scaled(), kResultList.Scaled(),
-                           kViewSelector.ScaledBar(), kThresholdEdit.ScaledBar(), kThresholdChannel.ScaledBar(),
-                           kGraphSettings.ScaledBar()}) {
+    for (const CRect& r :
+         {curves, kStdCurveChart.Scaled(), kPlate.Scaled(), kResultList.Scaled(), kViewSelector.ScaledBar(),
+          kThresholdEdit.ScaledBar(), kThresholdChannel.ScaledBar(), kGraphSettings.ScaledBar()}) {
         m_layout.AddChildRect(r.left, r.top, r.Width(), r.Height());
     }
     m_layout.CalcPaintRects();

@@ -1241,7 +1241,9 @@ void CMyDrawCurveDlg::ShowTipAt(CPoint point)
     tip.xPixel = ToPixel(hit.point->dX);
     tip.yPixel = ToPixel(hit.point->dY);
     tip.series = series[hit.series];
-    if (xDecimalsInUse >= 0) {
+    if (tipXDecimals >= 0) {
+        tip.xDecimals = tipXDecimals;
+    } else if (xDecimalsInUse >= 0) {
         tip.xDecimals = xDecimalsInUse;
     }
     if (yDecimalsInUse >= 0) {

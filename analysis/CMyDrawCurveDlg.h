@@ -135,6 +135,8 @@ public:
     int yDecimals = 0;
     int xDecimalsInUse = 0;
     int yDecimalsInUse = 0;
+    // Decimals of x in the hover tip; below 0 the tip follows the x axis labels.
+    int tipXDecimals = -1;
     int xLabelFormat = 1; // 1 numbers, otherwise a time in milliseconds
     BOOL verticalXLabels = FALSE;
     BOOL drawHorizontalGrid = TRUE;

@@ -47,8 +47,12 @@ struct GridPage
         for (int row = 0; row < rows; ++row) {
             grid->InsertRow(row);
             for (int col = 0; col < kColumns; ++col) {
-                grid->SetCellText(CString::FromUtf8("R" + std::to_string(row) + "C" + std::to_string(col)),
-                                  row, col, FALSE);
+                // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "R" + string.
+                std::string text(1, 'R');
+                text += std::to_string(row);
+                text += 'C';
+                text += std::to_string(col);
+                grid->SetCellText(CString::FromUtf8(text), row, col, FALSE);
             }
         }
     }

@@ -7,8 +7,9 @@ amplification curves of 45 cycles (data/logistic_curves.csv), in the same run.
 
 curve_fit gets the same start as Regrava (the straight line through the linearised
 points) and the same model, once with its analytic Jacobian and once as it is usually
-called, with finite differences. Prints the time per fit of each, the ratios, and how the
-sums of squared residuals compare curve by curve.
+called, with finite differences. Prints the median wall and CPU time per fit of each (CPU
+time is what a fit costs when other programs share the core), the ratios, and how the sums of
+squared residuals compare curve by curve.
 """
 import json
 import os
@@ -70,15 +71,15 @@ def sse(x, y, p):
 
 
 def time_curve_fit(x, curves, jac, repeats=5):
-    best, fitted = None, None
+    """Median wall and CPU time per fit over the repeats, as for Regrava."""
+    walls, cpus, fitted = [], [], None
     for _ in range(repeats):
-        began = time.perf_counter()
-        params = [curve_fit(model, x, y, p0=start(x, y), jac=jac, method="lm", maxfev=10000)[0]
+        began, began_cpu = time.perf_counter(), time.process_time()
+        fitted = [curve_fit(model, x, y, p0=start(x, y), jac=jac, method="lm", maxfev=10000)[0]
                   for y in curves]
-        elapsed = time.perf_counter() - began
-        if best is None or elapsed < best:
-            best, fitted = elapsed, params
-    return best / len(curves), fitted
+        walls.append(time.perf_counter() - began)
+        cpus.append(time.process_time() - began_cpu)
+    return float(np.median(walls)) / len(curves), float(np.median(cpus)) / len(curves), fitted
 
 
 def time_regrava(binary):
@@ -92,10 +93,10 @@ def time_regrava(binary):
         with open(report) as f:
             runs = json.load(f)["benchmarks"]
         median = next(r for r in runs if r.get("aggregate_name") == "median")
-        seconds = median["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[median["time_unit"]]
+        unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[median["time_unit"]]
         with open(params_file) as f:
             params = [np.array([float(v) for v in line.split()]) for line in f]
-        return seconds / WELLS, params
+        return median["real_time"] * unit / WELLS, median["cpu_time"] * unit / WELLS, params
 
 
 def main():
@@ -106,20 +107,23 @@ def main():
                                                                 "bench_regrava_logistic")
     curves = read_curves()
     x = np.arange(1, CYCLES + 1, dtype=float)
-    regrava_time, regrava_params = time_regrava(binary)
+    regrava_wall, regrava_cpu, regrava_params = time_regrava(binary)
     ours = np.array([sse(x, y, p) for y, p in zip(curves, regrava_params)])
-    print("curves: %d of %d cycles" % (len(curves), CYCLES))
-    print("regrava: %.1f us per fit" % (regrava_time * 1e6))
+    print("curves: %d of %d cycles; times are medians of 5 runs, per fit" % (len(curves), CYCLES))
+    print("regrava: %.1f us wall, %.1f us CPU" % (regrava_wall * 1e6, regrava_cpu * 1e6))
     with np.errstate(all="ignore"):
         for label, jac in (("analytic Jacobian", jacobian), ("finite differences", None)):
-            scipy_time, scipy_params = time_curve_fit(x, curves, jac)
+            scipy_wall, scipy_cpu, scipy_params = time_curve_fit(x, curves, jac)
             theirs = np.array([sse(x, y, p) for y, p in zip(curves, scipy_params)])
-            # Equal up to the rounding of a sum of 45 squares.
-            not_worse = int(np.sum(ours <= theirs * (1.0 + 1e-9)))
-            print("curve_fit, %s: %.1f us per fit; regrava %.1f times faster" %
-                  (label, scipy_time * 1e6, scipy_time / regrava_time))
-            print("  SSE: regrava equal or lower on %d of %d curves; total %.9g vs %.9g; worst ratio %.9g"
-                  % (not_worse, len(curves), ours.sum(), theirs.sum(), float(np.max(ours / theirs))))
+            # The same minimum: the sums of squared residuals agree to 1e-12, relative.
+            relative = np.abs(ours - theirs) / theirs
+            equal = int(np.sum(relative <= 1e-12))
+            print("curve_fit, %s: %.1f us wall, %.1f us CPU; regrava %.1f times faster (wall), %.1f (CPU)" %
+                  (label, scipy_wall * 1e6, scipy_cpu * 1e6, scipy_wall / regrava_wall, scipy_cpu / regrava_cpu))
+            print("  SSE equal to 1e-12 on %d of %d curves (largest difference %.2g relative);"
+                  " regrava lower on %d; total %.9g vs %.9g"
+                  % (equal, len(curves), float(np.max(relative)), int(np.sum(ours < theirs)), ours.sum(),
+                     theirs.sum()))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one clock behind Sleep, tick counts, the steady millisecond clock and wall time. The
-// program always runs on the real clock; tests install a manual or accelerated one so that code
+// program runs on the real clock, or on a scaled one when its simulated instrument is set to run
+// fast (CScaledClock); tests install a manual or accelerated one so that code
 // waiting for minutes runs in milliseconds. Timed waits of events and threads follow the same
 // clock, so a manual clock controls every time-out in the process.
 
@@ -27,8 +28,9 @@ public:
                          const std::function<bool()>& ready);
 
     static CClock& Current();
-    // Installs a clock for the whole process (tests only; before the threads that use it start,
-    // and the clock must outlive them). nullptr goes back to the real clock. Returns the previous.
+    // Installs a clock for the whole process (tests; and the simulated instrument's speed, once,
+    // with a clock that continues the current one's time). The clock must outlive every thread
+    // that uses it. nullptr goes back to the real clock. Returns the previous.
     static CClock* Install(CClock* clock);
 };
 

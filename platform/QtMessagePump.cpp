@@ -302,7 +302,8 @@ void QtMessagePump::ArmWakeTimer()
         return;
     }
     const std::uint64_t now = UiNowMs();
-    const std::uint64_t wait = due > now ? due - now : 0;
+    // Timers fire by the clock's time, also when it runs faster than real time.
+    const std::uint64_t wait = UiRealWaitMs(due > now ? due - now : 0);
     m_wake.start(static_cast<int>(std::min<std::uint64_t>(wait, 60000)));
 }
 

@@ -5,3 +5,5 @@
 #include <cstdint>
 
 std::uint64_t UiNowMs();
+// The real time a wait of ms on that clock lasts.
+std::uint64_t UiRealWaitMs(std::uint64_t ms);

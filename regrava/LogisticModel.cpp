@@ -1,7 +1,9 @@
 #include "regrava/LogisticModel.h"
 
+#include "regrava/ExpLanes.h"
 #include "regrava/LogisticParams.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace regrava {
@@ -10,8 +12,19 @@ namespace {
 
 // How many points a bounded sum adds between two looks at its bound.
 constexpr int kPointsPerBoundCheck = 8;
+// A sum of squares works through its points in chunks of this many, on the stack.
+constexpr int kChunk = 16;
 
 const double kInvertedLogOfNonPositive = std::log(1e-6);
+
+// (ValueFromRatio(b_i) - y_i)^2 of count points: one division each, side by side.
+void SquaredDifferences(const double* ratios, const double* y, const double* p, int count, double* squares)
+{
+    for (int i = 0; i < count; ++i) {
+        const double difference = ValueFromRatio(ratios[i], p) - y[i];
+        squares[i] = difference * difference;
+    }
+}
 
 bool BoundReached(const tagSquaresBound* bound, int i, double sum)
 {
@@ -19,15 +32,17 @@ bool BoundReached(const tagSquaresBound* bound, int i, double sum)
            !(1.0 - sum / bound->sst > bound->floor);
 }
 
-// (x / Xo)^P from ln x and ln Xo: the step searches rate twenty trials a pass, and an
-// exponential costs a fraction of a power. Only where both logarithms exist and P is
-// finite; elsewhere the power itself keeps its edge values.
-double PowerRatio(double x, double logX, double logXo, const double* p)
+// Adds the squares of the points from first to the sum, in their order; true when the bound
+// was reached on the way.
+bool AddSquares(const double* squares, int first, int count, const tagSquaresBound* bound, double& sse)
 {
-    if (x > 0.0 && std::isfinite(logXo) && std::isfinite(p[kP])) {
-        return std::exp(p[kP] * (logX - logXo));
+    for (int i = 0; i < count; ++i) {
+        sse += squares[i];
+        if (BoundReached(bound, first + i, sse)) {
+            return true;
+        }
     }
-    return std::pow(x / p[kXo], p[kP]);
+    return false;
 }
 
 void LogisticJacobian(const tagFitPoints& points, const double* p, double* jacobian, double* residual)
@@ -49,15 +64,32 @@ void LogisticJacobian(const tagFitPoints& points, const double* p, double* jacob
     }
 }
 
+// (x / Xo)^P from ln x and ln Xo: the step searches rate twenty trials a pass, and an
+// exponential costs a fraction of a power. Only where both logarithms exist and P is finite;
+// elsewhere the power itself keeps its edge values.
 double LogisticSquares(const tagFitPoints& points, const double* p, const tagSquaresBound* bound)
 {
     const double logXo = p[kXo] > 0.0 && points.lnX != nullptr ? std::log(p[kXo]) : std::nan("");
+    const bool exponential = std::isfinite(logXo) && std::isfinite(p[kP]);
+    double ratios[kChunk];
+    double squares[kChunk];
     double sse = 0.0;
-    for (int i = 0; i < points.n; ++i) {
-        const double b = PowerRatio(points.x[i], points.lnX != nullptr ? points.lnX[i] : 0.0, logXo, p);
-        const double difference = ValueFromRatio(b, p) - points.y[i];
-        sse += difference * difference;
-        if (BoundReached(bound, i, sse)) {
+    for (int first = 0; first < points.n; first += kChunk) {
+        const int count = std::min(kChunk, points.n - first);
+        const double* x = points.x + first;
+        if (exponential) {
+            for (int i = 0; i < count; ++i) {
+                ratios[i] = p[kP] * (points.lnX[first + i] - logXo);
+            }
+            ExpLanes(ratios, ratios, count);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!(exponential && x[i] > 0.0)) {
+                ratios[i] = std::pow(x[i] / p[kXo], p[kP]);
+            }
+        }
+        SquaredDifferences(ratios, points.y + first, p, count, squares);
+        if (AddSquares(squares, first, count, bound, sse)) {
             break;
         }
     }
@@ -88,11 +120,17 @@ void InvertedJacobian(const tagFitPoints& points, const double* p, double* jacob
 
 double InvertedSquares(const tagFitPoints& points, const double* p, const tagSquaresBound* bound)
 {
+    double ratios[kChunk];
+    double squares[kChunk];
     double sse = 0.0;
-    for (int i = 0; i < points.n; ++i) {
-        const double difference = ValueFromRatio(InvertedRatio(InvertedLogAt(points, i), p), p) - points.y[i];
-        sse += difference * difference;
-        if (BoundReached(bound, i, sse)) {
+    for (int first = 0; first < points.n; first += kChunk) {
+        const int count = std::min(kChunk, points.n - first);
+        for (int i = 0; i < count; ++i) {
+            ratios[i] = -(p[kP] * InvertedLogAt(points, first + i) + p[kXo]);
+        }
+        ExpLanes(ratios, ratios, count);
+        SquaredDifferences(ratios, points.y + first, p, count, squares);
+        if (AddSquares(squares, first, count, bound, sse)) {
             break;
         }
     }

@@ -27,6 +27,9 @@ constexpr int kTextCaptionUsed = 161;
 constexpr int kTextNoMemory = 251;
 constexpr int kTextDamaged = 252;
 constexpr int kTextOpenFailed = 253;
+constexpr int kTextRawWorkbook = 1443;
+constexpr int kTextNotRawWorkbook = 1444;
+constexpr int kTextRawWorkbookUnread = 1445;
 constexpr int kRunMonitorPage = 4;
 constexpr double kMissingReading = 100.0;
 constexpr COLORREF kBand = RGB(230, 244, 245);
@@ -53,6 +56,12 @@ void NameSegmentsInCurrentLanguage(CExperimentData& document)
 }
 
 // Every empty list takes as many readings of 100.0 as the first list that has any.
+bool IsWorkbookPath(const CString& path)
+{
+    const int dot = path.ReverseFind(u'.');
+    return dot >= 0 && path.Mid(dot + 1).CompareNoCase(u"xlsx") == 0;
+}
+
 void FillEmptyLists(std::vector<double>* lists, int count)
 {
     size_t n = 0;
@@ -296,16 +305,20 @@ int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, 
     return OPEN_OK;
 }
 
+// Open also takes a raw-data workbook among its file types: it goes into a new experiment.
 int CWorkDlg::OpenExperimentFile()
 {
     CString filter;
-    filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", u"qstd", u"qsts", u"qstd",
-                  u"qsts");
+    filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|%s(*.xlsx)|*.xlsx|All File(*.*)|*.*||", u"qstd", u"qsts",
+                  u"qstd", u"qsts", Text(kTextRawWorkbook));
     CString path;
     CString fileName;
     const int asked = AskForFileToOpen(u".qstd", filter, path, fileName);
     if (asked != OPEN_OK) {
         return asked;
+    }
+    if (IsWorkbookPath(path)) {
+        return ImportRawWorkbook(path) == IMPORT_OK ? OPEN_OK : OPEN_FILE_FAILED;
     }
     const CString title = GetFileTitleFromPath(path);
     CExperimentData* document = nullptr;
@@ -376,9 +389,13 @@ int CWorkDlg::ImportExcelRawData()
     if (dialog.DoModal() != IDOK) {
         return IMPORT_CANCELLED;
     }
-    const CString path = dialog.GetPathName();
+    return ImportRawWorkbook(dialog.GetPathName());
+}
+
+int CWorkDlg::ImportRawWorkbook(const CString& path)
+{
     if (GetFileTitleFromPath(path).Find(u"True") < 0) {
-        ShowWarning(u"请选择正确的Excel文件！");
+        ShowWarning(Text(kTextNotRawWorkbook));
         return IMPORT_WRONG_WORKBOOK;
     }
     std::unique_ptr<std::vector<double>[]> lists(new (std::nothrow) std::vector<double>[kRawLists]);
@@ -388,7 +405,7 @@ int CWorkDlg::ImportExcelRawData()
     {
         CExperimentData reader;
         if (reader.ReadOriginalDataFromExcel(path, lists.get(), kRawLists) != 0) {
-            ShowWarning(u"文件加载失败！");
+            ShowWarning(Text(kTextRawWorkbookUnread));
             return IMPORT_LOAD_FAILED;
         }
     }

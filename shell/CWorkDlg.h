@@ -70,7 +70,10 @@ public:
     virtual int SelectPage(int pageId);
     int OpenExperimentFile();
     virtual int OpenExperimentPage(CString path);
+    // Asks for a raw-data workbook, then ImportRawWorkbook.
     int ImportExcelRawData();
+    // The workbook's readings into a new experiment page (eImportResult; refusals are shown).
+    int ImportRawWorkbook(const CString& path);
     int UpdateProjectRowInPages(int projectIndex, BOOL add);
     int RemoveProjectRowFromPages(int projectIndex);
     int InsertAssayRowInPages(int cataloguePosition);

@@ -72,7 +72,8 @@ BOOL CFuncBtDlg::OnInitDialog()
     StyleButtons();
     ApplyLayout(1);
     UpdateTexts();
-    ShowButtons({BT_NEW, BT_PARAMETERS, BT_OPEN, BT_SAVE_AS, BT_ANALYSE, BT_DELETE, BT_EXPORT, BT_IMPORT}, {});
+    ShowButtons({BT_NEW, BT_PARAMETERS, BT_OPEN, BT_SAVE_AS, BT_ANALYSE, BT_DELETE, BT_EXPORT, BT_IMPORT},
+                {});
     if (m_nPendingChannels > 0) {
         CreateChannelButtons(m_nPendingChannels, std::vector<CString>(m_pendingNames));
     }
@@ -263,7 +264,8 @@ void CFuncBtDlg::CreateChannelButtons(int count, const std::vector<CString>& nam
     for (int i = 0; i < m_nPendingChannels; ++i) {
         auto button = std::make_unique<CMyCheckButton>();
         StyleChannelButton(*button);
-        if (!button->Create(ChannelCaption(i, names), WS_CHILD | BS_OWNERDRAW, none, this, IDC_FIRST_CHANNEL + i)) {
+        if (!button->Create(ChannelCaption(i, names), WS_CHILD | BS_OWNERDRAW, none, this,
+                            IDC_FIRST_CHANNEL + i)) {
             m_nPendingChannels = 0;
             return;
         }
@@ -301,8 +303,8 @@ void CFuncBtDlg::RefreshChannelStrip()
     GetClientRect(&client);
     const int n = static_cast<int>(m_channelButtons.size());
     const int top = (client.Height() - m_nChannelHeight) / 2;
-    const CRect strip(client.Width() - (m_nChannelWidth + m_nChannelGap) * std::max(n, 1), top, client.Width(),
-                      client.Height() - top);
+    const CRect strip(client.Width() - (m_nChannelWidth + m_nChannelGap) * std::max(n, 1), top,
+                      client.Width(), client.Height() - top);
     InvalidateRect(&strip, TRUE);
 }
 
@@ -386,7 +388,11 @@ std::vector<CFuncBtDlg::tagMenuItem> CFuncBtDlg::MenuItemsOf(UINT buttonId) cons
         return items;
     }
     case IDC_PARAMETERS:
-        return {{IDM_AMPLIFY_PARAMETERS, 100}, {IDM_CROSSTALK, 178}, {IDM_FILTER, 177}, {IDM_TURBIDITY, 176}};
+        return {{IDM_AMPLIFY_PARAMETERS, 100},
+                {IDM_CROSSTALK, 178},
+                {IDM_FILTER, 177},
+                {IDM_MELT_PARAMETERS, 311},
+                {IDM_TURBIDITY, 176}};
     default:
         return {};
     }
@@ -458,8 +464,9 @@ bool CFuncBtDlg::IsOwnCommand(UINT id)
             return true;
         }
     }
-    for (UINT entry : {IDM_SAVE_EXPERIMENT, IDM_SAVE_TEMPLATE, IDM_EXPORT_RESULTS, IDM_SAVE_CHART,
-                       IDM_EXPORT_TEMPERATURE, IDM_AMPLIFY_PARAMETERS, IDM_CROSSTALK, IDM_FILTER, IDM_TURBIDITY}) {
+    for (UINT entry :
+         {IDM_SAVE_EXPERIMENT, IDM_SAVE_TEMPLATE, IDM_EXPORT_RESULTS, IDM_SAVE_CHART, IDM_EXPORT_TEMPERATURE,
+          IDM_AMPLIFY_PARAMETERS, IDM_CROSSTALK, IDM_FILTER, IDM_MELT_PARAMETERS, IDM_TURBIDITY}) {
         if (entry == id) {
             return true;
         }
@@ -504,6 +511,7 @@ void CFuncBtDlg::RunCommand(UINT id)
         break;
     case IDM_CROSSTALK:
     case IDM_FILTER:
+    case IDM_MELT_PARAMETERS:
         owner->RunParameterCommand(id);
         break;
     case IDC_LIS:

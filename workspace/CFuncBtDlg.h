@@ -63,6 +63,7 @@ public:
     static constexpr UINT IDM_CROSSTALK = 11187;
     static constexpr UINT IDM_FILTER = 11188;
     static constexpr UINT IDM_TURBIDITY = 11231;
+    static constexpr UINT IDM_MELT_PARAMETERS = 11268;
     // Channel button i has id IDC_FIRST_CHANNEL + i; ids exist for kMaxChannelButtons of them.
     static constexpr UINT IDC_FIRST_CHANNEL = 11169;
     static constexpr int kMaxChannelButtons = 101;

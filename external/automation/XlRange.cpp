@@ -143,8 +143,9 @@ XlResult XlRange::AutoFit()
         for (int row = m_firstRow; row <= lastRow; ++row) {
             longest = std::max(longest, CellTextLength(*m_sheet, row, column));
         }
-        if (longest > 0) {
-            m_sheet->setCol(column, column, std::min(kMaxColumnWidth, static_cast<double>(longest) + 1.0));
+        const double fitted = std::min(kMaxColumnWidth, static_cast<double>(longest) + 1.0);
+        if (longest > 0 && fitted > m_sheet->colWidth(column)) {
+            m_sheet->setCol(column, column, fitted);
         }
     }
     return xlOk;

@@ -38,7 +38,8 @@ public:
     XlResult Merge(bool across);
     // -4108 centres; -4131 left, -4152 right; anything else is the general alignment.
     XlResult SetHorizontalAlignment(int alignment);
-    // Widens each column of the range to its longest cell text.
+    // Widens each column of the range to its longest cell text; a column already wider (a width
+    // the workbook held) keeps its width.
     XlResult AutoFit();
 
 private:

@@ -23,7 +23,7 @@ XlResult XlWorkbook::SaveAs(const char16_t* path)
     if (!m_book) {
         return xlNoWorkbook;
     }
-    if (!path || !m_book->save(path)) {
+    if (!path || !m_book->saveKeepingParts(path)) {
         return xlSaveFailed;
     }
     m_saved = true;

@@ -21,7 +21,8 @@ public:
 
     bool IsOpen() const { return m_book != nullptr; }
     XlResult Sheets(XlSheets& sheets) const;
-    // Writes the book as an .xlsx file under `path`, replacing a file that is there.
+    // Writes the book as an .xlsx file under `path`, replacing a file that is there. A workbook
+    // opened from a file keeps all that file held: only what was written since changes.
     XlResult SaveAs(const char16_t* path);
     void SetSaved(bool saved) { m_saved = saved; }
     bool Saved() const { return m_saved; }

@@ -2,6 +2,7 @@
 
 #include "external/devora/CInstanceDemo.h"
 #include "external/devora/CInstanceSim.h"
+#include "external/devora/DevoraClock.h"
 #include "external/devora/DevoraSettings.h"
 #include "platform/CAtomicFile.h"
 
@@ -71,6 +72,7 @@ void CInstrumentPCR::Search()
     const tagDevoraSettings settings = ReadDevoraSettings(path);
     CInstancePCR* wanted = nullptr;
     if (settings.bSimulator) {
+        DevoraUseSpeed(settings.dSpeed);
         wanted = FindOwned(CString(settings.strName), CString(settings.strSN));
         if (wanted == nullptr) {
             wanted = AddInstance(CreateSimulatedInstance(settings));

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr size_t kMaxSettingsBytes = 1 << 20;
+// A ten-minute hold in a second.
+constexpr double kMaxSpeed = 600.0;
 
 std::string Trim(const std::string& text)
 {
@@ -90,6 +92,11 @@ void ApplySimulator(const std::string& key, const std::string& value, tagDevoraS
         SetInt(value, 0, 86400, &settings.nLidPreheatSec);
     } else if (key == "hasbox") {
         settings.bHasBox = Trim(value) == "1";
+    } else if (key == "speed") {
+        double speed = 0.0;
+        if (ParseNumber(value, &speed) && speed >= 1.0 && speed <= kMaxSpeed) {
+            settings.dSpeed = speed;
+        }
     }
 }
 

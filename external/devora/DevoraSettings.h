@@ -11,7 +11,10 @@
 class CInstanceSim;
 
 // Devora's own settings file in the program folder. Without it (or with Enabled=0 in
-// [Simulator]) no simulated instrument is registered. Example:
+// [Simulator]) no simulated instrument is registered. Speed runs the simulated instrument that
+// many times faster than real time (1 to 600; holds, ramps and scans alike, so its curves and
+// temperatures look as at 1); it takes effect when the simulator is first registered and holds
+// until the program ends. Example:
 //
 //   [Simulator]
 //   Enabled=1
@@ -22,6 +25,7 @@ class CInstanceSim;
 //   LidHeatTimeoutSec=600
 //   LidPreheatSec=120
 //   HasBox=0
+//   Speed=1
 //   [Plate]
 //   ; starting copies per dye channel FAM,Cy5,VIC,Cy5.5,ROX; wells not listed keep the
 //   ; default plate unless DefaultPlate=0
@@ -46,6 +50,7 @@ struct tagDevoraSettings
     int nLidHeatTimeoutSec = 600;
     int nLidPreheatSec = 120;
     bool bHasBox = false;
+    double dSpeed = 1.0;
     bool bDefaultPlate = true;
     std::vector<tagSimWellSetting> wells;
     std::vector<double> meltTemperatures;

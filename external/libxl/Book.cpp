@@ -6,10 +6,12 @@
 #include "external/libxl/XlText.h"
 #include "external/libxl/XlsxLoader.h"
 #include "external/libxl/XlsxSaver.h"
+#include "external/libxl/XlsxUpdater.h"
 #include "external/libxl/libxl.h"
 #include "platform/CAtomicFile.h"
 #include "platform/FileSystem.h"
 
+#include <functional>
 #include <new>
 
 namespace libxl {
@@ -94,6 +96,10 @@ void Book::takeContentOf(Book& other)
     m_sheets = std::move(other.m_sheets);
     m_fonts = std::move(other.m_fonts);
     m_formats = std::move(other.m_formats);
+    m_workbookPart = std::move(other.m_workbookPart);
+    m_workbookRelsPart = std::move(other.m_workbookRelsPart);
+    m_stylesPart = std::move(other.m_stylesPart);
+    m_loadedFormats = std::move(other.m_loadedFormats);
     for (auto& sheet : m_sheets) {
         sheet->m_book = this;
     }
@@ -118,6 +124,7 @@ bool Book::load(const char16_t* filename)
     const bool loaded = XlsxLoader(*staging).load(ToSystemPath(filename), error);
     if (loaded) {
         takeContentOf(*staging);
+        m_sourcePath = ToSystemPath(filename);
     }
     staging->release();
     if (!loaded) {
@@ -128,6 +135,23 @@ bool Book::load(const char16_t* filename)
 }
 
 bool Book::save(const char16_t* filename, bool /*useTempFile*/)
+{
+    return writeFile(filename, [this](std::string& bytes, std::string& error) {
+        return XlsxSaver(*this).write(bytes, error);
+    });
+}
+
+bool Book::saveKeepingParts(const char16_t* filename)
+{
+    if (m_sourcePath.empty()) {
+        return save(filename);
+    }
+    return writeFile(filename, [this](std::string& bytes, std::string& error) {
+        return XlsxUpdater(*this).write(bytes, error);
+    });
+}
+
+bool Book::writeFile(const char16_t* filename, const std::function<bool(std::string&, std::string&)>& make)
 {
     if (!filename || !*filename) {
         return fail("no file name");
@@ -142,7 +166,7 @@ bool Book::save(const char16_t* filename, bool /*useTempFile*/)
     std::string bytes;
     std::string error;
     try {
-        if (!XlsxSaver(*this).write(bytes, error)) {
+        if (!make(bytes, error)) {
             return fail(error);
         }
     } catch (const std::bad_alloc&) {

@@ -38,6 +38,7 @@ const Sheet::Cell* Sheet::findCell(int row, int col) const
 
 Sheet::Cell& Sheet::touchCell(int row, int col)
 {
+    m_firstChangedRow = std::min(m_firstChangedRow, row);
     m_lastRow = std::max(m_lastRow, row + 1);
     m_lastCol = std::max(m_lastCol, col + 1);
     return m_rows[row][col];
@@ -188,6 +189,7 @@ bool Sheet::setRow(int row, double height)
         return false;
     }
     m_rowHeights[row] = height;
+    m_firstChangedRow = std::min(m_firstChangedRow, row);
     return true;
 }
 
@@ -205,6 +207,7 @@ bool Sheet::setMerge(int rowFirst, int rowLast, int colFirst, int colLast)
         }
     }
     m_merges.push_back({rowFirst, rowLast, colFirst, colLast});
+    m_firstChangedRow = std::min(m_firstChangedRow, rowFirst);
     return true;
 }
 

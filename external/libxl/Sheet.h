@@ -60,6 +60,7 @@ private:
     friend class XlsxLoader;
     friend class XlsxSaver;
     friend class WorksheetParser;
+    friend class XlsxUpdater;
 
     struct Cell
     {
@@ -98,6 +99,13 @@ private:
     bool m_gridlines = true;
     int m_lastRow = 0;
     int m_lastCol = 0;
+    // What a sheet loaded from a file was there, so that an update of that file rewrites only
+    // what changed since: the sheet's part in the package, its name and column widths, and
+    // the first row a cell, format, merge or height was set on since (kMaxRows: none).
+    std::string m_partName;
+    std::u16string m_loadedName;
+    std::vector<ColRange> m_loadedCols;
+    int m_firstChangedRow = kMaxRows;
 };
 
 } // namespace libxl

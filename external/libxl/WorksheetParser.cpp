@@ -46,6 +46,12 @@ double WorksheetParser::CharsFromStoredWidth(double stored)
     return std::round(chars * 100.0) / 100.0;
 }
 
+double WorksheetParser::StoredWidthFromChars(double chars)
+{
+    const double pixels = chars >= 1.0 ? std::round(chars * 7.0) + 5.0 : std::round(chars * 12.0);
+    return pixels / 7.0;
+}
+
 void WorksheetParser::onStart(std::string_view name, Attributes attributes)
 {
     if (name == "row") {
@@ -54,6 +60,8 @@ void WorksheetParser::onStart(std::string_view name, Attributes attributes)
         startCell(attributes);
     } else if (m_inCell && name == "v") {
         m_collecting = true;
+    } else if (m_inCell && name == "f") {
+        m_hasFormula = true;
     } else if (m_inCell && name == "is") {
         m_inInline = true;
         m_hasInline = true;
@@ -143,6 +151,7 @@ void WorksheetParser::startCell(Attributes attributes)
     m_value.clear();
     m_inlineText.clear();
     m_hasInline = false;
+    m_hasFormula = false;
     m_inCell = true;
 }
 
@@ -180,7 +189,9 @@ void WorksheetParser::finishCell()
         }
         cell.type = CELLTYPE_NUMBER;
     }
-    if (cell.type == CELLTYPE_BLANK && !cell.format) {
+    // A formula whose result the file does not hold still uses its cell: it stays a blank cell,
+    // so that the used range covers it and nothing is written over it.
+    if (cell.type == CELLTYPE_BLANK && !cell.format && !m_hasFormula) {
         return;
     }
     m_sheet.touchCell(m_row, m_col) = std::move(cell);

@@ -23,6 +23,8 @@ public:
 
     // The width in characters that a stored column width stands for (the file adds cell padding).
     static double CharsFromStoredWidth(double stored);
+    // The width a file stores for a width in characters: what CharsFromStoredWidth reads back.
+    static double StoredWidthFromChars(double chars);
 
 protected:
     void onStart(std::string_view name, Attributes attributes) override;
@@ -50,6 +52,7 @@ private:
     std::string m_value;
     std::string m_inlineText;
     bool m_hasInline = false;
+    bool m_hasFormula = false;
     bool m_inInline = false;
 };
 

@@ -108,6 +108,8 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
         return false;
     }
     const std::string folder = FolderOf(workbookPart);
+    m_book.m_workbookPart = workbookPart;
+    m_book.m_workbookRelsPart = RelsPartOf(workbookPart);
 
     SharedStringsParser sharedStrings;
     const std::string stringsTarget = rels.targetOfType("/sharedStrings");
@@ -119,6 +121,8 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
     if (!stylesTarget.empty() && !loadStyles(zip, ResolvePart(folder, stylesTarget), error)) {
         return false;
     }
+    m_book.m_stylesPart = stylesTarget.empty() ? std::string() : ResolvePart(folder, stylesTarget);
+    m_book.m_loadedFormats = m_formats;
 
     for (const WorkbookPartParser::SheetEntry& entry : workbook.sheets()) {
         const auto found = rels.relationships().find(entry.relationshipId);
@@ -133,9 +137,14 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
         }
         Sheet* sheet = m_book.appendSheet(FromUtf8(entry.name));
         WorksheetParser parser(*sheet, sharedStrings.strings(), m_formats);
-        if (!parser.parse(zip, ResolvePart(folder, found->second.target), error)) {
+        const std::string part = ResolvePart(folder, found->second.target);
+        if (!parser.parse(zip, part, error)) {
             return false;
         }
+        sheet->m_partName = part;
+        sheet->m_loadedName = sheet->m_name;
+        sheet->m_loadedCols = sheet->m_cols;
+        sheet->m_firstChangedRow = kMaxRows;
     }
     return true;
 }

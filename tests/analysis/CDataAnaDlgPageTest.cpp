@@ -4,8 +4,11 @@
 
 #include "analysis/CDataAnaDlg.h"
 
+#include "ParamDialogTestKit.h"
 #include "StandardsRunSupport.h"
 #include "analysis/CAnaAmlParamDlg.h"
+#include "analysis/CAnaMeltParamDlg.h"
+#include "analysis/CAxisZoomDlg.h"
 #include "analysis/CCrossSetDlg.h"
 #include "analysis/CFilterParamSetDlg.h"
 #include "analysis/CResultList.h"
@@ -20,6 +23,7 @@
 #include "platform/UiTestKit.h"
 #include "shell/CAmploraApp.h"
 #include "tests/support/TempFolder.h"
+#include "workspace/CFuncBtDlg.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +31,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -75,6 +81,20 @@ template <class Dialog> void AnswerChanged(int result)
         shown.m_bChanged = 1;
         shown.EndDialog(result);
     });
+}
+
+// The parameter dialogs' way of typing into a grid and clicking a button.
+struct DialogHands : ParamDialogTest
+{
+    using ParamDialogTest::Click;
+    using ParamDialogTest::ClickControl;
+    using ParamDialogTest::TypeInto;
+};
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 class CDataAnaDlgPageTest : public testing::Test
@@ -145,13 +165,68 @@ public:
         UiTestKit::Pump();
     }
 
+    // A real EvaGreen run in channel FAM: its amplification (when asked) and its melt, the
+    // product wells positive, the controls NTC.
+    void BuildEvaGreenRun(CExperimentData& doc, bool amplification)
+    {
+        const std::string dir = std::string(AMPLORA_SOURCE_DIR) + "/tests/external/cyclonix/data";
+        doc.InitDyeChannelInfo({u"FAM"}, {kFam});
+        for (CTubeInfo* tube : doc.GetAllTubeInfoPtr()) {
+            tube->SetSampleType(SAMPLE_TYPE_NONE);
+        }
+        AddRow(doc, 0, u"FAM", 2, 300.0);
+        auto* melt = new tagAnaMeltCurvePara; // 60 to 90 degrees, peaks above 10
+        melt->strDye = u"FAM";
+        melt->strChannelName = u"FAM";
+        doc.GetAnalysisPara()->AddMeltCurvePara(melt);
+        for (const instrument::Reaction& r : instrument::ReadMelt(dir + "/evagreen_melt.csv")) {
+            if (r.strRun.find("_FAM") == std::string::npos) {
+                continue;
+            }
+            const int w = WellOf(r.strPosition);
+            doc.SetMeltRawData(w, 0, r.values, r.temperatures);
+            CTubeInfo* tube = doc.GetTubeInfoAt(w);
+            tube->SetSampleType(r.strSampleType == "ntc" ? SAMPLE_TYPE_NTC : SAMPLE_TYPE_POSITIVE);
+            tube->GetTargetInfo(0)->SetBeSelected(1);
+            wells.push_back(w);
+        }
+        if (!amplification) {
+            return;
+        }
+        for (const instrument::Reaction& r :
+             instrument::ReadAmplification(dir + "/evagreen_amplification.csv")) {
+            if (r.strRun.find("_FAM") != std::string::npos) {
+                doc.SetAmplifyRawData(WellOf(r.strPosition), 0, r.values);
+            }
+        }
+    }
+
+    // The curve charts' first visible point with a place on screen.
+    static const tagCurvePoint* FirstShownPoint(const CMyDrawCurveDlg& chart)
+    {
+        for (const tagCurveSeries& one : chart.series) {
+            for (const auto* node = one.points.head; one.bVisible != 0 && node != nullptr;
+                 node = node->next) {
+                if (node->value.nX > chart.marginLeft && node->value.nY > chart.marginTop) {
+                    return &node->value;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     CDataAnaDlg& Page() { return window->GetDataAnaPage(); }
     CExperimentData& Doc() { return *window->GetExperimentData(); }
     int VisibleCurves(CDataAnaDlg::eChart chart)
     {
         const std::vector<tagCurveSeries>& series = Page().GetChart(chart).series;
-        return static_cast<int>(
-            std::count_if(series.begin(), series.end(), [](const tagCurveSeries& s) { return s.bVisible != 0; }));
+        return static_cast<int>(std::count_if(series.begin(), series.end(),
+                                              [](const tagCurveSeries& s) { return s.bVisible != 0; }));
+    }
+    // The delta Rn series of a well of the standards run in channel FAM.
+    static int SeriesIndexOf(const std::string& position)
+    {
+        return CDataAnaDlg::SeriesIndex(0, WellOf(position), 96);
     }
     void SelectWells(const std::vector<int>& selected)
     {
@@ -232,7 +307,8 @@ TEST_F(CDataAnaDlgPageTest, SelectionButtonsAndAccountDecideWhichCurvesShow)
     EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), 2);
     EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_NORMALIZED), 2);
     EXPECT_EQ(Page().GetResultList().m_list.GetRowCount(), 2);
-    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(0, c8, 96)].bVisible, 1);
+    EXPECT_EQ(
+        Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(0, c8, 96)].bVisible, 1);
 
     Doc().GetTubeInfoAt(c8)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
     Doc().GetTubeInfoAt(c8)->SetSampleID(u"");
@@ -276,8 +352,11 @@ TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
     const Case cases[] = {
         {"open", [](CDataAnaDlgPageTest& t) { t.Page().LoadExperiment(); }, {1, 1, 0, 1, 1, 0, 1}},
         {"run finished", [](CDataAnaDlgPageTest& t) { t.Page().ReloadAfterRun(); }, {1, 1, 0, 1, 1, 0, 1}},
-        {"wells re-applied", [](CDataAnaDlgPageTest& t) { t.Page().Reanalyse(&t.Doc()); }, {1, 1, 0, 1, 1, 0, 1}},
-        {"amplification parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterAmplifyPara(); },
+        {"wells re-applied",
+         [](CDataAnaDlgPageTest& t) { t.Page().Reanalyse(&t.Doc()); },
+         {1, 1, 0, 1, 1, 0, 1}},
+        {"amplification parameters",
+         [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterAmplifyPara(); },
          {1, 1, 0, 1, 1, 1, 1}},
         {"amplification dialog changed",
          [](CDataAnaDlgPageTest& t) {
@@ -303,7 +382,8 @@ TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
              EXPECT_EQ(t.window->ShowFilterDlg(), CMiddleDlg::PARAMETERS_DONE);
          },
          {1, 1, 0, 1, 1, 1, 1}},
-        {"melt parameters", [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterMeltPara(); },
+        {"melt parameters",
+         [](CDataAnaDlgPageTest& t) { t.Page().ReprocessAfterMeltPara(); },
          {0, 0, 1, 0, 1, 0, 0}},
         {"channel button",
          [](CDataAnaDlgPageTest& t) {
@@ -370,7 +450,8 @@ TEST_F(CDataAnaDlgPageTest, NormalizedViewTakesTheCtOnItsCurves)
     ASSERT_NE(doc.GenerateCt(1, 1, DATA_NORMALIZED), 0);
     const int a4 = WellOf("A4");
     for (int w : wells) {
-        EXPECT_EQ(Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt, doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt)
+        EXPECT_EQ(Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt,
+                  doc.GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt)
             << "well " << w;
     }
     CMyLstCtrl& list = Page().GetResultList().m_list;
@@ -431,7 +512,10 @@ TEST_F(CDataAnaDlgPageTest, TwoChannelRunWithAutomaticThresholds)
     // Users of level 1 get no curves of the last channel, yet its line keeps the rule.
     theApp.m_user.m_nLevel = 1;
     Page().LoadExperiment();
-    EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).series[CDataAnaDlg::SeriesIndex(1, 0, 96)].points.GetCount(),
+    EXPECT_EQ(Page()
+                  .GetChart(CDataAnaDlg::CHART_DELTA_RN)
+                  .series[CDataAnaDlg::SeriesIndex(1, 0, 96)]
+                  .points.GetCount(),
               0);
     EXPECT_EQ(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines[1].m_lines[1].m_bVisible, 1);
     theApp.m_user.m_nLevel = 0;
@@ -505,6 +589,227 @@ TEST_F(CDataAnaDlgPageTest, CommandsAndRefusals)
     EXPECT_EQ(alone.FillCurves(nullptr, FALSE), CDataAnaDlg::FILL_NO_DOCUMENT);
     EXPECT_EQ(alone.SelectThresholdChannel(-1, 1), CDataAnaDlg::SELECT_BAD_CHANNEL);
     EXPECT_EQ(alone.SelectThresholdChannel(0, 1), CDataAnaDlg::SELECT_NO_OWNER);
+}
+
+// The selector offers the three amplification views and the two melt views in both languages;
+// each shows its chart with its curves, the threshold controls only on the two views the Ct is
+// taken on, and the melt charts tip a point with its temperature and save as shown.
+TEST_F(CDataAnaDlgPageTest, TheFiveViewsShowTheirChartsAndThresholdControls)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildEvaGreenRun(doc, true));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    using D = CDataAnaDlg;
+    struct tagCase
+    {
+        D::eView view;
+        D::eChart chart;
+        const char16_t* english;
+        const char16_t* chinese;
+        bool thresholds;
+        D::eCtBasis basis;
+    };
+    const tagCase cases[] = {
+        {D::VIEW_MELT_PEAK, D::CHART_MELT_PEAK, u"Melt peak", u"熔解峰", false, D::BASIS_DELTA_RN},
+        {D::VIEW_NORMALIZED, D::CHART_NORMALIZED, u"Normalized Rn", u"归一化 Rn", true, D::BASIS_NORMALIZED},
+        {D::VIEW_MELT_CURVE, D::CHART_MELT_CURVE, u"Melt curve", u"熔解曲线", false, D::BASIS_NORMALIZED},
+        {D::VIEW_FILTERED, D::CHART_FILTERED, u"Filtered fluorescence", u"滤波荧光", false,
+         D::BASIS_NORMALIZED},
+        {D::VIEW_DELTA_RN, D::CHART_DELTA_RN, u"ΔRn", u"ΔRn", true, D::BASIS_DELTA_RN},
+    };
+    CMyNewCb& selector = Page().GetViewSelector();
+    ASSERT_EQ(selector.list.GetCount(), static_cast<int>(std::size(cases)));
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    for (const int which : {CLanguageInfo::kChinese, CLanguageInfo::kEnglish}) {
+        language->SetLanguage(which);
+        Page().RefreshLanguage();
+        for (const tagCase& one : cases) {
+            CString text;
+            selector.list.GetText(one.view, text);
+            EXPECT_EQ(text, CString(which == CLanguageInfo::kEnglish ? one.english : one.chinese));
+        }
+    }
+    for (const tagCase& one : cases) {
+        SCOPED_TRACE(CString(one.english).ToUtf8());
+        selector.SetCurSel(one.view, TRUE, FALSE);
+        UiTestKit::Pump();
+        EXPECT_EQ(Page().GetViewIndex(), one.view);
+        EXPECT_EQ(Page().GetCurrentChart(), &Page().GetChart(one.chart));
+        for (int chart = 0; chart < D::kCurveChartCount; ++chart) {
+            EXPECT_EQ(Page().GetChart(static_cast<D::eChart>(chart)).IsWindowVisible() != FALSE,
+                      chart == one.chart)
+                << "chart " << chart;
+        }
+        EXPECT_GT(VisibleCurves(one.chart), 0);
+        EXPECT_NE(FirstShownPoint(Page().GetChart(one.chart)), nullptr) << "curves with points";
+        EXPECT_EQ(Page().GetThresholdEdit().IsWindowVisible() != FALSE, one.thresholds);
+        EXPECT_EQ(Page().GetThresholdChannelSelector().IsWindowVisible() != FALSE, one.thresholds);
+        EXPECT_EQ(Page().GetCtBasis(), one.basis);
+    }
+
+    // A melt point's tip: its temperature and value, the temperature finer than the axis labels.
+    selector.SetCurSel(D::VIEW_MELT_PEAK, TRUE, FALSE);
+    UiTestKit::Pump();
+    CMyDrawCurveDlg& peaks = Page().GetChart(D::CHART_MELT_PEAK);
+    const tagCurvePoint* point = FirstShownPoint(peaks);
+    ASSERT_NE(point, nullptr);
+    UiTestKit::MouseMove(&peaks, CPoint(point->nX, point->nY));
+    ASSERT_TRUE(peaks.tip.IsWindowVisible());
+    EXPECT_GE(peaks.tip.xValue, 35.0) << "the run melted from 35 degrees";
+    EXPECT_LE(peaks.tip.xValue, 96.0);
+    CString expected;
+    expected.Format(u"(%.2lf,%.2lf)", peaks.tip.xValue, peaks.tip.yValue);
+    EXPECT_EQ(peaks.tip.CoordinateText(), expected);
+
+    // Saving the chart saves the melt chart shown.
+    const std::filesystem::path saved = folder.Path() / "shown.bmp";
+    UiTestKit::AnswerFileDialog(CString::FromUtf8(saved.string()));
+    ASSERT_EQ(Page().SaveChartBitmap(), D::SAVE_CHART_DONE);
+    ASSERT_EQ(peaks.SaveAsBitmap(CString::FromUtf8((folder.Path() / "peaks.bmp").string())), 0);
+    ASSERT_EQ(Page()
+                  .GetChart(D::CHART_MELT_CURVE)
+                  .SaveAsBitmap(CString::FromUtf8((folder.Path() / "curve.bmp").string())),
+              0);
+    EXPECT_EQ(FileBytes(saved), FileBytes(folder.Path() / "peaks.bmp"));
+    EXPECT_NE(FileBytes(saved), FileBytes(folder.Path() / "curve.bmp"));
+}
+
+// An experiment with melt data only opens on the melt peaks, without threshold controls.
+TEST_F(CDataAnaDlgPageTest, AMeltOnlyExperimentOpensOnTheMeltPeaks)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildEvaGreenRun(doc, false));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    EXPECT_EQ(Page().GetViewIndex(), CDataAnaDlg::VIEW_MELT_PEAK);
+    EXPECT_EQ(Page().GetCurrentChart(), &Page().GetChart(CDataAnaDlg::CHART_MELT_PEAK));
+    EXPECT_TRUE(Page().GetChart(CDataAnaDlg::CHART_MELT_PEAK).IsWindowVisible());
+    EXPECT_FALSE(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).IsWindowVisible());
+    EXPECT_GT(VisibleCurves(CDataAnaDlg::CHART_MELT_PEAK), 0);
+    EXPECT_FALSE(Page().GetThresholdEdit().IsWindowVisible());
+}
+
+// The graph settings' Log box, on the views that have a log variant: the chart goes over to the
+// log of its curves and back, the threshold line follows in log units, and the Ct stays.
+TEST_F(CDataAnaDlgPageTest, TheLogBoxSwitchesTheScaleAndKeepsTheCt)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    using D = CDataAnaDlg;
+    std::map<int, double> ct;
+    for (int w : wells) {
+        ct[w] = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+    }
+    auto expectCtKept = [&](double tolerance) {
+        for (int w : wells) {
+            EXPECT_NEAR(Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt, ct[w], tolerance) << "well " << w;
+        }
+    };
+    // Opens the graph settings of the view shown, ticks or unticks the Log box when it shows, saves.
+    auto switchLog = [this]() {
+        bool boxShown = false;
+        UiTestKit::AnswerDialog([&boxShown](CDialog& dialog) {
+            auto& axis = dynamic_cast<CAxisZoomDlg&>(dialog);
+            UiTestKit::Pump();
+            boxShown = axis.logCheck.IsWindowVisible() != FALSE;
+            if (boxShown) {
+                DialogHands::ClickControl(axis.logCheck);
+            }
+            DialogHands::Click(axis, CAxisZoomDlg::kSaveId);
+        });
+        Page().SendMessage(WM_COMMAND, MAKEWPARAM(D::IDC_GRAPH_SETTINGS, BN_CLICKED), 0);
+        UiTestKit::Pump();
+        return boxShown;
+    };
+    const int a4 = SeriesIndexOf("A4");
+    auto pointOf = [this, a4](D::eChart chart) {
+        return Page().GetChart(chart).series[static_cast<size_t>(a4)].points.tail->value.dY;
+    };
+    auto lineOf = [this]() {
+        return Page().GetChart(D::CHART_DELTA_RN).thresholdLines[0].GetCurSelThreInfo()->m_dManualValue;
+    };
+
+    const double linear = pointOf(D::CHART_DELTA_RN);
+    const double linearTop = Page().GetChart(D::CHART_DELTA_RN).yMax;
+    ASSERT_GT(linear, 1.0);
+    ASSERT_TRUE(switchLog());
+    EXPECT_EQ(Doc().GetDeltaRnSelectLogState(), 1);
+    EXPECT_NEAR(pointOf(D::CHART_DELTA_RN), std::log10(linear), 1e-9);
+    EXPECT_LT(Page().GetChart(D::CHART_DELTA_RN).yMax, linearTop) << "the axis follows the log values";
+    EXPECT_NEAR(lineOf(), std::log10(0.25), 1e-9);
+    EXPECT_EQ(Page().GetThresholdEdit().GetText(), CString(u"-0.60"));
+    expectCtKept(0.0);
+    // The Ct taken anew on the log curves at the log threshold is the same Ct.
+    Page().GetViewSelector().SetCurSel(D::VIEW_NORMALIZED, TRUE, FALSE);
+    UiTestKit::Pump();
+    Page().GetViewSelector().SetCurSel(D::VIEW_DELTA_RN, TRUE, FALSE);
+    UiTestKit::Pump();
+    expectCtKept(0.05);
+    ASSERT_TRUE(switchLog());
+    EXPECT_EQ(Doc().GetDeltaRnSelectLogState(), 0);
+    EXPECT_NEAR(pointOf(D::CHART_DELTA_RN), linear, 1e-9);
+    EXPECT_NEAR(lineOf(), 0.25, 1e-9);
+    EXPECT_EQ(Page().GetThresholdEdit().GetText(), CString(u"0.25"));
+
+    Page().GetViewSelector().SetCurSel(D::VIEW_FILTERED, TRUE, FALSE);
+    UiTestKit::Pump();
+    const double filtered = pointOf(D::CHART_FILTERED);
+    ASSERT_TRUE(switchLog());
+    EXPECT_EQ(Doc().GetFilterSelectLogState(), 1);
+    EXPECT_NEAR(pointOf(D::CHART_FILTERED), std::log10(filtered), 1e-9);
+
+    Page().GetViewSelector().SetCurSel(D::VIEW_MELT_CURVE, TRUE, FALSE);
+    UiTestKit::Pump();
+    EXPECT_FALSE(switchLog()) << "the melt views have no log variant";
+}
+
+// The melt parameters, from the function bar's parameter menu: a narrower melt window moves the
+// Tm of a product well in the document and the result list, and the melt views are drawn anew.
+TEST_F(CDataAnaDlgPageTest, AMeltParameterChangeMovesTheTm)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildEvaGreenRun(doc, true));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    int well = -1;
+    for (int w : wells) {
+        if (Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dTm1 > 70.0) {
+            well = w;
+            break;
+        }
+    }
+    ASSERT_GE(well, 0) << "a product well";
+    const double tm = Doc().GetTubeInfoAt(well)->GetTargetInfo(0)->m_dTm1;
+    const CString label = Doc().GetTubeInfoAt(well)->GetTubeLabel(Doc().GetColCount());
+    auto listedTm = [&]() {
+        CMyLstCtrl& list = Page().GetResultList().m_list;
+        for (int row = 0; row < list.GetRowCount(); ++row) {
+            if (list.GetCellText(row, CResultList::COL_WELL) == label) {
+                return list.GetCellText(row, CResultList::COL_TM1);
+            }
+        }
+        return CString(u"no row");
+    };
+    const CString before = listedTm();
+    EXPECT_EQ(before, Doc().GetTubeInfoAt(well)->GetTargetInfo(0)->GetTm1String());
+
+    CString start;
+    start.Format(u"%.2lf", tm + 1.0);
+    UiTestKit::AnswerMenu(CFuncBtDlg::IDM_MELT_PARAMETERS);
+    UiTestKit::AnswerDialog([&start](CDialog& dialog) {
+        auto& melt = dynamic_cast<CAnaMeltParamDlg&>(dialog);
+        UiTestKit::Pump();
+        EXPECT_TRUE(DialogHands::TypeInto(melt.m_meltGrid, 0, CAnaMeltParamDlg::COL_MIN_TEMP, start));
+        DialogHands::Click(melt, CAnaMeltParamDlg::kSaveId);
+    });
+    Page().ResetRunCounts();
+    window->GetFuncBar().SendMessage(WM_COMMAND, MAKEWPARAM(CFuncBtDlg::IDC_PARAMETERS, BN_CLICKED), 0);
+    UiTestKit::Pump();
+    const double moved = Doc().GetTubeInfoAt(well)->GetTargetInfo(0)->m_dTm1;
+    EXPECT_TRUE(moved == 0.0 || moved >= tm + 1.0)
+        << "the peak at " << tm << " is outside the window; " << moved;
+    EXPECT_NE(listedTm(), before);
+    EXPECT_EQ(listedTm(), Doc().GetTubeInfoAt(well)->GetTargetInfo(0)->GetTm1String());
+    EXPECT_EQ(Page().GetRunCounts().fillMeltCurves, 1);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "platform/CAcceleratedClock.h"
 #include "platform/CEvent.h"
 #include "platform/CManualClock.h"
+#include "platform/CScaledClock.h"
 #include "platform/TimeFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 TEST(ManualClock, StepsASleepingWorkerLoopDeterministically)
@@ -83,6 +86,49 @@ TEST(AcceleratedClock, SleepsLastTheirFullClockTime)
     const ULONGLONG start = GetTickCount64();
     Sleep(30000); // 30 s of clock time, about 30 ms of real time
     EXPECT_GE(GetTickCount64() - start, 30000u);
+}
+
+// Steady time goes on from the base clock's and runs 60 times as fast; a sleep or a timed wait
+// ends after a sixtieth of its time has passed on the base clock; the time of day stays the
+// base clock's.
+TEST(ScaledClock, RunsSixtyTimesFasterThanItsBaseFromWhereItStood)
+{
+    CManualClock base;
+    base.Advance(5000);
+    CScaledClock clock(base, 60.0);
+    CClockOverride useClock(clock);
+    EXPECT_EQ(GetTickCount64(), 5000u);
+    base.Advance(1000);
+    EXPECT_EQ(GetTickCount64(), 65000u);
+    EXPECT_EQ(clock.WallMs(), base.WallMs());
+
+    std::atomic<bool> woken{false};
+    std::thread sleeper([&] {
+        Sleep(6000);
+        woken = true;
+    });
+    ASSERT_TRUE(base.WaitForSleepers(1));
+    base.Advance(99);
+    EXPECT_EQ(base.GetSleeperCount(), 1) << "5.94 s of the 6 s";
+    base.Advance(1);
+    sleeper.join();
+    EXPECT_TRUE(woken);
+
+    std::mutex mutex;
+    std::condition_variable never;
+    std::atomic<bool> timedOut{false};
+    std::thread waiter([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        timedOut = !clock.WaitFor(lock, never, 60000, [] { return false; });
+    });
+    ASSERT_TRUE(base.WaitForSleepers(1));
+    base.Advance(1000);
+    waiter.join();
+    EXPECT_TRUE(timedOut);
+
+    EXPECT_EQ(clock.RealMs(1000), 17u) << "a window timer's second";
+    const CScaledClock slower(base, 0.5);
+    EXPECT_EQ(slower.GetFactor(), 1.0) << "never slower than its base";
 }
 
 TEST(Clock, LocalTimeComesFromTheClockWallTime)

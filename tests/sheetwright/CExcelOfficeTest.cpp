@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -171,6 +174,97 @@ TEST_F(CExcelOfficeTest, ChannelSheetsAreAddedAfterExistingSheetsAndEachGetsItsO
     EXPECT_EQ(content.Cell("Cy5", "A8"), "0");
     EXPECT_EQ(content.Cell("Data", "B1"), "5");
 }
+
+// A workbook another program wrote holds more than the exports write: formulas, number
+// formats, column widths, merged cells, a hidden sheet, a picture. An append keeps all of it,
+// and leaves each package part it has no reason to touch as it was, byte for byte.
+struct AppendCase
+{
+    const char* name;
+    std::function<int(CExcelOffice&, const CString&)> append;
+    // Package parts the append may change or add (sheet3 is "Data").
+    std::set<std::string> touched;
+    // Cells of the appended table, as openpyxl reads them: "Sheet!A1" -> value.
+    std::map<std::string, std::string> cells;
+    // How rich_workbook.py makes the workbook.
+    const char* make = "make";
+};
+
+class AppendKeeps : public CExcelOfficeTest, public ::testing::WithParamInterface<AppendCase>
+{
+};
+
+TEST_P(AppendKeeps, EverythingTheWorkbookHeld)
+{
+    const AppendCase& c = GetParam();
+    const std::string original = folder.File("original.xlsx");
+    bool ok = false;
+    ScriptLines("rich_workbook.py", {c.make, original}, ok);
+    ASSERT_TRUE(ok);
+    std::filesystem::copy_file(original, book);
+    ASSERT_EQ(c.append(office, Path(book)), 1);
+
+    const std::vector<std::string> before = ScriptLines("rich_workbook.py", {"facts", original}, ok);
+    ASSERT_TRUE(ok);
+    const std::vector<std::string> after = ScriptLines("rich_workbook.py", {"facts", book}, ok);
+    ASSERT_TRUE(ok) << (after.empty() ? "" : after.back());
+    const std::set<std::string> kept(after.begin(), after.end());
+    for (const std::string& fact : before) {
+        EXPECT_EQ(kept.count(fact), 1u) << "lost: " << fact;
+    }
+    for (const std::string& part : ScriptLines("rich_workbook.py", {"parts", original, book}, ok)) {
+        const std::string name = part.substr(part.find('\t') + 1);
+        EXPECT_TRUE(part.rfind("gone", 0) != 0 && c.touched.count(name) == 1) << part;
+    }
+    const WorkbookContent content = WorkbookContent::Read(book);
+    for (const auto& [cell, value] : c.cells) {
+        const std::size_t bang = cell.find('!');
+        EXPECT_EQ(content.Cell(cell.substr(0, bang), cell.substr(bang + 1)), value) << cell;
+    }
+}
+
+const std::set<std::string> kChannelParts = {"xl/workbook.xml",          "xl/_rels/workbook.xml.rels",
+                                             "[Content_Types].xml",      "xl/styles.xml",
+                                             "xl/worksheets/sheet4.xml", "xl/worksheets/sheet5.xml",
+                                             "xl/worksheets/sheet6.xml", "xl/worksheets/sheet7.xml",
+                                             "xl/worksheets/sheet8.xml", "xl/worksheets/sheet9.xml"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Workbooks, AppendKeeps,
+    ::testing::Values(
+        AppendCase{"block",
+                   [](CExcelOffice& office, const CString& path) {
+                       return office.SaveDataByOleNCol(Sequence(5), path, 5, 0);
+                   },
+                   {"xl/worksheets/sheet3.xml", "xl/styles.xml"},
+                   {{"Data!A3", "QPCR 原始数据"}, {"Data!A5", "1"}, {"Data!A9", "5"}, {"Data!Z9", "0"}}},
+        AppendCase{"prefixed",
+                   [](CExcelOffice& office, const CString& path) {
+                       return office.SaveDataByOleNCol(Sequence(5), path, 5, 0);
+                   },
+                   {"xl/worksheets/sheet3.xml", "xl/styles.xml"},
+                   {{"Data!A3", "QPCR 原始数据"}, {"Data!A5", "1"}, {"Data!A9", "5"}},
+                   "make-prefixed"},
+        AppendCase{
+            "value",
+            [](CExcelOffice& office, const CString& path) { return office.SaveDataByOle(42, path, 0); },
+            {"xl/worksheets/sheet3.xml", "xl/styles.xml"},
+            {{"Data!B3", "42"}}},
+        AppendCase{"rows",
+                   [](CExcelOffice& office, const CString& path) {
+                       return office.SaveDataByOle(Sequence(2, 7), path, 0);
+                   },
+                   {"xl/worksheets/sheet3.xml", "xl/styles.xml"},
+                   {{"Data!A3", "1"}, {"Data!B4", "8"}}},
+        AppendCase{"channels",
+                   [](CExcelOffice& office, const CString& path) {
+                       const CUIntArray empty;
+                       return office.SaveDataByOleNsheetMcol(Sequence(2), empty, empty, empty, empty,
+                                                             Sequence(2, 9), 2, path, 0);
+                   },
+                   kChannelParts,
+                   {{"FAM1!A1", "QPCR 原始数据"}, {"FAM1!A4", "2"}, {"Cy3!A3", "9"}}}),
+    [](const ::testing::TestParamInfo<AppendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CExcelOfficeTest, FileOpenElsewhereStopsEveryExportWithItsMessage)
 {

@@ -58,3 +58,30 @@ int WorkbookContent::UsedRows(const std::string& sheet) const
     }
     return static_cast<int>(rows.size());
 }
+
+std::vector<std::string> ScriptLines(const std::string& script, const std::vector<std::string>& arguments,
+                                     bool& ok)
+{
+    std::string command = "/usr/bin/python3 '" AMPLORA_SOURCE_DIR "/tests/sheetwright/" + script + "'";
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    command += " 2>&1";
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ok = false;
+        return lines;
+    }
+    std::string output;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) {
+        output.append(buffer, got);
+    }
+    ok = pclose(pipe) == 0;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}

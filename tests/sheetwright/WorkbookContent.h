@@ -21,3 +21,8 @@ struct WorkbookContent
     // Rows of a sheet that hold at least one cell.
     int UsedRows(const std::string& sheet) const;
 };
+
+// The lines a Python script of tests/sheetwright/ prints, run by Debian's /usr/bin/python3;
+// ok turns false when the script fails.
+std::vector<std::string> ScriptLines(const std::string& script, const std::vector<std::string>& arguments,
+                                     bool& ok);

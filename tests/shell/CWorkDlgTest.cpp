@@ -84,7 +84,8 @@ TEST_F(CWorkDlgTest, TabsOpenSelectByClickAndCloseAfterTheQuestion)
     ASSERT_EQ(work->GetPageCount(), 3);
     EXPECT_EQ(work->GetCurrentPage()->GetPageId(), IdAt(2));
     EXPECT_TRUE(work->GetCurrentPage()->IsWindowVisible());
-    EXPECT_EQ(Strip().GetTabAt(0)->GetWindowTextString(), work->GetPageAt(0)->GetExperimentData()->GetExperName());
+    EXPECT_EQ(Strip().GetTabAt(0)->GetWindowTextString(),
+              work->GetPageAt(0)->GetExperimentData()->GetExperName());
 
     // A press that moves a pixel still selects.
     CMyPageSwitchBt& first = *Strip().GetTabAt(0);
@@ -332,7 +333,9 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
             EXPECT_EQ(tips[0], TextOf(c.text));
         }
     }
-    EXPECT_EQ(UiTestKit::FileDialogFilters().front(), u"QPCR File(*.qstd);(*.qsts)|*.qstd;*.qsts|All File(*.*)|*.*||");
+    EXPECT_EQ(
+        UiTestKit::FileDialogFilters().front(),
+        u"QPCR File(*.qstd);(*.qsts)|*.qstd;*.qsts|Raw data workbook(*.xlsx)|*.xlsx|All File(*.*)|*.*||");
 
     // Each opened file's tab is captioned with its title and holds its path; only the exact
     // extension makes a template.
@@ -375,7 +378,7 @@ TEST_F(CWorkDlgTest, RawDataGoesIntoANewPageWithMissingWellsFilled)
     UiTestKit::AnswerFileDialog(PathOf("Plate.xlsx"));
     EXPECT_EQ(work->ImportExcelRawData(), CWorkDlg::IMPORT_WRONG_WORKBOOK);
     ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(tips[0], u"请选择正确的Excel文件！");
+    EXPECT_EQ(tips[0], TextOf(1444));
     UiTestKit::CancelFileDialog();
     EXPECT_EQ(work->ImportExcelRawData(), CWorkDlg::IMPORT_CANCELLED);
 
@@ -390,6 +393,22 @@ TEST_F(CWorkDlgTest, RawDataGoesIntoANewPageWithMissingWellsFilled)
     EXPECT_EQ(imported->GetAmplifyRawData(20, 0), std::vector<double>(40, 100.0));
     EXPECT_EQ(imported->GetAmplifyRawData(63, 0), std::vector<double>(40, 100.0));
     EXPECT_EQ(UiTestKit::FileDialogFilters().back(), u"Excel File(*.xlsx);(*.xlsx)|*.xlsx;*.xlsx|");
+
+    // Open takes the workbook among its file types; a workbook that does not load is said.
+    UiTestKit::AnswerFileDialog(PathOf("Plate True.xlsx"));
+    ASSERT_EQ(work->OpenExperimentFile(), CWorkDlg::OPEN_OK);
+    EXPECT_EQ(Strip().GetTabCount(), 3);
+    EXPECT_NE(work->GetCurrentPage()->GetExperimentData(), imported);
+    EXPECT_EQ(work->GetCurrentPage()->GetExperimentData()->GetAmplifyRawData(0, 0),
+              imported->GetAmplifyRawData(0, 0));
+    std::ofstream(folder.File("Broken True.xlsx")) << "not a workbook";
+    tips.clear();
+    AnswerTips(1);
+    UiTestKit::AnswerFileDialog(PathOf("Broken True.xlsx"));
+    EXPECT_EQ(work->OpenExperimentFile(), CWorkDlg::OPEN_FILE_FAILED);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0], TextOf(1445));
+    EXPECT_EQ(Strip().GetTabCount(), 3);
 }
 
 } // namespace

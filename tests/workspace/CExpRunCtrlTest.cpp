@@ -5,6 +5,7 @@
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/DevoraSettings.h"
 #include "platform/CManualClock.h"
+#include "platform/CScaledClock.h"
 #include "workspace/CCommReconnect.h"
 #include "workspace/CRunMessageTarget.h"
 #include "workspace/RunMessages.h"
@@ -253,6 +254,62 @@ protected:
     }
 
     bool ProgramEndPosted() { return !window.Messages(WM_RUN_PROGRAM_END).empty(); }
+
+    // What one run at a speed of the simulated instrument took.
+    struct tagTimedRun
+    {
+        int endType = -1;
+        int scans = 0;
+        int amplifyPoints = 0;
+        int meltPoints = 0;
+        ULONGLONG realMs = 0; // on the fixture's manual clock, which stands for real time
+        ULONGLONG runMs = 0;  // on the program's clock, the one the run and the instrument keep
+    };
+
+    // A 40-cycle run with a melt, with holds as an assay has them, on an instrument and document
+    // of its own; the program's clock runs `speed` times faster than the manual clock, which
+    // moves in steps of a tenth of a second of the program's time.
+    tagTimedRun RunAtSpeed(double speed)
+    {
+        CScaledClock programClock(clock, speed);
+        CClockOverride useProgramClock{programClock};
+        CWatchedSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 1);
+        instrument.LoadDefaultPlate();
+        CLinkList<CSegItemInfo> protocol;
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 120, CStepItemInfo::COLLECT_NONE)}));
+        protocol.AddTail(MakeSegment(kCycles, {MakeStep(95.0f, 10, CStepItemInfo::COLLECT_NONE),
+                                               MakeStep(60.0f, 30, CStepItemInfo::COLLECT_ONCE)}));
+        protocol.AddTail(MakeSegment(1, {MakeStep(95.0f, 15, CStepItemInfo::COLLECT_NONE),
+                                         MakeStep(60.0f, 60, CStepItemInfo::COLLECT_NONE),
+                                         MakeStep(95.0f, 15, CStepItemInfo::COLLECT_ALL, 0.5f)}));
+        CExperimentData data;
+        PrepareUnheated(data, protocol);
+        data.GetExpInfo()->m_nLidHeater = 1;
+        data.GetExpInfo()->m_fLidTemp = 105.0f;
+        CRecordingWindow target;
+        CExpRunCtrl run(&instrument, &target);
+        tagTimedRun timed;
+        const ULONGLONG realStart = clock.NowMs();
+        const ULONGLONG runStart = programClock.NowMs();
+        if (run.Start(&data, new CExpRunPara) == 0) {
+            ADD_FAILURE() << "the run did not start";
+            return timed;
+        }
+        const ULONGLONG step = std::max<ULONGLONG>(1, static_cast<ULONGLONG>(std::llround(100.0 / speed)));
+        for (int tick = 0; tick < 400000 && !target.Finished(); ++tick) {
+            clock.WaitForSleepers(3, 2);
+            clock.Advance(step);
+        }
+        EXPECT_TRUE(target.Finished()) << "the run never ended";
+        run.WaitRunThread();
+        timed.endType = target.EndType();
+        timed.scans = instrument.GetScanCount();
+        timed.amplifyPoints = data.GetAmplifyDataNum();
+        timed.meltPoints = data.GetMeltDataNum();
+        timed.realMs = clock.NowMs() - realStart;
+        timed.runMs = programClock.NowMs() - runStart;
+        return timed;
+    }
 };
 
 TEST_F(CExpRunCtrlTest, WholeRunWithMeltFinishesWithOneDataPointPerCycleAndChannel)
@@ -306,6 +363,30 @@ TEST_F(CExpRunCtrlTest, WholeRunWithMeltFinishesWithOneDataPointPerCycleAndChann
     EXPECT_EQ(document.m_bRunning, 0);
     EXPECT_EQ(sim->GetInstanceStatus(), 0);
     EXPECT_GT(sim->GetCommandCount("SetLidTemperature"), 1) << "the lid was heated and switched off";
+}
+
+// The simulated instrument's speed: at 60 the run scans as often and takes as long on the
+// program's clock as at real time, while only a sixtieth of that passes in real time.
+TEST_F(CExpRunCtrlTest, ASpedUpSimulatorRunsTheSameRunSixtyTimesFaster)
+{
+    const tagTimedRun real = RunAtSpeed(1.0);
+    const tagTimedRun fast = RunAtSpeed(60.0);
+    for (const tagTimedRun* run : {&real, &fast}) {
+        EXPECT_EQ(run->endType, RUN_STATE_FINISHED);
+        EXPECT_EQ(run->amplifyPoints, kCycles);
+        EXPECT_EQ(run->scans, kCycles + run->meltPoints);
+    }
+    EXPECT_GT(real.meltPoints, 50);
+    EXPECT_EQ(fast.meltPoints, real.meltPoints);
+    EXPECT_EQ(fast.scans, real.scans);
+    EXPECT_GT(real.realMs, 30u * 60u * 1000u) << "half an hour at real time";
+    // Holds and ramps alike: the run is as long on the program's clock, but for sleeps that end on
+    // whole milliseconds of real time (a second's hold at 60 lasts 17 ms, 1.02 s) and this test's
+    // steps of 2 ms.
+    EXPECT_NEAR(static_cast<double>(fast.runMs), static_cast<double>(real.runMs),
+                0.1 * static_cast<double>(real.runMs));
+    EXPECT_NEAR(static_cast<double>(fast.runMs) / static_cast<double>(fast.realMs), 60.0, 0.5);
+    EXPECT_LT(fast.realMs, 2u * 60u * 1000u) << "within two minutes";
 }
 
 struct tagStopCase

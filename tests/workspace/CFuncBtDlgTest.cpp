@@ -130,14 +130,17 @@ TEST_F(CFuncBtDlgTest, EachPageShowsItsButtonsInItsLayout)
         {1, {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS}, {{B::BT_SAVE_AS, CRect(210, 7, 300, 31)}}},
         {2,
          {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS, B::BT_DELETE, B::BT_EXPORT, B::BT_IMPORT},
-         {{B::BT_SAVE_AS, CRect(210, 7, 300, 31)}, {B::BT_DELETE, CRect(336, 7, 426, 31)},
+         {{B::BT_SAVE_AS, CRect(210, 7, 300, 31)},
+          {B::BT_DELETE, CRect(336, 7, 426, 31)},
           {B::BT_IMPORT, CRect(588, 7, 678, 31)}}},
         {3, {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS, B::BT_DELETE, B::BT_EXPORT, B::BT_IMPORT}, {}},
         {4, {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS}, {{B::BT_NEW, CRect(18, 7, 90, 31)}}},
         {5,
          {B::BT_NEW, B::BT_OPEN, B::BT_SAVE_AS, B::BT_ANALYSE, B::BT_EXPORT, B::BT_PARAMETERS, B::BT_LIS},
-         {{B::BT_ANALYSE, CRect(336, 7, 426, 31)}, {B::BT_EXPORT, CRect(462, 7, 552, 31)},
-          {B::BT_PARAMETERS, CRect(588, 7, 754, 31)}, {B::BT_LIS, CRect(790, 7, 956, 31)}}},
+         {{B::BT_ANALYSE, CRect(336, 7, 426, 31)},
+          {B::BT_EXPORT, CRect(462, 7, 552, 31)},
+          {B::BT_PARAMETERS, CRect(588, 7, 754, 31)},
+          {B::BT_LIS, CRect(790, 7, 956, 31)}}},
     };
     Bar().CreateChannelButtons(5, {});
     for (const tagCase& one : cases) {
@@ -172,7 +175,8 @@ TEST_F(CFuncBtDlgTest, MenusOfferTheirEntriesAndTheTemperatureBookOnlyToTheMaint
     using B = CFuncBtDlg;
     EXPECT_EQ(MenuIds(B::IDC_SAVE_AS), (std::vector<UINT>{B::IDM_SAVE_EXPERIMENT, B::IDM_SAVE_TEMPLATE}));
     EXPECT_EQ(MenuIds(B::IDC_PARAMETERS),
-              (std::vector<UINT>{B::IDM_AMPLIFY_PARAMETERS, B::IDM_CROSSTALK, B::IDM_FILTER, B::IDM_TURBIDITY}));
+              (std::vector<UINT>{B::IDM_AMPLIFY_PARAMETERS, B::IDM_CROSSTALK, B::IDM_FILTER,
+                                 B::IDM_MELT_PARAMETERS, B::IDM_TURBIDITY}));
     const std::vector<UINT> two{B::IDM_EXPORT_RESULTS, B::IDM_SAVE_CHART};
     const std::vector<UINT> three{B::IDM_EXPORT_RESULTS, B::IDM_SAVE_CHART, B::IDM_EXPORT_TEMPERATURE};
     for (const auto& [name, expected] : {std::pair{u"admin", two}, {u"kztv", two}, {u"KZTV", three}}) {
@@ -257,13 +261,26 @@ TEST_F(CFuncBtDlgTest, TheAnalysisCommandsReachTheirDialogs)
         std::vector<std::string> modals;
     };
     const tagCase cases[] = {
-        {"amplification parameters", 5, B::IDC_PARAMETERS, B::IDM_AMPLIFY_PARAMETERS, {typeid(CAnaAmlParamDlg).name()}},
+        {"amplification parameters",
+         5,
+         B::IDC_PARAMETERS,
+         B::IDM_AMPLIFY_PARAMETERS,
+         {typeid(CAnaAmlParamDlg).name()}},
         {"crosstalk", 5, B::IDC_PARAMETERS, B::IDM_CROSSTALK, {typeid(CCrossSetDlg).name()}},
         {"filters", 5, B::IDC_PARAMETERS, B::IDM_FILTER, {typeid(CFilterParamSetDlg).name()}},
+        {"melt parameters", 5, B::IDC_PARAMETERS, B::IDM_MELT_PARAMETERS, {typeid(CAnaMeltParamDlg).name()}},
         {"turbidity without a calibration", 5, B::IDC_PARAMETERS, B::IDM_TURBIDITY, {text(273)}},
         {"upload without a selected result", 5, B::IDC_LIS, 0, {text(368)}},
-        {"crosstalk from the set-up page", 1, B::IDC_PARAMETERS, B::IDM_CROSSTALK, {typeid(CCrossSetDlg).name()}},
-        {"amplification parameters wait for the analysis page", 1, B::IDC_PARAMETERS, B::IDM_AMPLIFY_PARAMETERS, {}},
+        {"crosstalk from the set-up page",
+         1,
+         B::IDC_PARAMETERS,
+         B::IDM_CROSSTALK,
+         {typeid(CCrossSetDlg).name()}},
+        {"amplification parameters wait for the analysis page",
+         1,
+         B::IDC_PARAMETERS,
+         B::IDM_AMPLIFY_PARAMETERS,
+         {}},
         {"turbidity waits for the analysis page", 4, B::IDC_PARAMETERS, B::IDM_TURBIDITY, {}},
     };
     for (const tagCase& one : cases) {
@@ -277,7 +294,7 @@ TEST_F(CFuncBtDlgTest, TheAnalysisCommandsReachTheirDialogs)
                   }),
                   one.modals);
     }
-    // The melt parameters are the window's own command.
+    // The window's own command opens it too.
     EXPECT_EQ(ShownModals([&] {
                   window->SendMessage(WM_COMMAND, MAKEWPARAM(CMiddleDlg::IDM_MELT_PARAMETERS, BN_CLICKED), 0);
               }),
@@ -295,7 +312,8 @@ TEST_F(CFuncBtDlgTest, TheAnalysisCommandsReachTheirDialogs)
     UiTestKit::AnswerFileDialog(CString::FromUtf8(path));
     Command(B::IDC_EXPORT);
     UiTestKit::Pump();
-    EXPECT_EQ(UiTestKit::FileDialogFilters(), (std::vector<CString>{u"Picture (*.bmp)|*.bmp||", u"Picture (*.bmp)|*.bmp||"}));
+    EXPECT_EQ(UiTestKit::FileDialogFilters(),
+              (std::vector<CString>{u"Picture (*.bmp)|*.bmp||", u"Picture (*.bmp)|*.bmp||"}));
     EXPECT_TRUE(std::filesystem::exists(path));
     std::remove(path.c_str());
 }

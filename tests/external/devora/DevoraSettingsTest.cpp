@@ -61,6 +61,27 @@ TEST(DevoraSettingsTest, MalformedValuesAreIgnored)
     EXPECT_FALSE(ReadDevoraSettings("/nonexistent/Devora.ini").bSimulator);
 }
 
+// The simulated instrument's speed: a factor from 1 (real time, also when absent) to 600;
+// anything else leaves real time.
+TEST(DevoraSettingsTest, SpeedIsAFactorFromOneTo600)
+{
+    const struct
+    {
+        const char* line;
+        double speed;
+    } cases[] = {
+        {"", 1.0},           {"Speed=60", 60.0}, {"speed = 2.5", 2.5}, {"Speed=600", 600.0},
+        {"Speed=601", 1.0},  {"Speed=0.5", 1.0}, {"Speed=0", 1.0},     {"Speed=-60", 1.0},
+        {"Speed=fast", 1.0}, {"Speed=inf", 1.0},
+    };
+    for (const auto& one : cases) {
+        const tagDevoraSettings settings =
+            ParseDevoraSettings(std::string("[Simulator]\nEnabled=1\n") + one.line + "\n");
+        EXPECT_EQ(settings.dSpeed, one.speed) << one.line;
+    }
+    EXPECT_EQ(ParseDevoraSettings("[Plate]\nSpeed=60\n").dSpeed, 1.0) << "a simulator setting";
+}
+
 TEST(DevoraSettingsTest, DefaultPlateHoldsStandardsUnknownsAndNegatives)
 {
     const std::unique_ptr<CInstanceSim> sim = CreateSimulatedInstance(tagDevoraSettings());
