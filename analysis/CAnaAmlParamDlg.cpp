@@ -101,8 +101,8 @@ void CAnaAmlParamDlg::CreateColumns()
     for (int col : {COL_NUMBER, COL_DYE}) {
         m_grid.GetColumn(col)->bTextEditable = 0;
     }
-    for (int col : {COL_TARGET, COL_BASELINE_START, COL_BASELINE_END, COL_MANUAL_1, COL_MANUAL_2, COL_LIMIT,
-                    COL_CUT_OFF}) {
+    for (int col : {COL_TARGET, COL_BASELINE_START, COL_BASELINE_END, COL_RN_THRESHOLD,
+                    COL_DELTA_RN_THRESHOLD, COL_LIMIT, COL_CUT_OFF}) {
         m_grid.GetColumn(col)->bTextEditable = 1;
     }
     for (int col : {COL_AUTO_BASELINE, COL_AUTO_THRESHOLD}) {
@@ -226,9 +226,43 @@ bool CAnaAmlParamDlg::Save()
         ShowTip(Text(tip));
         return false;
     }
+    if (const CString refused = FindRefusedNumber(); !refused.IsEmpty()) {
+        ShowWarning(refused + u" " + Text(1466));
+        return false;
+    }
     StoreLines();
     EndDialog(IDOK);
     return true;
+}
+
+const tagAnaAmplifyPara* CAnaAmlParamDlg::RowOfLine(int line) const
+{
+    if (m_pPara == nullptr) {
+        return nullptr;
+    }
+    int k = 0;
+    for (int i = 0; i <= line; ++i, ++k) {
+        const tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaBy(k);
+        if (row != nullptr && row->IsTurbidityRow()) {
+            ++k;
+        }
+    }
+    return m_pPara->GetAmplifyParaBy(k - 1);
+}
+
+CString CAnaAmlParamDlg::FindRefusedNumber() const
+{
+    const tagAnaAmplifyPara defaults;
+    for (int line = 0; line < m_grid.GetRowCount(); ++line) {
+        const tagAnaAmplifyPara* row = RowOfLine(line);
+        tagAmplifyGridNumbers numbers;
+        const CString refused =
+            ReadAmplifyGridNumbers(m_grid, line, row != nullptr ? *row : defaults, m_bLogThresholds, numbers);
+        if (!refused.IsEmpty()) {
+            return refused;
+        }
+    }
+    return CString();
 }
 
 void CAnaAmlParamDlg::StoreLines()
@@ -282,8 +316,10 @@ bool CAnaAmlParamDlg::StoreLine(int line, tagAnaAmplifyPara& row) const
         changed = true;
         row.bAutoBaseline = autoBaseline;
     }
-    const int start = _wtoi(m_grid.GetCellText(line, COL_BASELINE_START));
-    const int end = _wtoi(m_grid.GetCellText(line, COL_BASELINE_END));
+    tagAmplifyGridNumbers numbers;
+    ReadAmplifyGridNumbers(m_grid, line, row, m_bLogThresholds, numbers);
+    const int start = numbers.nBaselineStart;
+    const int end = numbers.nBaselineEnd;
     // The window only counts while the baseline is typed; it is kept either way.
     if (autoBaseline == 0 && (start != row.nBaselineStart || end != row.nBaselineEnd)) {
         changed = true;
@@ -295,17 +331,18 @@ bool CAnaAmlParamDlg::StoreLine(int line, tagAnaAmplifyPara& row) const
         changed = true;
         row.nThresholdMode = mode;
     }
-    auto storePair = [&](int col1, double& value1, int col2, double& value2) {
-        const double read1 = _wtof(m_grid.GetCellText(line, col1));
-        const double read2 = _wtof(m_grid.GetCellText(line, col2));
-        if (DiffersAtTwoDecimals(read1, value1) || DiffersAtTwoDecimals(read2, value2)) {
+    // A value is stored when it differs at the two decimals shown; the thresholds are the ones the
+    // analysis uses, so a typed one changes the Ct once the page reprocesses.
+    auto store = [&changed](double read, double& value) {
+        if (DiffersAtTwoDecimals(read, value)) {
             changed = true;
-            value1 = read1;
-            value2 = read2;
+            value = read;
         }
     };
-    storePair(COL_MANUAL_1, row.dManualPara1, COL_MANUAL_2, row.dManualPara2);
-    storePair(COL_LIMIT, row.dLimitPara, COL_CUT_OFF, row.dCutOff);
+    store(numbers.dNormThreshold, row.dNormThreshold);
+    store(numbers.dDeltaRnThreshold, row.dDeltaRnThreshold);
+    store(numbers.dLimitPara, row.dLimitPara);
+    store(numbers.dCutOff, row.dCutOff);
     return changed;
 }
 

@@ -32,8 +32,8 @@ public:
         COL_BASELINE_START = AMPLIFY_GRID_BASELINE_START,
         COL_BASELINE_END = AMPLIFY_GRID_BASELINE_END,
         COL_AUTO_THRESHOLD = AMPLIFY_GRID_AUTO_THRESHOLD,
-        COL_MANUAL_1 = AMPLIFY_GRID_MANUAL_1,
-        COL_MANUAL_2 = AMPLIFY_GRID_MANUAL_2,
+        COL_RN_THRESHOLD = AMPLIFY_GRID_RN_THRESHOLD,
+        COL_DELTA_RN_THRESHOLD = AMPLIFY_GRID_DELTA_RN_THRESHOLD,
         COL_LIMIT = AMPLIFY_GRID_LIMIT,
         COL_CUT_OFF = AMPLIFY_GRID_CUT_OFF,
         COLUMN_COUNT = AMPLIFY_GRID_COLUMNS
@@ -53,6 +53,9 @@ public:
 
     int m_bChanged = 0;
     int m_nChannelLines = 5;
+    // Per kind (0 normalised, 1 delta-Rn): the rows hold that threshold as a logarithm. The opener
+    // sets it from the experiment; it sets the range a typed threshold must be in.
+    bool m_bLogThresholds[2] = {false, false};
     CDataAnalysisPara* m_pPara = nullptr; // not owned
     CLinkList<CString> m_dyeNames;        // bounded to kDyeListLimit
 
@@ -76,6 +79,10 @@ private:
     void UpdateDeleteButton();
     // The tip text id of the first line that cannot be stored, 0 when all can.
     int FindInvalidLine() const;
+    // The message for the first typed number that is refused, empty when all are numbers in range.
+    CString FindRefusedNumber() const;
+    // The row a line is stored into (the turbidity row skipped), null for a line beyond the rows.
+    const tagAnaAmplifyPara* RowOfLine(int line) const;
     void StoreLines();
     bool StoreLine(int line, tagAnaAmplifyPara& row) const;
     bool ReadCheck(int line, int col) const;

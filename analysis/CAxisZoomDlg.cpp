@@ -2,10 +2,10 @@
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
+#include "controls/NumberEntry.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/LanguageText.h"
-#include "platform/NumberParsing.h"
 #include "platform/WindowDefs.h"
 
 #include <algorithm>
@@ -217,8 +217,18 @@ void CAxisZoomDlg::ShowDefaultAxis()
 
 void CAxisZoomDlg::Save()
 {
-    const CAxisInfo read(_wtof(xMinEdit.GetText()), _wtof(xMaxEdit.GetText()), _wtof(yMinEdit.GetText()),
-                         _wtof(yMaxEdit.GetText()));
+    // Each edit must hold one finite number; a refused one is said and the dialog stays open.
+    double values[4] = {};
+    const CMyNewEdit* edits[4] = {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit};
+    const int axes[4] = {kTextXAxis, kTextXAxis, kTextYAxis, kTextYAxis};
+    const int bounds[4] = {kTextMinimum, kTextMaximum, kTextMinimum, kTextMaximum};
+    for (int i = 0; i < 4; ++i) {
+        if (!ReadNumberOrWarn(Text(axes[i]) + u" " + Text(bounds[i]), edits[i]->GetText(), tagNumberRange(),
+                              values[i], CString())) {
+            return;
+        }
+    }
+    const CAxisInfo read(values[0], values[1], values[2], values[3]);
     if (read.m_dXMax <= read.m_dXMin || read.m_dYMax <= read.m_dYMin) {
         ShowWarning(Text(kTextBadRange));
         return;

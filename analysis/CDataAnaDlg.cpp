@@ -304,6 +304,8 @@ void CDataAnaDlg::InitThresholdEdit()
     StyleSelector(m_thresholdEdit, 18, RGB(126, 211, 219));
     m_thresholdEdit.controlTag = kThresholdEditTag;
     m_thresholdEdit.editNotify = 1;
+    m_thresholdEdit.enterNotify = 1;
+    m_thresholdEdit.inPlaceId = kThresholdEditTag;
 }
 
 void CDataAnaDlg::InitResultList()
@@ -496,6 +498,10 @@ LRESULT CDataAnaDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case CMyNewEdit::kTextEdited:
         OnThresholdEdited();
+        return 0;
+    case CMyNewEdit::kEnterPressed:
+    case CMyNewEdit::kInPlaceEnded:
+        OnThresholdLeft();
         return 0;
     default:
         return CDialogEx::WindowProc(message, wParam, lParam);

@@ -3,6 +3,7 @@
 #include "analysis/CMyDrawCurveDlg.h"
 #include "analysis/CResultList.h"
 #include "analysis/CStandardCurve.h"
+#include "analysis/CThresholdEdit.h"
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyNewCb.h"
@@ -77,17 +78,18 @@ public:
     {
         PAGE_OK = 0,
         PAGE_UNCHANGED = 1, // SetCtBasis: already the basis
+        PAGE_REFUSED = 2,   // OnThresholdLeft: the typed threshold was refused with a warning
         PAGE_NO_OWNER = -1,
         PAGE_NO_DOCUMENT = -2,
     };
     // Results of the loading chains and FillCurves beyond the shared ones.
     enum eLoadResult
     {
-        LOAD_CURVES_FAILED = -2,       // LoadExperiment, Reanalyse
-        LOAD_AFTER_RUN_FAILED = -4,    // ReloadAfterRun
-        PROCESS_AMPLIFY_FAILED = -3,   // ProcessData
-        PROCESS_MELT_FAILED = -4,      // ProcessData
-        FILL_NO_DOCUMENT = -1,         // FillCurves, FillMeltCurves, the single-chart reloads
+        LOAD_CURVES_FAILED = -2,     // LoadExperiment, Reanalyse
+        LOAD_AFTER_RUN_FAILED = -4,  // ReloadAfterRun
+        PROCESS_AMPLIFY_FAILED = -3, // ProcessData
+        PROCESS_MELT_FAILED = -4,    // ProcessData
+        FILL_NO_DOCUMENT = -1,       // FillCurves, FillMeltCurves, the single-chart reloads
     };
     // Results of the log-change reloads (OnNormalizeLogChanged, OnDeltaRnLogChanged).
     enum eLogChangeResult
@@ -222,6 +224,9 @@ public:
     int LoadThresholdsFromPara();
     int OnThresholdMoving(int channel);
     int OnThresholdEdited();
+    // Enter in the threshold edit, or the focus leaving it: text that is not a threshold is said in
+    // a warning and the edit shows the threshold in use again.
+    int OnThresholdLeft();
     int ShowChannelThreshold();
     int OnThresholdChannelChanged() { return ShowChannelThreshold(); }
     int FillChannelCombo();
@@ -329,7 +334,7 @@ private:
     CMyButton m_axisZoom{FALSE};
     CMyNewCb m_viewSelector;
     CMyNewCb m_thresholdChannel;
-    CMyNewEdit m_thresholdEdit;
+    CThresholdEdit m_thresholdEdit;
     CResultList m_resultList;
     CMySamPalteDlg m_plate;
     CMiddleDlg* m_pOwner = nullptr;

@@ -16,6 +16,8 @@ namespace {
 constexpr int kTextNoTurbidityCalibration = 273;
 constexpr int kTextExportNotSaved = 1370;
 constexpr int kStageTurbidity = 3;
+constexpr int kNormalizedKind = 0;
+constexpr int kDeltaRnKind = 1;
 } // namespace
 
 int CDataAnaDlg::ShowAmplifyParaDlg()
@@ -25,6 +27,8 @@ int CDataAnaDlg::ShowAmplifyParaDlg()
         return PAGE_NO_OWNER;
     }
     CAnaAmlParamDlg dialog(document->GetAnalysisPara(), document->GetChannelCount());
+    dialog.m_bLogThresholds[kNormalizedKind] = document->GetThresholdLogUnits(kNormalizedKind) != 0;
+    dialog.m_bLogThresholds[kDeltaRnKind] = document->GetThresholdLogUnits(kDeltaRnKind) != 0;
     if (dialog.DoModal() != IDOK) {
         return DIALOG_CANCELLED;
     }
@@ -66,8 +70,8 @@ int CDataAnaDlg::ShowTurbidityParaDlg()
 
 int CDataAnaDlg::SaveChartBitmap()
 {
-    CFileDialog dialog(FALSE, u".bmp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Picture (*.bmp)|*.bmp||",
-                       this);
+    CFileDialog dialog(FALSE, u".bmp", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       u"Picture (*.bmp)|*.bmp||", this);
     if (dialog.DoModal() != IDOK) {
         return SAVE_CHART_CANCELLED;
     }

@@ -4,7 +4,9 @@
 #include "analysis/CDataAnaDlg.h"
 
 #include "analysis/ThresholdLines.h"
+#include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "external/language/LanguageText.h"
 
 namespace {
 constexpr int kNormalizedKind = CChanThreInfo::kKindNormalized;
@@ -76,7 +78,8 @@ int CDataAnaDlg::LoadThresholdsFromPara()
         return result;
     }
     ++m_runCounts.thresholdsFromPara;
-    return ::LoadThresholdsFromPara(document, m_chartNormalized.thresholdLines, m_chartDeltaRn.thresholdLines);
+    return ::LoadThresholdsFromPara(document, m_chartNormalized.thresholdLines,
+                                    m_chartDeltaRn.thresholdLines);
 }
 
 int CDataAnaDlg::OnThresholdMoving(int channel)
@@ -88,7 +91,8 @@ int CDataAnaDlg::OnThresholdMoving(int channel)
     }
     const bool deltaRn = view == VIEW_DELTA_RN;
     double value = 0.0;
-    std::vector<CChanThreInfo>& lines = deltaRn ? m_chartDeltaRn.thresholdLines : m_chartNormalized.thresholdLines;
+    std::vector<CChanThreInfo>& lines =
+        deltaRn ? m_chartDeltaRn.thresholdLines : m_chartNormalized.thresholdLines;
     if (StoreDraggedThreshold(document, deltaRn ? kDeltaRnKind : kNormalizedKind, lines, channel, value) !=
         kThresholdDone) {
         return PAGE_OK;
@@ -125,6 +129,25 @@ int CDataAnaDlg::OnThresholdEdited()
     return PAGE_OK;
 }
 
+int CDataAnaDlg::OnThresholdLeft()
+{
+    const CExperimentData* document = Document();
+    const int view = GetViewIndex();
+    if (document == nullptr || !m_bCreated || (view != VIEW_DELTA_RN && view != VIEW_NORMALIZED)) {
+        return PAGE_OK;
+    }
+    const CString refused = TypedThresholdRefusal(
+        *document, view == VIEW_DELTA_RN ? kDeltaRnKind : kNormalizedKind, m_thresholdEdit.GetText());
+    if (refused.IsEmpty()) {
+        return PAGE_OK;
+    }
+    // The edit shows the threshold in use before the warning takes the focus, so leaving the
+    // edit for the warning finds nothing more to refuse.
+    ShowChannelThreshold();
+    ShowWarning(refused + u" " + Text(1465));
+    return PAGE_REFUSED;
+}
+
 int CDataAnaDlg::ShowChannelThreshold()
 {
     if (m_thresholdChannel.m_hWnd == nullptr) {
@@ -152,7 +175,8 @@ int CDataAnaDlg::ShowChannelThreshold()
     std::vector<CChanThreInfo>* lines = view == VIEW_DELTA_RN     ? &m_chartDeltaRn.thresholdLines
                                         : view == VIEW_NORMALIZED ? &m_chartNormalized.thresholdLines
                                                                   : nullptr;
-    const CThreLineInfo* line = lines != nullptr ? (*lines)[static_cast<size_t>(channel)].GetCurSelThreInfo() : nullptr;
+    const CThreLineInfo* line =
+        lines != nullptr ? (*lines)[static_cast<size_t>(channel)].GetCurSelThreInfo() : nullptr;
     if (line == nullptr) {
         return SHOW_NO_LINE;
     }

@@ -1,11 +1,11 @@
 #include "analysis/ThresholdLines.h"
 
 #include "analysis/AnalysisParaRows.h"
+#include "controls/ParamRanges.h"
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/LanguageText.h"
-#include "platform/NumberParsing.h"
 
 #include <set>
 
@@ -14,6 +14,7 @@ namespace {
 constexpr ARGB kLineColours[] = {0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFF8A0000, 0xFFE1C715, 0xFFFA9191};
 constexpr ARGB kOtherLineColour = 0xFF000000;
 constexpr int kTextChannelPrefix = 112;
+constexpr int kTextThreshold = 120;
 constexpr int kMethod = 1;
 
 bool IsCalibrationChannel(const CExperimentData& document, int channel)
@@ -165,12 +166,28 @@ int StoreDraggedThreshold(CExperimentData* document, int kind, std::vector<CChan
     return kThresholdDone;
 }
 
+tagNumberRange TypedThresholdRange(const CExperimentData& document, int kind)
+{
+    return ThresholdRange(document.GetThresholdLogUnits(kind) != 0);
+}
+
+CString TypedThresholdRefusal(const CExperimentData& document, int kind, const CString& text)
+{
+    const tagNumberRange range = TypedThresholdRange(document, kind);
+    double value = 0.0;
+    const int result = ReadNumberField(text, range, value);
+    return result == kFieldNumber ? CString() : NumberRefusalText(Text(kTextThreshold), text, range, result);
+}
+
 int ApplyTypedThreshold(CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines, int channel,
                         const CString& text)
 {
-    const double value = _wtof(text);
     if (document == nullptr) {
         return kThresholdNoDocument;
+    }
+    double value = 0.0;
+    if (ReadNumberField(text, TypedThresholdRange(*document, kind), value) != kFieldNumber) {
+        return kThresholdNotANumber;
     }
     tagAnaAmplifyPara* row = GetChannelAmplifyRow(document, channel);
     if (channel < 0 || channel >= static_cast<int>(lines.size()) || channel >= document->GetChannelCount() ||

@@ -12,6 +12,7 @@
 // field dNormThreshold), kind 1 the delta Rn chart (line 1, dDeltaRnThreshold).
 
 #include "analysis/CChanThreInfo.h"
+#include "controls/NumberEntry.h"
 #include "platform/CString.h"
 
 #include <vector>
@@ -24,7 +25,8 @@ constexpr int kThresholdNoChannels = -3;
 constexpr int kThresholdMissingElement = -4;
 // Results of ApplyTypedThreshold and StoreDraggedThreshold beside kThresholdDone.
 constexpr int kThresholdUnchanged = 1;
-constexpr int kThresholdRefused = -5; // channel out of range, no row, no line in use or another kind
+constexpr int kThresholdNotANumber = 2; // the text is not a number in the threshold's range: nothing changed
+constexpr int kThresholdRefused = -5;   // channel out of range, no row, no line in use or another kind
 
 // Rebuilds a chart's vector from the rows: shown and enabled are the caller's (the chart's).
 // A channel without a row gets a line at the defaults of CChanThreInfo.
@@ -47,11 +49,17 @@ int ThresholdCurveCode(const CExperimentData& document, int kind);
 int StoreDraggedThreshold(CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines, int channel,
                           double& value);
 
-// A threshold typed for channel c (text that is not a number reads as 0): the line becomes
-// manual at that value, the row takes it and the channel's Ct is regenerated. The line's
-// partner on the other scale is left as it is. kThresholdUnchanged when the line already has it.
+// A threshold typed for channel c: the line becomes manual at that value, the row takes it and
+// the channel's Ct is regenerated. The line's partner on the other scale is left as it is.
+// kThresholdUnchanged when the line already has it; kThresholdNotANumber, with nothing changed,
+// when the whole text is not a number inside TypedThresholdRange.
 int ApplyTypedThreshold(CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines, int channel,
                         const CString& text);
+// The range a typed threshold of that kind must be in: the linear one, or its logarithm while the
+// rows hold the kind's thresholds as logarithms.
+tagNumberRange TypedThresholdRange(const CExperimentData& document, int kind);
+// The warning for a refused threshold text, empty when the text is a threshold.
+CString TypedThresholdRefusal(const CExperimentData& document, int kind, const CString& text);
 
 // The entries of the threshold-channel list: channel i's dye name, or "<text 112><i + 1>"
 // without one; one fewer for the Vexa instrument's files. A name that an earlier entry already

@@ -193,8 +193,11 @@ void CColorSelectDlg::OnPaint()
     CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    // Starting from what the window shows keeps the corners outside the rounded frame.
-    KitCanvas canvas(&paint, client, true);
+    // The corners outside the rounded frame are painted white: the picker opens over white
+    // grids, and starting from what the window showed would carry pixels from wherever it
+    // stood before.
+    KitCanvas canvas(&paint, client, false);
+    canvas.dc().FillSolidRect(&client, ArgbToColorRef(kFrameFill));
     Draw(canvas.dc(), client);
     canvas.CopyTo(&paint);
 }

@@ -71,6 +71,10 @@ int CKitCombo::ShowDropDown()
         HideList();
         return 0;
     }
+    // Nothing to choose: no list at all rather than a two-pixel sliver.
+    if (list.GetCount() == 0) {
+        return 0;
+    }
     if (markPending) {
         list.MarkText(text, FALSE);
         markPending = 0;

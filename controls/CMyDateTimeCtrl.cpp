@@ -2,6 +2,7 @@
 
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
+#include "external/language/CLanguageInfo.h"
 #include "platform/CBrush.h"
 #include "platform/CPaintDC.h"
 
@@ -91,4 +92,16 @@ BOOL CMyDateTimeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
         GetParent()->PostMessage(kDateChanged, static_cast<WPARAM>(id), 0);
     }
     return TRUE;
+}
+
+void CMyDateTimeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CalendarLook look;
+    look.font = font.LogFont();
+    look.hasFont = font.GetSafeHandle() != nullptr;
+    look.accent = RGB(0x06, 0x91, 0x9D);
+    look.text = 0x565656;
+    look.chinese = !CLanguageInfo::GetInstance()->GetBeEnglish();
+    SetCalendarLook(look);
+    CDateTimeCtrl::OnLButtonDown(nFlags, point);
 }

@@ -160,8 +160,10 @@ void CMyLstCtrl::ClampToMinimum(const tagNumLimit& rule, CString& text)
         return;
     }
     const bool integer = rule.bIntegerOnly && !rule.bReal;
-    const double value = integer ? _wtoi(text) : _wtof(text);
-    if (value >= rule.dMin) {
+    // Only a number is raised to the minimum; any other text stays as typed, for the owner's save
+    // to refuse with a message rather than turn it silently into the minimum.
+    double value = 0.0;
+    if (ReadWholeReal(text, value) != kWholeNumber || value >= rule.dMin) {
         return;
     }
     if (integer) {

@@ -271,7 +271,10 @@ void CMyLstCtrl::DrawCell(CDC& dc, int row, int col, const CRect& rect)
     const bool firstRow = row == m_nFirstRow;
     cell->rcScreen = ScreenRectOf(row, rect);
 
-    if (IsCellLocked(row, col)) {
+    // A selected row keeps its selection fill across locked cells: in a list nobody edits in
+    // place every cell is locked, and the row Edit or Delete acts on must show.
+    const bool selectionShown = record->bSelected && m_bHighlightSelection;
+    if (IsCellLocked(row, col) && !selectionShown) {
         CRect back(rect);
         back.DeflateRect(1, firstRow ? 0 : 1, 1, 1);
         dc.FillSolidRect(&back, cell->crReadOnlyBack);

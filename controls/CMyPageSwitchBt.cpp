@@ -164,6 +164,6 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
     }
     const CRect text(textGap + imageX + imageWidth, 0, w - (closeWidth + closeMargin), h);
     DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()],
-                drawFlags | DT_END_ELLIPSIS);
+                drawFlags | DT_PATH_ELLIPSIS);
     canvas.CopyTo(itemDC);
 }

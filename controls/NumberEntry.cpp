@@ -25,6 +25,15 @@ int FieldResult(int wholeResult)
     }
 }
 
+// A range whose bounds are only what a double or an int can hold: messages name no bounds.
+bool Unbounded(const tagNumberRange& range)
+{
+    if (range.bInteger != 0) {
+        return range.dMin <= std::numeric_limits<int>::min() && range.dMax >= std::numeric_limits<int>::max();
+    }
+    return range.dMin <= -kUnnamedBound && range.dMax >= kUnnamedBound;
+}
+
 CString BoundText(double bound, int decimals)
 {
     CString format;
@@ -58,6 +67,16 @@ tagNumberRange IntegerRange(int min, int max)
 tagNumberRange RealFrom(double min, int decimals)
 {
     return RealRange(min, std::numeric_limits<double>::max(), decimals);
+}
+
+tagNumberRange AnyNumber()
+{
+    return tagNumberRange();
+}
+
+tagNumberRange AnyWholeNumber()
+{
+    return IntegerRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 int ReadNumberField(const CString& text, const tagNumberRange& range, double& value)
@@ -103,10 +122,16 @@ CString NumberRefusalText(const CString& field, const CString& text, const tagNu
         message.Format(Text(1460), field);
         break;
     case kFieldNotANumber:
-        message.Format(Text(1461), field, text);
-        break;
+        if (range.bInteger == 0) {
+            message.Format(Text(1461), field, text);
+            break;
+        }
+        // An integer field says that it wants a whole number, with its bounds when it has them.
+        [[fallthrough]];
     default:
-        if (range.dMax >= kUnnamedBound) {
+        if (Unbounded(range)) {
+            message.Format(Text(range.bInteger != 0 ? 1468 : 1461), field, text);
+        } else if (range.dMax >= kUnnamedBound) {
             message.Format(Text(1464), field, text, BoundText(range.dMin, range.nDecimals));
         } else {
             message.Format(Text(range.bInteger != 0 ? 1463 : 1462), field, text,

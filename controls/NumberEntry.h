@@ -22,6 +22,10 @@ tagNumberRange RealRange(double min, double max, int decimals = 2);
 tagNumberRange IntegerRange(int min, int max);
 // From min up, without an upper bound worth naming.
 tagNumberRange RealFrom(double min, int decimals = 2);
+// Any finite number, any whole number an int holds: for fields whose own rules then check the
+// range with their own messages (the protocol editors).
+tagNumberRange AnyNumber();
+tagNumberRange AnyWholeNumber();
 
 // Results of ReadNumberField and ReadIntegerField.
 enum eNumberField

@@ -8,6 +8,8 @@
 // check box that switches between a date and no date.
 
 #include "platform/CWnd.h"
+#include "platform/Colors.h"
+#include "platform/GdiDefs.h"
 #include "platform/TimeFunctions.h"
 
 #include <memory>
@@ -40,10 +42,26 @@ public:
     // A null pointer clears the date (only with DTS_SHOWNONE). FALSE for an impossible date.
     BOOL SetTime(const SYSTEMTIME* pTime);
 
-    // What the drop-down calendar does when the user clicks a day: the control takes the date,
-    // the calendar closes and the change is announced.
+    // How the drop-down calendar looks: the owner's font and accent colour (title bar and the
+    // chosen day), and month and day names in Chinese or English. Applies from the next opening.
+    struct CalendarLook
+    {
+        LOGFONTW font{};
+        bool hasFont = false;
+        COLORREF accent = RGB(0x06, 0x91, 0x9D);
+        COLORREF text = RGB(0x56, 0x56, 0x56);
+        bool chinese = false;
+    };
+    void SetCalendarLook(const CalendarLook& look);
+
+    // What the drop-down calendar does when the user clicks a day (or presses Enter on one): the
+    // control takes the date, the calendar closes and the change is announced. Esc closes the
+    // calendar without a change; the arrows move the day and Page Up/Down the month.
     void PickDate(const SYSTEMTIME& date);
     BOOL IsCalendarOpen() const;
+    // Where the open calendar stands on the screen; empty when it is closed. It opens below the
+    // control, or above it when there is no room below, and is shifted left to stay on the screen.
+    CRect GetCalendarRect() const;
 
 protected:
     void OnPaint() override;

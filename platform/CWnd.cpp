@@ -574,6 +574,18 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     }
 }
 
+void CWnd::SetHoverText(const CString& text)
+{
+    if (m_hWnd && m_state->host) {
+        m_state->host->setToolTip(ToQString(text));
+    }
+}
+
+CString CWnd::GetHoverText() const
+{
+    return m_hWnd && m_state->host ? FromQString(m_state->host->toolTip()) : CString();
+}
+
 void CWnd::GetWindowText(CString& rString) const
 {
     rString = m_state->text;

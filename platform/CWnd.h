@@ -76,6 +76,10 @@ public:
     void GetWindowText(CString& rString) const;
     CString GetWindowTextString() const;
     int GetWindowTextLength() const;
+    // The text the desktop shows in a small box while the mouse rests on the window (the whole
+    // of a caption drawn shortened); empty for none. Only for a window that exists.
+    void SetHoverText(const CString& text);
+    CString GetHoverText() const;
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     CFont* GetFont() const;
 

@@ -16,6 +16,7 @@ struct PathData
 {
     QPainterPath path;
     bool figureOpen = false;
+    QPointF figureStart;
 };
 
 struct ImageData

@@ -2,7 +2,27 @@
 
 #include "platform/GdiplusData.h"
 
+#include <cmath>
+
 namespace Gdiplus {
+
+namespace {
+
+// Closer than this, two points of a figure are one: the difference is rounding in the trig.
+constexpr double kSamePoint = 1e-3;
+
+void SnapOrLineTo(PathData& data, const QPointF& point)
+{
+    QPainterPath& path = data.path;
+    const QPointF current = path.currentPosition();
+    if (std::abs(current.x() - point.x()) < kSamePoint && std::abs(current.y() - point.y()) < kSamePoint) {
+        path.setElementPositionAt(path.elementCount() - 1, point.x(), point.y());
+        return;
+    }
+    path.lineTo(point);
+}
+
+} // namespace
 
 const GUID FrameDimensionTime{0x6aedbd6d, 0x3fb5, 0x418a, {0x83, 0xa6, 0x7f, 0x45, 0x22, 0x9d, 0xc8, 0x72}};
 
@@ -54,11 +74,13 @@ GraphicsPath::~GraphicsPath() = default;
 
 void GraphicsPath::ConnectTo(REAL x, REAL y)
 {
-    // Inside a figure each new piece is joined to the last point by a line.
+    // Inside a figure each new piece is joined to the last point by a line; not by a line of
+    // rounding-error length, whose direction is noise and whose joins the pen draws as blobs.
     if (m_data->figureOpen) {
-        m_data->path.lineTo(x, y);
+        SnapOrLineTo(*m_data, QPointF(x, y));
     } else {
         m_data->path.moveTo(x, y);
+        m_data->figureStart = QPointF(x, y);
     }
     m_data->figureOpen = true;
 }
@@ -95,11 +117,22 @@ Status GraphicsPath::AddArc(REAL x, REAL y, REAL width, REAL height, REAL startA
     }
     const QRectF box(x, y, width, height);
     // Qt counts angles counter-clockwise; ours run clockwise on screen.
-    QPainterPath start;
-    start.arcMoveTo(box, -startAngle);
-    const QPointF first = start.currentPosition();
+    // The arc is built apart and its curves appended, so that it joins the figure at exactly its
+    // own first point.
+    QPainterPath arc;
+    arc.arcMoveTo(box, -startAngle);
+    arc.arcTo(box, -startAngle, -sweepAngle);
+    const QPointF first = arc.elementAt(0);
     ConnectTo(static_cast<REAL>(first.x()), static_cast<REAL>(first.y()));
-    m_data->path.arcTo(box, -startAngle, -sweepAngle);
+    for (int i = 1; i < arc.elementCount(); ++i) {
+        const QPainterPath::Element element = arc.elementAt(i);
+        if (element.type == QPainterPath::CurveToElement && i + 2 < arc.elementCount()) {
+            m_data->path.cubicTo(element, arc.elementAt(i + 1), arc.elementAt(i + 2));
+            i += 2;
+        } else if (element.type == QPainterPath::LineToElement) {
+            SnapOrLineTo(*m_data, element);
+        }
+    }
     return Ok;
 }
 
@@ -180,6 +213,10 @@ Status GraphicsPath::StartFigure()
 
 Status GraphicsPath::CloseFigure()
 {
+    // A figure that ends a rounding error away from its start closes without a sliver of a line.
+    if (m_data->figureOpen && m_data->path.elementCount() > 1) {
+        SnapOrLineTo(*m_data, m_data->figureStart);
+    }
     m_data->path.closeSubpath();
     m_data->figureOpen = false;
     return Ok;

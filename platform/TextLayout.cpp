@@ -154,11 +154,42 @@ QString TextLayout::Elide(const QString& line) const
         return line;
     }
     const QString dots = QStringLiteral("...");
+    if (m_flags & DT_PATH_ELLIPSIS) {
+        return ElideMiddle(line, dots);
+    }
     qsizetype keep = line.size();
     while (keep > 0 && Width(line.left(keep) + dots) > width) {
         --keep;
     }
+    if (keep > 0 && line[keep - 1].isHighSurrogate()) {
+        --keep;
+    }
     return line.left(keep) + dots;
+}
+
+// Shortened in the middle: the start and the end stay, the end taking the odd character, since
+// the end is what tells names made from one pattern (dates, numbers) apart.
+QString TextLayout::ElideMiddle(const QString& line, const QString& dots) const
+{
+    const int width = m_rect.width();
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    auto fits = [&](qsizetype h, qsizetype t) { return Width(line.left(h) + dots + line.right(t)) <= width; };
+    for (bool takeTail = true; head + tail < line.size(); takeTail = !takeTail) {
+        qsizetype h = head;
+        qsizetype t = tail;
+        if (takeTail) {
+            t += line[line.size() - t - 1].isLowSurrogate() && line.size() - t - 2 >= head ? 2 : 1;
+        } else {
+            h += line[h].isHighSurrogate() && h + 2 <= line.size() - tail ? 2 : 1;
+        }
+        if (h + t > line.size() || !fits(h, t)) {
+            break;
+        }
+        head = h;
+        tail = t;
+    }
+    return line.left(head) + dots + line.right(tail);
 }
 
 QSize TextLayout::Extent() const

@@ -30,6 +30,7 @@ public:
 private:
     QStringList Wrap(const QString& paragraph) const;
     QString Elide(const QString& line) const;
+    QString ElideMiddle(const QString& line, const QString& dots) const;
     int Width(const QString& text) const;
     int FirstLineTop() const;
 

@@ -306,6 +306,21 @@ void UiTestKit::ToolkitKey(CWnd* wnd, bool press, UINT virtualKey, const CString
     SendToHost(wnd, event);
 }
 
+bool UiTestKit::ToolkitPopupKey(UINT virtualKey)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* target = QApplication::focusWidget();
+    if (!popup || !target || target->window() != popup) {
+        return false;
+    }
+    QKeyEvent down(QEvent::KeyPress, QtKeyFor(virtualKey), Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, QtKeyFor(virtualKey), Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &down);
+    QCoreApplication::sendEvent(target, &up);
+    Pump();
+    return true;
+}
+
 void UiTestKit::ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers)
 {
     if (!wnd || !wnd->m_hWnd) {

@@ -56,6 +56,9 @@ public:
                            bool autoRepeat = false);
     static void ToolkitMouseMove(CWnd* wnd, CPoint client, UINT modifiers);
     static void ToolkitInputMethodCommit(CWnd* wnd, const CString& text);
+    // A key pressed and released while a toolkit pop-up (a drop-down calendar) is open, delivered
+    // where the toolkit sends keys: its focus widget. False when no pop-up holds the focus.
+    static bool ToolkitPopupKey(UINT virtualKey);
     // The window manager gives the activation to a top-level window or takes it away.
     static void ToolkitActivation(CWnd* topLevel, bool active);
     // Whether a top-level window is set up to be shown without taking the activation.

@@ -1,12 +1,12 @@
 #include "setup/CPrjBaseInfoDlg.h"
 
 #include "controls/KitPainting.h"
+#include "controls/NumberEntry.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CReagentItem.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CDC.h"
-#include "platform/NumberParsing.h"
 #include "setup/InfoPanePainting.h"
 
 #include <initializer_list>
@@ -135,8 +135,8 @@ BOOL CPrjBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     CDC& dc = canvas.dc();
     PaintInfoPanel(dc, client);
     const int labelRight = ScaleX(IsEnglish() ? kEnglishFieldLeft - 1 : 99);
-    const std::pair<int, CMyNewEdit*> labels[3] = {{kTextName, &m_edName}, {kTextType, &m_cbType},
-                                                   {kTextVolume, &m_edVolume}};
+    const std::pair<int, CMyNewEdit*> labels[3] = {
+        {kTextName, &m_edName}, {kTextType, &m_cbType}, {kTextVolume, &m_edVolume}};
     for (const auto& [text, field] : labels) {
         CRect row;
         field->GetWindowRect(&row);
@@ -202,7 +202,8 @@ int CPrjBaseInfoDlg::SaveToItem(CReagentItem* project) const
     const CString typeText = m_cbType.GetText();
     const int listed = typeText.IsEmpty() ? -1 : m_cbType.list.FindString(typeText);
     project->m_nType = listed < 0 && m_nUnlistedType >= 0 ? m_nUnlistedType : listed;
-    project->m_nReactionVolume = _wtoi(m_edVolume.GetText().GetString());
+    // The owner checked the volume before saving; text that is still no whole number keeps the old one.
+    ReadIntegerField(m_edVolume.GetText(), AnyWholeNumber(), project->m_nReactionVolume);
     project->SetUnit(m_edUnit.GetText());
     return 0;
 }
@@ -258,7 +259,7 @@ int CPrjBaseInfoDlg::RefreshLanguage()
 
 int CPrjBaseInfoDlg::OnFieldChanged(WPARAM tag)
 {
-    CMyNewEdit* field = tag == kTypeTag ? static_cast<CMyNewEdit*>(&m_cbType)
+    CMyNewEdit* field = tag == kTypeTag   ? static_cast<CMyNewEdit*>(&m_cbType)
                         : tag == kNameTag ? &m_edName
                                           : nullptr;
     if (field == nullptr || field->GetSafeHwnd() == nullptr) {

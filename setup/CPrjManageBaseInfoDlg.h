@@ -74,8 +74,8 @@ public:
         AMP_BASELINE_START = AMPLIFY_GRID_BASELINE_START,
         AMP_BASELINE_END = AMPLIFY_GRID_BASELINE_END,
         AMP_AUTO_THRESHOLD = AMPLIFY_GRID_AUTO_THRESHOLD,
-        AMP_MANUAL_1 = AMPLIFY_GRID_MANUAL_1,
-        AMP_MANUAL_2 = AMPLIFY_GRID_MANUAL_2,
+        AMP_RN_THRESHOLD = AMPLIFY_GRID_RN_THRESHOLD,
+        AMP_DELTA_RN_THRESHOLD = AMPLIFY_GRID_DELTA_RN_THRESHOLD,
         AMP_LIMIT = AMPLIFY_GRID_LIMIT,
         AMP_CUT_OFF = AMPLIFY_GRID_CUT_OFF,
         AMP_COLUMN_COUNT = AMPLIFY_GRID_COLUMNS,
@@ -136,6 +136,10 @@ public:
     int ShowCrosstalk(const double* matrix, int n);
     // Writes the table into an n × n matrix; the table must have exactly n rows.
     int SaveCrosstalk(double* matrix, int n);
+    // The message for the first number of the three tables that is not a number inside its
+    // range, empty when all are. A cell still showing project's own value is not checked: it keeps
+    // that value exactly when saved.
+    CString FirstRefusedNumber(const CReagentItem* project) const;
     int RenameCrosstalkChannel(int channel, const CString& dye);
     int CheckTargets() const;
     void RefreshExtraDyeChoices();

@@ -1,11 +1,11 @@
 #include "setup/CPrjManageBaseInfoDlg.h"
 
 #include "controls/HelperFunctions.h"
+#include "controls/ParamRanges.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CReagentItem.h"
 #include "external/language/LanguageText.h"
-#include "platform/NumberParsing.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +28,30 @@ constexpr int kChannelRowTexts[4] = {106, 107, 108, 53};
 constexpr int kAmplifyWidths[11] = {36, 75, 75, 75, 75, 75, 75, 95, 95, 95, 95};
 constexpr int kMeltTitles[6] = {111, 112, 53, 122, 123, 124};
 constexpr int kMeltWidths[5] = {36, 60, 64, 172, 172};
+constexpr bool kLinearThresholds[2] = {false, false};
+
+// A cell's value: the stored one while the cell still shows it as written, else the typed number
+// inside range; false, with the value unchanged, for typed text that is not such a number.
+bool ReadCell(const CMyLstCtrl& table, int row, int col, const CString& shown, const tagNumberRange& range,
+              double& value, CString* refused)
+{
+    const CString text = table.GetCellText(row, col);
+    if (text == shown) {
+        return true;
+    }
+    const int result = ReadNumberField(text, range, value);
+    if (result != kFieldNumber && refused != nullptr) {
+        *refused = NumberRefusalText(GridFieldName(row + 1, table.GetColumnTitle(col)), text, range, result);
+    }
+    return result == kFieldNumber;
+}
+
+CString ThreeDecimals(double value)
+{
+    CString text;
+    text.Format(u"%.3lf", value);
+    return text;
+}
 
 // The dye names offered in the dye cell of the first five channels.
 const std::vector<std::vector<const char16_t*>> kDyeChoices = {
@@ -262,8 +286,8 @@ void CPrjManageBaseInfoDlg::SetupAmplifyTable()
     MakeTextColumn(m_amplifyList, AMP_BASELINE_END, WholeRule(1, 100));
     MakeCheckColumn(m_amplifyList, AMP_AUTO_THRESHOLD);
     tagNumLimit manual = RealRule(false, 1.0, false, 100.0);
-    MakeTextColumn(m_amplifyList, AMP_MANUAL_1, manual);
-    MakeTextColumn(m_amplifyList, AMP_MANUAL_2, manual);
+    MakeTextColumn(m_amplifyList, AMP_RN_THRESHOLD, manual);
+    MakeTextColumn(m_amplifyList, AMP_DELTA_RN_THRESHOLD, manual);
     MakeTextColumn(m_amplifyList, AMP_LIMIT, GridNumLimit());
     MakeTextColumn(m_amplifyList, AMP_CUT_OFF, GridNumLimit());
     LinkAutomaticColumns(m_amplifyList);
@@ -322,13 +346,17 @@ int CPrjManageBaseInfoDlg::SaveAmplifyRows(CDataAnalysisPara* parameters)
         para->strDye = m_amplifyList.GetCellText(i, AMP_DYE);
         para->strTarget = m_amplifyList.GetCellText(i, AMP_TARGET);
         para->bAutoBaseline = IsChecked(m_amplifyList, i, AMP_AUTO_BASELINE) ? 1 : 0;
-        para->nBaselineStart = _wtoi(m_amplifyList.GetCellText(i, AMP_BASELINE_START).GetString());
-        para->nBaselineEnd = _wtoi(m_amplifyList.GetCellText(i, AMP_BASELINE_END).GetString());
         para->nThresholdMode = IsChecked(m_amplifyList, i, AMP_AUTO_THRESHOLD) ? 0 : 1;
-        para->dManualPara1 = _wtof(m_amplifyList.GetCellText(i, AMP_MANUAL_1).GetString());
-        para->dManualPara2 = _wtof(m_amplifyList.GetCellText(i, AMP_MANUAL_2).GetString());
-        para->dLimitPara = _wtof(m_amplifyList.GetCellText(i, AMP_LIMIT).GetString());
-        para->dCutOff = _wtof(m_amplifyList.GetCellText(i, AMP_CUT_OFF).GetString());
+        // A refused cell keeps the row's value; the save checks every cell first.
+        tagAmplifyGridNumbers numbers;
+        if (ReadAmplifyGridNumbers(m_amplifyList, i, *para, kLinearThresholds, numbers).IsEmpty()) {
+            para->nBaselineStart = numbers.nBaselineStart;
+            para->nBaselineEnd = numbers.nBaselineEnd;
+            para->dNormThreshold = numbers.dNormThreshold;
+            para->dDeltaRnThreshold = numbers.dDeltaRnThreshold;
+            para->dLimitPara = numbers.dLimitPara;
+            para->dCutOff = numbers.dCutOff;
+        }
     }
     return kDone;
 }
@@ -476,9 +504,12 @@ int CPrjManageBaseInfoDlg::SaveMeltRows(CDataAnalysisPara* parameters)
         }
         para->strDye = m_meltList.GetCellText(i, MELT_DYE);
         para->strChannelName = m_meltList.GetCellText(i, MELT_TARGET);
-        para->dMinTemp = _wtof(m_meltList.GetCellText(i, MELT_MIN_TEMP).GetString());
-        para->dMaxTemp = _wtof(m_meltList.GetCellText(i, MELT_MAX_TEMP).GetString());
-        para->dPeakThreshold = _wtof(m_meltList.GetCellText(i, MELT_PEAK).GetString());
+        ReadCell(m_meltList, i, MELT_MIN_TEMP, TwoDecimals(para->dMinTemp), MeltTemperatureRange(),
+                 para->dMinTemp, nullptr);
+        ReadCell(m_meltList, i, MELT_MAX_TEMP, TwoDecimals(para->dMaxTemp), MeltTemperatureRange(),
+                 para->dMaxTemp, nullptr);
+        ReadCell(m_meltList, i, MELT_PEAK, TwoDecimals(para->dPeakThreshold), PeakThresholdRange(),
+                 para->dPeakThreshold, nullptr);
     }
     return kDone;
 }
@@ -544,7 +575,8 @@ int CPrjManageBaseInfoDlg::SaveCrosstalk(double* matrix, int n)
     }
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            matrix[i * n + j] = _wtof(m_crosstalkList.GetCellText(i, j + 1).GetString());
+            double& value = matrix[i * n + j];
+            ReadCell(m_crosstalkList, i, j + 1, ThreeDecimals(value), CrosstalkRange(), value, nullptr);
         }
     }
     return kDone;
@@ -572,4 +604,46 @@ int CPrjManageBaseInfoDlg::RenameCrosstalkChannel(int channel, const CString& dy
     m_crosstalkList.SetCellText(dye, channel, 0, FALSE);
     m_crosstalkList.SetColumnTitle(dye, channel + 1, TRUE);
     return kDone;
+}
+
+CString CPrjManageBaseInfoDlg::FirstRefusedNumber(const CReagentItem* project) const
+{
+    CDataAnalysisPara* parameters = project != nullptr ? project->m_pAnalysisPara : nullptr;
+    const tagAnaAmplifyPara amplifyDefaults;
+    for (int i = 0; i < m_amplifyList.GetRowCount(); ++i) {
+        const tagAnaAmplifyPara* para = parameters != nullptr ? parameters->GetAmplifyParaBy(i) : nullptr;
+        tagAmplifyGridNumbers numbers;
+        const CString refused = ReadAmplifyGridNumbers(
+            m_amplifyList, i, para != nullptr ? *para : amplifyDefaults, kLinearThresholds, numbers);
+        if (!refused.IsEmpty()) {
+            return refused;
+        }
+    }
+    const tagAnaMeltCurvePara meltDefaults;
+    CString refused;
+    for (int i = 0; i < m_meltList.GetRowCount(); ++i) {
+        const tagAnaMeltCurvePara* found =
+            parameters != nullptr ? parameters->GetMeltCurveParaBy(i) : nullptr;
+        tagAnaMeltCurvePara para = found != nullptr ? *found : meltDefaults;
+        if (!ReadCell(m_meltList, i, MELT_MIN_TEMP, TwoDecimals(para.dMinTemp), MeltTemperatureRange(),
+                      para.dMinTemp, &refused) ||
+            !ReadCell(m_meltList, i, MELT_MAX_TEMP, TwoDecimals(para.dMaxTemp), MeltTemperatureRange(),
+                      para.dMaxTemp, &refused) ||
+            !ReadCell(m_meltList, i, MELT_PEAK, TwoDecimals(para.dPeakThreshold), PeakThresholdRange(),
+                      para.dPeakThreshold, &refused)) {
+            return refused;
+        }
+    }
+    const int n = project != nullptr ? project->m_nCrossTalkDim : 0;
+    for (int i = 0; i < m_crosstalkList.GetRowCount(); ++i) {
+        for (int j = 0; j + 1 < m_crosstalkList.GetColumnCount(); ++j) {
+            double value = 0.0;
+            const bool stored = project != nullptr && project->m_pCrossTalk != nullptr && i < n && j < n;
+            const CString shown = stored ? ThreeDecimals(project->m_pCrossTalk[i * n + j]) : CString();
+            if (!ReadCell(m_crosstalkList, i, j + 1, shown, CrosstalkRange(), value, &refused)) {
+                return refused;
+            }
+        }
+    }
+    return CString();
 }

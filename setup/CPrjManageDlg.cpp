@@ -2,6 +2,7 @@
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/KitPainting.h"
+#include "controls/NumberEntry.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -11,7 +12,6 @@
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/LanguageText.h"
 #include "platform/CFileDialog.h"
-#include "platform/NumberParsing.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
 
@@ -485,8 +485,9 @@ bool CPrjManageDlg::CheckBeforeSave()
         ShowTip(Text(kTextEmptyName));
         return false;
     }
-    const int volume = _wtoi(m_editor.GetBaseInfo().m_edVolume.GetText().GetString());
-    if (volume < kMinVolume || volume > kMaxVolume) {
+    int volume = 0;
+    if (ReadIntegerField(m_editor.GetBaseInfo().m_edVolume.GetText(), IntegerRange(kMinVolume, kMaxVolume),
+                         volume) != kFieldNumber) {
         CString message;
         message.Format(Text(kTextVolumeRange), kMinVolume, kMaxVolume);
         ShowTip(message);
@@ -496,6 +497,12 @@ bool CPrjManageDlg::CheckBeforeSave()
     m_editor.GetProtocolView().GetSegments(&protocol);
     if (protocol.GetCount() == 0 || protocol.GetCount() > kMaxCheckedSegments) {
         ShowTip(Text(kTextNoSegment));
+        return false;
+    }
+    const CString refused =
+        m_editor.FirstRefusedNumber(CReagentItemManager::GetInstance()->GetAt(FirstSelectedRow()));
+    if (!refused.IsEmpty()) {
+        ShowWarning(refused + u" " + Text(1466));
         return false;
     }
     const int targets = m_editor.CheckTargets();

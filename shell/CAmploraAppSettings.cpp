@@ -133,6 +133,10 @@ int SaveSingleValue(LPCTSTR path, int value)
 
 int CAmploraApp::LoadTemporarySettings()
 {
+    // The LIS address is read whether or not an export orientation was ever chosen: a fresh
+    // install has no temporary.set, and its uploads must still go where the LIS page says.
+    m_lisSetting.strServerIp = ReadLisValue(u"IpAddr", u"127.0.0.1");
+    m_lisSetting.strServerPort = ReadLisValue(u"Port", u"21110");
     CBinaryReader reader;
     if (!reader.Open(kTemporaryFile)) {
         return SETTINGS_CANNOT_OPEN;
@@ -141,8 +145,6 @@ int CAmploraApp::LoadTemporarySettings()
     if (reader.ReadInt32(orientation)) {
         m_nExportOrientation = orientation;
     }
-    m_lisSetting.strServerIp = ReadLisValue(u"IpAddr", u"127.0.0.1");
-    m_lisSetting.strServerPort = ReadLisValue(u"Port", u"21110");
     return SETTINGS_OK;
 }
 

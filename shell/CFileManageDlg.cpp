@@ -155,7 +155,8 @@ CMyPageSwitchBt* CFileManageDlg::CreateTab()
     if (tab == nullptr) {
         return nullptr;
     }
-    tab->Create(u"", kHiddenChild, CRect(0, 0, 0, 0), this, kFirstTabId + static_cast<UINT>(tab->serialNumber));
+    tab->Create(u"", kHiddenChild, CRect(0, 0, 0, 0), this,
+                kFirstTabId + static_cast<UINT>(tab->serialNumber));
     if (tab->GetSafeHwnd() != nullptr) {
         StyleTab(*tab);
     }
@@ -202,9 +203,15 @@ int CFileManageDlg::AddPage(CExperimentData* document, CString caption)
     if (caption.IsEmpty() || document->GetBeTemplateFile()) {
         caption = document->GetExpInfo()->GetExpName();
     }
-    tab->SetWindowText(caption);
+    NameTab(*tab, caption);
     SelectPage(pageId);
     return ADD_OK;
+}
+
+void CFileManageDlg::NameTab(CMyPageSwitchBt& tab, const CString& caption)
+{
+    tab.SetWindowText(caption);
+    tab.SetHoverText(caption);
 }
 
 // A tab whose page could not be made goes again, so no tab stands for a page that is not there.
@@ -344,7 +351,7 @@ int CFileManageDlg::ClearPageRunning(int pageId)
 void CFileManageDlg::SetCurrentPageCaptionAndPath(const CString& caption, const CString& path)
 {
     if (m_pCurTab != nullptr) {
-        m_pCurTab->SetWindowText(caption);
+        NameTab(*m_pCurTab, caption);
         m_pCurTab->ownerText = path;
         m_pCurTab->Invalidate();
     }
@@ -353,7 +360,7 @@ void CFileManageDlg::SetCurrentPageCaptionAndPath(const CString& caption, const 
 void CFileManageDlg::SetPageCaption(const CString& caption, int pageId)
 {
     if (CMyPageSwitchBt* tab = FindTab(pageId)) {
-        tab->SetWindowText(caption);
+        NameTab(*tab, caption);
         tab->Invalidate();
     }
 }

@@ -102,6 +102,8 @@ private:
     int IndexOf(const CMyPageSwitchBt* tab) const;
     CMyPageSwitchBt* CreateTab();
     void StyleTab(CMyPageSwitchBt& tab);
+    // The caption, drawn shortened in the middle when the tab is narrow, in full on hover.
+    static void NameTab(CMyPageSwitchBt& tab, const CString& caption);
     void RemoveTab(CMyPageSwitchBt* tab);
     void PlaceTab(CMyPageSwitchBt& tab, int index, int width);
     void CalcTabBandPaintRects();

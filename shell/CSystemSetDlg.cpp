@@ -1,17 +1,20 @@
 #include "shell/CSystemSetDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
+#include "controls/NumberEntry.h"
 #include "controls/ParamLooks.h"
+#include "controls/ParamRanges.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/LanguageText.h"
 #include "platform/GdiDefs.h"
-#include "platform/NumberParsing.h"
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -278,11 +281,11 @@ void CSystemSetDlg::SetUpAmplifyTable()
     grid.GetColumn(AMP_AUTO_THRESHOLD)->bCheckColumn = 1;
     MakeTextColumn(grid, AMP_BASELINE_START, MinimumRule(true, 1, 100));
     MakeTextColumn(grid, AMP_BASELINE_END, MinimumRule(true, 1, 100));
-    MakeTextColumn(grid, AMP_MANUAL_1, GridNumLimit());
-    MakeTextColumn(grid, AMP_MANUAL_2, RealRule());
+    MakeTextColumn(grid, AMP_RN_THRESHOLD, RealRule());
+    MakeTextColumn(grid, AMP_DELTA_RN_THRESHOLD, RealRule());
     // A ticked automatic box locks the values it replaces.
     LinkColumns(grid, AMP_AUTO_BASELINE, {AMP_BASELINE_START, AMP_BASELINE_END});
-    LinkColumns(grid, AMP_AUTO_THRESHOLD, {AMP_MANUAL_1, AMP_MANUAL_2});
+    LinkColumns(grid, AMP_AUTO_THRESHOLD, {AMP_RN_THRESHOLD, AMP_DELTA_RN_THRESHOLD});
     grid.SetLinkValue(u"FALSE", 0, FALSE);
     grid.SetLinkValue(u"TRUE", 1, FALSE);
 }
@@ -445,8 +448,8 @@ int CSystemSetDlg::FillAmplifyTable()
         grid.SetCellText(IntText(para.nBaselineStart), row, AMP_BASELINE_START, FALSE);
         grid.SetCellText(IntText(para.nBaselineEnd), row, AMP_BASELINE_END, FALSE);
         grid.SetCellCheck(row, AMP_AUTO_THRESHOLD, para.nThresholdMode == 0 ? 1 : 0, FALSE);
-        grid.SetCellText(Formatted(u"%.2lf", para.dManualPara1), row, AMP_MANUAL_1, FALSE);
-        grid.SetCellText(Formatted(u"%.2lf", para.dManualPara2), row, AMP_MANUAL_2, FALSE);
+        grid.SetCellText(Formatted(u"%.2lf", para.dNormThreshold), row, AMP_RN_THRESHOLD, FALSE);
+        grid.SetCellText(Formatted(u"%.2lf", para.dDeltaRnThreshold), row, AMP_DELTA_RN_THRESHOLD, FALSE);
     }
     if (grid.GetColumnCount() > 0) {
         grid.FitRowsToHeight();
@@ -484,12 +487,109 @@ void CSystemSetDlg::Save()
     for (CMyLstCtrl* grid : {&m_ampTable, &m_meltTable, &m_ampCrosstalk, &m_meltCrosstalk}) {
         grid->EndEdit();
     }
+    // Every value is checked before any is copied, so a refused one leaves theApp as it was.
+    if (const CString refused = FirstRefusedValue(); !refused.IsEmpty()) {
+        ShowWarning(refused + u" " + Text(1466));
+        return;
+    }
+    SaveTypedNumbers();
     SaveAmplifyTable();
     SaveMeltTable();
     SaveFilters();
     SaveCrosstalk(m_ampCrosstalk, theApp.m_ampCrosstalk);
     SaveCrosstalk(m_meltCrosstalk, theApp.m_meltCrosstalk);
     EndDialog(IDOK);
+}
+
+std::vector<CSystemSetDlg::tagTypedNumber> CSystemSetDlg::TypedNumbers()
+{
+    std::vector<tagTypedNumber> typed;
+    const auto cell = [&typed](CMyLstCtrl& grid, int row, int col, const tagNumberRange& range,
+                               const CString& shown, int* integer, double* real, float* single) {
+        typed.push_back({GridFieldName(row + 1, grid.GetColumnTitle(col)), grid.GetCellText(row, col), shown,
+                         range, integer, real, single});
+    };
+    auto& amplify = theApp.m_ampParams;
+    for (int row = 0; row < m_ampTable.GetRowCount() && row < static_cast<int>(amplify.size()); ++row) {
+        tagAnaAmplifyPara& para = amplify[static_cast<size_t>(row)];
+        cell(m_ampTable, row, AMP_BASELINE_START, BaselineCycleRange(), IntText(para.nBaselineStart),
+             &para.nBaselineStart, nullptr, nullptr);
+        cell(m_ampTable, row, AMP_BASELINE_END, BaselineCycleRange(), IntText(para.nBaselineEnd),
+             &para.nBaselineEnd, nullptr, nullptr);
+        cell(m_ampTable, row, AMP_RN_THRESHOLD, ThresholdRange(false),
+             Formatted(u"%.2lf", para.dNormThreshold), nullptr, &para.dNormThreshold, nullptr);
+        cell(m_ampTable, row, AMP_DELTA_RN_THRESHOLD, ThresholdRange(false),
+             Formatted(u"%.2lf", para.dDeltaRnThreshold), nullptr, &para.dDeltaRnThreshold, nullptr);
+    }
+    auto& melt = theApp.m_meltParams;
+    for (int row = 0; row < m_meltTable.GetRowCount() && row < static_cast<int>(melt.size()); ++row) {
+        tagAnaMeltCurvePara& para = melt[static_cast<size_t>(row)];
+        cell(m_meltTable, row, MELT_MIN_TEMP, MeltTemperatureRange(), Formatted(u"%.2lf", para.dMinTemp),
+             nullptr, &para.dMinTemp, nullptr);
+        cell(m_meltTable, row, MELT_MAX_TEMP, MeltTemperatureRange(), Formatted(u"%.2lf", para.dMaxTemp),
+             nullptr, &para.dMaxTemp, nullptr);
+        cell(m_meltTable, row, MELT_PEAK_THRESHOLD, PeakThresholdRange(),
+             Formatted(u"%.2lf", para.dPeakThreshold), nullptr, &para.dPeakThreshold, nullptr);
+    }
+    for (auto [grid, matrix] : {std::pair{&m_ampCrosstalk, theApp.m_ampCrosstalk},
+                                std::pair{&m_meltCrosstalk, theApp.m_meltCrosstalk}}) {
+        const int shown = grid->GetRowCount();
+        if (matrix == nullptr || grid->GetColumnCount() != shown + 1 || shown >= theApp.m_nChannelCount) {
+            continue;
+        }
+        for (int row = 0; row < shown; ++row) {
+            for (int col = 0; col < shown; ++col) {
+                cell(*grid, row, col + 1, CrosstalkRange(), Formatted(u"%.3lf", matrix[row][col]), nullptr,
+                     nullptr, &matrix[row][col]);
+            }
+        }
+    }
+    const auto field = [&typed](const CString& name, CMyNewEdit& edit, const tagNumberRange& range) {
+        typed.push_back({name, edit.GetText(), CString(), range, nullptr, nullptr, nullptr});
+    };
+    field(u"Median nWnd", m_edMedianWindow, FilterWindowRange());
+    field(u"Median Times", m_edMedianTimes, FilterTimesRange());
+    for (int row = 0; row < kSmoothingRows; ++row) {
+        field(GridFieldName(row + 1, u"Forward-M"), m_edForward[row], FilterPointsRange());
+        field(GridFieldName(row + 1, u"Backward-N"), m_edBackward[row], FilterPointsRange());
+        field(GridFieldName(row + 1, u"Times"), m_edTimes[row], FilterTimesRange());
+    }
+    return typed;
+}
+
+CString CSystemSetDlg::FirstRefusedValue()
+{
+    for (const tagTypedNumber& number : TypedNumbers()) {
+        // A cell that still shows the stored value keeps it exactly, whatever its range says; a
+        // blank filter field is a filter left unset, as a list without that filter shows it.
+        if (number.strText == number.strShown) {
+            continue;
+        }
+        double value = 0.0;
+        const int result = ReadNumberField(number.strText, number.range, value);
+        if (result != kFieldNumber) {
+            return NumberRefusalText(number.strField, number.strText, number.range, result);
+        }
+    }
+    return CString();
+}
+
+void CSystemSetDlg::SaveTypedNumbers()
+{
+    for (const tagTypedNumber& number : TypedNumbers()) {
+        double value = 0.0;
+        if (number.strText == number.strShown ||
+            ReadNumberField(number.strText, number.range, value) != kFieldNumber) {
+            continue;
+        }
+        if (number.pInteger != nullptr) {
+            *number.pInteger = static_cast<int>(value);
+        } else if (number.pReal != nullptr) {
+            *number.pReal = value;
+        } else if (number.pFloat != nullptr) {
+            *number.pFloat = static_cast<float>(value);
+        }
+    }
 }
 
 int CSystemSetDlg::SaveAmplifyTable()
@@ -503,12 +603,8 @@ int CSystemSetDlg::SaveAmplifyTable()
         tagAnaAmplifyPara& para = rows[static_cast<size_t>(row)];
         para.strDye = grid.GetCellText(row, AMP_DYE);
         para.bAutoBaseline = CheckOf(grid, row, AMP_AUTO_BASELINE);
-        para.nBaselineStart = _wtoi(grid.GetCellText(row, AMP_BASELINE_START));
-        para.nBaselineEnd = _wtoi(grid.GetCellText(row, AMP_BASELINE_END));
         // Unticked means manual: a row on the delta-Rn mode comes back on the normalised one.
         para.nThresholdMode = CheckOf(grid, row, AMP_AUTO_THRESHOLD) != 0 ? 0 : 1;
-        para.dManualPara1 = _wtof(grid.GetCellText(row, AMP_MANUAL_1));
-        para.dManualPara2 = _wtof(grid.GetCellText(row, AMP_MANUAL_2));
     }
     return kDone;
 }
@@ -521,33 +617,35 @@ int CSystemSetDlg::SaveMeltTable()
     }
     auto& rows = theApp.m_meltParams;
     for (int row = 0; row < grid.GetRowCount() && row < static_cast<int>(rows.size()); ++row) {
-        tagAnaMeltCurvePara& para = rows[static_cast<size_t>(row)];
-        para.strDye = grid.GetCellText(row, MELT_DYE);
-        para.dMinTemp = _wtof(grid.GetCellText(row, MELT_MIN_TEMP));
-        para.dMaxTemp = _wtof(grid.GetCellText(row, MELT_MAX_TEMP));
-        para.dPeakThreshold = _wtof(grid.GetCellText(row, MELT_PEAK_THRESHOLD));
+        rows[static_cast<size_t>(row)].strDye = grid.GetCellText(row, MELT_DYE);
     }
     return kDone;
 }
 
 void CSystemSetDlg::SaveFilters()
 {
+    // Read before the list is emptied: the fields were checked, so each reads whole.
+    const auto read = [](const CMyNewEdit& edit) {
+        double value = 0.0; // a blank field
+        ReadNumberField(edit.GetText(), IntegerRange(0, 100), value);
+        return static_cast<int>(value);
+    };
     auto& filters = theApp.m_filters;
     filters.clear();
     tagFilterItem median;
     median.bEnable = m_chkMedian.checked != 0 ? 1 : 0;
     median.nType = 1;
-    median.nTimes = _wtoi(m_edMedianTimes.GetText());
-    median.nParam1 = _wtoi(m_edMedianWindow.GetText());
+    median.nTimes = read(m_edMedianTimes);
+    median.nParam1 = read(m_edMedianWindow);
     median.nParam2 = 0;
     filters.push_back(median);
     for (int row = 0; row < kSmoothingRows; ++row) {
         tagFilterItem smoothing;
         smoothing.bEnable = m_chkSmoothing[row].checked != 0 ? 1 : 0;
         smoothing.nType = 2;
-        smoothing.nTimes = _wtoi(m_edTimes[row].GetText());
-        smoothing.nParam1 = _wtoi(m_edForward[row].GetText());
-        smoothing.nParam2 = _wtoi(m_edBackward[row].GetText());
+        smoothing.nTimes = read(m_edTimes[row]);
+        smoothing.nParam1 = read(m_edForward[row]);
+        smoothing.nParam2 = read(m_edBackward[row]);
         filters.push_back(smoothing);
     }
 }
@@ -564,11 +662,6 @@ int CSystemSetDlg::SaveCrosstalk(CMyLstCtrl& grid, float** matrix)
     // The matrix may not be larger than the channels theApp holds.
     if (grid.GetColumnCount() != shown + 1 || shown >= theApp.m_nChannelCount) {
         return kShapeDiffers;
-    }
-    for (int row = 0; row < shown; ++row) {
-        for (int col = 0; col < shown; ++col) {
-            matrix[row][col] = static_cast<float>(_wtof(grid.GetCellText(row, col + 1)));
-        }
     }
     return kDone;
 }

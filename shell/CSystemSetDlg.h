@@ -18,7 +18,10 @@
 #include "controls/CMyNewEdit.h"
 #include "controls/CRectManage.h"
 #include "controls/KitPainting.h"
+#include "controls/NumberEntry.h"
 #include "platform/CDialog.h"
+
+#include <vector>
 
 class CSystemSetDlg : public CDialogEx, public CFontSet, public CRectManage
 {
@@ -43,8 +46,8 @@ public:
         AMP_BASELINE_START,
         AMP_BASELINE_END,
         AMP_AUTO_THRESHOLD,
-        AMP_MANUAL_1,
-        AMP_MANUAL_2,
+        AMP_RN_THRESHOLD,
+        AMP_DELTA_RN_THRESHOLD,
         AMP_COLUMNS
     };
     // Melt table columns.
@@ -68,7 +71,10 @@ public:
 
     explicit CSystemSetDlg(CWnd* pParent = nullptr);
 
-    // Copies the page into theApp (amplification, melt, filters, both matrices) and ends with IDOK.
+    // Checks every number of the page; the first that is not a number inside its range is said in a
+    // warning and the page stays open with theApp unchanged. Otherwise copies the page into theApp
+    // (amplification, melt, filters, both matrices) and ends with IDOK. The amplification table's
+    // "Rn threshold" and "ΔRn threshold" are the rows' normalised and delta-Rn thresholds.
     void Save();
 
     // The page's children, open to the owner's tests.
@@ -110,6 +116,21 @@ private:
     int FillCrosstalk(CMyLstCtrl& grid, float** matrix);
     int FillAmplifyTable();
     int FillMeltTable();
+    // One number of the page: its name in messages, its text, the text it showed when filled
+    // (unchanged text keeps the stored value exactly) and where it is stored.
+    struct tagTypedNumber
+    {
+        CString strField;
+        CString strText;
+        CString strShown;
+        tagNumberRange range;
+        int* pInteger = nullptr;
+        double* pReal = nullptr;
+        float* pFloat = nullptr;
+    };
+    std::vector<tagTypedNumber> TypedNumbers();
+    CString FirstRefusedValue();
+    void SaveTypedNumbers();
     int SaveAmplifyTable();
     int SaveMeltTable();
     void SaveFilters();

@@ -1,11 +1,12 @@
 #include "simple/CVexaCutOffDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
+#include "controls/ParamRanges.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/language/LanguageText.h"
-#include "platform/NumberParsing.h"
 #include "simple/VexaPopupLook.h"
 
 #include <algorithm>
@@ -18,20 +19,13 @@ constexpr int kColumnTitles[CVexaCutOffDlg::COLUMN_COUNT] = {29, 112, 53, 486};
 constexpr int kColumnWidths[CVexaCutOffDlg::COLUMN_COUNT - 1] = {80, 120, 250};
 constexpr int kGridWidth = 668;
 constexpr int kRowHeight = 50;
-// Cut-offs are Ct or fluorescence values; anything beyond this is a typing slip, not a value.
-constexpr double kLargestCutOff = 1e12;
 const CString kTurbidityDye = u"MOT";
 
 } // namespace
 
 bool ParseCutOff(const CString& text, double& value)
 {
-    const double parsed = _wtof(text);
-    if (!std::isfinite(parsed) || std::abs(parsed) > kLargestCutOff) {
-        return false;
-    }
-    value = parsed;
-    return true;
+    return ReadNumberField(text, CutOffRange(), value) == kFieldNumber;
 }
 
 bool CutOffsDiffer(double before, double after)
@@ -106,6 +100,10 @@ void CVexaCutOffDlg::OnConfirm()
 {
     m_grid.EndEdit();
     m_bChanged = 0;
+    if (const CString refused = FirstRefusedCutOff(); !refused.IsEmpty()) {
+        ShowWarning(refused + u" " + Text(1466));
+        return;
+    }
     if (m_pPara != nullptr) {
         for (int line = 0; line < m_grid.GetRowCount(); ++line) {
             StoreRow(line);
@@ -114,15 +112,46 @@ void CVexaCutOffDlg::OnConfirm()
     EndDialog(IDOK);
 }
 
-void CVexaCutOffDlg::StoreRow(int line)
+tagAnaAmplifyPara* CVexaCutOffDlg::RowOfLine(int line) const
 {
     const CString dye = m_grid.GetCellText(line, COL_DYE);
     tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaByTarget(m_grid.GetCellText(line, COL_TARGET), dye);
-    if (row == nullptr) {
-        row = m_pPara->GetAmplifyParaByDye(dye);
+    return row != nullptr ? row : m_pPara->GetAmplifyParaByDye(dye);
+}
+
+bool CVexaCutOffDlg::ShowsStoredValue(int line, const tagAnaAmplifyPara& row) const
+{
+    CString shown;
+    shown.Format(u"%.2f", row.dCutOff);
+    return m_grid.GetCellText(line, COL_CUT_OFF) == shown;
+}
+
+CString CVexaCutOffDlg::FirstRefusedCutOff() const
+{
+    for (int line = 0; m_pPara != nullptr && line < m_grid.GetRowCount(); ++line) {
+        const tagAnaAmplifyPara* row = RowOfLine(line);
+        if (row == nullptr || ShowsStoredValue(line, *row)) {
+            continue;
+        }
+        const CString text = m_grid.GetCellText(line, COL_CUT_OFF);
+        double value = 0.0;
+        const int result = ReadNumberField(text, CutOffRange(), value);
+        if (result != kFieldNumber) {
+            const CString field = m_grid.GetCellText(line, COL_TARGET) + u" (" +
+                                  m_grid.GetCellText(line, COL_DYE) + u"), " +
+                                  m_grid.GetColumnTitle(COL_CUT_OFF);
+            return NumberRefusalText(field, text, CutOffRange(), result);
+        }
     }
+    return CString();
+}
+
+void CVexaCutOffDlg::StoreRow(int line)
+{
+    tagAnaAmplifyPara* row = RowOfLine(line);
     double value = 0.0;
-    if (row == nullptr || !ParseCutOff(m_grid.GetCellText(line, COL_CUT_OFF), value)) {
+    if (row == nullptr || ShowsStoredValue(line, *row) ||
+        !ParseCutOff(m_grid.GetCellText(line, COL_CUT_OFF), value)) {
         return;
     }
     if (CutOffsDiffer(row->dCutOff, value)) {

@@ -5,6 +5,7 @@
 #include "controls/CMyLstCtrl.h"
 
 class CDataAnalysisPara;
+struct tagAnaAmplifyPara;
 
 // The cut-off value of each target of an assay, edited in place in the amplification rows of
 // the given analysis parameters. The turbidity channel has none. After IDOK, m_bChanged tells
@@ -47,10 +48,15 @@ protected:
 private:
     void CreateColumns();
     void StoreRow(int line);
+    // The parameter row of a grid line: by target and dye, else by dye; null when neither.
+    tagAnaAmplifyPara* RowOfLine(int line) const;
+    // The line still shows the row's value as the grid wrote it: the row keeps its exact value.
+    bool ShowsStoredValue(int line, const tagAnaAmplifyPara& row) const;
+    // The message for the first typed cut-off that is not a number inside its range, else empty.
+    CString FirstRefusedCutOff() const;
 };
 
-// The value a cut-off cell stands for: its leading number, 0 without one. False for a number
-// too large to be a cut-off at all.
+// The value a cut-off cell stands for: the whole text as one number inside CutOffRange, or false.
 bool ParseCutOff(const CString& text, double& value);
 // Whether two cut-offs differ at two decimals (rounded, so 35.004 is 35.00 and 34.999 is 35.00).
 bool CutOffsDiffer(double before, double after);

@@ -1,12 +1,12 @@
 #include "workspace/CAddCycleDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/NumberEntry.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/GdiDefs.h"
-#include "platform/NumberParsing.h"
 #include "platform/WindowDefs.h"
 
 #include <algorithm>
@@ -27,11 +27,15 @@ constexpr UINT kLeftOneLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr ARGB kEditBorders[4] = {0xFFD8D8D8, 0xFF06919D, 0xFF06919D, 0xFFD8D8D8};
 constexpr ARGB kEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF7F7F7};
 
-bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
+bool English()
+{
+    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
+}
 } // namespace
 
 CAddCycleDlg::CAddCycleDlg(tagSegEditPara para, CWnd* parent)
-    : CDialogEx(kTemplate, parent), m_strSegName(para.strSegName), m_nCycleNum(para.nCycleNum), m_bMelt(para.bMelt)
+    : CDialogEx(kTemplate, parent), m_strSegName(para.strSegName), m_nCycleNum(para.nCycleNum),
+      m_bMelt(para.bMelt)
 {
 }
 
@@ -144,7 +148,10 @@ int CAddCycleDlg::CheckAddedCycles(int current, int count)
 
 void CAddCycleDlg::Accept()
 {
-    const int count = _wtoi(m_count.GetText());
+    int count = 0;
+    if (!ReadIntegerOrWarn(Text(kTextToAdd), m_count.GetText(), AnyWholeNumber(), count, CString())) {
+        return;
+    }
     if (CheckAddedCycles(m_nCycleNum, count) != 0) {
         CString message;
         message.Format(Text(kTextOutOfRange), kMinCycleCount, kMaxCycleCount);

@@ -5,8 +5,9 @@
 #include "workspace/CMySegDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/NumberEntry.h"
 #include "external/language/CLanguageInfo.h"
-#include "platform/NumberParsing.h"
+#include "external/language/LanguageText.h"
 #include "workspace/CMySegEditDlg.h"
 #include "workspace/CMyStepEditDlg.h"
 #include "workspace/ProtocolRules.h"
@@ -17,6 +18,9 @@
 namespace {
 
 constexpr int kWheelNotch = 2; // wheel steps per notch
+constexpr int kTextCycles = 56;
+constexpr int kTextTemperature = 133;
+constexpr int kTextHoldTime = 134;
 
 bool IsStepCode(int code)
 {
@@ -590,12 +594,23 @@ int CMySegDlg::ApplyInPlaceEdit()
     }
     int result = APPLY_STORED;
     int rule = RULE_OK;
+    // The text is read whole before the rules check its range: "1e3" or "50,5" is never a prefix.
+    CString refused;
+    const auto readWhole = [&text, &refused](int fieldText, const tagNumberRange& range, double& value) {
+        const int read = ReadNumberField(text, range, value);
+        if (read != kFieldNumber) {
+            refused = NumberRefusalText(Text(fieldText), text, range, read);
+        }
+        return read == kFieldNumber;
+    };
+    double number = 0.0;
     if (hit.nCode == tagSegHitInfo::HIT_CYCLES) {
-        const int cycles = _wtoi(text.GetString());
-        if ((rule = CheckCycleCount(cycles)) != RULE_OK) {
+        if (!readWhole(kTextCycles, AnyWholeNumber(), number)) {
+            result = APPLY_STEP_OR_CYCLES;
+        } else if ((rule = CheckCycleCount(static_cast<int>(number))) != RULE_OK) {
             result = APPLY_STEP_OR_CYCLES;
         } else {
-            segment->m_nCycleNum = cycles;
+            segment->m_nCycleNum = static_cast<int>(number);
         }
     } else {
         if (hit.nStep < 0 || hit.nStep >= segment->GetStepNum()) {
@@ -606,8 +621,11 @@ int CMySegDlg::ApplyInPlaceEdit()
             return APPLY_NO_STEP_OR_TEMPERATURE;
         }
         if (hit.nCode == tagSegHitInfo::HIT_TEMPERATURE) {
-            const auto temperature = static_cast<float>(_wtof(text.GetString()));
-            if ((rule = CheckStepTemperature(temperature)) != RULE_OK) {
+            const bool read = readWhole(kTextTemperature, AnyNumber(), number);
+            const auto temperature = static_cast<float>(number);
+            if (!read) {
+                result = APPLY_NO_STEP_OR_TEMPERATURE;
+            } else if ((rule = CheckStepTemperature(temperature)) != RULE_OK) {
                 result = APPLY_NO_STEP_OR_TEMPERATURE;
             } else if ((rule = CheckMeltOrder(*segment, hit.nStep, temperature)) != RULE_OK) {
                 result = step->GetBeNoneCollect() ? APPLY_HOLD_OR_NEXT_LOWER : APPLY_PREVIOUS_HIGHER;
@@ -615,21 +633,28 @@ int CMySegDlg::ApplyInPlaceEdit()
                 step->m_fTemperature = temperature;
             }
         } else if (hit.nCode == tagSegHitInfo::HIT_HOLD) {
-            const int hold = _wtoi(text.GetString());
-            if ((rule = CheckHoldTime(hold)) != RULE_OK) {
+            const bool read = readWhole(kTextHoldTime, AnyWholeNumber(), number);
+            const int hold = static_cast<int>(number);
+            if (!read) {
+                result = APPLY_HOLD_OR_NEXT_LOWER;
+            } else if ((rule = CheckHoldTime(hold)) != RULE_OK) {
                 result = APPLY_HOLD_OR_NEXT_LOWER;
             } else {
                 step->m_nHoldSec = hold;
             }
         }
     }
-    if (rule != RULE_OK) {
+    if (rule != RULE_OK || !refused.IsEmpty()) {
         // The message box takes the focus from a focused editor, which then reports that it
         // finished: that report belongs to this refusal, not to a new edit.
         if (m_edit.IsWindowVisible() && CWnd::GetFocus() == &m_edit) {
             m_bSkipFinish = 1;
         }
-        ShowRule(rule);
+        if (!refused.IsEmpty()) {
+            ShowTip(refused);
+        } else {
+            ShowRule(rule);
+        }
         return result;
     }
     if (m_edit.IsWindowVisible()) {

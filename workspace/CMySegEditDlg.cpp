@@ -1,11 +1,11 @@
 #include "workspace/CMySegEditDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/NumberEntry.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
-#include "platform/NumberParsing.h"
 #include "workspace/PopupEditLook.h"
 
 namespace {
@@ -118,7 +118,10 @@ void CMySegEditDlg::OnSave()
 {
     tagSegEditPara para;
     para.strSegName = nameEdit.GetText();
-    para.nCycleNum = _wtoi(cycleEdit.GetText().GetString());
+    if (!ReadIntegerOrWarn(Text(kTextCycles), cycleEdit.GetText(), AnyWholeNumber(), para.nCycleNum,
+                           CString())) {
+        return;
+    }
     if (const int rule = CheckSegmentEdit(para); rule != RULE_OK) {
         ShowTip(RuleMessage(rule, CLanguageInfo::GetInstance()));
         return;

@@ -1,12 +1,12 @@
 #include "workspace/CMyStepEditDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/NumberEntry.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CClientDC.h"
-#include "platform/NumberParsing.h"
 #include "workspace/PopupEditLook.h"
 
 #include <algorithm>
@@ -20,6 +20,11 @@ constexpr int kTextCancel = 150;
 constexpr int kTextCollect = 137;
 constexpr int kTextNone = 136;
 constexpr int kTextCollectAll = 305;
+constexpr int kTextTemperature = 133;
+constexpr int kTextHoldTime = 134;
+constexpr int kTextRampRate = 1469;
+constexpr int kTextGradient = 449;
+constexpr int kTextIncrement = 429;
 constexpr int kLabelTexts[5] = {57, 58, 133, 134, 135};
 constexpr int kFontSize = 16;
 constexpr int kButtonFontSize = 18;
@@ -266,14 +271,32 @@ void CMyStepEditDlg::OnSave()
 {
     const CLanguageInfo* language = CLanguageInfo::GetInstance();
     const auto refuse = [language](int rule) { ShowTip(RuleMessage(rule, language)); };
-    const auto temperature = static_cast<float>(_wtof(temperatureEdit.GetText().GetString()));
-    const int hold = _wtoi(holdEdit.GetText().GetString());
-    const auto ramp = static_cast<float>(_wtof(rampCombo.GetText().GetString()));
-    for (int rule : {CheckStepTemperature(temperature), CheckHoldTime(hold), CheckRampRate(ramp)}) {
+    // Each field is one number, read whole, before the rules check its range.
+    double temperature = 0.0;
+    int hold = 0;
+    double ramp = 0.0;
+    if (!ReadNumberOrWarn(Text(kTextTemperature), temperatureEdit.GetText(), AnyNumber(), temperature,
+                          CString()) ||
+        !ReadIntegerOrWarn(Text(kTextHoldTime), holdEdit.GetText(), AnyWholeNumber(), hold, CString()) ||
+        !ReadNumberOrWarn(Text(kTextRampRate), rampCombo.GetText(), AnyNumber(), ramp, CString())) {
+        return;
+    }
+    for (int rule : {CheckStepTemperature(static_cast<float>(temperature)), CheckHoldTime(hold),
+                     CheckRampRate(static_cast<float>(ramp))}) {
         if (rule != RULE_OK) {
             refuse(rule);
             return;
         }
+    }
+    double upper = m_para.fGradientUpper;
+    if (gradientBox.checked &&
+        !ReadNumberOrWarn(Text(kTextGradient), upperEdit.GetText(), AnyNumber(), upper, CString())) {
+        return;
+    }
+    double increment = 0.0;
+    if (!ReadNumberOrWarn(Text(kTextIncrement), incrementCombo.GetText(), AnyNumber(), increment,
+                          CString())) {
+        return;
     }
     if (const int rule = CheckSegmentName(segNameEdit.GetText()); rule != RULE_OK) {
         refuse(rule);
@@ -285,9 +308,9 @@ void CMyStepEditDlg::OnSave()
         return;
     }
     m_para.strStepName = stepNameEdit.GetText();
-    m_para.fTemperature = temperature;
-    m_para.fGradientUpper = static_cast<float>(_wtof(upperEdit.GetText().GetString()));
-    m_para.fRampRate = ramp;
+    m_para.fTemperature = static_cast<float>(temperature);
+    m_para.fGradientUpper = static_cast<float>(upper);
+    m_para.fRampRate = static_cast<float>(ramp);
     m_para.nHoldSec = hold;
     m_para.bGradient = gradientBox.checked ? 1 : 0;
     if (m_para.bGradient) {
@@ -306,11 +329,10 @@ void CMyStepEditDlg::OnSave()
         return;
     }
     m_para.nCollectMode = mode;
-    const auto increment = static_cast<float>(_wtof(incrementCombo.GetText().GetString()));
-    if (const int rule = CheckMeltIncrement(increment); rule != RULE_OK) {
+    if (const int rule = CheckMeltIncrement(static_cast<float>(increment)); rule != RULE_OK) {
         refuse(rule);
         return;
     }
-    m_para.fTempIncrement = increment;
+    m_para.fTempIncrement = static_cast<float>(increment);
     EndDialog(IDOK);
 }

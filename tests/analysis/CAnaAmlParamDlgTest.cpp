@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -27,7 +28,8 @@ protected:
         Row(1).bAutoBaseline = 0;
         Row(1).nBaselineStart = 4;
         Row(1).nBaselineEnd = 18;
-        Row(1).dManualPara1 = 0.28;
+        Row(1).dManualPara1 = 0.5;
+        Row(1).dNormThreshold = 0.28;
         Row(5).dCutOff = 33.0;
     }
 
@@ -57,7 +59,7 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
         EXPECT_EQ(grid.GetCellText(4, Dlg::COL_DYE), CString(u"ROX"));
         EXPECT_EQ(grid.GetCellText(4, Dlg::COL_NUMBER), CString(u"5"));
         EXPECT_EQ(grid.GetCellText(1, Dlg::COL_BASELINE_START), CString(u"4"));
-        EXPECT_EQ(grid.GetCellText(1, Dlg::COL_MANUAL_1), CString(u"0.28"));
+        EXPECT_EQ(grid.GetCellText(1, Dlg::COL_RN_THRESHOLD), CString(u"0.28"));
         EXPECT_EQ(grid.GetCellText(0, Dlg::COL_CUT_OFF), CString(u"50.00"));
         int checked = -1;
         grid.GetCellCheck(0, Dlg::COL_AUTO_THRESHOLD, checked);
@@ -65,8 +67,8 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
         grid.GetCellCheck(1, Dlg::COL_AUTO_THRESHOLD, checked);
         EXPECT_EQ(checked, 0) << "mode 2 shows unchecked";
         // A checked box locks the values it replaces; the channel lines keep their dyes.
-        EXPECT_TRUE(grid.GetCell(0, Dlg::COL_MANUAL_1)->bReadOnly);
-        EXPECT_FALSE(grid.GetCell(1, Dlg::COL_MANUAL_1)->bReadOnly);
+        EXPECT_TRUE(grid.GetCell(0, Dlg::COL_RN_THRESHOLD)->bReadOnly);
+        EXPECT_FALSE(grid.GetCell(1, Dlg::COL_RN_THRESHOLD)->bReadOnly);
         EXPECT_TRUE(grid.GetCell(0, Dlg::COL_BASELINE_END)->bReadOnly);
         EXPECT_FALSE(grid.GetCell(1, Dlg::COL_BASELINE_END)->bReadOnly);
         EXPECT_TRUE(grid.GetCell(2, Dlg::COL_DYE)->bReadOnly);
@@ -126,15 +128,95 @@ TEST_F(CAnaAmlParamDlgTest, TypedBaselinesAreStoredAndZeroBecomesOne)
     Run<Dlg>(dialog, [](Dlg& shown) {
         EXPECT_TRUE(TypeInto(shown.m_grid, 1, Dlg::COL_BASELINE_START, u"0"));
         EXPECT_EQ(shown.m_grid.GetCellText(1, Dlg::COL_BASELINE_START), CString(u"1"));
-        EXPECT_TRUE(TypeInto(shown.m_grid, 1, Dlg::COL_BASELINE_END, u"1000"));
+        EXPECT_TRUE(TypeInto(shown.m_grid, 1, Dlg::COL_BASELINE_END, u"100"));
         // Automatic baseline on line 0: its window cannot be typed.
         EXPECT_FALSE(TypeInto(shown.m_grid, 0, Dlg::COL_BASELINE_END, u"9"));
         Click(shown, Dlg::kSaveId);
     });
     EXPECT_EQ(dialog.m_bChanged, 1);
     EXPECT_EQ(Row(1).nBaselineStart, 1);
-    EXPECT_EQ(Row(1).nBaselineEnd, 1000) << "stored as typed; the processing clamps it";
+    EXPECT_EQ(Row(1).nBaselineEnd, 100);
     EXPECT_EQ(Row(0).nBaselineEnd, 15);
+}
+
+// The hostile inputs of every numeric field, in the parameter grid: refused with the message (the
+// dialog stays open, no row changes) or stored as the number shown.
+TEST_F(CAnaAmlParamDlgTest, SaveRefusesEveryValueThatIsNotANumberInsideItsColumnsRange)
+{
+    struct Case
+    {
+        int col;
+        const char16_t* typed;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {Dlg::COL_BASELINE_END, u"", "Row 2, Baseline end: enter a number."},
+        {Dlg::COL_BASELINE_END, u"abc", "\"abc\" is not a whole number from 1 to 100."},
+        {Dlg::COL_BASELINE_END, u"1e3", "\"1e3\" is not a whole number from 1 to 100."},
+        {Dlg::COL_BASELINE_END, u"101", "\"101\" is not a whole number from 1 to 100."},
+        {Dlg::COL_BASELINE_END, u"50,5", "\"50,5\" is not a whole number from 1 to 100."},
+        {Dlg::COL_DELTA_RN_THRESHOLD, u"nan", "Row 2, ΔRn threshold: \"nan\" is not a number."},
+        {Dlg::COL_DELTA_RN_THRESHOLD, u"inf", "\"inf\" is not a number."},
+        {Dlg::COL_DELTA_RN_THRESHOLD, u"0", "\"0\" is not a number from 0.01 to 1000000.00."},
+        {Dlg::COL_DELTA_RN_THRESHOLD, u"-0", "\"-0\" is not a number from 0.01 to 1000000.00."},
+        {Dlg::COL_RN_THRESHOLD, u"1e999", "Row 2, Rn threshold: \"1e999\" is not a number from"},
+        {Dlg::COL_CUT_OFF, u"999.01", "Row 2, Cut-off: \"999.01\" is not a number from 0.00 to 999.00."},
+        {Dlg::COL_LIMIT, u"-1", "Row 2, Limit: \"-1\" is not a number from 0.00 to 999.00."},
+        {Dlg::COL_BASELINE_END, u"４０", nullptr},
+        {Dlg::COL_DELTA_RN_THRESHOLD, u"1e4", nullptr},
+    };
+    for (const Case& c : cases) {
+        NoModeTwoRows();
+        const CDataAnalysisPara before = m_para;
+        m_tips.clear();
+        Dlg dialog(&m_para);
+        const INT_PTR result = Run<Dlg>(dialog, [this, &c](Dlg& shown) {
+            shown.m_grid.SetCellText(c.typed, 1, c.col);
+            if (c.warning != nullptr) {
+                AnswerTip();
+            }
+            Click(shown, Dlg::kSaveId);
+            if (c.warning != nullptr) {
+                EXPECT_FALSE(shown.HasEnded());
+                Click(shown, Dlg::kCancelId);
+            }
+        });
+        const std::string typed = CString(c.typed).ToUtf8();
+        if (c.warning == nullptr) {
+            EXPECT_EQ(result, IDOK) << typed;
+            continue;
+        }
+        EXPECT_EQ(result, IDCANCEL) << typed;
+        EXPECT_TRUE(m_para == before) << typed;
+        ASSERT_EQ(m_tips.size(), 1U) << typed;
+        EXPECT_NE(m_tips[0].ToUtf8().find(c.warning), std::string::npos) << m_tips[0].ToUtf8();
+    }
+    EXPECT_EQ(Row(1).nBaselineEnd, 40);
+    EXPECT_EQ(Row(1).dDeltaRnThreshold, 10000.0);
+}
+
+// The "Rn threshold" and "ΔRn threshold" columns are the thresholds the analysis uses: a typed one
+// is stored in the row and counts as a change; the manual values the file also keeps are left as
+// they were, and a value only shown (1234.567 as 1234.57) is kept exactly.
+TEST_F(CAnaAmlParamDlgTest, ThresholdColumnsAreTheRowsThresholds)
+{
+    NoModeTwoRows();
+    Row(2).dDeltaRnThreshold = 1234.567;
+    Row(3).dDeltaRnThreshold = 800.0;
+    Dlg dialog(&m_para);
+    Run<Dlg>(dialog, [](Dlg& shown) {
+        EXPECT_EQ(shown.m_grid.GetCellText(2, Dlg::COL_DELTA_RN_THRESHOLD), CString(u"1234.57"));
+        EXPECT_EQ(shown.m_grid.GetColumnTitle(Dlg::COL_DELTA_RN_THRESHOLD), CString(u"ΔRn threshold"));
+        EXPECT_TRUE(TypeInto(shown.m_grid, 3, Dlg::COL_DELTA_RN_THRESHOLD, u"5000"));
+        EXPECT_TRUE(TypeInto(shown.m_grid, 3, Dlg::COL_RN_THRESHOLD, u"0.35"));
+        Click(shown, Dlg::kSaveId);
+    });
+    EXPECT_EQ(dialog.m_bChanged, 1);
+    EXPECT_EQ(Row(3).dDeltaRnThreshold, 5000.0);
+    EXPECT_EQ(Row(3).dNormThreshold, 0.35);
+    EXPECT_EQ(Row(3).dManualPara1, 0.1);
+    EXPECT_EQ(Row(3).dManualPara2, 0.1);
+    EXPECT_EQ(Row(2).dDeltaRnThreshold, 1234.567);
 }
 
 TEST_F(CAnaAmlParamDlgTest, AddedTargetsBecomeRowsAfterTheTurbidityRowAndCanBeDeleted)

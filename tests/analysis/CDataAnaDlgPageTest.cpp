@@ -6,6 +6,7 @@
 
 #include "ParamDialogTestKit.h"
 #include "StandardsRunSupport.h"
+#include "analysis/AnalysisParaRows.h"
 #include "analysis/CAnaAmlParamDlg.h"
 #include "analysis/CAnaMeltParamDlg.h"
 #include "analysis/CAxisZoomDlg.h"
@@ -36,6 +37,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -335,6 +338,111 @@ TEST_F(CDataAnaDlgPageTest, SelectionButtonsAndAccountDecideWhichCurvesShow)
     const int before = VisibleCurves(CDataAnaDlg::CHART_DELTA_RN);
     SelectWells({});
     EXPECT_EQ(VisibleCurves(CDataAnaDlg::CHART_DELTA_RN), before);
+}
+
+// The "ΔRn threshold" of the amplification dialog is the threshold the analysis uses: typed there,
+// it moves the Ct in the document and the result list, is saved with the experiment and is the
+// threshold when the file is opened again. Rows not typed into keep their threshold.
+TEST_F(CDataAnaDlgPageTest, AThresholdTypedInTheAmplificationDialogMovesTheCtAndIsSaved)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    // A standard whose curve crosses the line, and its row in the list (the list is in plate order).
+    std::vector<int> sorted = wells;
+    std::sort(sorted.begin(), sorted.end());
+    const auto crossing = std::find_if(sorted.begin(), sorted.end(), [this](int w) {
+        const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+        return ct > 10.0 && ct < 30.0;
+    });
+    ASSERT_NE(crossing, sorted.end());
+    const int well = *crossing;
+    const int listRow = static_cast<int>(crossing - sorted.begin());
+    const CDyeTargetInfo* first = Doc().GetTubeInfoAt(well)->GetTargetInfo(0);
+    const double before = first->m_dCt;
+    const double cy5Threshold = GetChannelAmplifyRow(&Doc(), 1)->dDeltaRnThreshold;
+
+    UiTestKit::AnswerDialog([](CDialog& dialog) {
+        auto& shown = dynamic_cast<CAnaAmlParamDlg&>(dialog);
+        UiTestKit::Pump();
+        EXPECT_EQ(shown.m_grid.GetCellText(0, CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD), CString(u"0.25"));
+        shown.m_grid.SetCellText(u"0.75", 0, CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD);
+        EXPECT_TRUE(shown.Save());
+    });
+    ASSERT_EQ(Page().ShowAmplifyParaDlg(), CDataAnaDlg::DIALOG_OK);
+    const double after = first->m_dCt;
+    EXPECT_GT(after, before + 0.5) << "a higher line is crossed later";
+    EXPECT_EQ(Page().GetResultList().m_list.GetCellText(listRow, CResultList::COL_CT),
+              CResultList::FormatCt(after, Doc().GetAmplifyDataNum()));
+    EXPECT_NEAR(Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines[0].GetCurSelThreInfo()->Value(),
+                0.75, 1e-9);
+    EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 1)->dDeltaRnThreshold, cy5Threshold);
+
+    // Saved, and opened again in a new window.
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(Doc()));
+    EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, 0.75);
+    EXPECT_DOUBLE_EQ(Doc().GetTubeInfoAt(well)->GetTargetInfo(0)->m_dCt, after);
+}
+
+// The threshold field over the hostile inputs: a text that is not a threshold changes nothing while
+// typed and, once the user presses Enter or leaves the field, is said in a warning and replaced
+// by the threshold in use; a threshold moves the Ct as it is typed.
+TEST_F(CDataAnaDlgPageTest, TheThresholdFieldRefusesTextThatIsNotAThreshold)
+{
+    CExperimentData doc;
+    ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+    ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+    const auto crossing = std::find_if(wells.begin(), wells.end(), [this](int w) {
+        const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+        return ct > 10.0 && ct < 30.0;
+    });
+    ASSERT_NE(crossing, wells.end());
+    const CDyeTargetInfo* first = Doc().GetTubeInfoAt(*crossing)->GetTargetInfo(0);
+    CMyNewEdit& edit = Page().GetThresholdEdit();
+    struct Case
+    {
+        const char16_t* typed;
+        const char* warning; // nullptr: taken
+        UINT leave;
+    };
+    const Case cases[] = {
+        {u"", "Threshold: enter a number. The previous value is kept.", CMyNewEdit::kEnterPressed},
+        {u"abc", "Threshold: \"abc\" is not a number.", CMyNewEdit::kInPlaceEnded},
+        {u"nan", "\"nan\" is not a number.", CMyNewEdit::kEnterPressed},
+        {u"inf", "\"inf\" is not a number.", CMyNewEdit::kEnterPressed},
+        {u"1e999", "\"1e999\" is not a number from 0.01 to 1000000.00.", CMyNewEdit::kEnterPressed},
+        {u"-0", "\"-0\" is not a number from 0.01 to 1000000.00.", CMyNewEdit::kEnterPressed},
+        {u"0.5,5", "\"0.5,5\" is not a number.", CMyNewEdit::kInPlaceEnded},
+        {u"1000000.01", "is not a number from 0.01 to 1000000.00.", CMyNewEdit::kEnterPressed},
+        {u"7.5e-1", nullptr, CMyNewEdit::kEnterPressed},
+        {u"０.５", nullptr, CMyNewEdit::kInPlaceEnded},
+    };
+    for (const Case& c : cases) {
+        const std::string typed = CString(c.typed).ToUtf8();
+        const double threshold = GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold;
+        const double ct = first->m_dCt;
+        edit.SetText(c.typed, TRUE, TRUE);
+        Page().SendMessage(CMyNewEdit::kTextEdited, CDataAnaDlg::kThresholdEditTag, 0);
+        std::vector<CString> tips;
+        if (c.warning != nullptr) {
+            UiTestKit::AnswerDialog([&tips](CDialog& dialog) {
+                tips.push_back(dynamic_cast<CMyGeneTipDlg&>(dialog).text);
+                dialog.EndDialog(IDOK);
+            });
+        }
+        Page().SendMessage(c.leave, CDataAnaDlg::kThresholdEditTag, 0);
+        if (c.warning == nullptr) {
+            EXPECT_NE(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, threshold) << typed;
+            EXPECT_NE(first->m_dCt, ct) << typed;
+            continue;
+        }
+        ASSERT_EQ(tips.size(), 1U) << typed;
+        EXPECT_NE(tips[0].ToUtf8().find(c.warning), std::string::npos) << tips[0].ToUtf8();
+        EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, threshold) << typed;
+        EXPECT_EQ(first->m_dCt, ct) << typed;
+        EXPECT_EQ(edit.GetText(), TwoDecimals(threshold)) << "the field shows the threshold in use again";
+    }
+    EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, 0.5);
 }
 
 // Every change runs its chain once: the step counts after each change.

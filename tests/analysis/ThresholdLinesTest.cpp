@@ -4,10 +4,12 @@
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CyclonixTypes.h"
+#include "external/language/CLanguageInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -20,6 +22,8 @@ class ThresholdLinesTest : public testing::Test
 protected:
     void SetUp() override
     {
+        CLanguageInfo::GetInstance()->InitLanguageText(
+            CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
         m_doc.InitDyeChannelInfo({u"FAM", u"VIC", u"", u"FAM", u"Cy5", u"MOT"}, {});
         m_doc.SetCalibrateChannel(6);
         CDataAnalysisPara* para = m_doc.GetAnalysisPara();
@@ -124,9 +128,9 @@ TEST_F(ThresholdLinesTest, ATypedOrDraggedThresholdIsStoredAndMovesTheChannelsCt
 
     std::vector<CChanThreInfo> normalized;
     BuildThresholdLines(&m_doc, CChanThreInfo::kKindNormalized, normalized);
-    EXPECT_EQ(ApplyTypedThreshold(&m_doc, CChanThreInfo::kKindNormalized, normalized, 0, u"abc"),
+    EXPECT_EQ(ApplyTypedThreshold(&m_doc, CChanThreInfo::kKindNormalized, normalized, 0, u"0.5"),
               kThresholdDone);
-    EXPECT_EQ(Row(0).dNormThreshold, 0.0);
+    EXPECT_EQ(Row(0).dNormThreshold, 0.5);
     EXPECT_EQ(Row(0).nThresholdMode, THRESHOLD_MANUAL_NORMALIZED);
     EXPECT_EQ(ApplyTypedThreshold(&m_doc, CChanThreInfo::kKindNormalized, normalized, 4, u"1"),
               kThresholdRefused);
@@ -143,6 +147,55 @@ TEST_F(ThresholdLinesTest, ATypedOrDraggedThresholdIsStoredAndMovesTheChannelsCt
     EXPECT_EQ(ThresholdCurveCode(m_doc, CChanThreInfo::kKindDeltaRn), DATA_DELTA_RN);
     m_doc.SetNormalizeSelectLogState(1);
     EXPECT_EQ(ThresholdCurveCode(m_doc, CChanThreInfo::kKindNormalized), DATA_NORMALIZED_LOG);
+}
+
+// The hostile inputs of every numeric field: a refused text changes neither the row, nor the line,
+// nor the Ct; an accepted one is stored as the number shown.
+TEST_F(ThresholdLinesTest, ATypedThresholdIsReadWholeOrRefusedWithNothingChanged)
+{
+    struct Case
+    {
+        const char16_t* typed;
+        int result;
+        double stored;
+    };
+    const Case cases[] = {
+        {u"", kThresholdNotANumber, 1000.0},
+        {u"abc", kThresholdNotANumber, 1000.0},
+        {u"nan", kThresholdNotANumber, 1000.0},
+        {u"inf", kThresholdNotANumber, 1000.0},
+        {u"1e999", kThresholdNotANumber, 1000.0},
+        {u"0", kThresholdNotANumber, 1000.0},
+        {u"-0", kThresholdNotANumber, 1000.0},
+        {u"50,5", kThresholdNotANumber, 1000.0},
+        {u"1000000.01", kThresholdNotANumber, 1000.0},
+        {u"1e3", kThresholdUnchanged, 1000.0},
+        {u"２５００", kThresholdDone, 2500.0},
+        {u"1000000", kThresholdDone, 1000000.0},
+        {u" 0.01 ", kThresholdDone, 0.01},
+    };
+    CDyeTargetInfo& target = *m_doc.GetTubeInfoAt(0)->GetTargetInfo(0);
+    for (const Case& c : cases) {
+        Row(0).nThresholdMode = THRESHOLD_MANUAL_DELTA_RN;
+        Row(0).dDeltaRnThreshold = 1000.0;
+        std::vector<CChanThreInfo> deltaRn;
+        BuildThresholdLines(&m_doc, CChanThreInfo::kKindDeltaRn, deltaRn);
+        m_doc.GenerateOneChannelCt(1, DATA_DELTA_RN, 1);
+        const double ct = target.m_dCt;
+        const std::string typed = CString(c.typed).ToUtf8();
+        EXPECT_EQ(ApplyTypedThreshold(&m_doc, CChanThreInfo::kKindDeltaRn, deltaRn, 0, c.typed), c.result)
+            << typed;
+        EXPECT_EQ(Row(0).dDeltaRnThreshold, c.stored) << typed;
+        EXPECT_EQ(deltaRn[0].m_lines[1].m_dManualValue, c.stored) << typed;
+        EXPECT_EQ(target.m_dCt == ct, c.result != kThresholdDone) << typed;
+        EXPECT_EQ(TypedThresholdRefusal(m_doc, CChanThreInfo::kKindDeltaRn, c.typed).IsEmpty(),
+                  c.result != kThresholdNotANumber)
+            << typed;
+    }
+    // On the logarithmic scale the threshold is a logarithm: 0 and negatives are thresholds there.
+    m_doc.SetThresholdLogUnits(CChanThreInfo::kKindDeltaRn, 1);
+    EXPECT_TRUE(TypedThresholdRefusal(m_doc, CChanThreInfo::kKindDeltaRn, u"-0.5").IsEmpty());
+    EXPECT_FALSE(TypedThresholdRefusal(m_doc, CChanThreInfo::kKindDeltaRn, u"7").IsEmpty());
 }
 
 TEST_F(ThresholdLinesTest, ChannelListEntriesStayUniqueSoThatEntryIIsChannelI)

@@ -45,6 +45,12 @@ TEST_F(CColorSelectDlgTest, LaysTheGroupsOutUnderTheirTitles)
     EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kTintGrid], CRect(5, 60, 250, 160));
     EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kStandardRow], CRect(5, 192, 250, 212));
     EXPECT_EQ(picker.m_rcHit[CColorSelectDlg::kExtraRow], CRect(5, 244, 150, 264));
+
+    // The corners outside the rounded frame carry nothing over from an earlier showing.
+    const CImage image = UiTestKit::Render(&picker);
+    for (CPoint corner : {CPoint(0, 0), CPoint(254, 0), CPoint(0, 274), CPoint(254, 274)}) {
+        EXPECT_EQ(image.GetPixel(corner.x, corner.y), RGB(255, 255, 255)) << corner.x << "," << corner.y;
+    }
 }
 
 TEST_F(CColorSelectDlgTest, PickingPostsTheColourAndTheCellThenHides)

@@ -618,7 +618,7 @@ TEST_F(CMyLstCtrlTest, AGridThatIsNotEditableIgnoresTheMouse)
 
 // ---- in-cell editing ---------------------------------------------------------------------
 
-TEST_F(CMyLstCtrlTest, ClampToMinimumRaisesOnlyValuesBelowTheMinimum)
+TEST_F(CMyLstCtrlTest, ClampToMinimumRaisesOnlyNumbersBelowTheMinimum)
 {
     tagNumLimit integer = GridNumLimit();
     integer.bIntegerOnly = 1;
@@ -639,8 +639,19 @@ TEST_F(CMyLstCtrlTest, ClampToMinimumRaisesOnlyValuesBelowTheMinimum)
         const char16_t* typed;
         const char16_t* committed;
     } cases[] = {
-        {integer, u"0", u"1"}, {integer, u"3", u"3"},     {integer, u"abc", u"1"}, {real, u"0.5", u"4.00"},
-        {real, u"4", u"4"},    {maximum, u"250", u"250"}, {both, u"0.5", u"1.00"},
+        {integer, u"0", u"1"},
+        {integer, u"3", u"3"},
+        {integer, u"-0", u"1"},
+        {real, u"0.5", u"4.00"},
+        {real, u"4", u"4"},
+        {maximum, u"250", u"250"},
+        {both, u"0.5", u"1.00"},
+        {integer, u"1e-1", u"1"},
+        // Text that is not a number stays as typed: the owner's save refuses it with a message.
+        {integer, u"abc", u"abc"},
+        {integer, u"", u""},
+        {real, u"nan", u"nan"},
+        {real, u"3,5", u"3,5"},
     };
     for (const auto& c : cases) {
         CString text = c.typed;
@@ -926,6 +937,15 @@ TEST_F(CMyLstCtrlTest, PaintShowsTheHeaderAlternateRowsAndTheSelection)
     for (const auto& p : pixels) {
         EXPECT_EQ(image.GetPixel(p.point.x, p.point.y), p.colour) << p.where;
     }
+
+    // A list nobody edits in place (every cell locked) still fills the selected row, read-only
+    // cells included, and keeps the read-only look elsewhere.
+    grid->m_bInPlaceEdit = 0;
+    grid->SetSelectedRows({3});
+    const CImage locked = UiTestKit::Render(grid.get());
+    EXPECT_EQ(locked.GetPixel(40, 40 + 84 + 14), 0xEBE9CBu) << "selected row 3, read-only cell";
+    EXPECT_EQ(locked.GetPixel(120, 40 + 84 + 14), 0xEBE9CBu) << "selected row 3";
+    EXPECT_EQ(locked.GetPixel(120, 40 + 28 + 14), 0xF7F7F7u) << "row 1, no longer selected";
 }
 
 } // namespace

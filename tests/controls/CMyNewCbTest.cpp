@@ -84,6 +84,18 @@ TEST_F(CMyNewCbTest, ListClosesWhenTheFocusLeavesItOrAPressLandsOutside)
     EXPECT_EQ(combo.listClosed, 0);
 }
 
+TEST_F(CMyNewCbTest, AnEmptyComboOpensNoList)
+{
+    combo.SetReadOnly(1);
+    UiTestKit::Click(&combo, CPoint(50, 16));
+    UiTestKit::Pump();
+    EXPECT_FALSE(combo.list.IsWindowVisible()) << "no list of two pixels";
+    Fill({u"FAM"});
+    UiTestKit::Click(&combo, CPoint(50, 16));
+    UiTestKit::Pump();
+    EXPECT_TRUE(combo.list.IsWindowVisible());
+}
+
 TEST_F(CMyNewCbTest, EnterAndEscapeDoNothing)
 {
     Fill({u"FAM", u"VIC"});

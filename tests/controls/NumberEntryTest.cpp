@@ -38,13 +38,13 @@ struct FieldCase
 // The same hostile inputs every numeric field family is tested with.
 const FieldCase kFieldCases[] = {
     {u"", kFieldEmpty, kFieldEmpty, "enter a number"},
-    {u"abc", kFieldNotANumber, kFieldNotANumber, "\"abc\" is not a number."},
-    {u"nan", kFieldNotANumber, kFieldNotANumber, "\"nan\" is not a number."},
-    {u"inf", kFieldNotANumber, kFieldNotANumber, "\"inf\" is not a number."},
+    {u"abc", kFieldNotANumber, kFieldNotANumber, "\"abc\" is not a whole number from 1 to 100."},
+    {u"nan", kFieldNotANumber, kFieldNotANumber, "\"nan\" is not a whole number from 1 to 100."},
+    {u"inf", kFieldNotANumber, kFieldNotANumber, "\"inf\" is not a whole number from 1 to 100."},
     {u"1e999", kFieldOutOfRange, kFieldOutOfRange, "\"1e999\" is not a"},
     {u"-0", kFieldOutOfRange, kFieldNumber, "\"-0\" is not a whole number from 1 to 100"},
     {u"1e3", kFieldOutOfRange, kFieldOutOfRange, "\"1e3\" is not a"},
-    {u"50,5", kFieldNotANumber, kFieldNotANumber, "\"50,5\" is not a number."},
+    {u"50,5", kFieldNotANumber, kFieldNotANumber, "\"50,5\" is not a whole number from 1 to 100."},
     {u"５０", kFieldNumber, kFieldOutOfRange, "\"５０\" is not a number from 0.00 to 1.00"},
     {u"101", kFieldOutOfRange, kFieldOutOfRange, "\"101\" is not a whole number from 1 to 100"},
     {u"1.01", kFieldNotWhole, kFieldOutOfRange, "\"1.01\" is not a"},
@@ -88,6 +88,10 @@ TEST_F(NumberEntryTest, MessagesNameTheRangeInBothLanguages)
     CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
     EXPECT_EQ(NumberRefusalText(u"Crosstalk", u"1.7", RealRange(0.0, 1.0, 3), kFieldOutOfRange).ToUtf8(),
               "Crosstalk: \"1.7\" is not a number from 0.000 to 1.000.");
+    EXPECT_EQ(NumberRefusalText(u"Ramp", u"a", AnyNumber(), kFieldNotANumber).ToUtf8(),
+              "Ramp: \"a\" is not a number. Type digits, with a point (.) for decimals.");
+    EXPECT_EQ(NumberRefusalText(u"Hold", u"1e99", AnyWholeNumber(), kFieldOutOfRange).ToUtf8(),
+              "Hold: \"1e99\" is not a whole number.");
 }
 
 TEST_F(NumberEntryTest, WarnsOnceAndKeepsTheValueWhenRefused)

@@ -266,3 +266,42 @@ TEST_F(RoundShapesTest, SampleTypeTextsNeedFiveEntries)
         EXPECT_EQ(node->value.text, CString(expected[i])) << i;
     }
 }
+
+TEST_F(RoundShapesTest, OutlinesAreEvenlyThickRoundEveryCorner)
+{
+    // A well's outline at the sizes a 1280-pixel screen gives: radius 8 x 0.811, pen 2.
+    for (float radius : {6.488f, 8.0f, 4.0f}) {
+        Canvas canvas(80, 80);
+        DrawRoundRect(&canvas.dc, 10, 10, 57, 59, radius, radius, radius, radius, TRUE, 0xFF808080, 2, FALSE,
+                      0);
+        // Ink across each straight edge, from its middle out to where the corners start.
+        auto inkAcross = [&](int along, bool horizontalEdge, int edge) {
+            int ink = 0;
+            for (int d = -4; d <= 4; ++d) {
+                const COLORREF c = horizontalEdge ? canvas.dc.GetPixel(along, edge + d)
+                                                  : canvas.dc.GetPixel(edge + d, along);
+                ink += 255 - GetRValue(c);
+            }
+            return ink;
+        };
+        const int corner = static_cast<int>(radius) + 1;
+        struct Edge
+        {
+            const char* name;
+            bool horizontal;
+            int edge;
+            int from;
+            int to;
+        } edges[] = {{"top", true, 10, 10 + corner, 67 - corner},
+                     {"bottom", true, 69, 10 + corner, 67 - corner},
+                     {"left", false, 10, 10 + corner, 69 - corner},
+                     {"right", false, 67, 10 + corner, 69 - corner}};
+        for (const Edge& e : edges) {
+            const int middle = inkAcross((e.from + e.to) / 2, e.horizontal, e.edge);
+            for (int along = e.from; along <= e.to; ++along) {
+                EXPECT_LE(inkAcross(along, e.horizontal, e.edge), middle * 5 / 4)
+                    << e.name << " edge at " << along << ", radius " << radius;
+            }
+        }
+    }
+}

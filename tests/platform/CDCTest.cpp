@@ -141,6 +141,31 @@ TEST_F(CDCTest, DrawTextPlacesAndMeasuresTextByItsFlags)
             ASSERT_EQ(cut.dc.GetPixel(x, y), white) << "only dots at the end, nothing tall";
         }
     }
+
+    // Shortened in the middle, names that differ only at the end still look different; at the end
+    // they look alike.
+    auto drawn = [&](const char16_t* name, UINT ellipsis) {
+        Canvas canvas(90, 30);
+        canvas.dc.SelectObject(&TestFont());
+        canvas.dc.SetBkMode(TRANSPARENT);
+        CRect tab(0, 0, 90, 30);
+        canvas.dc.DrawText(CString(name), &tab, DT_SINGLELINE | ellipsis);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 90; ++x) {
+                pixels.push_back(canvas.dc.GetPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    EXPECT_EQ(drawn(u"2026-12-18 10:32 run 11", DT_END_ELLIPSIS),
+              drawn(u"2026-12-18 10:32 run 12", DT_END_ELLIPSIS));
+    EXPECT_NE(drawn(u"2026-12-18 10:32 run 11", DT_PATH_ELLIPSIS),
+              drawn(u"2026-12-18 10:32 run 12", DT_PATH_ELLIPSIS));
+    EXPECT_NE(drawn(u"2026-12-18 10:32 run 11", DT_PATH_ELLIPSIS),
+              drawn(u"2027-12-18 10:32 run 11", DT_PATH_ELLIPSIS))
+        << "the start stays too";
+    EXPECT_EQ(drawn(u"run 11", DT_PATH_ELLIPSIS), drawn(u"run 11", 0)) << "a name that fits is whole";
 }
 
 TEST_F(CDCTest, OpaqueTextFillsItsBackgroundAndTransparentTextDoesNot)

@@ -123,13 +123,18 @@ TEST_F(CPrjBaseInfoDlgTest, LoadingAndSavingKeepWhatTheBoxCannotShow)
         EXPECT_EQ(saved.GetUnit(), CString(u"copies/mL"));
     }
 
-    // A type the user picks replaces the unlisted one; a volume is read as far as it is whole.
+    // A type the user picks replaces the unlisted one; a volume is read whole, never as its
+    // prefix: "12.9" is no volume (the page refuses it before saving) and leaves the item's.
     info.m_cbType.SetCurSel(0, TRUE, FALSE);
     UiTestKit::Pump();
     info.m_edVolume.SetText(u"12.9", TRUE, TRUE);
     CReagentItem saved;
+    saved.m_nReactionVolume = 30;
     info.SaveToItem(&saved);
     EXPECT_EQ(saved.m_nType, 0);
+    EXPECT_EQ(saved.m_nReactionVolume, 30);
+    info.m_edVolume.SetText(u"1.2e1", TRUE, TRUE);
+    info.SaveToItem(&saved);
     EXPECT_EQ(saved.m_nReactionVolume, 12);
 }
 

@@ -137,19 +137,25 @@ TEST_F(CPrjManageBaseInfoDlgTest, AmplificationRowsRoundTripWithTheirRules)
     row->nBaselineStart = 5;
     row->nBaselineEnd = 22;
     row->nThresholdMode = 0;
-    row->dManualPara1 = 0.25;
+    row->dNormThreshold = 0.25;
     row->dCutOff = 42.5;
     project.m_pAnalysisPara->GetAmplifyParaBy(2)->nThresholdMode = 2;
     editor.LoadFromItem(&project);
     CMyLstCtrl& table = editor.GetAmplifyList();
     EXPECT_EQ(Amplify(1, Editor::AMP_BASELINE_START), u"5");
-    EXPECT_EQ(Amplify(1, Editor::AMP_MANUAL_1), u"0.25");
+    EXPECT_EQ(Amplify(1, Editor::AMP_RN_THRESHOLD), u"0.25");
     // Automatic baseline locks its range; automatic threshold locks the manual values.
     EXPECT_EQ(table.GetCell(0, Editor::AMP_BASELINE_START)->bReadOnly, 1);
     EXPECT_EQ(table.GetCell(1, Editor::AMP_BASELINE_START)->bReadOnly, 0);
-    EXPECT_EQ(table.GetCell(1, Editor::AMP_MANUAL_1)->bReadOnly, 1);
-    EXPECT_EQ(table.GetCell(0, Editor::AMP_MANUAL_1)->bReadOnly, 0);
+    EXPECT_EQ(table.GetCell(1, Editor::AMP_RN_THRESHOLD)->bReadOnly, 1);
+    EXPECT_EQ(table.GetCell(0, Editor::AMP_RN_THRESHOLD)->bReadOnly, 0);
+    // Text that is not a number is refused before saving, and never stored as its prefix.
     table.SetCellText(u"12abc", 1, Editor::AMP_BASELINE_END, FALSE);
+    EXPECT_EQ(editor.FirstRefusedNumber(&project).ToUtf8(),
+              "Row 2, Baseline end: \"12abc\" is not a whole number from 1 to 100.");
+    table.SetCellText(u"12", 1, Editor::AMP_BASELINE_END, FALSE);
+    table.SetCellText(u"1e1", 0, Editor::AMP_CUT_OFF, FALSE);
+    EXPECT_EQ(editor.FirstRefusedNumber(&project), CString());
 
     CDataAnalysisPara saved;
     ASSERT_EQ(editor.SaveAmplifyRows(&saved), Editor::kDone);
@@ -158,6 +164,8 @@ TEST_F(CPrjManageBaseInfoDlgTest, AmplificationRowsRoundTripWithTheirRules)
     EXPECT_EQ(back->strDye, u"Cy5");
     EXPECT_EQ(back->bAutoBaseline, 0);
     EXPECT_EQ(back->nBaselineEnd, 12);
+    EXPECT_DOUBLE_EQ(back->dNormThreshold, 0.25);
+    EXPECT_DOUBLE_EQ(saved.GetAmplifyParaBy(0)->dCutOff, 10.0);
     EXPECT_EQ(back->nThresholdMode, 0);
     EXPECT_DOUBLE_EQ(back->dCutOff, 42.5);
     // A manual threshold is written back as mode 1, whichever view it came from.

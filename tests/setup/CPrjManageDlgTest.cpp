@@ -143,8 +143,9 @@ TEST_F(CPrjManageDlgTest, SaveChecksRunInOrderAndStopAtTheFirstFailure)
     const tagCase cases[] = {
         {u"", u"9", false, nullptr, 277},     {u"A", u"9", false, nullptr, 278},
         {u"A", u"51", true, nullptr, 278},    {u"A", u"abc", true, nullptr, 278},
-        {u"A", u"25ul", false, nullptr, 158}, {u"A", u"10", true, u"", 487},
-        {u"A", u"50", true, u"FAM", 488},     {u"A", u"50", true, nullptr, 0},
+        {u"A", u"25ul", false, nullptr, 278}, {u"A", u"2.5e1", false, nullptr, 158},
+        {u"A", u"10", true, u"", 487},        {u"A", u"50", true, u"FAM", 488},
+        {u"A", u"50", true, nullptr, 0},
     };
     for (const tagCase& c : cases) {
         library->SetAtGrow(0, nullptr);

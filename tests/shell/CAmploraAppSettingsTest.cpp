@@ -106,15 +106,22 @@ TEST_F(SettingsTest, SingleValueFilesHoldOneInt32)
     EXPECT_EQ(ReadBytes(folder.File("language.set")), Hex("00 00 00 00"));
 }
 
-TEST_F(SettingsTest, LisAddressIsReadOnlyBesideTemporarySettings)
+// A fresh install has no temporary.set until an export orientation is chosen; the LIS address the
+// user set is the one used all the same.
+TEST_F(SettingsTest, LisAddressIsReadWithOrWithoutTemporarySettings)
 {
     std::filesystem::create_directory(folder.File("System"));
     {
         std::ofstream ini(folder.File("System/LisSet.ini"));
-        ini << "[LIS]\nIpAddr=192.168.3.7\n";
+        ini << "[LIS]\nIpAddr=192.168.3.7\nPort=4100\n";
     }
     EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_CANNOT_OPEN);
-    EXPECT_EQ(app.m_lisSetting.strServerIp, CString(u"127.0.0.1"));
+    EXPECT_EQ(app.m_lisSetting.strServerIp, CString(u"192.168.3.7"));
+    EXPECT_EQ(app.m_lisSetting.strServerPort, CString(u"4100"));
+    {
+        std::ofstream ini(folder.File("System/LisSet.ini"));
+        ini << "[LIS]\nIpAddr=192.168.3.7\n";
+    }
 
     app.SaveTemporarySettings();
     EXPECT_EQ(app.LoadTemporarySettings(), CAmploraApp::SETTINGS_OK);

@@ -362,6 +362,8 @@ TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)
         EXPECT_EQ(app.m_rcWorkArea.bottom, c.workArea.bottom);
     }
     SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+    // The scales are the program's globals: later tests lay out at design size.
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
 }
 
 } // namespace

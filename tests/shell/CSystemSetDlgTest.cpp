@@ -4,12 +4,14 @@
 
 #include "shell/CSystemSetDlg.h"
 #include "StartupTestSupport.h"
+#include "controls/CMyGeneTipDlg.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "shell/CAmploraApp.h"
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,7 +42,8 @@ Matrix CopyMatrix(float** matrix, int size)
 
 Defaults DefaultsOf(const CAmploraApp& app)
 {
-    return {app.m_ampParams, app.m_meltParams, app.m_filters, CopyMatrix(app.m_ampCrosstalk, app.m_nChannelCount),
+    return {app.m_ampParams, app.m_meltParams, app.m_filters,
+            CopyMatrix(app.m_ampCrosstalk, app.m_nChannelCount),
             CopyMatrix(app.m_meltCrosstalk, app.m_nChannelCount)};
 }
 
@@ -74,6 +77,8 @@ protected:
             amp.nThresholdMode = modes[row];
             amp.dManualPara1 = 0.25 + static_cast<double>(row);
             amp.dManualPara2 = 1.5 + static_cast<double>(row);
+            amp.dNormThreshold = 0.126 + static_cast<double>(row);
+            amp.dDeltaRnThreshold = 1500.126 + static_cast<double>(row);
             tagAnaMeltCurvePara& melt = theApp.m_meltParams[row];
             melt.dMinTemp = 55.0 + static_cast<double>(row);
             melt.dMaxTemp = 92.5;
@@ -104,8 +109,9 @@ protected:
 
     static CPoint CellPoint(const CMyLstCtrl& grid, int row, int col)
     {
-        return CPoint(grid.m_rcCells.left - grid.m_nHOffset + grid.GetColumnX(col) + grid.GetColumn(col)->nWidth / 2,
-                      grid.m_rcCells.top - grid.m_nVOffset + grid.GetRowY(row) + grid.GetRowInfo(row)->nHeight / 2);
+        return CPoint(
+            grid.m_rcCells.left - grid.m_nHOffset + grid.GetColumnX(col) + grid.GetColumn(col)->nWidth / 2,
+            grid.m_rcCells.top - grid.m_nVOffset + grid.GetRowY(row) + grid.GetRowInfo(row)->nHeight / 2);
     }
 
     static void ClickCell(CMyLstCtrl& grid, int row, int col)
@@ -121,6 +127,9 @@ protected:
         UiTestKit::Pump();
         ASSERT_TRUE(grid.m_edit.IsWindowVisible()) << row << "," << col;
         grid.m_edit.SelectAll();
+        if (text.IsEmpty()) {
+            UiTestKit::PressKey(VK_BACK);
+        }
         UiTestKit::TypeText(text);
         if (enter) {
             UiTestKit::PressKey(VK_RETURN);
@@ -136,6 +145,9 @@ protected:
         UiTestKit::Click(&page, rect.CenterPoint());
         UiTestKit::Pump();
         edit.SelectAll();
+        if (text.IsEmpty()) {
+            UiTestKit::PressKey(VK_BACK);
+        }
         UiTestKit::TypeText(text);
         UiTestKit::Pump();
     }
@@ -149,7 +161,10 @@ protected:
         UiTestKit::Pump();
     }
 
-    static bool Locked(const CMyLstCtrl& grid, int row, int col) { return grid.GetCell(row, col)->bReadOnly != 0; }
+    static bool Locked(const CMyLstCtrl& grid, int row, int col)
+    {
+        return grid.GetCell(row, col)->bReadOnly != 0;
+    }
 
     int m_nLanguage = 1;
 };
@@ -162,7 +177,9 @@ TEST_F(SystemSetTest, ShowsEveryChannelButTheLastAndCancelChangesNothing)
         ASSERT_EQ(amp.GetRowCount(), 5);
         ASSERT_EQ(amp.GetColumnCount(), static_cast<int>(CSystemSetDlg::AMP_COLUMNS));
         EXPECT_EQ(amp.GetColumnTitle(CSystemSetDlg::AMP_AUTO_BASELINE), Text(294));
-        const std::vector<CString> row1 = {u"2", theApp.m_dyeNames[1], u"", u"3", u"21", u"", u"1.25", u"2.50"};
+        // The threshold columns show the thresholds the analysis uses while the threshold is manual.
+        const std::vector<CString> row1 = {u"2",      theApp.m_dyeNames[1], u"", u"3", u"21", u"", u"1.13",
+                                           u"1501.13"};
         for (int col = 0; col < CSystemSetDlg::AMP_COLUMNS; ++col) {
             EXPECT_EQ(amp.GetCellText(1, col), row1[static_cast<size_t>(col)]) << col;
         }
@@ -174,8 +191,9 @@ TEST_F(SystemSetTest, ShowsEveryChannelButTheLastAndCancelChangesNothing)
             EXPECT_EQ(Locked(amp, row, CSystemSetDlg::AMP_BASELINE_START), row % 2 == 0) << row;
             EXPECT_EQ(Locked(amp, row, CSystemSetDlg::AMP_BASELINE_END), row % 2 == 0) << row;
             amp.GetCellCheck(row, CSystemSetDlg::AMP_AUTO_THRESHOLD, checked);
-            EXPECT_EQ(checked, theApp.m_ampParams[static_cast<size_t>(row)].nThresholdMode == 0 ? 1 : 0) << row;
-            EXPECT_EQ(Locked(amp, row, CSystemSetDlg::AMP_MANUAL_2), checked == 1) << row;
+            EXPECT_EQ(checked, theApp.m_ampParams[static_cast<size_t>(row)].nThresholdMode == 0 ? 1 : 0)
+                << row;
+            EXPECT_EQ(Locked(amp, row, CSystemSetDlg::AMP_DELTA_RN_THRESHOLD), checked == 1) << row;
         }
 
         const CMyLstCtrl& melt = page.m_meltTable;
@@ -231,8 +249,10 @@ TEST_F(SystemSetTest, GridEditsCommitTheirMinimumAndSaveWritesEveryRecordBack)
         // Row 1: automatic baseline off, so its values are editable; 0 commits the minimum 1.
         TypeIntoCell(amp, 1, CSystemSetDlg::AMP_BASELINE_START, u"0");
         EXPECT_EQ(amp.GetCellText(1, CSystemSetDlg::AMP_BASELINE_START), CString(u"1"));
+        // Above the maximum the cell keeps what was typed (Save refuses it); 25 is taken.
         TypeIntoCell(amp, 1, CSystemSetDlg::AMP_BASELINE_END, u"250");
         EXPECT_EQ(amp.GetCellText(1, CSystemSetDlg::AMP_BASELINE_END), CString(u"250"));
+        TypeIntoCell(amp, 1, CSystemSetDlg::AMP_BASELINE_END, u"25");
         // Ticking locks the two values, unticking frees them; ticked it stays.
         ClickCell(amp, 1, CSystemSetDlg::AMP_AUTO_BASELINE);
         EXPECT_TRUE(Locked(amp, 1, CSystemSetDlg::AMP_BASELINE_START));
@@ -240,22 +260,22 @@ TEST_F(SystemSetTest, GridEditsCommitTheirMinimumAndSaveWritesEveryRecordBack)
         ClickCell(amp, 1, CSystemSetDlg::AMP_AUTO_BASELINE);
         EXPECT_FALSE(Locked(amp, 1, CSystemSetDlg::AMP_BASELINE_START));
         ClickCell(amp, 1, CSystemSetDlg::AMP_AUTO_BASELINE);
-        // Row 0 goes from automatic to manual threshold, with a negative manual value allowed.
+        // Row 0 goes from automatic to manual threshold with a typed delta-Rn threshold.
         ClickCell(amp, 0, CSystemSetDlg::AMP_AUTO_THRESHOLD);
-        EXPECT_FALSE(Locked(amp, 0, CSystemSetDlg::AMP_MANUAL_2));
-        TypeIntoCell(amp, 0, CSystemSetDlg::AMP_MANUAL_2, u"-3.5");
-        EXPECT_EQ(amp.GetCellText(0, CSystemSetDlg::AMP_MANUAL_2), CString(u"-3.5"));
+        EXPECT_FALSE(Locked(amp, 0, CSystemSetDlg::AMP_DELTA_RN_THRESHOLD));
+        TypeIntoCell(amp, 0, CSystemSetDlg::AMP_DELTA_RN_THRESHOLD, u"5000");
 
         CMyLstCtrl& melt = page.m_meltTable;
         TypeIntoCell(melt, 2, CSystemSetDlg::MELT_MIN_TEMP, u"2.5");
         EXPECT_EQ(melt.GetCellText(2, CSystemSetDlg::MELT_MIN_TEMP), CString(u"4.00"));
         TypeIntoCell(melt, 2, CSystemSetDlg::MELT_PEAK_THRESHOLD, u"12");
 
-        // The matrices clamp below 0 only: 1.7 stays.
+        // The matrices clamp below 0 only: 1.7 stays as typed, for Save to refuse.
         TypeIntoCell(page.m_ampCrosstalk, 0, 2, u"-0.2");
         EXPECT_EQ(page.m_ampCrosstalk.GetCellText(0, 2), CString(u"0.00"));
         TypeIntoCell(page.m_ampCrosstalk, 3, 1, u"1.7");
         EXPECT_EQ(page.m_ampCrosstalk.GetCellText(3, 1), CString(u"1.7"));
+        TypeIntoCell(page.m_ampCrosstalk, 3, 1, u"0.7");
         // The diagonal opens no editor.
         UiTestKit::DoubleClick(&page.m_meltCrosstalk, CellPoint(page.m_meltCrosstalk, 2, 3));
         UiTestKit::Pump();
@@ -273,16 +293,16 @@ TEST_F(SystemSetTest, GridEditsCommitTheirMinimumAndSaveWritesEveryRecordBack)
 
     expected.amp[1].bAutoBaseline = 1;
     expected.amp[1].nBaselineStart = 1;
-    expected.amp[1].nBaselineEnd = 250;
+    expected.amp[1].nBaselineEnd = 25;
     expected.amp[0].nThresholdMode = 1;
-    expected.amp[0].dManualPara2 = -3.5;
+    expected.amp[0].dDeltaRnThreshold = 5000.0;
     // Unticked rows come back on the manual mode 1, whatever manual mode they had.
     expected.amp[1].nThresholdMode = 1;
     expected.amp[3].nThresholdMode = 1;
     expected.melt[2].dMinTemp = 4.0;
     expected.melt[2].dPeakThreshold = 12.0;
     expected.ampCrosstalk[0][1] = 0.0f;
-    expected.ampCrosstalk[3][0] = 1.7f;
+    expected.ampCrosstalk[3][0] = 0.7f;
     expected.meltCrosstalk[4][0] = 0.5f;
     expected.filters[0].bEnable = 0;
     expected.filters[0].nParam1 = 7;
@@ -312,7 +332,114 @@ TEST_F(SystemSetTest, GridEditsCommitTheirMinimumAndSaveWritesEveryRecordBack)
     for (size_t row = 0; row < 6; ++row) {
         EXPECT_EQ(read.amp[row].nBaselineEnd, saved.amp[row].nBaselineEnd) << row;
         EXPECT_EQ(read.amp[row].nThresholdMode, saved.amp[row].nThresholdMode) << row;
+        EXPECT_EQ(read.amp[row].dDeltaRnThreshold, saved.amp[row].dDeltaRnThreshold) << row;
         EXPECT_EQ(read.amp[row].dManualPara2, saved.amp[row].dManualPara2) << row;
+    }
+}
+
+// The hostile inputs of every numeric field, in the page's grids and filter fields: refused with
+// the message (the page stays open, theApp unchanged) or stored as the number shown.
+TEST_F(SystemSetTest, SaveRefusesEveryValueThatIsNotANumberInsideItsRange)
+{
+    enum eWhere
+    {
+        BASELINE_END,  // amplification row 1, whole 1 to 100
+        DELTA_RN,      // amplification row 1, 0.01 to 1000000
+        CROSSTALK,     // amplification matrix [3][0], 0 to 1
+        MEDIAN_WINDOW, // filter field, whole 1 to 99
+    };
+    struct Case
+    {
+        eWhere where;
+        const char16_t* typed;
+        const char* warning; // nullptr: saved
+        double stored;
+    };
+    const Case cases[] = {
+        {BASELINE_END, u"", "Row 2, Baseline end: enter a number.", 21},
+        {BASELINE_END, u"abc", "Row 2, Baseline end: \"abc\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"nan", "\"nan\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"inf", "\"inf\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"1e999", "\"1e999\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"99999999999", "\"99999999999\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"1e3", "\"1e3\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"50,5", "\"50,5\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"101", "\"101\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"12.5", "\"12.5\" is not a whole number from 1 to 100.", 21},
+        {BASELINE_END, u"５０", nullptr, 50},
+        {BASELINE_END, u"1e2", nullptr, 100},
+        {BASELINE_END, u"-0", nullptr, 1}, // below the minimum: the cell commits 1
+        {DELTA_RN, u"0", "Row 2, ΔRn threshold: \"0\" is not a number from 0.01 to 1000000.00.", 1501.126},
+        {DELTA_RN, u"-0", "\"-0\" is not a number from 0.01 to 1000000.00.", 1501.126},
+        {DELTA_RN, u"nan", "\"nan\" is not a number.", 1501.126},
+        {DELTA_RN, u"1000000.01", "is not a number from 0.01 to 1000000.00.", 1501.126},
+        {DELTA_RN, u"1e3", nullptr, 1000},
+        {DELTA_RN, u"1501.13", nullptr, 1501.126}, // the value as shown: kept exactly
+        {CROSSTALK, u"1.7", "Row 4, " /* column title: the dye */, 0.18},
+        {CROSSTALK, u"1.001", "\"1.001\" is not a number from 0.000 to 1.000.", 0.18},
+        {CROSSTALK, u"1", nullptr, 1},
+        {CROSSTALK, u"-0", nullptr, 0},
+        {MEDIAN_WINDOW, u"0", "Median nWnd: \"0\" is not a whole number from 1 to 99.", 5},
+        {MEDIAN_WINDOW, u"100", "\"100\" is not a whole number from 1 to 99.", 5},
+        {MEDIAN_WINDOW, u"1e1", nullptr, 10},
+    };
+    const auto storedValue = [](eWhere where) -> double {
+        switch (where) {
+        case BASELINE_END:
+            return theApp.m_ampParams[1].nBaselineEnd;
+        case DELTA_RN:
+            return theApp.m_ampParams[1].dDeltaRnThreshold;
+        case CROSSTALK:
+            return theApp.m_ampCrosstalk[3][0];
+        default:
+            return theApp.m_filters.empty() ? -1 : theApp.m_filters[0].nParam1;
+        }
+    };
+    for (const Case& c : cases) {
+        const Defaults before = DefaultsOf(theApp);
+        std::vector<CString> warnings;
+        const INT_PTR result = Run([&c, &warnings](CSystemSetDlg& page) {
+            switch (c.where) {
+            case BASELINE_END:
+                TypeIntoCell(page.m_ampTable, 1, CSystemSetDlg::AMP_BASELINE_END, c.typed);
+                break;
+            case DELTA_RN:
+                TypeIntoCell(page.m_ampTable, 1, CSystemSetDlg::AMP_DELTA_RN_THRESHOLD, c.typed);
+                break;
+            case CROSSTALK:
+                TypeIntoCell(page.m_ampCrosstalk, 3, 1, c.typed);
+                break;
+            case MEDIAN_WINDOW:
+                TypeIntoEdit(page, page.m_edMedianWindow, c.typed);
+                break;
+            }
+            if (c.warning != nullptr) {
+                UiTestKit::AnswerDialog([&warnings](CDialog& box) {
+                    warnings.push_back(dynamic_cast<CMyGeneTipDlg&>(box).text);
+                    box.EndDialog(IDOK);
+                });
+            }
+            ClickChild(page, page.m_btnSave);
+            if (c.warning != nullptr) {
+                ClickChild(page, page.m_btnCancel);
+            }
+        });
+        const std::string typed = CString(c.typed).ToUtf8();
+        if (c.warning != nullptr) {
+            EXPECT_EQ(result, IDCANCEL) << typed;
+            ASSERT_EQ(warnings.size(), 1U) << typed;
+            EXPECT_NE(warnings[0].ToUtf8().find(c.warning), std::string::npos) << warnings[0].ToUtf8();
+            EXPECT_TRUE(DefaultsOf(theApp) == before) << typed;
+            continue;
+        }
+        EXPECT_EQ(result, IDOK) << typed;
+        EXPECT_TRUE(warnings.empty()) << typed;
+        EXPECT_DOUBLE_EQ(storedValue(c.where), c.stored) << typed;
+        theApp.m_ampParams[1].nBaselineEnd = 21;
+        theApp.m_ampParams[1].dDeltaRnThreshold = 1501.126;
+        theApp.m_ampCrosstalk[3][0] = 0.18f;
+        theApp.m_filters.clear();
+        theApp.InitFilterDefaults();
     }
 }
 
@@ -339,7 +466,8 @@ TEST_F(SystemSetTest, FilterListWithoutMedianLeavesItsRowBlankAndSaveWritesOneFi
 TEST_F(SystemSetTest, TheWindowBeneathShowsDarkenedAroundThePanel)
 {
     CWnd beneath;
-    ASSERT_TRUE(beneath.CreateEx(0, nullptr, u"beneath", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1920, 1030), nullptr, 0));
+    ASSERT_TRUE(
+        beneath.CreateEx(0, nullptr, u"beneath", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1920, 1030), nullptr, 0));
     UiTestKit::Pump();
     const COLORREF under = UiTestKit::Render(&beneath).GetPixel(5, 5);
     Run([under](CSystemSetDlg& page) {

@@ -340,6 +340,7 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
     // Each opened file's tab is captioned with its title and holds its path; only the exact
     // extension makes a template.
     EXPECT_EQ(Strip().GetTabAt(1)->GetWindowTextString(), u"Run 1");
+    EXPECT_EQ(Strip().GetTabAt(1)->GetHoverText(), u"Run 1") << "a narrow tab names its page on hover";
     EXPECT_EQ(Strip().IsPathOpen(data), 1);
     EXPECT_EQ(Strip().GetTabAt(2)->GetWindowTextString(), u"Assay");
     EXPECT_EQ(work->GetPageAt(2)->GetExperimentData()->GetBeTemplateFile(), 1);

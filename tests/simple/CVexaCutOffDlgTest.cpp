@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using Dlg = CVexaCutOffDlg;
@@ -66,9 +68,9 @@ TEST_F(CVexaCutOffDlgTest, StoresOnlyValuesThatDifferAtTwoDecimals)
         int changed;
     };
     const Case cases[] = {
-        {u"35.004", 35.0, 0},                // below the second decimal
-        {u"34.996", 35.0, 0},                // rounds to the same value, though it truncates to 34.99
-        {u"35.01", 35.01, 1}, {u"", 0.0, 1}, // an empty cell reads as 0
+        {u"35.004", 35.0, 0}, // below the second decimal
+        {u"34.996", 35.0, 0}, // rounds to the same value, though it truncates to 34.99
+        {u"35.01", 35.01, 1},
         {u"40", 40.0, 1},
     };
     for (const Case& c : cases) {
@@ -139,7 +141,7 @@ TEST_F(CVexaCutOffDlgTest, EscWhileTypingCancelsAndASecondEnterConfirms)
     }
 }
 
-TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDyeAndAnAbsurdNumberIsNotStored)
+TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDye)
 {
     Dlg dialog;
     dialog.m_pPara = &m_para;
@@ -147,12 +149,60 @@ TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDyeAndAnAbsurdNumberIsNot
         // The target was renamed while the popup was open: the dye's row takes the value.
         m_para.GetAmplifyParaBy(2)->strTarget = u"Internal control";
         shown.m_grid.SetCellText(u"31", 1, Dlg::COL_CUT_OFF);
-        shown.m_grid.SetCellText(u"1e400", 2, Dlg::COL_CUT_OFF);
         Click(shown, Dlg::kOkId);
     });
     EXPECT_DOUBLE_EQ(CutOff(2), 31.0);
     EXPECT_DOUBLE_EQ(CutOff(3), 20.0);
     EXPECT_EQ(dialog.m_bChanged, 1);
+}
+
+// The hostile inputs of every numeric field: refused with the message (the popup stays open and
+// the row keeps its value), or stored as the number shown.
+TEST_F(CVexaCutOffDlgTest, RefusesEveryTextThatIsNotACutOffAndKeepsThePopupOpen)
+{
+    struct Case
+    {
+        const char16_t* typed;
+        const char* warning;
+        double stored;
+    };
+    const Case cases[] = {
+        {u"", "HCV (FAM), Cut-off: enter a number.", 20.0},
+        {u"abc", "\"abc\" is not a number.", 20.0},
+        {u"nan", "\"nan\" is not a number.", 20.0},
+        {u"inf", "\"inf\" is not a number.", 20.0},
+        {u"1e999", "\"1e999\" is not a number from 0.00 to 999.00.", 20.0},
+        {u"50,5", "\"50,5\" is not a number.", 20.0},
+        {u"999.01", "\"999.01\" is not a number from 0.00 to 999.00.", 20.0},
+        {u"-0.01", "\"-0.01\" is not a number from 0.00 to 999.00.", 20.0},
+        {u"-0", nullptr, 0.0},
+        {u"1e1", nullptr, 10.0},
+        {u"２５.５", nullptr, 25.5},
+        {u"999", nullptr, 999.0},
+    };
+    for (const Case& c : cases) {
+        m_para.GetAmplifyParaBy(3)->dCutOff = 20.0;
+        m_tips.clear();
+        Dlg dialog;
+        dialog.m_pPara = &m_para;
+        const INT_PTR result = Run<Dlg>(dialog, [this, &c](Dlg& shown) {
+            shown.m_grid.SetCellText(c.typed, 2, Dlg::COL_CUT_OFF);
+            if (c.warning != nullptr) {
+                AnswerTip();
+            }
+            Click(shown, Dlg::kOkId);
+            if (c.warning != nullptr) {
+                EXPECT_FALSE(shown.HasEnded()) << c.warning;
+                Click(shown, Dlg::kCancelId);
+            }
+        });
+        EXPECT_EQ(result, c.warning != nullptr ? IDCANCEL : IDOK) << CString(c.typed).ToUtf8();
+        EXPECT_DOUBLE_EQ(CutOff(3), c.stored) << CString(c.typed).ToUtf8();
+        if (c.warning != nullptr) {
+            ASSERT_EQ(m_tips.size(), 1U) << c.warning;
+            EXPECT_NE(m_tips[0].ToUtf8().find(c.warning), std::string::npos) << m_tips[0].ToUtf8();
+        }
+    }
 }
 
 TEST_F(CVexaCutOffDlgTest, WithoutParametersTheGridIsEmptyAndOkEndsTheDialog)

@@ -70,11 +70,28 @@ TEST_F(CAddCycleDlgTest, TheNewTotalMustStayWithinOneTo999)
         const char16_t* entry;
         int result;
         int count;
+        const char16_t* message = nullptr; // a refusal other than the total's range
     };
     const tagCase cases[] = {
-        {995, u"4", IDOK, 4},          {995, u"5", IDCANCEL, 0},     {995, u"-994", IDOK, -994},
-        {995, u"-995", IDCANCEL, 0},   {40, u"", IDOK, 0},           {40, u"abc", IDOK, 0},
-        {40, u"  +7", IDOK, 7},        {40, u"99999999999", IDCANCEL, 0}, {1, u"-2147483648", IDCANCEL, 0},
+        {995, u"4", IDOK, 4},
+        {995, u"5", IDCANCEL, 0},
+        {995, u"-994", IDOK, -994},
+        {995, u"-995", IDCANCEL, 0},
+        {40, u"  +7", IDOK, 7},
+        {40, u"1e1", IDOK, 10},
+        {40, u"７", IDOK, 7},
+        {40, u"-0", IDOK, 0},
+        {40, u"1e3", IDCANCEL, 0},
+        {1, u"-2147483648", IDCANCEL, 0},
+        // Text that is not one whole number is refused as such, never read as its prefix or 0.
+        {40, u"", IDCANCEL, 0, u"Cycles to add: enter a number."},
+        {40, u"abc", IDCANCEL, 0, u"Cycles to add: \"abc\" is not a whole number."},
+        {40, u"nan", IDCANCEL, 0, u"Cycles to add: \"nan\" is not a whole number."},
+        {40, u"inf", IDCANCEL, 0, u"Cycles to add: \"inf\" is not a whole number."},
+        {40, u"1e999", IDCANCEL, 0, u"Cycles to add: \"1e999\" is not a whole number."},
+        {40, u"50,5", IDCANCEL, 0, u"Cycles to add: \"50,5\" is not a whole number."},
+        {40, u"2.5", IDCANCEL, 0, u"Cycles to add: \"2.5\" is not a whole number."},
+        {40, u"99999999999", IDCANCEL, 0, u"Cycles to add: \"99999999999\" is not a whole number."},
     };
     CString refusal;
     refusal.Format(CLanguageInfo::GetInstance()->GetText(438), 1, 999);
@@ -84,7 +101,8 @@ TEST_F(CAddCycleDlgTest, TheNewTotalMustStayWithinOneTo999)
         int count = -1;
         EXPECT_EQ(Run(c.cycles, c.entry, c.result != IDOK, count, warnings), c.result);
         EXPECT_EQ(count, c.count);
-        EXPECT_EQ(warnings, c.result == IDOK ? std::vector<CString>{} : std::vector<CString>{refusal});
+        const CString expected = c.message != nullptr ? CString(c.message) : refusal;
+        EXPECT_EQ(warnings, c.result == IDOK ? std::vector<CString>{} : std::vector<CString>{expected});
     }
 }
 

@@ -167,6 +167,7 @@ TEST_F(CMySegDlgEditTest, InPlaceEditsStoreAcceptedValuesOnce)
         const char16_t* typed;
         int rule; // 0 stored
         bool (*stored)(const CMySegDlg&);
+        const char* message = nullptr; // a text that is not a number: said with the field's name
     };
     const Case cases[] = {
         {"cycles 999", [](const CMySegDlg& v) { return v.Segments().GetAt(1)->m_rcCycle; }, u"999", 0,
@@ -192,6 +193,25 @@ TEST_F(CMySegDlgEditTest, InPlaceEditsStoreAcceptedValuesOnce)
         {"hold 0", [](const CMySegDlg& v) { return v.Segments().GetAt(1)->GetStepAt(0)->m_rcHoldLabel; },
          u"0", RULE_TEXT_HOLD,
          [](const CMySegDlg& v) { return v.Segments().GetAt(1)->GetStepAt(0)->m_nHoldSec == 3600; }},
+        {"cycles 1e2", [](const CMySegDlg& v) { return v.Segments().GetAt(1)->m_rcCycle; }, u"1e2", 0,
+         [](const CMySegDlg& v) { return v.Segments().GetAt(1)->m_nCycleNum == 100; }},
+        {"cycles 50,5", [](const CMySegDlg& v) { return v.Segments().GetAt(1)->m_rcCycle; }, u"50,5", -1,
+         [](const CMySegDlg& v) { return v.Segments().GetAt(1)->m_nCycleNum == 100; }, "Cycles: \"50,5\""},
+        {"temperature nan",
+         [](const CMySegDlg& v) { return v.Segments().GetAt(0)->GetStepAt(0)->m_rcTempLabel; }, u"nan", -1,
+         [](const CMySegDlg& v) { return v.Segments().GetAt(0)->GetStepAt(0)->m_fTemperature == 100.0f; },
+         "Temperature: \"nan\" is not a number."},
+        {"temperature empty",
+         [](const CMySegDlg& v) { return v.Segments().GetAt(0)->GetStepAt(0)->m_rcTempLabel; }, u"", -1,
+         [](const CMySegDlg& v) { return v.Segments().GetAt(0)->GetStepAt(0)->m_fTemperature == 100.0f; },
+         "Temperature: enter a number."},
+        {"hold 90s", [](const CMySegDlg& v) { return v.Segments().GetAt(1)->GetStepAt(0)->m_rcHoldLabel; },
+         u"90s", -1,
+         [](const CMySegDlg& v) { return v.Segments().GetAt(1)->GetStepAt(0)->m_nHoldSec == 3600; },
+         "Hold time: \"90s\" is not a whole number."},
+        {"hold 1e3", [](const CMySegDlg& v) { return v.Segments().GetAt(1)->GetStepAt(0)->m_rcHoldLabel; },
+         u"1e3", 0,
+         [](const CMySegDlg& v) { return v.Segments().GetAt(1)->GetStepAt(0)->m_nHoldSec == 1000; }},
         {"melt step not below the next",
          [](const CMySegDlg& v) { return v.Segments().GetAt(2)->GetStepAt(0)->m_rcTempLabel; }, u"95",
          RULE_TEXT_MELT_ORDER,
@@ -211,7 +231,10 @@ TEST_F(CMySegDlgEditTest, InPlaceEditsStoreAcceptedValuesOnce)
         UiTestKit::PressKey(VK_RETURN);
         UiTestKit::Pump();
         EXPECT_FALSE(view->m_edit.IsWindowVisible()) << c.what;
-        if (c.rule != 0) {
+        if (c.message != nullptr) {
+            ASSERT_EQ(tips.size(), 1u) << c.what;
+            EXPECT_EQ(tips[0].rfind(c.message, 0), 0u) << tips[0];
+        } else if (c.rule != 0) {
             ASSERT_EQ(tips.size(), 1u) << c.what;
             EXPECT_EQ(tips[0], Rule(c.rule)) << c.what;
         } else {

@@ -6,8 +6,11 @@ namespace {
 
 using CMySegEditDlgTest = ProtocolViewTest;
 
+// The cycle count is read whole first: text that is not one whole number is refused with the
+// field's name; a number then meets its rule.
 TEST_F(CMySegEditDlgTest, SaveChecksTheNameThenTheCycles)
 {
+    constexpr int kNotANumber = -1;
     struct Case
     {
         const char16_t* name;
@@ -22,7 +25,16 @@ TEST_F(CMySegEditDlgTest, SaveChecksTheNameThenTheCycles)
         {u"", u"0", 0, RULE_TEXT_SEGMENT_NAME, 0},
         {u"A", u"0", 0, RULE_TEXT_CYCLES, 0},
         {u"A", u"1000", 0, RULE_TEXT_CYCLES, 0},
-        {u"A", u"12abc", 0, 0, 12},
+        {u"A", u"1e2", 0, 0, 100},
+        {u"A", u"１２", 0, 0, 12},
+        {u"A", u"12abc", 0, kNotANumber, 0},
+        {u"A", u"", 0, kNotANumber, 0},
+        {u"A", u"nan", 0, kNotANumber, 0},
+        {u"A", u"inf", 0, kNotANumber, 0},
+        {u"A", u"1e999", 0, kNotANumber, 0},
+        {u"A", u"50,5", 0, kNotANumber, 0},
+        {u"A", u"1e3", 0, RULE_TEXT_CYCLES, 0},
+        {u"A", u"-0", 0, RULE_TEXT_CYCLES, 0},
         {u"Melt", nullptr, 1, 0, 1}, // the count is shown disabled and returned as it was
     };
     for (const Case& c : cases) {
@@ -55,7 +67,11 @@ TEST_F(CMySegEditDlgTest, SaveChecksTheNameThenTheCycles)
         } else {
             EXPECT_EQ(result, IDCANCEL);
             ASSERT_EQ(tips.size(), 1u);
-            EXPECT_EQ(tips[0], Rule(c.rule));
+            if (c.rule == kNotANumber) {
+                EXPECT_EQ(tips[0].rfind("Cycles: ", 0), 0u) << tips[0];
+            } else {
+                EXPECT_EQ(tips[0], Rule(c.rule));
+            }
         }
     }
 }

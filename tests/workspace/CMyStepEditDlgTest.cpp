@@ -2,6 +2,8 @@
 
 #include "workspace/CMyStepEditDlg.h"
 
+#include <string>
+
 namespace {
 
 using CMyStepEditDlgTest = ProtocolViewTest;
@@ -44,7 +46,6 @@ TEST_F(CMyStepEditDlgTest, SaveChecksEveryMemberInTheRulesOrder)
              d.rampCombo.SetText(u"0", TRUE);
          },
          RULE_TEXT_HOLD},
-        {"hold 90 and letters", Nothing, [](CMyStepEditDlg& d) { d.holdEdit.SetText(u"90s", TRUE); }, 0},
         {"ramp 12", Nothing, [](CMyStepEditDlg& d) { d.rampCombo.SetText(u"12", TRUE); }, 0},
         {"ramp 12.1", Nothing, [](CMyStepEditDlg& d) { d.rampCombo.SetText(u"12.1", TRUE); }, RULE_TEXT_RAMP},
         {"ramp 0", [](tagStepEditPara& p) { p.fRampRate = 0.0f; }, Keep, RULE_TEXT_RAMP},
@@ -96,6 +97,63 @@ TEST_F(CMyStepEditDlgTest, SaveChecksEveryMemberInTheRulesOrder)
             EXPECT_EQ(tips[0], Rule(c.rule)) << c.what;
         }
     }
+}
+
+// The hostile inputs of every numeric field: each field is read whole before its rule; a text that
+// is not a number is said with the field's name and the step is not saved.
+TEST_F(CMyStepEditDlgTest, FieldsThatAreNotOneNumberAreRefusedBeforeTheRules)
+{
+    struct Case
+    {
+        CMyNewEdit CMyStepEditDlg::*field;
+        const char16_t* typed;
+        const char* message; // nullptr: saved
+    };
+    const Case cases[] = {
+        {&CMyStepEditDlg::temperatureEdit, u"", "Temperature: enter a number."},
+        {&CMyStepEditDlg::temperatureEdit, u"abc", "Temperature: \"abc\" is not a number."},
+        {&CMyStepEditDlg::temperatureEdit, u"nan", "Temperature: \"nan\" is not a number."},
+        {&CMyStepEditDlg::temperatureEdit, u"inf", "Temperature: \"inf\" is not a number."},
+        {&CMyStepEditDlg::temperatureEdit, u"1e999", "Temperature: \"1e999\" is not a number."},
+        {&CMyStepEditDlg::temperatureEdit, u"50,5", "Temperature: \"50,5\" is not a number."},
+        {&CMyStepEditDlg::temperatureEdit, u"６０.５", nullptr},
+        {&CMyStepEditDlg::holdEdit, u"90s", "Hold time: \"90s\" is not a whole number."},
+        {&CMyStepEditDlg::holdEdit, u"1.5", "Hold time: \"1.5\" is not a whole number."},
+        {&CMyStepEditDlg::holdEdit, u"99999999999", "Hold time: \"99999999999\" is not a whole number."},
+        {&CMyStepEditDlg::holdEdit, u"1e3", nullptr},
+        {&CMyStepEditDlg::holdEdit, u"-0", "The hold time"}, // a number: its rule speaks
+    };
+    for (const Case& c : cases) {
+        const std::string typed = CString(c.typed).ToUtf8();
+        CMyStepEditDlg dialog(PlainStep(), &host);
+        UiTestKit::AnswerDialog([&](CDialog&) {
+            (dialog.*c.field).SetText(c.typed, TRUE);
+            dialog.SendMessage(WM_COMMAND, CMyStepEditDlg::kSaveId, 0);
+            if (!dialog.HasEnded()) {
+                dialog.EndDialog(IDCANCEL);
+            }
+        });
+        tips.clear();
+        AnswerTips(c.message != nullptr ? 1 : 0);
+        const INT_PTR result = dialog.DoModal();
+        if (c.message == nullptr) {
+            EXPECT_EQ(result, IDOK) << typed;
+            EXPECT_TRUE(tips.empty()) << typed;
+            continue;
+        }
+        EXPECT_EQ(result, IDCANCEL) << typed;
+        ASSERT_EQ(tips.size(), 1u) << typed;
+        EXPECT_NE(tips[0].find(c.message), std::string::npos) << tips[0];
+    }
+    CMyStepEditDlg dialog(PlainStep(), &host);
+    UiTestKit::AnswerDialog([&](CDialog&) {
+        dialog.holdEdit.SetText(u"1e3", TRUE);
+        dialog.temperatureEdit.SetText(u"６０.５", TRUE);
+        dialog.SendMessage(WM_COMMAND, CMyStepEditDlg::kSaveId, 0);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPara().nHoldSec, 1000) << "1e3 seconds is 1000 s, never 1 s";
+    EXPECT_EQ(dialog.GetPara().fTemperature, 60.5f);
 }
 
 TEST_F(CMyStepEditDlgTest, SavedValuesComeBackInTheRecord)

@@ -1,0 +1,87 @@
+#include "analysis/CAxisZoomDlg.h"
+
+#include "ParamDialogTestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CAxisZoomDlgTest : public ParamDialogTest
+{
+};
+
+struct AxisCase
+{
+    const char16_t* xMin;
+    const char16_t* xMax;
+    const char16_t* yMin;
+    const char16_t* yMax;
+    const char* warning; // part of the warning shown, or nullptr when Save ends with IDOK
+};
+
+// The range checks (texts 162 and 259) and the hostile inputs of every numeric field.
+const AxisCase kAxisCases[] = {
+    {u"10", u"10", u"0", u"100", "The maximum must be greater than the minimum."},
+    {u"10", u"5", u"0", u"100", "The maximum must be greater than the minimum."},
+    {u"0", u"40", u"100", u"100", "The maximum must be greater than the minimum."},
+    {u"0", u"40", u"0", u"70000", "The Y axis maximum cannot exceed 65535."},
+    {u"0", u"40", u"0", u"65535.01", "The Y axis maximum cannot exceed 65535."},
+    {u"0", u"40", u"0", u"65535", nullptr},
+    {u"", u"40", u"0", u"100", "X axis Minimum: enter a number."},
+    {u"0", u"abc", u"0", u"100", "X axis Maximum: \"abc\" is not a number."},
+    {u"0", u"40", u"nan", u"100", "Y axis Minimum: \"nan\" is not a number."},
+    {u"0", u"40", u"0", u"inf", "Y axis Maximum: \"inf\" is not a number."},
+    {u"0", u"40", u"-1e999", u"100", "Y axis Minimum: \"-1e999\" is not a number."},
+    {u"0", u"50,5", u"0", u"100", "X axis Maximum: \"50,5\" is not a number."},
+};
+
+TEST_F(CAxisZoomDlgTest, SaveRefusesBadNumbersAndRangesAndKeepsTheDialogOpen)
+{
+    for (const AxisCase& c : kAxisCases) {
+        CAxisZoomDlg dialog(0, FALSE);
+        dialog.currentAxis = CAxisInfo(0, 40, 0, 1000);
+        m_tips.clear();
+        const INT_PTR result = Run<CAxisZoomDlg>(dialog, [this, &c](CAxisZoomDlg& shown) {
+            shown.xMinEdit.SetText(c.xMin);
+            shown.xMaxEdit.SetText(c.xMax);
+            shown.yMinEdit.SetText(c.yMin);
+            shown.yMaxEdit.SetText(c.yMax);
+            if (c.warning != nullptr) {
+                AnswerTip();
+            }
+            shown.Save();
+            UiTestKit::Pump();
+            if (c.warning != nullptr) {
+                shown.EndDialog(IDCANCEL);
+            }
+        });
+        if (c.warning == nullptr) {
+            EXPECT_EQ(result, IDOK) << CString(c.yMax);
+            EXPECT_TRUE(m_tips.empty());
+            continue;
+        }
+        EXPECT_EQ(result, IDCANCEL) << "a refused Save leaves the dialog open: " << c.warning;
+        ASSERT_EQ(m_tips.size(), 1U) << c.warning;
+        EXPECT_NE(m_tips[0].ToUtf8().find(c.warning), std::string::npos) << m_tips[0];
+    }
+}
+
+TEST_F(CAxisZoomDlgTest, AcceptedTextsAreStoredAsTheNumbersShown)
+{
+    CAxisZoomDlg dialog(0, FALSE);
+    dialog.currentAxis = CAxisInfo(0, 40, 0, 1000);
+    const INT_PTR result = Run<CAxisZoomDlg>(dialog, [](CAxisZoomDlg& shown) {
+        shown.xMinEdit.SetText(u"-0");
+        shown.xMaxEdit.SetText(u"1e3");
+        shown.yMinEdit.SetText(u" -500 ");
+        shown.yMaxEdit.SetText(u"６００");
+        shown.Save();
+    });
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.newAxis, CAxisInfo(0, 1000, -500, 600));
+    EXPECT_TRUE(dialog.changed);
+}
+
+} // namespace
