@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kTextCancel = 152;
+constexpr int kTextCancel = 150;
 constexpr int kTextSave = 1594;
 constexpr int kTextDontSave = 1595;
 

@@ -88,7 +88,9 @@ int CMiddleDlg::SaveAsFile(int kind)
     StorePagesToData();
     const CString oldName = m_pExpData->GetFileName();
     const CString initialName = m_pExpData->GetStatus() == 0 ? m_pExpData->GetExpInfo()->GetExpName() : oldName;
-    CFileDialog dialog(FALSE, nullptr, initialName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SaveFilter(kind), this);
+    // A name typed without its extension still gives a file that Open lists.
+    CFileDialog dialog(FALSE, kind == SAVE_AS_TEMPLATE ? u"qsts" : u"qstd", initialName,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SaveFilter(kind), this);
     if (dialog.DoModal() != IDOK) {
         return SAVE_AS_CANCELLED;
     }

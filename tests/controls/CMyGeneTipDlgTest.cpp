@@ -108,7 +108,7 @@ TEST_F(CMyGeneTipDlgTest, TheSaveQuestionOffersSaveDontSaveAndCancel)
         EXPECT_EQ(ShowSaveQuestion(u"Save the changes?"), c.result) << c.button << " " << c.key;
         EXPECT_TRUE(seenFirst && seenSecond && seenThird);
         EXPECT_EQ(captions,
-                  language->GetText(1594) + u"/" + language->GetText(1595) + u"/" + language->GetText(152));
+                  language->GetText(1594) + u"/" + language->GetText(1595) + u"/" + language->GetText(150));
     }
 }
 

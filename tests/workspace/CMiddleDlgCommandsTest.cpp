@@ -182,7 +182,8 @@ TEST_F(CMiddleDlgCommandsTest, SaveAsKeepsEveryFieldOfEveryPage)
         }
         UiTestKit::Pump();
 
-        UiTestKit::AnswerFileDialog(PathOf(kind.file));
+        // Typed without its extension: the file still gets it.
+        UiTestKit::AnswerFileDialog(PathOf("kept"));
         if (kind.kind == CMiddleDlg::SAVE_AS_EXPERIMENT) {
             UiTestKit::AnswerDialogWith(IDOK); // where the next run writes
         }
