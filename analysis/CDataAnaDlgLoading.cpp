@@ -168,14 +168,22 @@ void CDataAnaDlg::LoadAmplifyPoints(const CExperimentData& document, CMyDrawCurv
     const int count = document.GetTubeCount();
     const int channels = LoadedChannelCount(document);
     const int cycles = document.GetAmplifyDataNum();
+    if (cycles <= 0) {
+        return;
+    }
+    // A curve at a time: the document locks its data once a call.
+    std::vector<double> values(static_cast<size_t>(cycles));
     for (int w = 0; w < count; ++w) {
         if (!LoadsCurves(document.GetTubeInfoAt(w))) {
             continue;
         }
         for (int c = 0; c < channels; ++c) {
+            if (document.GetAmplifyChannelFluY(w + 1, code, c, cycles, values.data()) != 0) {
+                continue;
+            }
             const int series = SeriesIndex(c, w, count);
             for (int k = 0; k < cycles; ++k) {
-                AddIfNumber(chart, series, k + 1, document.GetAmplifyChannelCycleFluY(w + 1, code, c, k));
+                AddIfNumber(chart, series, k + 1, values[static_cast<size_t>(k)]);
             }
         }
     }
@@ -214,7 +222,8 @@ void CDataAnaDlg::LoadMeltPoints(const CExperimentData& document, int points)
             double intercept = 0.0;
             if (points > 1 && FitLine(numbers.data(), temperatures.data(), points, slope, intercept) == 0) {
                 for (int i = 0; i < points; ++i) {
-                    temperatures[static_cast<size_t>(i)] = intercept + slope * numbers[static_cast<size_t>(i)];
+                    temperatures[static_cast<size_t>(i)] =
+                        intercept + slope * numbers[static_cast<size_t>(i)];
                 }
             }
             const int series = SeriesIndex(c, w, count);
@@ -365,8 +374,9 @@ int CDataAnaDlg::SaveDefaultAxes()
         return result;
     }
     document->SetDefaultAxisCount(kChartCount);
-    const CMyDrawCurveDlg* inAxisOrder[kChartCount] = {&m_chartDeltaRn,   &m_chartNormalized, &m_chartFiltered,
-                                                       &m_chartMeltPeak,  &m_chartMeltCurve,  &m_chartStdCurve};
+    const CMyDrawCurveDlg* inAxisOrder[kChartCount] = {&m_chartDeltaRn,   &m_chartNormalized,
+                                                       &m_chartFiltered,  &m_chartMeltPeak,
+                                                       &m_chartMeltCurve, &m_chartStdCurve};
     for (int i = 0; i < kChartCount; ++i) {
         const CMyDrawCurveDlg& chart = *inAxisOrder[i];
         document->SetDefaultAxisInfoAt(i, chart.xMin, chart.xMax, chart.yMin, chart.yMax);

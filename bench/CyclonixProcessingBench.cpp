@@ -1,6 +1,7 @@
 // Curve processing of a full plate: every stage, Ct of every well and channel, melt peaks.
 // Targets (release build): the amplification chain with the Ct of the plate under 5 ms, the
-// melt chain with its Tm under 20 ms.
+// melt chain with its Tm under 20 ms; through the document, the same work within 1.5 times the
+// engine's own chains (whole chain against whole chain, data point against data point).
 #include "external/cyclonix/CAmplifyChain.h"
 #include "external/cyclonix/CAutoThreshold.h"
 #include "external/cyclonix/CCtFinder.h"
@@ -122,6 +123,31 @@ void BM_MeltChain(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MeltChain)->Unit(benchmark::kMillisecond);
+
+// The engine's own chains for all the work of the document's full chain below: amplification
+// with the Ct of the plate, then melt with the Tm. The document's figure is held against this.
+void BM_EngineWholeChain(benchmark::State& state)
+{
+    const CCurveArray raw = AmplificationPlate();
+    CCurveArray meltRaw, temperatures;
+    MeltPlate(meltRaw, temperatures);
+    CAmplifyChain chain;
+    Configure(chain);
+    CMeltChain melt;
+    melt.AddMedian(5, 1);
+    for (auto _ : state) {
+        chain.Process(raw, kCycles);
+        double sum = AllCts(chain, kCycles);
+        melt.Process(meltRaw, temperatures, kMeltPoints);
+        for (int w = 0; w < kWells; ++w) {
+            for (int c = 0; c < kChannels; ++c) {
+                sum += melt.FindTm(w, c, 60.0, 90.0, 10.0);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_EngineWholeChain)->Unit(benchmark::kMillisecond);
 
 // During a run every new cycle reprocesses the collected part of the plate.
 void BM_LiveDataPoint(benchmark::State& state)

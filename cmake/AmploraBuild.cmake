@@ -1,9 +1,14 @@
 # Shared build settings and helpers for every Amplora target.
 
+option(AMPLORA_PCH "Precompile the standard headers (and GoogleTest's in the tests) per target" ON)
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # The cache takes precompiled headers only when told that their macros and times may differ.
+  set(launcher ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
 add_library(amplora_options INTERFACE)
@@ -14,6 +19,29 @@ if(AMPLORA_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1)
   target_link_options(amplora_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(AMPLORA_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # gcc hands the cache a preprocessed file that names the precompiled header.
+  target_compile_options(amplora_options INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+endif()
+
+# amplora_no_undefined(<shared library>)
+# A shared library must resolve every symbol it uses at link time. clang's sanitizer runtime lives
+# in the executable, not in shared libraries, so the sanitizer build under clang leaves the check to
+# the release build.
+function(amplora_no_undefined target)
+  if(NOT (AMPLORA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# amplora_precompile(<target> <header in cmake/>)
+# Most of a file's compile time is the standard library's headers; each target parses them once.
+function(amplora_precompile target header)
+  if(AMPLORA_PCH)
+    target_precompile_headers(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/${header}>)
+  endif()
+endfunction()
 
 # Adds a folder that has its own CMakeLists.txt. A folder it cannot find stops the
 # configuration, so a misspelt or moved folder is never silently left out of the build.
@@ -45,6 +73,7 @@ function(amplora_library)
       add_library(${ARG_NAME} STATIC ${sources})
     endif()
     target_link_libraries(${ARG_NAME} PUBLIC amplora_options ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+    amplora_precompile(${ARG_NAME} PrecompiledStd.h)
   else()
     add_library(${ARG_NAME} INTERFACE)
     target_link_libraries(${ARG_NAME} INTERFACE amplora_options ${ARG_LINK})
@@ -66,6 +95,7 @@ function(amplora_test_folder folder)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE amplora_options ${ARG_LINK} amplora_test_support
                                         GTest::gmock GTest::gtest_main)
+  amplora_precompile(${name} PrecompiledTest.h)
   add_dependencies(${name} language_workbook program_images)
   target_compile_definitions(${name} PRIVATE
     AMPLORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
@@ -85,6 +115,7 @@ function(amplora_benchmark name)
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE amplora_options ${ARG_LINK} benchmark::benchmark_main)
+  amplora_precompile(bench_${name} PrecompiledStd.h)
   if(AMPLORA_TESTS)
     add_test(NAME bench_${name} COMMAND bench_${name} --benchmark_min_time=0.01)
   endif()

@@ -17,12 +17,9 @@ constexpr int kMinThumbHeight = 8;
 constexpr int kWheelLines = 3;
 constexpr COLORREF kFieldBack = RGB(255, 255, 255);
 constexpr COLORREF kReadOnlyBack = RGB(240, 240, 240);
-constexpr COLORREF kFieldText = RGB(0, 0, 0);
 constexpr COLORREF kGreyText = RGB(109, 109, 109);
 constexpr COLORREF kHighlight = RGB(0, 120, 215);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
-constexpr COLORREF kFrame = RGB(122, 122, 122);
-constexpr COLORREF kFocusFrame = RGB(0, 120, 215);
 constexpr COLORREF kBarTrack = RGB(240, 240, 240);
 constexpr COLORREF kBarThumb = RGB(192, 192, 192);
 constexpr COLORREF kBarArrow = RGB(96, 96, 96);
@@ -789,7 +786,7 @@ void CEdit::OnPaint()
     const COLORREF back = greyed || (style & ES_READONLY) ? kReadOnlyBack : kFieldBack;
     dc.FillSolidRect(&client, back);
     if (style & WS_BORDER) {
-        const COLORREF frame = f.hasCaret ? kFocusFrame : kFrame;
+        const COLORREF frame = f.hasCaret ? m_crFocusFrame : m_crFrame;
         dc.FillSolidRect(client.left, client.top, client.Width(), 1, frame);
         dc.FillSolidRect(client.left, client.bottom - 1, client.Width(), 1, frame);
         dc.FillSolidRect(client.left, client.top, 1, client.Height(), frame);
@@ -807,7 +804,7 @@ void CEdit::OnPaint()
         if (CFont* font = GetFont()) {
             canvas.SelectObject(font);
         }
-        canvas.SetTextColor(greyed ? kGreyText : kFieldText);
+        canvas.SetTextColor(greyed ? kGreyText : m_crText);
         canvas.SetBkMode(TRANSPARENT);
         const int selStart = f.hasCaret ? f.SelStart() : 0;
         const int selEnd = f.hasCaret ? f.SelEnd() : 0;
@@ -826,7 +823,7 @@ void CEdit::OnPaint()
                 canvas.SetTextColor(kHighlightText);
                 canvas.TextOut(f.Width(line.start, from) - f.scrollX, y, f.text.data() + from, to - from);
                 canvas.SetBkMode(TRANSPARENT);
-                canvas.SetTextColor(greyed ? kGreyText : kFieldText);
+                canvas.SetTextColor(greyed ? kGreyText : m_crText);
             }
         }
         dc.BitBlt(f.area.left, f.area.top, f.area.Width(), f.area.Height(), &canvas, 0, 0, SRCCOPY);

@@ -14,6 +14,7 @@
 // dialog, as Cancel. WS_BORDER draws a one-pixel frame.
 
 #include "platform/CWnd.h"
+#include "platform/Colors.h"
 
 #include <memory>
 
@@ -43,6 +44,12 @@ public:
     int GetFirstVisibleLine() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The colours an owner gives the field, as the desktop lets a dialog colour its edits: the
+    // text, and the frame without and with the caret.
+    COLORREF m_crText = RGB(0, 0, 0);
+    COLORREF m_crFrame = RGB(122, 122, 122);
+    COLORREF m_crFocusFrame = RGB(0, 120, 215);
 
 protected:
     UINT OnGetDlgCode() override;

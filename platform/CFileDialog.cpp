@@ -46,7 +46,10 @@ CString CFileDialog::StartLocation() const
                         ? QString::fromStdString(ToSystemPath(m_ofn.lpstrInitialDir))
                         : QString();
     if (!m_fileName.IsEmpty()) {
-        start = start.isEmpty() ? ToQString(m_fileName) : start + u'/' + ToQString(m_fileName);
+        if (!start.isEmpty() && !start.endsWith(u'/')) {
+            start += u'/';
+        }
+        start += ToQString(m_fileName);
     }
     return FromQString(start);
 }

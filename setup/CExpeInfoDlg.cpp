@@ -1,10 +1,12 @@
 #include "setup/CExpeInfoDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/ScreenScale.h"
 #include "controls/tagDesignRect.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CExperimentInfo.h"
 #include "external/cyclonix/CPublicInfo.h"
+#include "external/cyclonix/ExperimentFileName.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CFileDialog.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
+constexpr int kTextNameBadCharacter = 1580;
+constexpr int kTextNameTooLong = 1582;
 
 bool IsEnglish()
 {
@@ -61,6 +65,7 @@ void CExpeInfoDlg::StyleControls()
         field->controlTag = 0;
         field->UpdateTextMetrics();
     }
+    m_edName.controlTag = kNameFieldTag;
 }
 
 void CExpeInfoDlg::Layout()
@@ -183,6 +188,9 @@ BOOL CExpeInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CExpeInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_FIELD_EDITED) {
+        if (static_cast<int>(wParam) == kNameFieldTag) {
+            RefuseUnusableName();
+        }
         return OnFieldEdited();
     }
     return CDialogEx::WindowProc(message, wParam, lParam);
@@ -195,6 +203,19 @@ void CExpeInfoDlg::OnBrowse()
     if (picker.DoModal() == IDOK) {
         m_edFolder.SetText(picker.GetPathName(), TRUE, FALSE);
     }
+}
+
+// The name becomes the data file's name: what cannot be in a file name is refused as it is
+// typed (or pasted), with the reason, and taken out again.
+void CExpeInfoDlg::RefuseUnusableName()
+{
+    const CString typed = m_edName.GetText();
+    const int check = CheckTypedExperimentName(typed);
+    if (check == EXPERIMENT_NAME_USABLE) {
+        return;
+    }
+    m_edName.SetText(UsableTypedExperimentName(typed), TRUE, FALSE);
+    ShowWarning(Text(check == EXPERIMENT_NAME_TOO_LONG ? kTextNameTooLong : kTextNameBadCharacter));
 }
 
 int CExpeInfoDlg::OnFieldEdited()

@@ -23,6 +23,8 @@ public:
     static constexpr UINT IDC_NAME = 10111;
     static constexpr UINT IDC_FOLDER = 10112;
     static constexpr UINT WM_FIELD_EDITED = CMyNewEdit::kTextEdited; // 7053
+    // The name field's tag in its edit notifications; the other fields have 0.
+    static constexpr int kNameFieldTag = 1;
     // Results of the field-edited handler.
     enum eRenameResult
     {
@@ -61,6 +63,7 @@ protected:
 
 private:
     void OnBrowse();
+    void RefuseUnusableName();
     int OnFieldEdited();
     int FieldColumn() const;
 

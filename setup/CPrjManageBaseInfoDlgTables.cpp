@@ -23,7 +23,6 @@ constexpr int kRightTableWidth = 684;
 constexpr int kTextNumber = 111;
 constexpr int kTextItem = 447;
 constexpr int kTextDye = 112;
-constexpr int kTextTarget = 53;
 constexpr int kChannelRowTexts[4] = {106, 107, 108, 53};
 constexpr int kAmplifyWidths[11] = {36, 75, 75, 75, 75, 75, 75, 95, 95, 95, 95};
 constexpr int kMeltTitles[6] = {111, 112, 53, 122, 123, 124};

@@ -37,7 +37,6 @@ constexpr int kTextChooserTemplate = 296;
 constexpr int kSimplifiedLevel = 6;
 // Edit modes.
 constexpr int kModeNormal = 0;
-constexpr int kModeRestricted = 1;
 constexpr int kModeRunning = 2;
 constexpr int kModeEnded = 3;
 

@@ -57,7 +57,6 @@ constexpr tagFormRow kRows[CSamInfoDlg::kRowCount] = {
 constexpr int kFirstRowTop = 20;
 constexpr int kRowStep = 56;
 constexpr int kLabelLeft = 16;
-constexpr int kLabelWidth = 122;
 constexpr int kControlLeft = 124;
 constexpr int kControlWidth = 220;
 constexpr int kRowHeight = 40;

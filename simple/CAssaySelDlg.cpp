@@ -35,6 +35,7 @@ constexpr int kTextCutOffsNotSaved = 1422;
 constexpr int kTextReportTemplate = 500;
 constexpr int kTextComments = 20;
 constexpr int kTextFileNotSaved = 530;
+constexpr int kTextRunKept = 1431;
 constexpr int kSamplePage = 2;
 constexpr int kNoAnalysisChannel = 5;
 constexpr COLORREF kTextColour = 0x654539;
@@ -246,12 +247,13 @@ int CAssaySelDlg::SetEditMode(int newMode)
 void CAssaySelDlg::SetExperimentData(CExperimentData* document)
 {
     m_pExpData = document;
-    if (document == nullptr) {
-        return;
-    }
-    m_comments.SetText(document->GetExpInfo()->GetComments(), TRUE, TRUE);
-    if (document->HasRunData()) {
-        m_list.m_bMouseInput = 0;
+    ShowComments();
+}
+
+void CAssaySelDlg::ShowComments()
+{
+    if (m_pExpData != nullptr) {
+        m_comments.SetText(m_pExpData->GetExpInfo()->GetComments(), TRUE, TRUE);
     }
 }
 
@@ -347,13 +349,23 @@ int CAssaySelDlg::ChooseAssay()
     if (selected.empty()) {
         return CHOOSE_NO_ROW;
     }
+    // What a run measured stays as it was: an assay's plate and protocol would replace the run's
+    // sample IDs and protocol under its data.
+    if (m_pExpData->HasRunData()) {
+        SelectTemplateRow();
+        ShowTip(Text(kTextRunKept));
+        return CHOOSE_RUN_KEPT;
+    }
     const int row = selected.front();
     if (row == m_list.GetRowCount() - 1) {
         m_pOwner->ClearSamplePage();
         return CHOOSE_DONE;
     }
-    const tagTemplateFile* entry = CatalogueEntry(row);
+    const int index = CatalogueIndexOfRow(row);
+    const tagTemplateFile* entry = CatalogueEntry(index);
     if (entry == nullptr) {
+        FillAssayList();
+        SelectTemplateRow();
         return CHOOSE_ROW_BEYOND;
     }
     // A click that changes nothing must say why, or the list looks broken.
@@ -371,7 +383,7 @@ int CAssaySelDlg::ChooseAssay()
     if (ShowQuery(Text(kTextImportQuestion)) == IDYES) {
         m_pOwner->GetSamplePage().LoadSamples();
     }
-    MoveAssayToFront(row);
+    MoveAssayToFront(index);
     m_pOwner->RefreshPages();
     m_pOwner->ShowSubPage(kSamplePage);
     return CHOOSE_DONE;
@@ -407,6 +419,19 @@ void CAssaySelDlg::MoveAssayToFront(int index)
     theApp.m_templateCatalogue.AddHead(moved);
     FillAssayList();
     theApp.SaveTemplateOrder();
+    // Every other page lists the catalogue by position too.
+    if (CVexaWorkDlg* container = Container()) {
+        container->RefillAssayLists();
+    }
+}
+
+int CAssaySelDlg::CatalogueIndexOfRow(int row) const
+{
+    if (row < 0 || row >= m_list.GetRowCount() - 1) {
+        return -1;
+    }
+    int index = -1;
+    return theApp.FindTemplateByTitle(m_list.GetCellText(row, 2), index) != 0 ? index : -1;
 }
 
 void CAssaySelDlg::EditCutOffs()
@@ -429,7 +454,8 @@ void CAssaySelDlg::TakeCutOffs(BOOL changed)
         return;
     }
     const std::vector<int> selected = m_list.GetSelectedRows();
-    const tagTemplateFile* entry = selected.empty() ? nullptr : CatalogueEntry(selected.front());
+    const tagTemplateFile* entry =
+        selected.empty() ? nullptr : CatalogueEntry(CatalogueIndexOfRow(selected.front()));
     if (entry != nullptr && entry->strTitle == m_pExpData->GetTempateName()) {
         CExperimentData assay;
         bool saved = assay.OpenFile(entry->strPath, 1) == CExperimentData::FILE_OK;
@@ -458,7 +484,8 @@ CVexaWorkDlg* CAssaySelDlg::Container() const
 void CAssaySelDlg::DeleteSelectedAssay()
 {
     const std::vector<int> selected = m_list.GetSelectedRows();
-    if (selected.empty()) {
+    const int index = selected.empty() ? -1 : CatalogueIndexOfRow(selected.front());
+    if (index < 0) {
         ShowTip(Text(kTextSelectFirst));
         return;
     }
@@ -466,7 +493,7 @@ void CAssaySelDlg::DeleteSelectedAssay()
         return;
     }
     if (CVexaWorkDlg* container = Container()) {
-        container->DeleteAssay(selected.front());
+        container->DeleteAssay(index);
     }
 }
 

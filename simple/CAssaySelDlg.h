@@ -39,12 +39,15 @@ public:
         CHOOSE_ROW_BEYOND = -4,
         CHOOSE_FILE_MISSING = -5,
         CHOOSE_FILE_UNREADABLE = -6,
+        CHOOSE_RUN_KEPT = -7, // the experiment has run: its data are not replaced
     };
 
     explicit CAssaySelDlg(CVexaPageHost* owner);
 
     int SetEditMode(int newMode) override;
     void SetExperimentData(CExperimentData* document);
+    // The document's comments in the comments field.
+    void ShowComments();
     void FillAssayList();
     void SelectTemplateRow();
     void SelectRow(int index);
@@ -83,6 +86,9 @@ private:
     void DeleteSelectedAssay();
     void CopyAssayInto(CExperimentData& document, const CExperimentData& assay, const CString& title);
     void SetRowCheck(int row);
+    // The catalogue position of the assay a row names; -1 for the "NONE" row or a title the
+    // catalogue no longer holds.
+    int CatalogueIndexOfRow(int row) const;
 
     CVexaPageHost* m_pOwner;
     CExperimentData* m_pExpData = nullptr;

@@ -25,6 +25,7 @@ constexpr int kTextCannotOpen = 347;
 constexpr int kTextSegment = 57;
 constexpr int kTextStep = 58;
 constexpr COLORREF kTextColour = 0x654539;
+constexpr int kStepValueFontSize = 15;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 struct tagLegendEntry
@@ -103,7 +104,9 @@ void CLoadSamDlg::SetUpViews()
     const int size = ScaleMean(theApp.IsEnglish() ? 23 : 22);
     m_protocol.m_bEditable = 0;
     m_protocol.m_bRunDisplay = 1;
-    m_protocol.m_valueFont.SetFont(g_strUiFontFace, size, 400, 1);
+    m_protocol.m_bNamedRunCycles = 1;
+    // Temperatures and hold times sit in the step's box, whose half is 18 design units high.
+    m_protocol.m_valueFont.SetFont(g_strUiFontFace, ScaleMean(kStepValueFontSize), 400, 1);
     m_protocol.m_stepNameFont.SetFont(g_strUiFontFace, size, 400, 1);
     m_protocol.m_segNameFont.SetFont(g_strUiFontFace, size, 500, 1);
     m_protocol.SetFont(g_strUiFontFace, size, 400, 1);
@@ -254,6 +257,15 @@ void CLoadSamDlg::MarkRunPosition(int segment, int step, int cycle)
     m_protocol.EnsureStepVisible(segment, step);
     m_protocol.m_nMarkedSeg = segment;
     m_protocol.m_nMarkedStep = step;
+    m_protocol.Invalidate();
+}
+
+void CLoadSamDlg::ClearRunPosition()
+{
+    if (CStepItemInfo* previous = StepAt(m_protocol.m_nMarkedSeg, m_protocol.m_nMarkedStep)) {
+        previous->m_bSelected = 0;
+    }
+    m_protocol.ResetRunPosition();
     m_protocol.Invalidate();
 }
 

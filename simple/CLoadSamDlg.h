@@ -37,6 +37,8 @@ public:
     int Refresh();
     int LoadSamples();
     void MarkRunPosition(int segment, int step, int cycle);
+    // After a run: no step marked as running and no segment counting its cycles.
+    void ClearRunPosition();
     // Empties the plate and the protocol views.
     void ClearViews();
 

@@ -27,6 +27,10 @@ constexpr int kLabelLeft = 20;
 constexpr int kButtonWidth = 140;
 constexpr int kButtonHeight = 70;
 constexpr int kBottomMargin = 20;
+// The single-line editors' text and frames (teal with the caret).
+constexpr COLORREF kEditorText = 0x654539;
+constexpr COLORREF kEditorFrame = 0xD8D8D8;
+constexpr COLORREF kEditorFocusFrame = 0x9D9106;
 
 } // namespace
 
@@ -113,6 +117,7 @@ void CVexaAddTemplateDlg::CreateEditors()
     const CRect none(0, 0, 0, 0);
     constexpr DWORD kStyle = WS_CHILD | WS_TABSTOP | WS_VISIBLE;
     constexpr DWORD kMultiLineStyle = kStyle | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    m_editorFont.SetFont(g_strUiFontFace, ScaleMean(kVexaButtonFontSize), 400, 1);
     // In field order, which is also the order Tab visits them in.
     for (int f = 0; f < kFieldCount; ++f) {
         if (CMyNewEdit* line = LineEditor(f)) {
@@ -124,7 +129,10 @@ void CVexaAddTemplateDlg::CreateEditors()
             CEdit& edit = f == kSubtitleField ? m_subtitleEditor : m_notesEditor;
             edit.Create(f == kNotesField ? kMultiLineStyle | WS_VSCROLL : kMultiLineStyle, none, this,
                         kEditorIds[f]);
-            edit.SetFont(&font);
+            edit.SetFont(&m_editorFont.font);
+            edit.m_crText = kEditorText;
+            edit.m_crFrame = kEditorFrame;
+            edit.m_crFocusFrame = kEditorFocusFrame;
         }
         SetEditorText(f, m_texts[f]);
     }

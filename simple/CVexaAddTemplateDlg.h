@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CParamPopupDlg.h"
+#include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyNewEdit.h"
 #include "external/cyclonix/CReportTemplateData.h"
@@ -42,6 +43,8 @@ public:
     CMyNewEdit m_lineEditors[kFieldCount - 2];
     CEdit m_subtitleEditor;
     CEdit m_notesEditor;
+    // The multi-line editors write as the single-line ones do.
+    CFontSet m_editorFont;
     CMyButton m_btnOk{FALSE};
     CMyButton m_btnCancel{FALSE};
 

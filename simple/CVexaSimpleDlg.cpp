@@ -48,7 +48,6 @@ constexpr int kTextConnected = 314;
 constexpr int kTextDisconnected = 315;
 constexpr int kTextNoReportTemplate = 521;
 constexpr int kInstrumentComboTag = 1;
-constexpr UINT_PTR kRunClockTimer = 2;
 constexpr int kSubPageTop = 270;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 
@@ -396,6 +395,7 @@ void CVexaSimpleDlg::ShowRunInfo()
 void CVexaSimpleDlg::RefreshPages()
 {
     m_assayPage.SelectTemplateRow();
+    m_assayPage.ShowComments();
     m_loadPage.Refresh();
     ProcessRunData();
 }

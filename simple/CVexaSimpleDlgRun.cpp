@@ -41,7 +41,6 @@ constexpr int kDocumentRunning = 4;
 constexpr int kDocumentFinished = 1;
 constexpr int kEditWhileRunning = 2;
 constexpr int kEditAfterRun = 3;
-constexpr UINT_PTR kRunClockTimer = 2;
 constexpr UINT kRunClockPeriod = 1000;
 constexpr const char16_t* kDataExtension = u".qstd";
 
@@ -75,9 +74,6 @@ int CVexaSimpleDlg::StartRun()
         return refused;
     }
     PrepareRunDocument(instance);
-    const __time64_t now = _time64(nullptr);
-    m_pExpData->SetStartTime(now);
-    info->SetStartTime(now);
     TakeHardwareInfo(instance);
     if (!TakeLidTemperature(instance)) {
         return START_NO_LID_ANSWER;
@@ -100,7 +96,10 @@ int CVexaSimpleDlg::StartRun()
         return cancelled;
     }
     // Run data go only once the run is sure to start: a refused start leaves the document whole.
+    // They take the old run's times with them, so the start is stamped after.
     m_pExpData->DeleteRunData(1);
+    const __time64_t now = _time64(nullptr);
+    m_pExpData->SetStartTime(now);
     NameRun(folder, name);
     return LaunchRun(instance, FALSE, now);
 }
@@ -142,6 +141,8 @@ void CVexaSimpleDlg::PrepareRunDocument(CInstancePCR* instance)
 int CVexaSimpleDlg::ChooseResultNames(CInstancePCR* instance, CString& folder, CString& name)
 {
     const CString serialPart = SerialNumberPart(instance->GetSN());
+    // The user's data folder, or the folder of the last run, rather than the program's.
+    const CString startFolder = CPublicInfo::GetInstance()->GetUserDataSavePath();
     CString filter;
     filter.Format(u"Experiemnt File(*%s)|*%s||", kDataExtension, kDataExtension);
     for (;;) {
@@ -149,6 +150,7 @@ int CVexaSimpleDlg::ChooseResultNames(CInstancePCR* instance, CString& folder, C
         CFileDialog dialog(FALSE, kDataExtension, initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,
                            nullptr);
         dialog.m_ofn.lpstrTitle = u"Select file save path";
+        dialog.m_ofn.lpstrInitialDir = startFolder.IsEmpty() ? nullptr : static_cast<LPCTSTR>(startFolder);
         if (dialog.DoModal() != IDOK) {
             return START_FILE_CANCELLED;
         }
@@ -204,9 +206,6 @@ int CVexaSimpleDlg::ResumeRun()
     }
     if (const int refused = CheckProtocol(FALSE); refused != START_OK) {
         return refused;
-    }
-    if (instance->HasLid() && info->m_nLidHeater != 0) {
-        info->SetHasRunSec(info->GetHasRunSec() - instance->GetLidPreheatSec());
     }
     const __time64_t now = _time64(nullptr);
     m_pExpData->SetStartTime(now);
@@ -300,6 +299,7 @@ int CVexaSimpleDlg::OnRunFinished(int endType)
         return RUN_MESSAGE_DONE;
     }
     ShowRunButtons(FALSE);
+    m_loadPage.ClearRunPosition();
     SetEditMode(kEditAfterRun);
     container->SetBusyOnPages(0, m_nPageId);
     PostMessage(WM_RUN_END_REPORT, static_cast<WPARAM>(endType), 0);

@@ -8,6 +8,7 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "shell/StandInScreens.h"
+#include "simple/CVexaSimpleDlg.h"
 #include "workspace/CMiddleDlg.h"
 
 namespace {
@@ -126,8 +127,8 @@ int CVexaWorkDlg::OpenExperimentFileOfKind(int kind)
         filter.Format(u"QPCR File(*.%s)|*.%s||", static_cast<const char16_t*>(extension),
                       static_cast<const char16_t*>(extension));
     } else {
-        filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", kDataExtension, kTemplateExtension,
-                      kDataExtension, kTemplateExtension);
+        filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", kDataExtension,
+                      kTemplateExtension, kDataExtension, kTemplateExtension);
     }
     CString path;
     CString fileName;
@@ -161,9 +162,22 @@ int CVexaWorkDlg::OpenExperimentFileOfKind(int kind)
 
 void CVexaWorkDlg::DeleteAssay(int index)
 {
-    theApp.DeleteTemplateAt(index);
+    if (theApp.DeleteTemplateAt(index) != 0) {
+        return;
+    }
     for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
         node->value->RemoveAssayRow(index);
+    }
+}
+
+void CVexaWorkDlg::RefillAssayLists()
+{
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        auto* page = dynamic_cast<CVexaSimpleDlg*>(node->value);
+        if (page != nullptr && page->GetAssayPage().GetSafeHwnd() != nullptr) {
+            page->GetAssayPage().FillAssayList();
+            page->GetAssayPage().SelectTemplateRow();
+        }
     }
 }
 

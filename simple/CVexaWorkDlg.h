@@ -23,7 +23,11 @@ public:
     // The open-file command of the assay page (eFileKind; any other kind offers both). Codes of
     // eOpenResult.
     virtual int OpenExperimentFileOfKind(int kind);
+    // Removes the catalogue entry and its row on every page; a position the catalogue does not
+    // hold changes nothing.
     void DeleteAssay(int index);
+    // Every page lists the catalogue again in its current order, each marking its own assay.
+    void RefillAssayLists();
     // The page pageId takes busy, every other page 0.
     int SetBusyOnPages(int busy, int pageId);
 

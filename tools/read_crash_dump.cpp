@@ -3,13 +3,10 @@
 //
 //   read_crash_dump <dump file>
 
-#include "platform/CrashCallStack.h"
-#include "platform/CrashDumpFormat.h"
-#include "platform/CrashLoggerRules.h"
+#include "platform/CrashDumpReader.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cxxabi.h>
 #include <fstream>
 #include <iterator>
@@ -47,28 +44,10 @@ bool PrintDump(const char* path)
         return Fail("cannot open the dump");
     }
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    CrashDumpHeader header{};
-    if (bytes.size() < sizeof(header)) {
+    if (WriteCrashDumpListing(bytes.data(), bytes.size(), PrintPiece, nullptr, WriteDemangled) !=
+        CRASH_DUMP_LISTED) {
         return Fail("not a crash dump of this version");
     }
-    std::memcpy(&header, bytes.data(), sizeof(header));
-    const std::uint64_t rest = bytes.size() - sizeof(header);
-    if (std::memcmp(header.magic, kCrashDumpMagic, sizeof(header.magic)) != 0 ||
-        header.version != kCrashDumpVersion || header.stackLength > rest ||
-        header.mapsLength != rest - header.stackLength) {
-        return Fail("not a crash dump of this version");
-    }
-    const char* stack = bytes.data() + sizeof(header);
-    ProcessMemoryMap map;
-    map.Attach(stack + header.stackLength, header.mapsLength);
-    std::printf("Exception code: %08X %s\nFault address:  %08llX\n", header.exceptionCode,
-                GetExceptionName(header.exceptionCode), static_cast<unsigned long long>(header.faultAddress));
-    auto walker =
-        std::make_unique<CrashCallStack>(map, header.stackStart, header.stackStart + header.stackLength,
-                                         reinterpret_cast<const unsigned char*>(stack));
-    walker->SetNameWriter(WriteDemangled);
-    walker->Write(header.registers[kCrashDumpRegisterRip], header.registers[kCrashDumpRegisterRbp],
-                  PrintPiece, nullptr);
     return true;
 }
 

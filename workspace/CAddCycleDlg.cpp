@@ -34,8 +34,7 @@ bool English()
 } // namespace
 
 CAddCycleDlg::CAddCycleDlg(tagSegEditPara para, CWnd* parent)
-    : CDialogEx(kTemplate, parent), m_strSegName(para.strSegName), m_nCycleNum(para.nCycleNum),
-      m_bMelt(para.bMelt)
+    : CDialogEx(kTemplate, parent), m_strSegName(para.strSegName), m_nCycleNum(para.nCycleNum)
 {
 }
 

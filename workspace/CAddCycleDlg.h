@@ -50,7 +50,6 @@ private:
     CMyNewEdit m_count;
     CString m_strSegName;
     int m_nCycleNum = 0;
-    int m_bMelt = 0;
     int m_nCountToAdd = 0;
     int m_nExtraWidth = 52;
     int m_nPanelWidth = 330;

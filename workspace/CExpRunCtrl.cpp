@@ -85,9 +85,10 @@ BOOL CExpRunCtrl::WaitRunThread(DWORD timeoutMs)
     return TRUE;
 }
 
-void CExpRunCtrl::ResumeRun(int segment, int step, int cycle)
+void CExpRunCtrl::ResumeRun(int segment, int step, int cycle, BOOL onlyEndLeft)
 {
     m_bResume = 1;
+    m_bResumeEndOnly = onlyEndLeft ? 1 : 0;
     m_nResumeSegment = segment;
     m_nResumeStep = step;
     m_nResumeCycle = cycle;
@@ -357,9 +358,18 @@ BOOL CExpRunCtrl::ApplyResumePosition(int& segment, int& step, int& cycle)
     segment = m_nResumeSegment;
     step = m_nResumeStep;
     cycle = m_nResumeCycle;
+    const BOOL endOnly = m_bResumeEndOnly;
     m_bResume = 0;
+    m_bResumeEndOnly = 0;
     m_nResumeSegment = m_nResumeStep = m_nResumeCycle = -1;
     const CLinkList<CSegItemInfo>& segments = m_pExpData->GetSegment();
+    if (endOnly) {
+        // Every scan is in the file: the walk takes no step and the run goes to its end.
+        segment = segments.GetCount();
+        step = 0;
+        cycle = 0;
+        return TRUE;
+    }
     if (!IsValidRunPosition(segments, segment, step, cycle)) {
         // A damaged power-off record: the walk would reach for a segment or step that is not there.
         CString line;
@@ -460,16 +470,21 @@ int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment,
 {
     m_bSettlePending = 1;
     int stepStart = std::max(firstStep, 0);
+    m_bReplaceScan = 0;
     for (int cycle = std::max(firstCycle, 0); cycle < LiveCycleCount(segmentIndex); ++cycle) {
         m_pRunPara->SetCurCycle(cycle);
-        for (int index = stepStart; index < segment.GetStepNum(); ++index) {
+        m_bCycleScanned = 0;
+        bool repeat = false;
+        for (int index = stepStart; index < segment.GetStepNum() && !repeat; ++index) {
             float stepTemp = 0.0f;
             if (RunStep(segmentIndex, segment, index, cycle, previousTemp, stepTemp) == 0) {
                 if (OnCommInterrupt() == 0) {
                     return 0;
                 }
-                // Restored: the rest of this pass runs, then the interrupted cycle again.
-                --cycle;
+                // Restored: the interrupted cycle runs again from its first step, and its scan,
+                // when it had one, is taken again in place of the first.
+                m_bReplaceScan = m_bReplaceScan || m_bCycleScanned;
+                repeat = true;
             }
             if (Stopped()) {
                 return -1;
@@ -480,6 +495,9 @@ int CExpRunCtrl::WalkCycleSegment(int segmentIndex, const CSegItemInfo& segment,
             previousTemp = stepTemp;
         }
         stepStart = 0;
+        if (repeat) {
+            --cycle;
+        }
     }
     return 1;
 }
@@ -676,11 +694,16 @@ int CExpRunCtrl::CollectStep(const CStepItemInfo& step, int cycle)
             result = 0;
         } else if (!Stopped()) {
             const DWORD lastTick = static_cast<DWORD>(GetTickCount64());
+            if (m_bReplaceScan) {
+                m_pExpData->TruncateAmplifyData(m_pExpData->GetAmplifyDataNum() - 1);
+                m_bReplaceScan = 0;
+            }
             AddCycleX(firstTick, lastTick, cycle);
             if (!ReadFluorescence(0)) {
                 m_nRunState = RUN_STATE_FAILED;
                 result = 0;
             } else {
+                m_bCycleScanned = 1;
                 m_pWnd->SendRunMessage(WM_RUN_DATA_POINT, static_cast<WPARAM>(cycle + 1), 0);
             }
         }

@@ -41,8 +41,9 @@ public:
 
     // Asks the run to stop; the run ends as stopped at its next check.
     void StopRun() { m_bStop = 1; }
-    // Position to resume from at the next Start (0-based indexes).
-    void ResumeRun(int segment, int step, int cycle);
+    // Position to resume from at the next Start (0-based indexes). With onlyEndLeft the data
+    // file already holds every scan: the position is ignored and the run just finishes.
+    void ResumeRun(int segment, int step, int cycle, BOOL onlyEndLeft = FALSE);
     void SetLanguage(CLanguageInfo* language) { m_pLanguage = language; }
 
     // A position (0-based) the protocol holds: a cycle within its segment's cycles (0 in a
@@ -123,6 +124,7 @@ protected:
     double m_dMeltStartTemp = 0.0;
     double m_dMeltEndTemp = 0.0;
     int m_bResume = 0;
+    int m_bResumeEndOnly = 0;
     int m_nResumeSegment = -1;
     int m_nResumeStep = -1;
     int m_nResumeCycle = -1;
@@ -131,6 +133,10 @@ protected:
     std::atomic<int> m_bLogOnce{1};
     CLanguageInfo* m_pLanguage = nullptr;
     int m_bMeltResume = 0;
+    // The scan of the cycle that runs has been stored; a cycle run again after a restored
+    // link replaces that scan instead of adding one.
+    int m_bCycleScanned = 0;
+    int m_bReplaceScan = 0;
     float m_fPreMeltTemp = 60.0f;
     // Set while Start runs on the caller's thread: an end reported then is posted.
     std::atomic<int> m_bPostEnd{0};

@@ -8,6 +8,7 @@
 #include "controls/CMyButton.h"
 #include "controls/CMyStatic.h"
 #include "external/cyclonix/CLinkList.h"
+#include "external/cyclonix/CyclonixTypes.h"
 #include "platform/CDialog.h"
 #include "platform/CRect.h"
 #include "platform/TimeFunctions.h"
@@ -74,6 +75,8 @@ public:
         START_RUN_FAILED = -21,
         // The power-off record names a position the protocol does not hold.
         START_BAD_RESUME_RECORD = -22,
+        // The experiment name cannot be the data file's name in the folder.
+        START_NAME_NOT_FILE_NAME = -23,
     };
     // Results of StopRun.
     enum eStopResult
@@ -163,6 +166,9 @@ public:
         ADD_SELECTED_REFUSED = -6, // the document refused the addition
     };
     int AddCyclesToSelectedSegment();
+    // The run monitor's add-cycle button: the segment that runs (the first before the first
+    // step); refusals as above.
+    int AddCyclesToRunningSegment();
     void SetResumeRecord(const tagPowerOffRecord& record);
     void OnInstrumentStatus(const CString& name, const CString& sn, int canRun);
 
@@ -296,6 +302,10 @@ protected:
     // The questions about the protocol; a resume asks only the first.
     int CheckProtocol(BOOL askCycles);
     void SetPlannedRunTime(CInstancePCR* instance);
+    void PlanResumedRunTime(CInstancePCR* instance);
+    int PlannedSegmentSeconds(CInstancePCR* instance, int segment);
+    // The text id that tells why a name cannot be a file name (eExperimentNameCheck), 0 for none.
+    static int ExperimentNameMessage(int check);
     // Total, elapsed and remaining seconds of a run that ended.
     void SetFinishedTimes(int endType);
     BOOL IsClosing() const { return m_bClosing; }
@@ -317,6 +327,10 @@ protected:
     BOOL m_bCreated = 0;
     int m_bCanRun = 0;
     tagPowerOffRecord m_resumeRecord;
+    // Where a resumed run goes on: the record's position past what the data file holds.
+    tagRunPosition m_resumeStart;
+    // The data file holds every scan of the resumed run: only its end is left.
+    BOOL m_bOnlyEndLeft = 0;
     BOOL m_bResumed = 0;
     int m_nPageId = 0;
     CExperimentData* m_pExpData = nullptr;
@@ -347,6 +361,9 @@ private:
     // START_OK, or the code that refuses the run.
     int FindRunParties(CExperimentInfo*& info, CInstancePCR*& instance);
     int CheckNameAndFolder(const CString& name, const CString& folder);
+    BOOL PutDataFileAside(const CString& file);
+    // Asks for the count and adds it to a segment of the running protocol in every view.
+    int AskAndAddRunCycles(int segment);
     int CheckWells(CInstancePCR* instance);
     int CheckInstrumentReady(CInstancePCR* instance, BOOL askDoor);
     void PrepareMonitorForRun(BOOL newRun);
@@ -395,6 +412,9 @@ private:
     int m_nCommLossesBefore = 0;
     // A failed save of the running experiment has been shown once in this run.
     BOOL m_bSaveFailureShown = 0;
+    // The previous run's data file, put aside by a start that runs the experiment again; removed
+    // once the new run has saved its first data point.
+    CString m_strAsideDataFile;
     int m_nTopBand = 40;
     // ContentBytes when the document was last loaded, saved or run; empty when not known.
     std::string m_strSavedContent;

@@ -13,6 +13,7 @@
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CLogManager.h"
 #include "external/language/LanguageText.h"
+#include "platform/FileSystem.h"
 #include "platform/UiLoop.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
@@ -32,6 +33,7 @@ constexpr int kTextFailed = 387;
 constexpr int kTextCommRestored = 528;
 constexpr int kTextCommGaveUp = 527;
 constexpr int kTextSaveFailed = 530;
+constexpr int kTextKeptInBackup = 1583;
 constexpr int kTextOneSegment = 437;
 constexpr int kTextSegmentPassed = 442;
 constexpr int kTextMeltSegment = 443;
@@ -55,7 +57,6 @@ constexpr double kTempChartFactor = 1.2;
 constexpr double kCurveFactor = 1.3;
 constexpr double kHundredths = 100.0;
 constexpr int kFilteredCurve = 5;
-constexpr int kRawCurve = 0;
 
 double MeanOf(const CLinkList<double>& samples)
 {
@@ -64,6 +65,13 @@ double MeanOf(const CLinkList<double>& samples)
         sum += node->value;
     }
     return samples.GetCount() > 0 ? sum / samples.GetCount() : 0.0;
+}
+
+// The folder part of a path, with its last separator.
+CString FolderOf(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    return slash >= 0 ? path.Left(slash + 1) : path;
 }
 
 CString FormatDegrees(double value)
@@ -98,10 +106,12 @@ LRESULT CMiddleDlg::OnRunMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RUN_STEP_CHANGED:
         return OnStepChanged();
     case WM_RUN_PROGRAM_END:
-        theApp.m_powerOffStore.RemoveById(m_nPageId);
+        // The record stays until the run's end is saved (OnRunFinished): killed between the two,
+        // the run is resumed and ends with its end written.
         return 0;
     case WM_RUN_MELT_TEMP:
-        theApp.m_powerOffStore.SetMeltTemp(m_nPageId, static_cast<float>(static_cast<unsigned>(wParam) / kHundredths));
+        theApp.m_powerOffStore.SetMeltTemp(m_nPageId,
+                                           static_cast<float>(static_cast<unsigned>(wParam) / kHundredths));
         return 0;
     case WM_RUN_COMM_STATE:
         return OnCommState(static_cast<int>(wParam));
@@ -133,6 +143,7 @@ int CMiddleDlg::OnRunStarted()
     m_runMonitor.SelectAllWells();
     m_runMonitor.UpdateCurveVisibility(TRUE);
     ShowTotalTime(m_pExpData->GetExpInfo()->GetTotalSec());
+    m_runMonitor.ShowAddCyclesButton(TRUE);
     SetTimer(kRunClockTimer, 1000, nullptr);
     SaveRunFile(0);
     SetEditMode(kEditWhileRunning);
@@ -158,14 +169,18 @@ int CMiddleDlg::AddRunCycles(int segment, int count)
     if (m_pExpData == nullptr) {
         return ADD_CYCLES_NO_DOCUMENT;
     }
+    CInstancePCR* instance = m_pExpData->GetInstance();
+    const int secondsBefore = instance != nullptr ? PlannedSegmentSeconds(instance, segment) : 0;
     const int result = m_pExpData->AddCycle(segment, count);
     if (result != 0) {
         return result;
     }
     m_runMonitor.AddSegmentCycles(segment, count);
-    if (CInstancePCR* instance = m_pExpData->GetInstance()) {
-        SetPlannedRunTime(instance);
+    if (instance != nullptr) {
+        // The total grows by what the added cycles take, whether the run started here or was
+        // resumed with the seconds it had run.
         CExperimentInfo* info = m_pExpData->GetExpInfo();
+        info->SetTotalSec(info->GetTotalSec() + PlannedSegmentSeconds(instance, segment) - secondsBefore);
         info->SetRemainSec(std::max(0, info->GetTotalSec() - info->GetHasRunSec()));
         ShowTotalTime(info->GetTotalSec());
         m_runMonitor.SetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME, FormatHms(info->GetRemainSec()));
@@ -199,8 +214,7 @@ int CMiddleDlg::AddRunCyclesByDialog(int segment)
     return IDOK;
 }
 
-// The setup page's add-cycle command: the segment whose steps are selected in its protocol view,
-// checked against the run's position before and after the count is asked for.
+// The setup page's add-cycle command: the segment whose steps are selected in its protocol view.
 int CMiddleDlg::AddCyclesToSelectedSegment()
 {
     if (m_pExpData == nullptr || !m_bRunning) {
@@ -208,7 +222,26 @@ int CMiddleDlg::AddCyclesToSelectedSegment()
     }
     CMySegDlg& view = m_procSet.GetProtocolView();
     const int segment = view.CountSegmentsWithSelection() == 1 ? view.GetSelectedSegment() : -1;
-    CSegItemInfo* shown = segment >= 0 ? view.Segments().GetAt(segment) : nullptr;
+    if (segment < 0 || view.Segments().GetAt(segment) == nullptr) {
+        ShowTip(Text(kTextOneSegment));
+        return ADD_SELECTED_NO_SEGMENT;
+    }
+    return AskAndAddRunCycles(segment);
+}
+
+int CMiddleDlg::AddCyclesToRunningSegment()
+{
+    if (m_pExpData == nullptr || !m_bRunning) {
+        return ADD_SELECTED_NOT_RUNNING;
+    }
+    return AskAndAddRunCycles(std::max(m_nCurSegment, 0));
+}
+
+// Checked against the run's position before and after the count is asked for.
+int CMiddleDlg::AskAndAddRunCycles(int segment)
+{
+    CMySegDlg& view = m_procSet.GetProtocolView();
+    CSegItemInfo* shown = view.Segments().GetAt(segment);
     if (shown == nullptr) {
         ShowTip(Text(kTextOneSegment));
         return ADD_SELECTED_NO_SEGMENT;
@@ -272,7 +305,11 @@ int CMiddleDlg::OnRunFinished(int endType)
     SaveRunFile(0);
     SaveRunFile(1);
     theApp.RemoveRunningDataFile(info->GetSaveDataFileName());
+    // A run that ended before its first data point leaves the data of the run before under the
+    // name they were put aside with.
+    m_strAsideDataFile.Empty();
     m_bRunning = 0;
+    m_runMonitor.ShowAddCyclesButton(FALSE);
     // A failed run keeps its power-off record, so that it can be resumed.
     if (endType == RUN_STATE_FINISHED || endType == RUN_STATE_STOPPED) {
         theApp.m_powerOffStore.RemoveById(m_nPageId);
@@ -343,7 +380,13 @@ int CMiddleDlg::SaveRunFile(int which)
     CLogManager::GetInstance()->WriteLog(line);
     if (!m_bSaveFailureShown && !m_bClosing) {
         m_bSaveFailureShown = 1;
-        ShowWarning(Text(kTextSaveFailed) + u" " + path);
+        CString message = Text(kTextSaveFailed) + u" " + path;
+        // The backup copy is written apart from the data file; while it is saved, nothing of the
+        // run is lost and the user knows where to find it.
+        if (which == 0 && m_pExpData->SaveFile(1) == CExperimentData::FILE_OK) {
+            message += u"\n" + Text(kTextKeptInBackup) + u" " + FolderOf(m_pExpData->GetBackupFilePath());
+        }
+        ShowWarning(message);
     }
     return result;
 }
@@ -402,7 +445,11 @@ int CMiddleDlg::OnDataPoint(int count, int kind)
         return result;
     }
     AppendBackupPoint(kind);
-    SaveRunFile(0);
+    if (SaveRunFile(0) == CExperimentData::FILE_OK && !m_strAsideDataFile.IsEmpty()) {
+        // The run's file holds its first data: the run before it is replaced.
+        DeleteFile(m_strAsideDataFile);
+        m_strAsideDataFile.Empty();
+    }
     SaveRunFile(1);
     m_backupBook.Save();
     return 0;
@@ -437,8 +484,8 @@ int CMiddleDlg::ShowAmplifyPoints(int cycles)
                 continue;
             }
             for (int i = 1; i <= n; ++i) {
-                m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_AMPLIFY, c * wells + w, i, values[i - 1], kCurveFactor,
-                                          FALSE);
+                m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_AMPLIFY, c * wells + w, i, values[i - 1],
+                                          kCurveFactor, FALSE);
             }
         }
     }
@@ -485,8 +532,9 @@ int CMiddleDlg::ShowMeltPoints(int scans)
                 }
             }
             for (int i = 0; i < n; ++i) {
-                m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_MELT, c * wells + w, x[static_cast<size_t>(i)],
-                                          y[static_cast<size_t>(i)], kCurveFactor, FALSE);
+                m_runMonitor.AddLivePoint(CRunMonitorDlg::CHART_MELT, c * wells + w,
+                                          x[static_cast<size_t>(i)], y[static_cast<size_t>(i)], kCurveFactor,
+                                          FALSE);
             }
         }
     }

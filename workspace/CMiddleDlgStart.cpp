@@ -9,6 +9,7 @@
 #include "external/cyclonix/CExpRunPara.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
+#include "external/cyclonix/ExperimentFileName.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
@@ -17,6 +18,9 @@
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +55,11 @@ constexpr float kCoolableFirstStep = 45.0f;
 constexpr float kCoolingRate = 4.0f;
 constexpr int kRunTimeStartTemperature = 20;
 constexpr int kDoorOpen = 1;
+constexpr int kTextNameBadCharacter = 1580;
+constexpr int kTextNameReserved = 1581;
+constexpr int kTextNameTooLong = 1582;
+constexpr const char16_t* kDataFileExtension = u".qstd";
+constexpr int kMostAsideNames = 1000;
 
 // The protocol as the instrument's run-time estimate reads it.
 std::vector<tagRunTimeSegment> RunTimeProtocol(const CLinkList<CSegItemInfo>& protocol)
@@ -68,6 +77,33 @@ std::vector<tagRunTimeSegment> RunTimeProtocol(const CLinkList<CSegItemInfo>& pr
         segments.push_back(segment);
     }
     return segments;
+}
+
+// What is left of the protocol from a position (0-based): the rest of that cycle, the segment's
+// other cycles and the segments after it. A melt segment runs again whole.
+std::vector<tagRunTimeSegment> RunTimeProtocolFrom(const CLinkList<CSegItemInfo>& protocol, int segment,
+                                                   int step, int cycle)
+{
+    std::vector<tagRunTimeSegment> all = RunTimeProtocol(protocol);
+    if (segment < 0 || segment >= static_cast<int>(all.size())) {
+        return {};
+    }
+    std::vector<tagRunTimeSegment> rest;
+    const tagRunTimeSegment& current = all[static_cast<size_t>(segment)];
+    if (protocol.GetAt(segment)->GetBeMeltSeg()) {
+        rest.push_back(current);
+    } else {
+        tagRunTimeSegment partial;
+        partial.nCycles = 1;
+        const size_t first = static_cast<size_t>(std::clamp(step, 0, static_cast<int>(current.steps.size())));
+        partial.steps.assign(current.steps.begin() + static_cast<std::ptrdiff_t>(first), current.steps.end());
+        rest.push_back(partial);
+        tagRunTimeSegment whole = current;
+        whole.nCycles = std::max(0, current.nCycles - cycle - 1);
+        rest.push_back(whole);
+    }
+    rest.insert(rest.end(), all.begin() + segment + 1, all.end());
+    return rest;
 }
 
 // The one step of the protocol that scans once per cycle: its segment and index, or -1.
@@ -134,11 +170,11 @@ int CMiddleDlg::StartRun()
         return refused;
     }
     m_pExpData->CreateBackupFilePath(CPublicInfo::GetInstance()->GetStartupPath());
-    if (m_pExpData->HasRunData()) {
-        if (sameExperiment && ShowQuery(Text(kTextDeleteRunData)) != IDYES) {
-            return START_KEEP_RUN_DATA;
-        }
-        m_pExpData->DeleteRunData(1);
+    // The run data go only once the run is sure to start: a refused start leaves them, in the
+    // document and in its file.
+    const BOOL replaceRunData = m_pExpData->HasRunData();
+    if (replaceRunData && sameExperiment && ShowQuery(Text(kTextDeleteRunData)) != IDYES) {
+        return START_KEEP_RUN_DATA;
     }
     if (const int refused = CheckInstrumentReady(instance, TRUE); refused != START_OK) {
         return refused;
@@ -149,12 +185,15 @@ int CMiddleDlg::StartRun()
         return START_NO_FOLDER;
     }
     // From here on a refusal withdraws the registration: the file counts as written only while
-    // a run of it goes on.
-    if (FileExists(file)) {
+    // a run of it goes on. The experiment's own file, which the user has agreed to run again,
+    // is no refusal: it is put aside when the run starts.
+    const BOOL runAgain = replaceRunData && sameExperiment && file == m_pExpData->GetFilePath();
+    if (FileExists(file) && !runAgain) {
         theApp.RemoveRunningDataFile(file);
         ShowWarning(Text(kTextFileExists));
         return START_NO_FOLDER;
     }
+    const __time64_t previousStart = m_pExpData->GetStartTime();
     SetPlannedRunTime(instance);
     m_pExpData->SetScanStartPos(instance->GetScanStartPos());
     PrepareMonitorForRun(TRUE);
@@ -167,9 +206,47 @@ int CMiddleDlg::StartRun()
     TakeHardwareInfo(instance);
     if (!TakeLidTemperature(instance)) {
         theApp.RemoveRunningDataFile(file);
+        if (replaceRunData) {
+            // The run that was not started leaves the last one on show.
+            m_pExpData->SetStartTime(previousStart);
+            RefreshAllPages();
+        }
         return START_NO_LID_ANSWER;
     }
+    if (replaceRunData) {
+        if (runAgain && FileExists(file) && !PutDataFileAside(file)) {
+            theApp.RemoveRunningDataFile(file);
+            ShowWarning(Text(kTextFileExists));
+            return START_NO_FOLDER;
+        }
+        m_pExpData->DeleteRunData(1);
+        m_pExpData->SetStartTime(now);
+    }
     return LaunchRun(instance, FALSE, now);
+}
+
+// The data file of the run before is renamed beside itself ("<name> (previous run).qstd", or
+// with a number when that exists) until the new run has saved its first data point: a run that
+// fails before leaves the old data under that name.
+BOOL CMiddleDlg::PutDataFileAside(const CString& file)
+{
+    const CString stem = file.Left(file.GetLength() -
+                                   static_cast<int>(std::char_traits<char16_t>::length(kDataFileExtension)));
+    for (int number = 1; number < kMostAsideNames; ++number) {
+        CString aside = stem + u" (previous run";
+        if (number > 1) {
+            aside.AppendFormat(u" %d", number);
+        }
+        aside += CString(u")") + kDataFileExtension;
+        if (!PathFileExists(aside)) {
+            if (!MoveFile(file, aside)) {
+                return FALSE;
+            }
+            m_strAsideDataFile = aside;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 int CMiddleDlg::ResumeRun()
@@ -200,10 +277,6 @@ int CMiddleDlg::ResumeRun()
         return refused;
     }
     m_pExpData->CreateBackupFilePath(CPublicInfo::GetInstance()->GetStartupPath());
-    SetPlannedRunTime(instance);
-    if (instance->HasLid() && info->m_nLidHeater != 0) {
-        info->SetHasRunSec(info->GetHasRunSec() - instance->GetLidPreheatSec());
-    }
     PrepareMonitorForRun(FALSE);
     // The run keeps the start it had before the power failed.
     m_pExpData->SetStartTime(m_resumeRecord.startTime);
@@ -241,6 +314,10 @@ int CMiddleDlg::CheckNameAndFolder(const CString& name, const CString& folder)
         ShowWarning(Text(kTextNameMissing));
         return START_NO_NAME;
     }
+    if (const int text = ExperimentNameMessage(CheckExperimentFileName(name)); text != 0) {
+        ShowWarning(Text(text));
+        return START_NAME_NOT_FILE_NAME;
+    }
     if (folder.IsEmpty()) {
         ShowWarning(Text(kTextFolderMissing));
         return START_NO_FOLDER;
@@ -250,6 +327,20 @@ int CMiddleDlg::CheckNameAndFolder(const CString& name, const CString& folder)
         return START_FOLDER_NOT_FOUND;
     }
     return START_OK;
+}
+
+int CMiddleDlg::ExperimentNameMessage(int check)
+{
+    switch (check) {
+    case EXPERIMENT_NAME_BAD_CHARACTER:
+        return kTextNameBadCharacter;
+    case EXPERIMENT_NAME_RESERVED:
+        return kTextNameReserved;
+    case EXPERIMENT_NAME_TOO_LONG:
+        return kTextNameTooLong;
+    default:
+        return 0;
+    }
 }
 
 // The questions about the protocol in the document; a resume asks only the first.
@@ -352,6 +443,40 @@ void CMiddleDlg::SetPlannedRunTime(CInstancePCR* instance)
     info->SetTotalSec(total);
 }
 
+// The planned seconds of one segment's cycles, each starting where the one before ended.
+int CMiddleDlg::PlannedSegmentSeconds(CInstancePCR* instance, int segment)
+{
+    auto lock = m_pExpData->LockData();
+    const CLinkList<CSegItemInfo>& protocol = m_pExpData->GetSegment();
+    const CSegItemInfo* item = protocol.GetAt(segment);
+    if (item == nullptr || item->GetStepNum() == 0) {
+        return 0;
+    }
+    const std::vector<tagRunTimeSegment> all = RunTimeProtocol(protocol);
+    const float last = item->GetStepAt(item->GetStepNum() - 1)->m_fTemperature;
+    return instance->CalcRunSeconds({all[static_cast<size_t>(segment)]}, 0,
+                                    static_cast<int>(std::lround(last)));
+}
+
+// A resumed run keeps the seconds it has run (never fewer than none); its total is those and the
+// planned time of what is left from where it goes on, the lid's heating included again.
+void CMiddleDlg::PlanResumedRunTime(CInstancePCR* instance)
+{
+    CExperimentInfo* info = m_pExpData->GetExpInfo();
+    const int elapsed = std::max(0, info->GetHasRunSec());
+    const std::vector<tagRunTimeSegment> rest =
+        m_bOnlyEndLeft ? std::vector<tagRunTimeSegment>()
+                       : RunTimeProtocolFrom(m_pExpData->GetSegment(), m_resumeStart.nSegment,
+                                             m_resumeStart.nStep, m_resumeStart.nCycle);
+    int left = instance->CalcRunSeconds(rest, info->m_nLidHeater, kRunTimeStartTemperature);
+    if (instance->GetBeNimboPCR()) {
+        left += m_pExpData->GetTotalVolumeDelaySec(1);
+    }
+    info->SetHasRunSec(elapsed);
+    info->SetTotalSec(elapsed + std::max(0, left));
+    info->SetRemainSec(std::max(0, left));
+}
+
 // The run monitor shows the run from its start; a resume keeps what its charts were given.
 void CMiddleDlg::PrepareMonitorForRun(BOOL newRun)
 {
@@ -396,12 +521,14 @@ BOOL CMiddleDlg::TakeLidTemperature(CInstancePCR* instance)
 }
 
 // The file of a resumed run holds what was saved before the power failed. A melt segment runs
-// again from its first step, so its points go; a scan that was saved after its step began is
-// not taken twice: the run goes on after that step.
+// again from its first step, so its points go; a scan that the file holds is not taken twice:
+// the run goes on after the step of the last scan saved, which may leave only the run's end.
 void CMiddleDlg::SkipWhatTheFileHolds()
 {
     const CLinkList<CSegItemInfo>& protocol = m_pExpData->GetSegment();
-    tagPowerOffRecord& at = m_resumeRecord;
+    const tagPowerOffRecord& at = m_resumeRecord;
+    m_resumeStart = {at.segment, at.step, at.cycle};
+    m_bOnlyEndLeft = 0;
     const CSegItemInfo* segment = protocol.GetAt(at.segment);
     if (segment->GetBeMeltSeg()) {
         m_pExpData->DeleteMeltData(1);
@@ -410,7 +537,7 @@ void CMiddleDlg::SkipWhatTheFileHolds()
     int collectSegment = -1;
     int collectStep = -1;
     FindCollectStep(protocol, collectSegment, collectStep);
-    if (collectSegment != at.segment || collectStep != at.step) {
+    if (collectSegment != at.segment) {
         return;
     }
     int before = 0;
@@ -418,18 +545,20 @@ void CMiddleDlg::SkipWhatTheFileHolds()
         const CSegItemInfo* item = protocol.GetAt(s);
         before += item->GetBeExistCollect() && !item->GetBeMeltSeg() ? item->m_nCycleNum : 0;
     }
-    if (m_pExpData->GetAmplifyDataNum() != before + at.cycle + 1) {
+    const int taken = at.cycle + (at.step > collectStep ? 1 : 0);
+    const int held = std::min(m_pExpData->GetAmplifyDataNum() - before, segment->m_nCycleNum);
+    if (held <= taken) {
         return;
     }
-    if (at.step + 1 < segment->GetStepNum()) {
-        ++at.step;
-    } else if (at.cycle + 1 < segment->m_nCycleNum) {
-        ++at.cycle;
-        at.step = 0;
+    const int lastCycle = held - 1;
+    if (collectStep + 1 < segment->GetStepNum()) {
+        m_resumeStart = {at.segment, collectStep + 1, lastCycle};
+    } else if (lastCycle + 1 < segment->m_nCycleNum) {
+        m_resumeStart = {at.segment, 0, lastCycle + 1};
     } else if (at.segment + 1 < protocol.GetCount()) {
-        ++at.segment;
-        at.step = 0;
-        at.cycle = 0;
+        m_resumeStart = {at.segment + 1, 0, 0};
+    } else {
+        m_bOnlyEndLeft = 1;
     }
 }
 
@@ -451,7 +580,9 @@ int CMiddleDlg::LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startT
         m_pRunCtrl->SetLanguage(CLanguageInfo::GetInstance());
     }
     if (resume) {
-        m_pRunCtrl->ResumeRun(m_resumeRecord.segment, m_resumeRecord.step, m_resumeRecord.cycle);
+        PlanResumedRunTime(instance);
+        m_pRunCtrl->ResumeRun(m_resumeStart.nSegment, m_resumeStart.nStep, m_resumeStart.nCycle,
+                              m_bOnlyEndLeft);
     }
     if (m_pRunCtrl->Start(m_pExpData, new CExpRunPara) == 0) {
         // The controller has reported the failed end; it withdraws the data file's registration.
@@ -465,6 +596,14 @@ int CMiddleDlg::LaunchRun(CInstancePCR* instance, BOOL resume, __time64_t startT
     }
     record.serialNumber = instance->GetSN();
     record.startTime = startTime;
+    // A resumed run is recorded where it goes on from the first moment: interrupted again before
+    // its first step, it must not start over. A run left with only its end keeps the record's
+    // position: the file still tells that nothing but the end is left.
+    if (resume) {
+        record.segment = m_resumeStart.nSegment;
+        record.step = m_resumeStart.nStep;
+        record.cycle = m_resumeStart.nCycle;
+    }
     record.meltStartTemp = m_pExpData->GetFirstMeltStepStartTem();
     record.meltEndTemp = m_pExpData->GetFirstMeltStepEndTem();
     theApp.m_powerOffStore.Add(record);

@@ -137,6 +137,8 @@ public:
     // --- painting and hit test ---
     tagSegHitInfo HitTest(int x, int y) const;
     CString BuildGradientInfoText() const;
+    // The cycle count a segment's header shows.
+    CString CycleText(int segIndex) const;
     // The temperature a plateau dragged to y gets (unclamped); false when the plot has no
     // room for a temperature scale.
     bool TemperatureFromY(int y, float& temperature) const;
@@ -144,6 +146,9 @@ public:
     // --- state the hosts write ---
     int m_bEditable = 1;
     int m_bRunDisplay = 0;
+    // 1: the run display's cycle counts carry the word "Cycle" as the editor's do, for hosts that
+    // show the protocol also when no run goes on.
+    int m_bNamedRunCycles = 0;
     int m_bGradPanelOn = 1;
     int m_bHasGradient = 0;
     int m_nMarkedSeg = -1;

@@ -169,6 +169,24 @@ void CMySegDlg::PaintProfile(CDC& dc)
                       RGB(0xFF, 0xFF, 0xFF));
 }
 
+CString CMySegDlg::CycleText(int segIndex) const
+{
+    const CSegItemInfo* segment = SegmentAt(segIndex);
+    if (segment == nullptr) {
+        return CString();
+    }
+    CString cycles;
+    if (m_bRunDisplay && segIndex == m_nCurSeg) {
+        cycles.Format(u"%d/%d", m_nCurCycle, segment->m_nCycleNum);
+    } else {
+        cycles.Format(u"%d", segment->m_nCycleNum);
+    }
+    if (!m_bRunDisplay || m_bNamedRunCycles) {
+        cycles = Text(kTextCycle) + u":" + cycles;
+    }
+    return cycles;
+}
+
 void CMySegDlg::PaintSegmentHeader(CDC& dc, CSegItemInfo& segment, int segIndex, int x, int x0)
 {
     const int w = segment.GetStepNum() * m_nColWidth;
@@ -185,15 +203,7 @@ void CMySegDlg::PaintSegmentHeader(CDC& dc, CSegItemInfo& segment, int segIndex,
     DrawKitText(dc, segment.m_strSegName, name, m_segNameFont.font, kSegmentNameText, kTextCentredLine);
     segment.m_rcName = Shifted(name, x0);
 
-    CString cycles;
-    if (m_bRunDisplay && segIndex == m_nCurSeg) {
-        cycles.Format(u"%d/%d", m_nCurCycle, segment.m_nCycleNum);
-    } else if (m_bRunDisplay) {
-        cycles.Format(u"%d", segment.m_nCycleNum);
-    } else {
-        cycles = Text(kTextCycle);
-        cycles.AppendFormat(u":%d", segment.m_nCycleNum);
-    }
+    const CString cycles = CycleText(segIndex);
     old = dc.SelectObject(&m_valueFont.font);
     const int cycleWidth = dc.GetTextExtent(cycles).cx;
     dc.SelectObject(old);

@@ -24,6 +24,7 @@ constexpr int kTextStep = 58;
 constexpr int kTextAmplifyButton = 89;
 constexpr int kTextProgramButton = 79;
 constexpr int kTextTemperatureButton = 80;
+constexpr int kTextAddCyclesButton = 46;
 constexpr int kTextCycleAxis = 56;
 constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextTimeAxis = 185;
@@ -36,8 +37,7 @@ constexpr ARGB kFrameOutline = 0xFFE7E7E7;
 constexpr ARGB kTeal = 0xFF06919D;
 constexpr ARGB kLidColour = 0xFF9B2FAE;
 constexpr ARGB kBlockColour = 0xFF4054B2;
-constexpr int kTurbidityDropLevel = 1;
-constexpr COLORREF kChannelDefaults[] = {RGB(0, 0, 255),  RGB(255, 0, 0),    RGB(0, 255, 0),
+constexpr COLORREF kChannelDefaults[] = {RGB(0, 0, 255), RGB(255, 0, 0),    RGB(0, 255, 0),
                                          RGB(138, 0, 0), RGB(225, 199, 21), RGB(250, 145, 145)};
 
 constexpr tagDesignRect kUpperPanel{16, 12, 868, 480};
@@ -51,14 +51,35 @@ constexpr int kUpperFrameY = 28;
 constexpr int kLowerFrameY = 520;
 constexpr int kFrameX = 32;
 
-int EvenUp(int value) { return value % 2 != 0 ? value + 1 : value; }
-int EvenDown(int value) { return value % 2 != 0 ? value - 1 : value; }
-int FrameHeight() { return EvenUp(ScaleY(40)); }
-int FrameWidth() { return EvenUp(ScaleX(244)); }
-int ButtonHeight() { return EvenDown(ScaleY(32)); }
-int ButtonWidth() { return EvenDown(ScaleX(120)); }
+int EvenUp(int value)
+{
+    return value % 2 != 0 ? value + 1 : value;
+}
+int EvenDown(int value)
+{
+    return value % 2 != 0 ? value - 1 : value;
+}
+int FrameHeight()
+{
+    return EvenUp(ScaleY(40));
+}
+int FrameWidth()
+{
+    return EvenUp(ScaleX(244));
+}
+int ButtonHeight()
+{
+    return EvenDown(ScaleY(32));
+}
+int ButtonWidth()
+{
+    return EvenDown(ScaleX(120));
+}
 
-bool English() { return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE; }
+bool English()
+{
+    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
+}
 
 int ViewButtonFontSize()
 {
@@ -212,6 +233,8 @@ void CRunMonitorDlg::CreateViewButtons()
         StyleViewButton(*button);
         button->ShowWindow(SW_SHOW);
     }
+    m_addCyclesButton.Create(u"", WS_CHILD | WS_CLIPSIBLINGS, none, this, IDC_ADD_CYCLES);
+    StyleViewButton(m_addCyclesButton);
     // The amplification chart is the only upper view: its button stays as the shown one.
     m_amplifyButton.EnableButton(FALSE);
 }
@@ -293,11 +316,18 @@ void CRunMonitorDlg::Layout()
     PlaceViewButton(m_programButton, x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
     PlaceViewButton(m_temperatureButton, x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
     // The two lower buttons sit side by side: both take the size that fits the wider caption.
-    const int size = std::min(FittingCaptionSize(m_programButton, bw), FittingCaptionSize(m_temperatureButton, bw));
+    const int size =
+        std::min(FittingCaptionSize(m_programButton, bw), FittingCaptionSize(m_temperatureButton, bw));
     for (CMyButton* button : {&m_programButton, &m_temperatureButton}) {
         button->SetFont(g_strUiFontFace, ScaleMean(size), 400, 1);
         button->Invalidate();
     }
+
+    // At the right end of the lower panel's header row, level with the view buttons.
+    const CRect lowerPanel = kLowerPanel.Scaled();
+    const int addX = lowerPanel.right - x + lowerPanel.left - bw;
+    PlaceViewButton(m_addCyclesButton, addX, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    m_addCyclesButton.SetFont(g_strUiFontFace, ScaleMean(FittingCaptionSize(m_addCyclesButton, bw)), 400, 1);
 
     const CRect panel = kStatePanel.Scaled();
     m_stateDlg.MoveWindow(panel.left, panel.top, panel.Width(), panel.Height());
@@ -311,11 +341,13 @@ BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
     pDC->FillSolidRect(&client, kPageColour);
     for (const tagDesignRect& design : {kUpperPanel, kLowerPanel, kStatePanel}) {
         const CRect r = design.Scaled();
-        DrawRoundRect(pDC, r.left, r.top, r.Width(), r.Height(), 8, 8, 8, 8, TRUE, kPanelOutline, 1, TRUE, 0xFFFFFFFF);
+        DrawRoundRect(pDC, r.left, r.top, r.Width(), r.Height(), 8, 8, 8, 8, TRUE, kPanelOutline, 1, TRUE,
+                      0xFFFFFFFF);
     }
     const int x = ScaleX(kFrameX);
     for (int y : {kUpperFrameY, kLowerFrameY}) {
-        DrawRoundRect(pDC, x, ScaleY(y), FrameWidth(), FrameHeight(), 8, 8, 8, 8, TRUE, kFrameOutline, 1, TRUE, kTeal);
+        DrawRoundRect(pDC, x, ScaleY(y), FrameWidth(), FrameHeight(), 8, 8, 8, 8, TRUE, kFrameOutline, 1,
+                      TRUE, kTeal);
     }
     CFont* old = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
@@ -324,7 +356,8 @@ BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
         DrawEllipseFilled(pDC, 0xFFFFFFFF, 1, kLidColour, ScaleX(363), ScaleY(534), ScaleX(376), ScaleY(547));
         CRect lid(ScaleX(384), ScaleY(528), ScaleX(456), ScaleY(552));
         pDC->DrawText(Text(kTextLid), &lid, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        DrawEllipseFilled(pDC, 0xFFFFFFFF, 1, kBlockColour, ScaleX(488), ScaleY(534), ScaleX(501), ScaleY(547));
+        DrawEllipseFilled(pDC, 0xFFFFFFFF, 1, kBlockColour, ScaleX(488), ScaleY(534), ScaleX(501),
+                          ScaleY(547));
         CRect block(ScaleX(509), ScaleY(528), ScaleX(581), ScaleY(552));
         pDC->DrawText(Text(kTextBlock), &block, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
@@ -344,6 +377,11 @@ BOOL CRunMonitorDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     case IDC_AMPLIFY_CURVE:
         m_charts[CHART_AMPLIFY].ShowWindow(SW_SHOW);
+        return TRUE;
+    case IDC_ADD_CYCLES:
+        if (m_pOwner != nullptr) {
+            m_pOwner->AddCyclesToRunningSegment();
+        }
         return TRUE;
     default:
         return CDialogEx::OnCommand(wParam, lParam);
@@ -490,7 +528,8 @@ void CRunMonitorDlg::UpdateCurveVisibility(BOOL redraw)
         for (int index = 0; index < seriesCount && count > 0; ++index) {
             const int t = index % count;
             const int c = index / count;
-            const bool shown = wells[static_cast<size_t>(t)] != nullptr && selected[static_cast<size_t>(t)] != 0 &&
+            const bool shown = wells[static_cast<size_t>(t)] != nullptr &&
+                               selected[static_cast<size_t>(t)] != 0 &&
                                SeriesShown(*document, *wells[static_cast<size_t>(t)], c, states, maintenance);
             chart->series[static_cast<size_t>(index)].bVisible = shown ? 1 : 0;
         }
@@ -648,6 +687,14 @@ void CRunMonitorDlg::UpdateButtonTexts()
     m_amplifyButton.SetWindowText(Text(kTextAmplifyButton));
     m_programButton.SetWindowText(Text(kTextProgramButton));
     m_temperatureButton.SetWindowText(Text(kTextTemperatureButton));
+    m_addCyclesButton.SetWindowText(Text(kTextAddCyclesButton));
+}
+
+void CRunMonitorDlg::ShowAddCyclesButton(BOOL show)
+{
+    if (m_addCyclesButton.m_hWnd != nullptr) {
+        m_addCyclesButton.ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
 }
 
 void CRunMonitorDlg::UpdateChartTexts()
@@ -663,7 +710,7 @@ int CRunMonitorDlg::RefreshLanguage()
     if (!m_bCreated) {
         return 0;
     }
-    for (CMyButton* button : {&m_amplifyButton, &m_programButton, &m_temperatureButton}) {
+    for (CMyButton* button : {&m_amplifyButton, &m_programButton, &m_temperatureButton, &m_addCyclesButton}) {
         StyleViewButton(*button);
     }
     UpdateButtonTexts();

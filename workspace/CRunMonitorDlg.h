@@ -49,6 +49,8 @@ public:
     static constexpr UINT IDC_RUN_PROGRAM = 11048;
     static constexpr UINT IDC_TEMPERATURE_CURVE = 11049;
     static constexpr UINT IDC_AMPLIFY_CURVE = 11050;
+    // Adds cycles to the running protocol; shown only while a run goes on.
+    static constexpr UINT IDC_ADD_CYCLES = 11051;
     // The lower view selector.
     static constexpr int kLowerProtocol = 1;
     static constexpr int kLowerTemperature = 2;
@@ -81,6 +83,8 @@ public:
     int SetCurrentStep(int segment, int step, int cycle);
     // Cycles added to a segment while the run goes on.
     int AddSegmentCycles(int segment, int count);
+    void ShowAddCyclesButton(BOOL show);
+    CMyButton& GetAddCyclesButton() { return m_addCyclesButton; }
     // One second of run time on the owner's experiment information.
     void TickRunClock();
     void SetStateText(eStateLabel label, const CString& text);
@@ -143,6 +147,7 @@ private:
     CMyButton m_amplifyButton{FALSE};
     CMyButton m_programButton{FALSE};
     CMyButton m_temperatureButton{FALSE};
+    CMyButton m_addCyclesButton{FALSE};
     CMySegDlg m_segDlg;
     CRunStateDlg m_stateDlg;
     std::vector<int> m_selectedWells;

@@ -8,6 +8,7 @@
 
 #include "external/cyclonix/CLinkList.h"
 #include "external/cyclonix/CSegItemInfo.h"
+#include "external/cyclonix/ProtocolLimits.h"
 #include "platform/CString.h"
 
 class CLanguageInfo;
@@ -37,20 +38,7 @@ struct tagStepEditPara
     int bMeltSegment = 0;
 };
 
-constexpr int kMaxSegmentCount = 9;
-constexpr int kMaxStepCount = 9;
-constexpr int kMinCycleCount = 1;
-constexpr int kMaxCycleCount = 999;
-constexpr float kMinStepTemperature = 4.0f;
-constexpr float kMaxStepTemperature = 100.0f;
-constexpr int kMinHoldSec = 1;
-constexpr int kMaxHoldSec = 3600;
-constexpr float kMaxRampRate = 12.0f;
 constexpr int kMaxNameLength = 20;
-constexpr float kMinGradientTemperature = 40.0f;
-constexpr float kMaxGradientTemperature = 90.0f;
-constexpr float kMaxGradientSpan = 24.0f;
-constexpr double kMinMeltIncrement = 0.1;
 
 // Text ids of the rules' messages.
 enum eProtocolRuleText

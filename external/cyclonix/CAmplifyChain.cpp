@@ -26,6 +26,18 @@ constexpr int kLogOffset = 4;
 
 } // namespace
 
+void CAmplifyChain::ClearSettings()
+{
+    m_crosstalk = CCrosstalkCorrector();
+    m_filters.clear();
+    m_nTurbidityChannel = -1;
+    m_dJudgeValue = 0.0;
+    m_turbidity.clear();
+    for (std::vector<BaselineWindow>& well : m_windows) {
+        well.clear();
+    }
+}
+
 void CAmplifyChain::ClearFilters()
 {
     m_filters.clear();

@@ -32,6 +32,9 @@ public:
         double dRatio = 0.0;
     };
 
+    // Back to no crosstalk, filters, turbidity or baseline windows; the curve arrays keep
+    // their memory for the next Process.
+    void ClearSettings();
     // Dyes 0..dyeCount-1 of the corrector are corrected; later channels are copied.
     void SetCrosstalk(const CCrosstalkCorrector& corrector) { m_crosstalk = corrector; }
     void ClearFilters();

@@ -94,11 +94,12 @@ CAmplifyChain::BaselineWindow WindowOf(const tagAnaAmplifyPara* row)
 }
 
 // Copies the first `points` values of a stored code into a plate array (NaN where missing).
-CCurveArray ReadCurves(const CExperimentData::CurveSet* set, int wells, int channels, int points)
+void ReadCurves(const CExperimentData::CurveSet* set, int wells, int channels, int points,
+                CCurveArray& curves)
 {
-    CCurveArray curves(wells, channels, points, std::nan(""));
+    curves.Resize(wells, channels, points, std::nan(""));
     if (set == nullptr) {
-        return curves;
+        return;
     }
     for (int c = 0; c < channels && c < static_cast<int>(set->size()); ++c) {
         for (int w = 0; w < wells && w < static_cast<int>((*set)[c].size()); ++w) {
@@ -107,7 +108,22 @@ CCurveArray ReadCurves(const CExperimentData::CurveSet* set, int wells, int chan
             std::copy_n(values.begin(), count, curves.Curve(w, c).begin());
         }
     }
-    return curves;
+}
+
+// What one thread's processing keeps from call to call: a run reprocesses the plate at every
+// cycle, and a plate's arrays are too large to be made and filled afresh each time.
+struct Scratch
+{
+    CAmplifyChain amplify;
+    CMeltChain melt;
+    CCurveArray raw, temperatures, curves, linear, unfiltered;
+    CExperimentData::BaselineSet baselines;
+};
+
+Scratch& ThreadScratch()
+{
+    thread_local Scratch scratch;
+    return scratch;
 }
 
 void WriteCurves(CExperimentData::CurveSet& set, const CCurveArray& curves)
@@ -187,11 +203,13 @@ int CExperimentCurves::ProcessAmplify(CExperimentData& document)
     if (cycles <= 0 || wells <= 0 || channels <= 0) {
         return 0;
     }
-    CAmplifyChain chain;
-    CCurveArray raw;
+    Scratch& scratch = ThreadScratch();
+    CAmplifyChain& chain = scratch.amplify;
+    chain.ClearSettings();
+    CCurveArray& raw = scratch.raw;
     {
         auto lock = document.LockData();
-        raw = ReadCurves(document.FindAmplifyCurves(DATA_RAW), wells, channels, cycles);
+        ReadCurves(document.FindAmplifyCurves(DATA_RAW), wells, channels, cycles, raw);
         chain.SetCrosstalk(Crosstalk(document, document.m_ppAmpCrosstalk));
     }
     AddFilters(document, chain, true);
@@ -227,12 +245,15 @@ int CExperimentCurves::ProcessMelt(CExperimentData& document, int points)
     if (points <= 0 || wells <= 0 || channels <= 0) {
         return 0;
     }
-    CMeltChain chain;
-    CCurveArray raw;
-    CCurveArray temperatures(wells, 1, points);
+    Scratch& scratch = ThreadScratch();
+    CMeltChain& chain = scratch.melt;
+    chain.ClearFilters();
+    CCurveArray& raw = scratch.raw;
+    CCurveArray& temperatures = scratch.temperatures;
+    temperatures.Resize(wells, 1, points);
     {
         auto lock = document.LockData();
-        raw = ReadCurves(document.FindMeltCurves(DATA_RAW), wells, channels, points);
+        ReadCurves(document.FindMeltCurves(DATA_RAW), wells, channels, points, raw);
         chain.SetCrosstalk(Crosstalk(document, document.m_ppMeltCrosstalk));
         for (int w = 0; w < wells; ++w) {
             document.GetMeltCycleX(w + 1, points, temperatures.Curve(w, 0).data());
@@ -278,13 +299,16 @@ int CExperimentCurves::GenerateCt(CExperimentData& document, int code, int chann
     if (cycles <= 0 || wells <= 0 || channels <= 0 || channel >= channels) {
         return 0;
     }
-    CCurveArray curves, linear, unfiltered;
-    CExperimentData::BaselineSet baselines;
+    Scratch& scratch = ThreadScratch();
+    CCurveArray& curves = scratch.curves;
+    CCurveArray& linear = scratch.linear;
+    CCurveArray& unfiltered = scratch.unfiltered;
+    CExperimentData::BaselineSet& baselines = scratch.baselines;
     {
         auto lock = document.LockData();
-        curves = ReadCurves(document.FindAmplifyCurves(code), wells, channels, cycles);
-        linear = ReadCurves(document.FindAmplifyCurves(linearCode), wells, channels, cycles);
-        unfiltered = ReadCurves(document.FindAmplifyCurves(DATA_CROSSTALK), wells, channels, cycles);
+        ReadCurves(document.FindAmplifyCurves(code), wells, channels, cycles, curves);
+        ReadCurves(document.FindAmplifyCurves(linearCode), wells, channels, cycles, linear);
+        ReadCurves(document.FindAmplifyCurves(DATA_CROSSTALK), wells, channels, cycles, unfiltered);
         baselines = document.GetAmplifyBaselines();
     }
     // The processing's own baselines: a well it could not fit (no data, not processed) has

@@ -1057,6 +1057,22 @@ int CExperimentData::AddAmplifyCycleX(const std::vector<double>& xPerWell)
     return 0;
 }
 
+void CExperimentData::TruncateAmplifyData(int points)
+{
+    auto lock = LockData();
+    const size_t keep = static_cast<size_t>(std::max(points, 0));
+    if (auto raw = m_mapAmplify.find(DATA_RAW); raw != m_mapAmplify.end()) {
+        for (auto& channel : raw->second) {
+            for (auto& well : channel) {
+                well.resize(std::min(well.size(), keep));
+            }
+        }
+    }
+    for (auto& x : m_arrAmpX) {
+        x.resize(std::min(x.size(), keep));
+    }
+}
+
 namespace {
 
 // Points collected on every channel that has any: a cycle counts once all channels have it.

@@ -354,6 +354,9 @@ public:
     int AddMeltFluOriginalData(const CUIntArray* values, int channelNo, double temperature);
     // One x value per well for the cycle just collected.
     int AddAmplifyCycleX(const std::vector<double>& xPerWell);
+    // Keeps only the first `points` amplification points (raw values and x) of every well: a
+    // cycle run again replaces its scan.
+    void TruncateAmplifyData(int points);
     // Cycles collected on every channel that has data.
     int GetAmplifyDataNum() const;
     int GetMeltDataNum() const;

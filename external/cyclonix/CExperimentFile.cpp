@@ -6,6 +6,7 @@
 #include "external/cyclonix/CSqliteStatement.h"
 #include "external/cyclonix/CSqliteTransaction.h"
 #include "external/cyclonix/ProjectFile.h"
+#include "external/cyclonix/ProtocolLimits.h"
 
 #include <atomic>
 #include <bit>
@@ -1030,7 +1031,8 @@ int CExperimentFile::Load(CExperimentData& document, const CString& path)
     Io::ReadProtocol(in, staged);
     Io::ReadAnalysis(in, staged);
     Io::ReadRunData(in, staged);
-    if (!in.ok || !ReadProjectTables(db, kProjectKey, *staged.m_pReagentItem)) {
+    if (!in.ok || !IsProtocolWithinLimits(staged.GetSegment()) ||
+        !ReadProjectTables(db, kProjectKey, *staged.m_pReagentItem)) {
         return CExperimentData::FILE_DAMAGED;
     }
     document.TakeContentFrom(staged);

@@ -155,6 +155,14 @@ public:
         if (count <= 0 || index < 0 || index >= count) {
             return nullptr;
         }
+        // From the nearer end: lists of rows are filled at the tail, one row after another.
+        if (index >= count / 2) {
+            Node* walk = tail;
+            for (int i = count - 1; i > index && walk != nullptr; --i) {
+                walk = walk->prev;
+            }
+            return walk;
+        }
         Node* walk = head;
         for (int i = 0; i < index && walk != nullptr; ++i) {
             walk = walk->next;

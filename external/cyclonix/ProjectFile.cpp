@@ -2,6 +2,7 @@
 
 #include "external/cyclonix/CReagentItem.h"
 #include "external/cyclonix/CSqliteDb.h"
+#include "external/cyclonix/ProtocolLimits.h"
 
 #include <map>
 #include <memory>
@@ -280,7 +281,7 @@ bool ReadProtocol(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
             found->second->m_lnkStep.AddTail(st);
         });
     item.SetSegment(segments);
-    return stepsRead;
+    return stepsRead && IsProtocolWithinLimits(segments);
 }
 
 bool ReadAnalysis(const CSqliteDb& db, std::int64_t key, CReagentItem& item)

@@ -80,7 +80,9 @@ TEST(tagStdCurveLineTest, AllocationAndCopiesKeepTheLineWhole)
     EXPECT_EQ(copy.nCount, 3);
     EXPECT_EQ(copy.pX[0], 1.0);
     EXPECT_EQ(copy.dSlope, source.dSlope);
-    copy = copy;
+    // Assigned to itself through another name, as a caller holding two references would.
+    const tagStdCurveLine& same = copy;
+    copy = same;
     EXPECT_EQ(copy.pY[2], 5.0);
 
     CopyStdCurveLine(tagStdCurveLine(), copy);

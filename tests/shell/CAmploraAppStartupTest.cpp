@@ -352,6 +352,7 @@ TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)
         {1920, 1080, {0, 0, 1920, 1030}, 1.0, 1.0, 1.0},
         {1280, 1024, {0, 0, 1280, 984}, 0.6667, 0.9553, 0.8110},
     };
+    const ScreenGlobalsScope restoreScreen;
     for (const Case& c : cases) {
         SetScreenMetricsForTesting(c.width, c.height, RECT(c.workArea));
         CAmploraApp app;
@@ -361,9 +362,6 @@ TEST(StartupScreenTest, ScalesFollowTheScreenAndItsWorkArea)
         EXPECT_NEAR(g_dScaleMean, c.mean, 1e-4);
         EXPECT_EQ(app.m_rcWorkArea.bottom, c.workArea.bottom);
     }
-    SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
-    // The scales are the program's globals: later tests lay out at design size.
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
 }
 
 } // namespace

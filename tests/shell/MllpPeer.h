@@ -17,15 +17,16 @@
 
 // A laboratory system on a free loopback port: it reads each framed message and answers it
 // with whatever reply() gives for the message's number (0 from the first), sent in the parts
-// the reply holds; an empty part list closes the connection instead.
+// the reply holds; an empty part list closes the connection instead, and so does every reply
+// when closeAfterReply is set (no reader then waits for a time-out).
 class MllpPeer
 {
 public:
     using Reply = std::function<std::vector<std::string>(int)>;
 
     // acceptWaitMs: how long (real time) the peer waits for the connection.
-    explicit MllpPeer(Reply reply, int acceptWaitMs = 5000)
-        : m_reply(std::move(reply)), m_acceptWaitMs(acceptWaitMs)
+    explicit MllpPeer(Reply reply, int acceptWaitMs = 5000, bool closeAfterReply = false)
+        : m_reply(std::move(reply)), m_acceptWaitMs(acceptWaitMs), m_bCloseAfterReply(closeAfterReply)
     {
         m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -88,8 +89,13 @@ private:
                 break;
             }
             for (const std::string& part : parts) {
+                if (&part != &parts.front()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
                 send(connection, part.data(), part.size(), MSG_NOSIGNAL);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (m_bCloseAfterReply) {
+                break;
             }
         }
         close(connection);
@@ -108,6 +114,7 @@ private:
 
     Reply m_reply;
     int m_acceptWaitMs;
+    bool m_bCloseAfterReply;
     int m_listener = -1;
     int m_port = 0;
     int m_connections = 0;

@@ -14,6 +14,7 @@
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
 #include "simple/CVexaIvdDlg.h"
+#include "tests/shell/ScreenGlobalsScope.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ProgramFolderScope.h"
 
@@ -99,7 +100,8 @@ public:
                 look(dialog);
             }
             // Both main windows ask before they close.
-            if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr || dynamic_cast<CVexaIvdDlg*>(&dialog) != nullptr) {
+            if (dynamic_cast<CAmploraDlg*>(&dialog) != nullptr ||
+                dynamic_cast<CVexaIvdDlg*>(&dialog) != nullptr) {
                 AnswerNextOf(kMessageBox, [](CDialog& box) {
                     dynamic_cast<CMyGeneTipDlg&>(box).result = IDYES;
                     box.EndDialog(IDYES);
@@ -176,6 +178,8 @@ public:
         return all;
     }
 
+    // Start-up sets the screen's scales and faces for the whole process.
+    ScreenGlobalsScope m_screen;
     std::unique_ptr<ProgramFolderScope> m_folder;
     std::string m_mainWindowClass;
     std::deque<std::pair<Kind, std::function<void(CDialog&)>>> m_answers;

@@ -80,7 +80,8 @@ TEST_F(CAssaySelDlgTest, AChoiceThatCannotBeMadeChangesNothing)
         int row;
         int result;
     };
-    for (const Case& c : {Case{1, CAssaySelDlg::CHOOSE_FILE_MISSING}, Case{2, CAssaySelDlg::CHOOSE_FILE_UNREADABLE}}) {
+    for (const Case& c :
+         {Case{1, CAssaySelDlg::CHOOSE_FILE_MISSING}, Case{2, CAssaySelDlg::CHOOSE_FILE_UNREADABLE}}) {
         SCOPED_TRACE(c.row);
         tips.clear();
         AnswerTips(1);
@@ -95,14 +96,15 @@ TEST_F(CAssaySelDlgTest, AChoiceThatCannotBeMadeChangesNothing)
     EXPECT_EQ(Assays().ChooseAssay(), CAssaySelDlg::CHOOSE_NO_DOCUMENT);
 }
 
-TEST_F(CAssaySelDlgTest, AnExperimentWithRunDataOrReadOnlyIgnoresClicks)
+TEST_F(CAssaySelDlgTest, AnExperimentThatHasRunKeepsItsDataAndReadOnlyIgnoresClicks)
 {
     AddAssay(u"Flu A");
     Open();
     EXPECT_EQ(Assays().SetEditMode(2), 0);
     ClickRow(0);
     EXPECT_TRUE(page->document.GetTempateName().IsEmpty());
-    for (UINT id : {CAssaySelDlg::IDC_OPEN_DATA, CAssaySelDlg::IDC_DELETE_ASSAY, CAssaySelDlg::IDC_CUT_OFFS}) {
+    for (UINT id :
+         {CAssaySelDlg::IDC_OPEN_DATA, CAssaySelDlg::IDC_DELETE_ASSAY, CAssaySelDlg::IDC_CUT_OFFS}) {
         EXPECT_FALSE(Assays().GetButton(id).IsWindowEnabled());
     }
     EXPECT_TRUE(Assays().GetReportTemplateCombo().IsWindowEnabled());
@@ -114,9 +116,25 @@ TEST_F(CAssaySelDlgTest, AnExperimentWithRunDataOrReadOnlyIgnoresClicks)
     const std::vector<unsigned int> values(96, 1000);
     withRun.AddAmplifyFluOriginalData(values.data(), 96, 1);
     ASSERT_TRUE(withRun.HasRunData());
+    withRun.GetTubeInfoAt(0)->SetSampleID(u"P-7");
+    const int segmentsBefore = withRun.GetSegmentCount();
     Assays().SetExperimentData(&withRun);
-    ClickRow(0);
+    // As a run leaves the page: read-only while it ran, editable again at its end.
+    Assays().SetEditMode(2);
+    Assays().SetEditMode(3);
+    tips.clear();
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        AnswerTips(1);
+        ClickRow(row);
+    }
+    EXPECT_EQ(tips, (Texts{TextOf(1431), TextOf(1431)})) << "told why, for an assay and for NONE";
     EXPECT_TRUE(withRun.GetTempateName().IsEmpty());
+    EXPECT_EQ(withRun.GetBeTemplateFile(), 0);
+    EXPECT_EQ(withRun.GetTubeInfoAt(0)->GetSampleID(), u"P-7");
+    EXPECT_EQ(withRun.GetSegmentCount(), segmentsBefore);
+    EXPECT_EQ(page->cleared, 0);
+    EXPECT_EQ(theApp.m_templateCatalogue.GetAt(0)->strTitle, u"Flu A");
     Assays().SetExperimentData(&page->document);
 }
 

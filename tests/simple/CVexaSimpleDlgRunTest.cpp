@@ -88,6 +88,10 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     EXPECT_EQ(page->GetCurrentSubPage(), CVexaSimpleDlg::kSampleSubPage)
         << "the samples come up after the assay";
     EXPECT_EQ(document->GetTubeInfoAt(12)->GetSampleID(), u"S-2");
+    EXPECT_EQ(page->GetAssayPage().GetCommentsEdit().GetText(), u"from Flu") << "the assay's comments";
+    CMySegDlg& protocol = page->GetSamplePage().GetProtocol();
+    const CString cycleCount = TextOf(238) + u":" + CString(std::to_string(kCycles).c_str());
+    EXPECT_EQ(protocol.CycleText(0), cycleCount) << "the header says what the number counts";
 
     const CString report = Folder() + u"Run1.xlsx";
     bool threadFreeAtTheEnd = false;
@@ -106,8 +110,15 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
         reportBeforeTheMessage = PathFileExists(report) != FALSE;
         box.EndDialog(IDOK);
     });
+    const std::int64_t beforeStart = _time64(nullptr);
     Click(page->GetRunStopButton());
     EXPECT_TRUE(page->IsRunning());
+    const std::vector<CString> starts = UiTestKit::FileDialogStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    const CString dataFolder = CPublicInfo::GetInstance()->GetUserDataSavePath();
+    EXPECT_EQ(starts[0].Left(starts[0].ReverseFind(u'/') + 1), dataFolder)
+        << "the save dialog opens in the user's data folder: " << starts[0].ToUtf8();
+    EXPECT_GT(starts[0].GetLength(), dataFolder.GetLength()) << "with the proposed file name";
     EXPECT_EQ(page->GetNameStatic().GetWindowTextString(), u"Run1");
     EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1);
     ASSERT_NO_FATAL_FAILURE(RunToEnd());
@@ -125,6 +136,20 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     CExperimentData saved;
     ASSERT_EQ(saved.OpenFile(Folder() + u"Run1.qstd"), 0);
     EXPECT_EQ(saved.GetAmplifyDataNum(), kCycles) << "the run's data file holds the run";
+    // The run's own start and length, kept in its file.
+    EXPECT_GE(saved.GetStartTime(), beforeStart);
+    EXPECT_GE(saved.GetEndTime(), saved.GetStartTime());
+    EXPECT_LT(saved.GetEndTime() - saved.GetStartTime(), 3600) << "a run of " << kCycles << " short cycles";
+    EXPECT_EQ(saved.GetExpInfo()->GetTotalSec(), saved.GetEndTime() - saved.GetStartTime());
+    // No step stays marked as running, and the header counts no cycle any more.
+    for (const CLinkNode<CSegItemInfo>* segment = protocol.Segments().head; segment != nullptr;
+         segment = segment->next) {
+        for (const CLinkNode<CStepItemInfo>* step = segment->value.m_lnkStep.head; step != nullptr;
+             step = step->next) {
+            EXPECT_EQ(step->value.m_bSelected, 0);
+        }
+    }
+    EXPECT_EQ(protocol.CycleText(0), cycleCount);
     const CString data = Folder() + u"Run1_Data.xlsx";
     EXPECT_EQ(UiTestKit::OpenedDocuments(), (std::vector<CString>{report, data})) << "opened, not launched";
 
@@ -146,6 +171,10 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
         }
     }
     ASSERT_EQ(row, "4") << "S-2 is listed";
+    EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Instrument", "F4"),
+              "\"" + saved.GetStartTimeString().ToUtf8() + "\"");
+    EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Instrument", "F6"),
+              "\"" + saved.GetTotalTimeString().ToUtf8() + "\"");
     EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", "E3"), "\"P-1\"");
     for (const char* ref : {"G3", "G4"}) {
         EXPECT_EQ(CellValue(facts, "Run1_Data.xlsx", "Result", ref), "\"Flu A\"") << ref;
@@ -169,10 +198,8 @@ TEST_F(CVexaSimpleDlgRunTest, EachRefusedStartTellsWhyAndKeepsTheRunData)
 {
     OpenReadyPage();
     auto document = [this]() { return Page()->GetExperimentData(); };
-    auto protocol = [this, document](const CLinkList<CSegItemInfo>& segments) {
-        document()->SetSegment(segments);
-    };
-    auto restore = [this, protocol]() { protocol(TwoStepProtocol(kCycles)); };
+    auto protocol = [document](const CLinkList<CSegItemInfo>& segments) { document()->SetSegment(segments); };
+    auto restore = [protocol]() { protocol(TwoStepProtocol(kCycles)); };
     // A protocol whose first step is firstStep degrees, on a block left at 60.
     auto warmBlock = [this, protocol](float firstStep) {
         CLinkList<CSegItemInfo> segments = TwoStepProtocol(kCycles);
@@ -194,39 +221,39 @@ TEST_F(CVexaSimpleDlgRunTest, EachRefusedStartTellsWhyAndKeepsTheRunData)
         {"instrument running", [this]() { sim->SetInstanceStatus(1); }, CMiddleDlg::START_NO_INSTRUMENT, 475,
          IDOK, [this]() { sim->SetInstanceStatus(0); }},
         {"no report template, asked before the empty protocol",
-         [this, protocol]() {
+         [protocol]() {
              ClearReportTemplates();
              protocol(CLinkList<CSegItemInfo>());
          },
          CVexaSimpleDlg::START_NO_REPORT_TEMPLATE, 521, IDOK,
-         [this, restore]() {
+         [restore]() {
              ChooseReportTemplate();
              restore();
          }},
-        {"no segment", [this, protocol]() { protocol(CLinkList<CSegItemInfo>()); },
-         CMiddleDlg::START_NO_SEGMENT, 224, IDOK, restore},
+        {"no segment", [protocol]() { protocol(CLinkList<CSegItemInfo>()); }, CMiddleDlg::START_NO_SEGMENT,
+         224, IDOK, restore},
         {"no step scans, not run anyway",
-         [this, protocol]() {
+         [protocol]() {
              CLinkList<CSegItemInfo> segments = TwoStepProtocol(kCycles);
              segments.GetAt(0)->GetStepAt(1)->SetNoneCollect();
              protocol(segments);
          },
          CMiddleDlg::START_NO_ACQUISITION, 225, IDNO, restore},
-        {"few cycles, not run anyway", [this, protocol]() { protocol(TwoStepProtocol(14)); },
+        {"few cycles, not run anyway", [protocol]() { protocol(TwoStepProtocol(14)); },
          CMiddleDlg::START_FEW_CYCLES, 316, IDNO, restore},
         {"no sample",
-         [this, document]() {
+         [document]() {
              document()->GetTubeInfoAt(0)->SetSampleType(SAMPLE_TYPE_NONE);
              document()->GetTubeInfoAt(12)->SetSampleType(SAMPLE_TYPE_NONE);
          },
          CMiddleDlg::START_NO_SAMPLE, 312, IDOK,
-         [this, document]() {
+         [document]() {
              document()->GetTubeInfoAt(0)->SetSampleType(SAMPLE_TYPE_POSITIVE);
              document()->GetTubeInfoAt(12)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
          }},
-        {"a sample without ID", [this, document]() { document()->GetTubeInfoAt(12)->SetSampleID(CString()); },
+        {"a sample without ID", [document]() { document()->GetTubeInfoAt(12)->SetSampleID(CString()); },
          CMiddleDlg::START_NO_SAMPLE_ID, 299, IDOK,
-         [this, document]() { document()->GetTubeInfoAt(12)->SetSampleID(u"S-2"); }},
+         [document]() { document()->GetTubeInfoAt(12)->SetSampleID(u"S-2"); }},
         {"block unreadable", [this]() { sim->FailCommandOnce("ReadBlockTemperature"); },
          CMiddleDlg::START_BLOCK_UNREADABLE, 271, IDOK, nullptr},
         {"block warm, cooling refused",
@@ -242,13 +269,13 @@ TEST_F(CVexaSimpleDlgRunTest, EachRefusedStartTellsWhyAndKeepsTheRunData)
              ++commands; // the block is sent to the first step
          },
          CMiddleDlg::START_BLOCK_TOO_WARM, 270, IDOK, coolBlock},
-        {"block warm, first step too hot to cool to", [this, warmBlock]() { warmBlock(50.0f); },
+        {"block warm, first step too hot to cool to", [warmBlock]() { warmBlock(50.0f); },
          CMiddleDlg::START_BLOCK_TOO_WARM, 270, IDOK, coolBlock},
         {"door state unreadable", [this]() { sim->FailCommandOnce("QueryState"); },
          CMiddleDlg::START_STATE_UNREADABLE, 421, IDOK, nullptr},
         {"door open", [this]() { sim->SetQueryStateValue(1); }, CVexaSimpleDlg::START_DOOR_OPEN, 422, IDOK,
          [this]() { sim->SetQueryStateValue(0); }},
-        {"file dialog cancelled", [this]() { UiTestKit::CancelFileDialog(); },
+        {"file dialog cancelled", []() { UiTestKit::CancelFileDialog(); },
          CVexaSimpleDlg::START_FILE_CANCELLED, 0, IDOK, nullptr},
     };
     restore();

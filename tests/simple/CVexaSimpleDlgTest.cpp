@@ -5,6 +5,7 @@
 
 #include "external/devora/CInstanceDemo.h"
 #include "simple/CVexaSimpleSetDlg.h"
+#include "tests/workspace/TwoStepProtocol.h"
 
 namespace {
 
@@ -141,6 +142,69 @@ TEST_F(CVexaSimpleDlgTest, WhileARunGoesOnThePageIsReadOnlyAndCountsDown)
     EXPECT_EQ(page->GetRunStopButton().GetWindowTextString(), TextOf(4));
     EXPECT_TRUE(page->GetInstrumentCombo().enabled);
     EXPECT_EQ(page->GetAssayPage().mode, 3);
+}
+
+// The catalogue is shared; a page switched to after another page moved an assay to the front
+// must neither show the old order nor act on the assay that now stands at the clicked position.
+TEST_F(CVexaSimpleDlgTest, EveryPageListsTheCatalogueInItsOrderAndARowActsOnTheAssayItNames)
+{
+    // Told apart by their cycle counts.
+    const std::pair<const char16_t*, int> assays[] = {{u"Flu16", 16}, {u"Flu5", 5}, {u"RSV", 7}};
+    for (const auto& [title, cycles] : assays) {
+        const CLinkList<CSegItemInfo> protocol = TwoStepProtocol(cycles);
+        AddAssay(title, &protocol);
+    }
+    OpenWindow();
+    CVexaSimpleDlg* first = Page();
+    CVexaIvdFileManagerDlg& strip = window->GetWorkDlg().GetVexaTabStrip();
+    UiTestKit::Click(&strip, strip.GetPlusBox().CenterPoint());
+    UiTestKit::Pump();
+    CVexaSimpleDlg* second = Page();
+    ASSERT_NE(second, first);
+    // The row that reads title, clicked as a user picks an assay by its name.
+    auto clickRow = [](CVexaSimpleDlg* page, const CString& title) {
+        CMyLstCtrl& list = page->GetAssayPage().GetList();
+        const std::vector<CString> titles = Column(list, 2);
+        const int row = static_cast<int>(std::find(titles.begin(), titles.end(), title) - titles.begin());
+        ASSERT_LT(row, list.GetRowCount());
+        UiTestKit::Click(&list, CPoint(list.m_rcCells.left + list.GetColumnX(2) + 20,
+                                       list.m_rcCells.top + list.GetRowY(row) + 10));
+        UiTestKit::Pump();
+    };
+    auto showPage = [this](CVexaSimpleDlg* page) {
+        ASSERT_EQ(window->GetWorkDlg().SelectPage(page->GetPageId()), CWorkDlg::SELECT_OK);
+        UiTestKit::Pump();
+    };
+
+    AnswerTips(1, IDNO);
+    clickRow(second, u"Flu5"); // to the front
+    ASSERT_EQ(second->GetExperimentData()->GetTempateName(), u"Flu5");
+    showPage(first);
+    const std::vector<CString> moved = {u"Flu5", u"Flu16", u"RSV", u"NONE"};
+    EXPECT_EQ(Column(first->GetAssayPage().GetList(), 2), moved);
+    EXPECT_EQ(Column(first->GetAssayPage().GetList(), 1), (std::vector<CString>{u"1", u"2", u"3", u"4"}));
+    AnswerTips(1, IDNO);
+    clickRow(first, u"Flu16");
+    CExperimentData* chosen = first->GetExperimentData();
+    EXPECT_EQ(chosen->GetTempateName(), u"Flu16");
+    ASSERT_EQ(chosen->GetSegmentCount(), 1);
+    EXPECT_EQ(chosen->GetSegment().GetAt(0)->m_nCycleNum, 16) << "the clicked assay's protocol";
+    const std::vector<CString> again = {u"Flu16", u"Flu5", u"RSV", u"NONE"};
+    EXPECT_EQ(Column(first->GetAssayPage().GetList(), 2), again);
+
+    // The second page follows the first's move and keeps its own assay ticked; deleting the row
+    // that reads RSV there deletes RSV.
+    showPage(second);
+    CMyLstCtrl& list = second->GetAssayPage().GetList();
+    EXPECT_EQ(Column(list, 2), again);
+    EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{1}) << "Flu5, this page's assay";
+    second->GetAssayPage().SelectRow(2);
+    AnswerTips(1, IDYES);
+    second->GetAssayPage().SendMessage(WM_COMMAND, MAKEWPARAM(CAssaySelDlg::IDC_DELETE_ASSAY, BN_CLICKED), 0);
+    const std::vector<CString> left = {u"Flu16", u"Flu5", u"NONE"};
+    EXPECT_EQ(Column(list, 2), left);
+    EXPECT_EQ(Column(first->GetAssayPage().GetList(), 2), left);
+    EXPECT_FALSE(theApp.IsTemplateTitleUsed(u"RSV"));
 }
 
 } // namespace

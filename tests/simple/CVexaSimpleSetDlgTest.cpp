@@ -208,6 +208,38 @@ TEST_F(CVexaSimpleSetDlgTest, TheFormsEditorsAndButtonsSitOnItsPanel)
     });
 }
 
+TEST_F(CVexaSimpleSetDlgTest, TheMultiLineFieldsWriteAsTheOneLineFieldsDo)
+{
+    Form form;
+    form.m_pTemplates = Shared();
+    form.m_texts[Form::kSubtitleField] = u"Respiratory pathogens";
+    form.m_texts[Form::kNotesField] = u"For research use";
+    Run<Form>(form, [](Form& shown) {
+        const CMyNewEdit& line = shown.m_lineEditors[0];
+        for (CEdit* edit : {&shown.m_subtitleEditor, &shown.m_notesEditor}) {
+            SCOPED_TRACE(edit->GetDlgCtrlID());
+            LOGFONTW font{};
+            ASSERT_NE(edit->GetFont(), nullptr);
+            edit->GetFont()->GetLogFont(&font);
+            EXPECT_EQ(font.lfHeight, line.logFont.lfHeight) << "the same size";
+            // The text in the fields' colour: no black pixel in the field.
+            const CImage shot = UiTestKit::Render(edit);
+            int black = 0;
+            int coloured = 0;
+            for (int y = 0; y < shot.GetHeight(); ++y) {
+                for (int x = 0; x < shot.GetWidth(); ++x) {
+                    const COLORREF pixel = shot.GetPixel(x, y);
+                    black += pixel == RGB(0, 0, 0) ? 1 : 0;
+                    coloured += pixel == line.textColours[0] ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(black, 0);
+            EXPECT_GT(coloured, 0);
+        }
+        Click(shown, Form::kCancelId);
+    });
+}
+
 TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsShowThePanelsWhiteAroundTheirTexts)
 {
     Dlg dialog;

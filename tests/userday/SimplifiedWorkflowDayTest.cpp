@@ -9,6 +9,7 @@
 
 #include "controls/CMyLstCtrl.h"
 #include "controls/CMyNewCb.h"
+#include "controls/CMyPageSwitchBt.h"
 #include "external/cyclonix/AnalysisParaRecords.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -22,6 +23,7 @@
 #include "simple/CVexaSimpleDlg.h"
 #include "simple/CVexaSimpleSetDlg.h"
 #include "simple/CVexaWorkDlg.h"
+#include "tests/support/FileBytes.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/CMiddleDlg.h"
 
@@ -33,6 +35,8 @@ namespace {
 
 constexpr int kCycles = 40;
 const CString kAssay = u"Respiratory panel";
+const CString kShortAssay = u"Quick check";
+constexpr int kShortCycles = 5;
 const CString kReportTemplate = u"Respiratory report";
 const CString kReportTitle = u"City Hospital";
 const CString kReportSubtitle = u"Respiratory pathogen report";
@@ -104,6 +108,7 @@ protected:
         }
         WriteInstrumentPlate(wells, {82.0, 85.0, 79.0, 87.0, 84.0});
         WriteAssay();
+        WriteShortAssay();
         m_workbook = WriteSampleSet();
     }
 
@@ -158,6 +163,28 @@ protected:
 
     CString AssayPath() const { return Folder() + u"Template/" + kAssay + u".qsts"; }
 
+    // A second assay that sorts before the first: one hold and kShortCycles cycles.
+    void WriteShortAssay()
+    {
+        CExperimentData assay;
+        CLinkList<CSegItemInfo> protocol;
+        CSegItemInfo cycling;
+        cycling.m_nCycleNum = kShortCycles;
+        CStepItemInfo step;
+        step.m_fTemperature = 95.0f;
+        step.m_nHoldSec = 5;
+        cycling.m_lnkStep.AddTail(step);
+        step.m_fTemperature = 58.0f;
+        step.SetCollect();
+        cycling.m_lnkStep.AddTail(step);
+        protocol.AddTail(cycling);
+        assay.SetSegment(protocol);
+        std::filesystem::create_directories(File("Template"));
+        ASSERT_EQ(assay.SaveFile(Folder() + u"Template/" + kShortAssay + u".qsts",
+                                 CExperimentData::FILE_KIND_TEMPLATE),
+                  CExperimentData::FILE_OK);
+    }
+
     // Made by openpyxl, as a spreadsheet program writes it: rows in the user's own order, a
     // column the program does not know, and a row for a well that holds no sample.
     CString WriteSampleSet()
@@ -211,16 +238,9 @@ protected:
     // workbook chosen in the file dialog.
     void ChooseAssay(CVexaSimpleDlg& page)
     {
-        CMyLstCtrl& list = page.GetAssayPage().GetList();
-        int row = -1;
-        for (int r = 0; r < list.GetRowCount(); ++r) {
-            row = list.GetCellText(r, 2) == kAssay ? r : row;
-        }
-        ASSERT_GE(row, 0) << "the assay is in the catalogue";
         const size_t tipsBefore = tips.size();
         UiTestKit::AnswerFileDialog(m_workbook);
-        ClickAt(list, CPoint(list.m_rcCells.left + list.GetColumnX(2) + 20,
-                             list.m_rcCells.top + list.GetRowY(row) + 10));
+        ASSERT_NO_FATAL_FAILURE(ClickAssayRow(page, kAssay));
         ASSERT_EQ(tips.size(), tipsBefore + 2);
         EXPECT_EQ(tips[tipsBefore], TextOf(298)) << "asked whether to load the samples";
         EXPECT_EQ(tips[tipsBefore + 1], TextOf(344)) << "the samples loaded";
@@ -235,6 +255,19 @@ protected:
             EXPECT_EQ(well->GetPatientName(), CString(planned.patient));
         }
         EXPECT_TRUE(document->GetTubeInfoAt(24)->GetSampleID().IsEmpty()) << "C1 holds no sample";
+    }
+
+    // The assay page's row that reads title, clicked.
+    void ClickAssayRow(CVexaSimpleDlg& page, const CString& title)
+    {
+        CMyLstCtrl& list = page.GetAssayPage().GetList();
+        int row = -1;
+        for (int r = 0; r < list.GetRowCount(); ++r) {
+            row = list.GetCellText(r, 2) == title ? r : row;
+        }
+        ASSERT_GE(row, 0) << "the assay is listed";
+        ClickAt(list, CPoint(list.m_rcCells.left + list.GetColumnX(2) + 20,
+                             list.m_rcCells.top + list.GetRowY(row) + 10));
     }
 
     // GeneA's cut-off typed into the editor's grid; what OK stored goes into the assay's file too.
@@ -316,6 +349,80 @@ protected:
         }
     }
 
+    // The data workbook's instrument sheet gives the run's real start and length.
+    void CheckRunTimes(CVexaSimpleDlg& page)
+    {
+        const CExperimentData* document = page.GetExperimentData();
+        ASSERT_GT(document->GetStartTime(), 0) << "the run's start is kept";
+        const std::int64_t seconds = document->GetEndTime() - document->GetStartTime();
+        EXPECT_GT(seconds, 0);
+        EXPECT_LT(seconds, 24 * 3600) << "a run of " << kCycles << " cycles takes hours at most";
+        const std::string cells = RunPython("read_times.py",
+                                            "import sys, openpyxl\n"
+                                            "sheet = openpyxl.load_workbook(sys.argv[1])['Instrument']\n"
+                                            "print(sheet['E4'].value, sheet['F4'].value, sep='\\t')\n"
+                                            "print(sheet['E6'].value, sheet['F6'].value, sep='\\t')\n",
+                                            {File("Day_Data.xlsx")});
+        const std::string expected = TextOf(286).ToUtf8() + "\t" + document->GetStartTimeString().ToUtf8() +
+                                     "\n" + TextOf(288).ToUtf8() + "\t" +
+                                     document->GetTotalTimeString().ToUtf8() + "\n";
+        EXPECT_EQ(cells, expected);
+    }
+
+    // The finished run's page refuses another assay: the user is told, and neither the
+    // experiment nor its file changes.
+    void TryAssayAfterRun(CVexaSimpleDlg& page)
+    {
+        const Bytes before = ReadBytes(File("Day.qstd"));
+        ASSERT_FALSE(before.empty());
+        ClickOn(page.GetSubPageButton(CVexaSimpleDlg::kAssaySubPage));
+        const size_t tipsBefore = tips.size();
+        ASSERT_NO_FATAL_FAILURE(ClickAssayRow(page, kShortAssay));
+        ASSERT_EQ(tips.size(), tipsBefore + 1);
+        EXPECT_EQ(tips.back(), TextOf(1431));
+        const CExperimentData* document = page.GetExperimentData();
+        EXPECT_EQ(document->GetTempateName(), kAssay);
+        EXPECT_EQ(document->GetTubeInfoAt(12)->GetSampleID(), u"S-001");
+        ASSERT_EQ(document->GetSegmentCount(), 2);
+        EXPECT_EQ(document->GetSegment().GetAt(1)->m_nCycleNum, kCycles);
+        EXPECT_EQ(ReadBytes(File("Day.qstd")), before) << "the finished run's file";
+    }
+
+    // Two new experiments: the second moves the quick assay to the front of the shared list; the
+    // first, shown again by its tab, lists the new order and applies the assay its row names.
+    void ChooseOnAnotherPage(CVexaIvdDlg& main)
+    {
+        CVexaWorkDlg& work = main.GetWorkDlg();
+        CVexaIvdFileManagerDlg& strip = work.GetVexaTabStrip();
+        // A new experiment within the same second as another waits for the next one to be named.
+        clock.SetAdvanceOnSleep(true);
+        ClickAt(strip, strip.GetPlusBox().CenterPoint());
+        auto* left = dynamic_cast<CVexaSimpleDlg*>(work.GetCurrentPage());
+        ClickAt(strip, strip.GetPlusBox().CenterPoint());
+        auto* right = dynamic_cast<CVexaSimpleDlg*>(work.GetCurrentPage());
+        clock.SetAdvanceOnSleep(false);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, right);
+        AnswerNextBoxes({IDNO}); // no sample set yet
+        ASSERT_NO_FATAL_FAILURE(ClickAssayRow(*right, kShortAssay));
+        EXPECT_EQ(right->GetExperimentData()->GetTempateName(), kShortAssay);
+        CMyPageSwitchBt* leftTab = nullptr;
+        for (int i = 0; i < strip.GetTabCount(); ++i) {
+            leftTab = strip.GetTabAt(i)->serialNumber == left->GetPageId() ? strip.GetTabAt(i) : leftTab;
+        }
+        ASSERT_NE(leftTab, nullptr);
+        ClickOn(*leftTab);
+        ASSERT_EQ(work.GetCurrentPage(), left);
+        EXPECT_EQ(left->GetAssayPage().GetList().GetCellText(0, 2), kShortAssay) << "the list's new order";
+        AnswerNextBoxes({IDNO});
+        ASSERT_NO_FATAL_FAILURE(ClickAssayRow(*left, kAssay));
+        const CExperimentData* document = left->GetExperimentData();
+        EXPECT_EQ(document->GetTempateName(), kAssay);
+        ASSERT_EQ(document->GetSegmentCount(), 2) << "the chosen assay's protocol";
+        EXPECT_EQ(document->GetSegment().GetAt(1)->m_nCycleNum, kCycles);
+    }
+
     void TypeIntoCell(CMyLstCtrl& grid, int row, int col, const CString& text)
     {
         const CPoint cell(
@@ -347,6 +454,9 @@ TEST_F(SimplifiedWorkflowDayTest, UsersDayFromSampleSetToJudgedReport)
         ASSERT_NO_FATAL_FAILURE(LowerCutOff(*page));
         ASSERT_NO_FATAL_FAILURE(RunOnSimulatedInstrument(*page));
         ASSERT_NO_FATAL_FAILURE(CheckReport());
+        ASSERT_NO_FATAL_FAILURE(CheckRunTimes(*page));
+        ASSERT_NO_FATAL_FAILURE(TryAssayAfterRun(*page));
+        ASSERT_NO_FATAL_FAILURE(ChooseOnAnotherPage(main));
         const size_t tipsBefore = tips.size();
         ClickOn(Control(main, CVexaIvdDlg::IDC_CLOSE));
         ASSERT_EQ(tips.size(), tipsBefore + 1);

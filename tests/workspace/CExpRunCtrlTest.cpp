@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -457,6 +458,54 @@ TEST_F(CExpRunCtrlTest, LostLinkRestoredRepeatsTheInterruptedCycleAndFinishes)
     EXPECT_EQ(document.m_nCommState, 1);
     EXPECT_EQ(AmplifyDataPoints(), OneToN(kCycles)) << "the interrupted cycle ran again, nothing lost";
     EXPECT_TRUE(ProgramEndPosted());
+}
+
+// Wherever in a cycle the link drops and comes back, the cycle runs again from its first step and
+// each cycle keeps exactly one scan: lost before the scan, the repeat takes it; lost after it, the
+// repeat's scan replaces the first.
+TEST_F(CExpRunCtrlTest, ARestoredLinkLeavesOneScanPerCycleWhereverItWasLost)
+{
+    constexpr int kLossCycles = 6;
+    constexpr int kStepsPerCycle = 3;
+    constexpr int kLostInCycle = 2; // 0-based
+    for (int position = 0; position < kStepsPerCycle; ++position) {
+        SCOPED_TRACE("lost at step " + std::to_string(position + 1));
+        CRecordingWindow local;
+        CExperimentData data;
+        CLinkList<CSegItemInfo> protocol;
+        protocol.AddTail(MakeSegment(kLossCycles, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE),
+                                                   MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE),
+                                                   MakeStep(72.0f, 1, CStepItemInfo::COLLECT_NONE)}));
+        PrepareUnheated(data, protocol);
+        data.GetExpInfo()->SetRemainSec(3600);
+        CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 2);
+        auto steps = std::make_shared<int>(0);
+        const int lossAt = kLostInCycle * kStepsPerCycle + position + 1;
+        local.m_onSend = [&instrument, steps, lossAt](UINT message, WPARAM, LPARAM) {
+            if (message == WM_RUN_STEP_CHANGED && ++*steps == lossAt) {
+                instrument.LoseLink(5000);
+            }
+        };
+        CExpRunCtrl run(&instrument, &local);
+        ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local));
+
+        EXPECT_EQ(local.EndType(), RUN_STATE_FINISHED);
+        ASSERT_EQ(local.Messages(WM_RUN_COMM_STATE).size(), 2u) << "the link was lost and restored";
+        EXPECT_EQ(data.GetAmplifyDataNum(), kLossCycles);
+        for (int channel = 0; channel < data.GetChannelCount(); ++channel) {
+            EXPECT_EQ(data.GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kLossCycles)) << channel;
+        }
+        std::vector<int> shown;
+        for (const tagRecorded& m : local.Messages(WM_RUN_DATA_POINT)) {
+            if (shown.empty() || shown.back() != static_cast<int>(m.wParam)) {
+                shown.push_back(static_cast<int>(m.wParam));
+            }
+        }
+        EXPECT_EQ(shown, OneToN(kLossCycles)) << "cycle by cycle, none skipped and none after its next";
+        // Every step of the interrupted cycle ran once more: after the lost step, the cycle again.
+        EXPECT_EQ(local.Messages(WM_RUN_STEP_CHANGED).size(),
+                  static_cast<size_t>(kLossCycles * kStepsPerCycle + position + 1));
+    }
 }
 
 TEST_F(CExpRunCtrlTest, LostLinkGivenUpOrStoppedInTheDialogFailsTheRun)

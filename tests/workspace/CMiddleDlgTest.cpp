@@ -3,9 +3,9 @@
 // start/stop button and connection label right, repaints its captions in both languages and
 // closes during a run without waiting for ever.
 
+#include "workspace/CMiddleDlg.h"
 #include "TwoStepProtocol.h"
 #include "tests/controls/TipAnswers.h"
-#include "workspace/CMiddleDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
@@ -37,19 +37,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,6 +68,9 @@ class CWatchedMiddleDlg : public CMiddleDlg
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message >= WM_RUN_STARTED && message <= WM_RUN_COMM_STATE && beforeMessage) {
+            beforeMessage(message, wParam);
+        }
         const LRESULT result = CMiddleDlg::WindowProc(message, wParam, lParam);
         if (message == WM_RUN_DATA_POINT && lParam == 0) {
             dataPoints.push_back(static_cast<int>(wParam));
@@ -83,6 +89,8 @@ public:
     }
 
     std::function<void(UINT, WPARAM)> onMessage;
+    // Before the window has handled the message.
+    std::function<void(UINT, WPARAM)> beforeMessage;
     std::vector<int> dataPoints;
     int endType = -1;
     int pageWhenStarted = 0;
@@ -241,10 +249,7 @@ public:
         ::AnswerTips(count, result, [this](const CString& text) { tips.push_back(text); });
     }
 
-    void Command(UINT id)
-    {
-        window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-    }
+    void Command(UINT id) { window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
     void Tick()
     {
@@ -373,8 +378,10 @@ TEST_F(CMiddleDlgTest, PageButtonsShowTheirPageAndTheFunctionBarFollows)
         int buttonSet;
         BOOL channelsShown;
     };
-    const tagCase cases[] = {{4, CFuncBtDlg::BUTTONS_MONITOR, TRUE},  {2, CFuncBtDlg::BUTTONS_SETUP, FALSE},
-                             {5, CFuncBtDlg::BUTTONS_ANALYSIS, TRUE}, {3, CFuncBtDlg::BUTTONS_SETUP, FALSE},
+    const tagCase cases[] = {{4, CFuncBtDlg::BUTTONS_MONITOR, TRUE},
+                             {2, CFuncBtDlg::BUTTONS_SETUP, FALSE},
+                             {5, CFuncBtDlg::BUTTONS_ANALYSIS, TRUE},
+                             {3, CFuncBtDlg::BUTTONS_SETUP, FALSE},
                              {1, CFuncBtDlg::BUTTONS_BASE_SET, FALSE}};
     window->GetExperimentData()->SetDataAnaChannelBtSelectState(1, 0);
     for (const tagCase& c : cases) {
@@ -392,7 +399,8 @@ TEST_F(CMiddleDlgTest, PageButtonsShowTheirPageAndTheFunctionBarFollows)
         EXPECT_EQ(bar.GetButtonSet(), c.buttonSet);
         EXPECT_EQ(bar.GetChannelButtonsShown(), c.channelsShown);
         if (c.page == 5) {
-            EXPECT_EQ(bar.GetChannelButtonStates(), window->GetExperimentData()->GetDataAnaChannelBtSelectState());
+            EXPECT_EQ(bar.GetChannelButtonStates(),
+                      window->GetExperimentData()->GetDataAnaChannelBtSelectState());
         }
     }
 
@@ -408,11 +416,13 @@ TEST_F(CMiddleDlgTest, LayoutAndBackgroundFollowTheDesign)
     OpenNewExperiment();
     for (int page = 1; page <= CMiddleDlg::kPageCount; ++page) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(ClientRectOf(window->GetPageButton(page)), CRect(0, 68 + (page - 1) * 86, 136, 128 + (page - 1) * 86));
+        EXPECT_EQ(ClientRectOf(window->GetPageButton(page)),
+                  CRect(0, 68 + (page - 1) * 86, 136, 128 + (page - 1) * 86));
         EXPECT_EQ(ClientRectOf(*window->GetPage(page)), CRect(136, 40, 1920, 921));
     }
     EXPECT_EQ(ClientRectOf(window->GetStartStopButton()), CRect(11, 921 - 60 - 96, 125, 921 - 60));
-    EXPECT_EQ(ClientRectOf(window->GetConnectionLabel()), CRect(20, 921 - 60 - 96 - 26 - 60, 136, 921 - 60 - 96 - 26));
+    EXPECT_EQ(ClientRectOf(window->GetConnectionLabel()),
+              CRect(20, 921 - 60 - 96 - 26 - 60, 136, 921 - 60 - 96 - 26));
     EXPECT_EQ(ClientRectOf(window->GetFuncBar()), CRect(0, 0, 1920, 40));
 
     const CImage shot = UiTestKit::Render(window.get());
@@ -481,7 +491,8 @@ TEST_F(CMiddleDlgTest, StartStopButtonRunsTheExperimentToItsEnd)
         EXPECT_EQ(window->startStopWhileRunning, CLanguageInfo::GetInstance()->GetText(5));
         EXPECT_EQ(window->startStopAfterLanguageRefresh, CLanguageInfo::GetInstance()->GetText(5));
         EXPECT_FALSE(window->IsRunning());
-        EXPECT_EQ(window->GetStartStopButton().GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(4));
+        EXPECT_EQ(window->GetStartStopButton().GetWindowTextString(),
+                  CLanguageInfo::GetInstance()->GetText(4));
         EXPECT_TRUE(window->GetStartStopButton().IsWindowEnabled());
         EXPECT_EQ(document->GetStatus(), 1);
         EXPECT_EQ(sim->GetInstanceStatus(), 0);
@@ -547,8 +558,8 @@ TEST_F(CMiddleDlgTest, ConnectionLabelAndButtonFollowTheInstrument)
         {"the experiment's instrument cannot run",
          [&] { window->OnInstrumentStatus(info->GetInstrument(), info->GetInstrumentSN(), 0); }, 0, false},
         {"it is chosen again in the instrument pane",
-         [&] { window->SendMessage(CMiddleDlg::WM_INSTRUMENT_CHOSEN, static_cast<WPARAM>(SimIndex()), 0); }, 1,
-         true},
+         [&] { window->SendMessage(CMiddleDlg::WM_INSTRUMENT_CHOSEN, static_cast<WPARAM>(SimIndex()), 0); },
+         1, true},
         {"communication lost: the button stays usable to stop",
          [&] { window->SendMessage(WM_RUN_COMM_STATE, 0, 0); }, 0, true},
         {"communication restored", [&] { window->SendMessage(WM_RUN_COMM_STATE, 1, 0); }, 1, true},
@@ -557,7 +568,8 @@ TEST_F(CMiddleDlgTest, ConnectionLabelAndButtonFollowTheInstrument)
         SCOPED_TRACE(c.name);
         c.act();
         EXPECT_EQ(window->GetCanRun(), c.canRun);
-        EXPECT_EQ(window->GetConnectionLabel().GetWindowTextString(), language->GetText(c.canRun ? 314 : 315));
+        EXPECT_EQ(window->GetConnectionLabel().GetWindowTextString(),
+                  language->GetText(c.canRun ? 314 : 315));
         EXPECT_EQ(window->GetStartStopButton().IsWindowEnabled(), c.enabled);
     }
 }
@@ -697,19 +709,23 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
         return !wasFree;
     };
     const tagRefusalCase cases[] = {
-        {"no instrument", [info](CMiddleDlgTest& t) { info(t)->SetInstrumentSN(u"OTHER"); }, -3, 0, IDOK, nullptr},
+        {"no instrument", [info](CMiddleDlgTest& t) { info(t)->SetInstrumentSN(u"OTHER"); }, -3, 0, IDOK,
+         nullptr},
         {"instrument running", [](CMiddleDlgTest& t) { t.sim->SetInstanceStatus(1); }, -3, 475, IDOK,
          [](CMiddleDlgTest& t) { t.sim->SetInstanceStatus(0); }},
-        {"no name", [](CMiddleDlgTest& t) { SetPageFields(*t.window, CString(), t.CaseFolder()); }, -4, 221, IDOK,
-         nullptr},
+        {"no name", [](CMiddleDlgTest& t) { SetPageFields(*t.window, CString(), t.CaseFolder()); }, -4, 221,
+         IDOK, nullptr},
         {"no folder",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), CString()); }, -5, 222, IDOK,
-         nullptr},
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), CString()); }, -5, 222,
+         IDOK, nullptr},
         {"folder missing",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), t.CaseFolder() + u"gone/"); },
+         [info](CMiddleDlgTest& t) {
+             SetPageFields(*t.window, info(t)->GetExpName(), t.CaseFolder() + u"gone/");
+         },
          -6, 223, IDOK, nullptr},
-        {"no segment", [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(CLinkList<CSegItemInfo>()); }, -7,
-         224, IDOK, nullptr},
+        {"no segment",
+         [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(CLinkList<CSegItemInfo>()); }, -7, 224,
+         IDOK, nullptr},
         {"no step scans, not run anyway",
          [](CMiddleDlgTest& t) {
              CLinkList<CSegItemInfo> protocol = TwoStepProtocol(20);
@@ -732,14 +748,17 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
              });
          },
          -17, 312, IDOK, nullptr},
-        {"run data kept", [](CMiddleDlgTest& t) { GiveRunData(*t.window->GetExperimentData()); }, -10, 163, IDNO,
-         [](CMiddleDlgTest& t) { EXPECT_TRUE(t.window->GetExperimentData()->HasRunData()); }},
+        {"run data kept", [](CMiddleDlgTest& t) { GiveRunData(*t.window->GetExperimentData()); }, -10, 163,
+         IDNO, [](CMiddleDlgTest& t) { EXPECT_TRUE(t.window->GetExperimentData()->HasRunData()); }},
         {"data file written by a running experiment",
-         [info](CMiddleDlgTest& t) { theApp.AddRunningDataFile(info(t)->GetSaveDataFileName()); }, -5, 476, IDOK,
-         [info](CMiddleDlgTest& t) { theApp.RemoveRunningDataFile(info(t)->GetSaveDataFileName()); }},
+         [info](CMiddleDlgTest& t) { theApp.AddRunningDataFile(info(t)->GetSaveDataFileName()); }, -5, 476,
+         IDOK, [info](CMiddleDlgTest& t) { theApp.RemoveRunningDataFile(info(t)->GetSaveDataFileName()); }},
         {"data file exists",
-         [info](CMiddleDlgTest& t) { std::ofstream(info(t)->GetSaveDataFileName().ToUtf8()) << "x"; }, -5, 477, IDOK,
-         [registered](CMiddleDlgTest& t) { EXPECT_FALSE(registered(t)) << "the registration was withdrawn"; }},
+         [info](CMiddleDlgTest& t) { std::ofstream(info(t)->GetSaveDataFileName().ToUtf8()) << "x"; }, -5,
+         477, IDOK,
+         [registered](CMiddleDlgTest& t) {
+             EXPECT_FALSE(registered(t)) << "the registration was withdrawn";
+         }},
         {"renamed: old run data deleted unasked, then the file exists",
          [info](CMiddleDlgTest& t) {
              GiveRunData(*t.window->GetExperimentData());
@@ -749,9 +768,29 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
          },
          -5, 477, IDOK,
          [info](CMiddleDlgTest& t) {
-             EXPECT_FALSE(t.window->GetExperimentData()->HasRunData());
+             EXPECT_TRUE(t.window->GetExperimentData()->HasRunData()) << "a refused start keeps the run data";
              EXPECT_EQ(info(t)->GetExpName(), CString(u"Renamed"));
          }},
+        {"name with a path separator",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"Run 18/12", info(t)->GetFilePath()); },
+         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1580, IDOK, nullptr},
+        {"name leaving the folder",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"../outside", info(t)->GetFilePath()); },
+         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1580, IDOK, nullptr},
+        {"name with a control character",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"Run\t1", info(t)->GetFilePath()); },
+         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1580, IDOK, nullptr},
+        {"name the parent folder",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"..", info(t)->GetFilePath()); },
+         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1581, IDOK, nullptr},
+        {"name of a device",
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"com1", info(t)->GetFilePath()); },
+         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1581, IDOK, nullptr},
+        {"name too long for a file",
+         [info](CMiddleDlgTest& t) {
+             SetPageFields(*t.window, CString(std::u16string(70, u'实')), info(t)->GetFilePath());
+         },
+         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1582, IDOK, nullptr},
         {"lid temperature unknown", [](CMiddleDlgTest& t) { t.sim->failLidParam = true; }, -11, 226, IDOK,
          [registered](CMiddleDlgTest& t) {
              EXPECT_FALSE(registered(t)) << "the registration was withdrawn";
@@ -799,12 +838,12 @@ TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
     const tagRefusalCase cases[] = {
         {"a sample without ID",
          [](CMiddleDlgTest& t) {
-             EditSetupWells(*t.window, [](std::vector<CTubeInfo>& wells) { wells[3].SetSampleID(CString()); });
+             EditSetupWells(*t.window,
+                            [](std::vector<CTubeInfo>& wells) { wells[3].SetSampleID(CString()); });
          },
-         -9, 299, IDOK,
-         nullptr},
-        {"block unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("ReadBlockTemperature"); }, -14, 271,
-         IDOK, nullptr},
+         -9, 299, IDOK, nullptr},
+        {"block unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("ReadBlockTemperature"); }, -14,
+         271, IDOK, nullptr},
         {"block warm, cooling refused",
          [coolStart](CMiddleDlgTest& t) {
              coolStart(t);
@@ -822,8 +861,8 @@ TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
              t.sim->SetBlockTemperature(25.0f, 25.0f, 25.0f, 4.0f, 0);
              t.clock.Advance(120000);
          }},
-        {"door state unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("QueryState"); }, -16, 421, IDOK,
-         nullptr},
+        {"door state unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("QueryState"); }, -16, 421,
+         IDOK, nullptr},
         {"door open", [](CMiddleDlgTest& t) { t.sim->SetQueryStateValue(1); }, -17, 422, IDOK,
          [](CMiddleDlgTest& t) { t.sim->SetQueryStateValue(0); }},
     };
@@ -1020,7 +1059,8 @@ TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
 
     EXPECT_EQ(added, 1);
     EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
-    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 3)) << "the run ends after the added cycles";
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 3))
+        << "the run ends after the added cycles";
     EXPECT_EQ(document->GetAmplifyDataNum(), kCycles + 3);
     EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
 
@@ -1141,7 +1181,8 @@ TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
         window->GetExperimentData()->SetSegment(TwoStepProtocol(kCycles));
         window->SetResumeRecord(position);
         AnswerTips(1);
-        EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0), CMiddleDlg::START_BAD_RESUME_RECORD);
+        EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0),
+                  CMiddleDlg::START_BAD_RESUME_RECORD);
         EXPECT_EQ(tips, std::vector<CString>{CLanguageInfo::GetInstance()->GetText(529)});
         EXPECT_EQ(window->GetRunCtrl(), nullptr);
     }
@@ -1203,7 +1244,8 @@ TEST_F(CMiddleDlgTest, ThePowerFailsMidRunAndTheRunIsResumed)
     }
     EXPECT_EQ(window->dataPoints, expected) << "each missing cycle scanned once";
     for (int channel = 0; channel < document->GetChannelCount(); ++channel) {
-        EXPECT_EQ(document->GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kKilledRunCycles)) << channel;
+        EXPECT_EQ(document->GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kKilledRunCycles))
+            << channel;
     }
     // The temperature record goes on where the saved one stopped.
     const CTemperatureData* temperatures = document->GetTemperatureData();
@@ -1260,6 +1302,429 @@ TEST_F(CMiddleDlgTest, AResumedRunTakesNoScanTwice)
         window.reset();
         EndCase();
     }
+}
+
+// "Delete the data and run again?" answered Yes starts the experiment again; its old data stay
+// in the document and the file when the start is then refused, and beside the new file (under
+// another name) until the new run has saved its first data.
+TEST_F(CMiddleDlgTest, RunningAnExperimentAgainLosesNothingUntilTheNewRunHasData)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    AnswerTips(1, IDYES);
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+    CExperimentData* document = window->GetExperimentData();
+    const CString file = document->GetFilePath();
+    const CString aside = file.Left(file.GetLength() - 5) + u" (previous run).qstd";
+    ASSERT_EQ(document->GetAmplifyDataNum(), kCycles);
+    const std::int64_t oldStart = document->GetStartTime();
+
+    // Yes, then the instrument does not answer: nothing of the old run is gone.
+    UiTestKit::Reset();
+    tips.clear();
+    sim->failLidParam = true;
+    AnswerTips(2, IDYES); // fewer than 15 cycles; delete the data and run again
+    AnswerTips(1);
+    EXPECT_EQ(window->StartRun(), CMiddleDlg::START_NO_LID_ANSWER);
+    sim->failLidParam = false;
+    ASSERT_EQ(tips.size(), 3u);
+    EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(163));
+    EXPECT_EQ(document->GetAmplifyDataNum(), kCycles) << "the document keeps its run";
+    CExperimentData onDisk;
+    ASSERT_EQ(onDisk.OpenFile(file), 0);
+    EXPECT_EQ(onDisk.GetAmplifyDataNum(), kCycles) << "the file keeps its run";
+    EXPECT_FALSE(PathFileExists(aside));
+    UiTestKit::Reset();
+
+    // Yes: the run starts again; the old file waits aside until the first scan is saved.
+    int asideAtFirstStep = -1;
+    window->onMessage = [&](UINT message, WPARAM) {
+        if (message == WM_RUN_STEP_CHANGED && asideAtFirstStep < 0) {
+            CExperimentData kept;
+            asideAtFirstStep = kept.OpenFile(aside) == 0 ? kept.GetAmplifyDataNum() : 0;
+        }
+    };
+    window->dataPoints.clear();
+    window->endType = -1;
+    AnswerTips(2, IDYES);
+    AnswerTips(3);
+    EXPECT_EQ(window->StartRun(), CMiddleDlg::START_OK);
+    RunToEnd();
+    EXPECT_EQ(asideAtFirstStep, kCycles) << "the old run waited beside the new one";
+    EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles));
+    EXPECT_FALSE(PathFileExists(aside)) << "replaced once the new run had data";
+    CExperimentData again;
+    ASSERT_EQ(again.OpenFile(file), 0);
+    EXPECT_EQ(again.GetAmplifyDataNum(), kCycles);
+    EXPECT_GT(again.GetStartTime(), oldStart) << "the new run's data";
+}
+
+// A name that cannot be a file name is refused as it is typed, with the reason, and does not
+// stay in the field.
+TEST_F(CMiddleDlgTest, ANameThatCannotBeAFileNameIsRefusedWhereItIsTyped)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CMyNewEdit& name = window->GetBaseSetPage().GetExpeInfoPane().m_edName;
+    struct tagCase
+    {
+        const char* name;
+        CString typed;
+        CString kept;
+        int text; // 0: accepted
+    };
+    const tagCase cases[] = {
+        {"slash", u"Run 18/12", u"Run 1812", 1580},
+        {"backslash", u"a\\b", u"ab", 1580},
+        {"reserved on the way to a longer name", u"CONTROL", u"CONTROL", 0},
+        {"too long", CString(std::u16string(210, u'x')), CString(std::u16string(200, u'x')), 1582},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tips.clear();
+        name.SetText(CString(), TRUE, FALSE);
+        name.SetFocus();
+        AnswerTips(c.typed.GetLength());
+        for (int i = 0; i < c.typed.GetLength(); ++i) {
+            name.SendMessage(WM_CHAR, c.typed[i], 0);
+            UiTestKit::Pump();
+        }
+        EXPECT_EQ(name.GetText(), c.kept);
+        if (c.text == 0) {
+            EXPECT_TRUE(tips.empty());
+        } else {
+            ASSERT_FALSE(tips.empty());
+            EXPECT_EQ(tips[0], CLanguageInfo::GetInstance()->GetText(c.text));
+        }
+        UiTestKit::Reset();
+    }
+}
+
+// A data file that cannot be written is told with the folder where the whole run is kept.
+TEST_F(CMiddleDlgTest, AFullDiskIsToldWithTheBackupFolder)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CExperimentData* document = window->GetExperimentData();
+    const std::filesystem::path runFolder =
+        std::filesystem::path(document->GetExpInfo()->GetFilePath().ToUtf8()).parent_path();
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message == WM_RUN_DATA_POINT && wParam == 2) {
+            // The folder goes away (a disk taken out, a share lost): no save can reach it.
+            std::filesystem::rename(runFolder, runFolder.string() + "-gone");
+        }
+    };
+    AnswerTips(1, IDYES);
+    AnswerTips(4);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+
+    const CString backup = document->GetBackupFilePath();
+    const CString backupFolder = backup.Left(backup.ReverseFind(u'/') + 1);
+    ASSERT_GE(tips.size(), 2u);
+    const CString told = tips[1];
+    EXPECT_EQ(told.Find(CLanguageInfo::GetInstance()->GetText(530)), 0) << told.ToUtf8();
+    EXPECT_GE(told.Find(CLanguageInfo::GetInstance()->GetText(1583) + u" " + backupFolder), 0)
+        << told.ToUtf8();
+    CExperimentData kept;
+    ASSERT_EQ(kept.OpenFile(backup), 0);
+    EXPECT_EQ(kept.GetAmplifyDataNum(), kCycles) << "the backup holds the whole run";
+}
+
+// The run monitor offers adding cycles to the segment that runs, only while a run goes on.
+TEST_F(CMiddleDlgTest, TheRunMonitorsButtonAddsCyclesToTheRunningSegment)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CMyButton& button = window->GetRunMonitor().GetAddCyclesButton();
+    EXPECT_FALSE(button.IsWindowVisible()) << "no run, nothing to add to";
+    bool shownDuringRun = false;
+    window->onMessage = [&](UINT message, WPARAM wParam) {
+        if (message != WM_RUN_DATA_POINT || wParam != 2 || shownDuringRun) {
+            return;
+        }
+        shownDuringRun = button.IsWindowVisible() != FALSE;
+        UiTestKit::AnswerDialog([](CDialog& shown) {
+            auto& dialog = dynamic_cast<CAddCycleDlg&>(shown);
+            dialog.GetCountEdit().SetText(u"2", FALSE);
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
+        });
+        AnswerTips(1);
+        CRect area;
+        button.GetClientRect(&area);
+        UiTestKit::Click(&button, area.CenterPoint());
+        AnswerTips(2);
+    };
+    AnswerTips(1, IDYES);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 2)) << "the added cycles were run";
+    EXPECT_EQ(window->GetSetupPage().GetProtocolView().Segments().GetAt(0)->m_nCycleNum, kCycles + 2);
+    EXPECT_FALSE(button.IsWindowVisible()) << "gone with the run";
+}
+
+// The moments a power failure (kill -9) can fall on in a run, as the tests below pick them.
+enum eKillMoment
+{
+    KILL_LID_HEATING,   // before the run's first step (or at it, when the lid was hot)
+    KILL_MID_RUN,       // some ticks after the file holds a given cycle
+    KILL_LAST_STEP,     // some ticks into the last step of the protocol
+    KILL_AFTER_PROGRAM, // after the last step, while the block cools
+    KILL_FINAL_SAVE,    // the run's end saved by the controller, not yet by the window
+};
+
+struct tagKill
+{
+    eKillMoment when;
+    int ticks; // clock ticks after the moment begins
+    int cycle; // KILL_MID_RUN: the cycle the file must hold first
+};
+
+// What a kill -9 leaves on disk: the data file and the power-off records as they are.
+struct tagDiskState
+{
+    std::string dataFile;
+    std::string records;
+};
+
+std::string ReadBytes(const CString& path)
+{
+    std::ifstream in(path.ToUtf8(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const CString& path, const std::string& bytes)
+{
+    std::ofstream(path.ToUtf8(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class CMiddleDlgKillTest : public CMiddleDlgTest
+{
+public:
+    static constexpr int kKillCycles = 12;
+
+    // A run of the short protocol with the lid heated, started from the window.
+    void StartHeatedRun()
+    {
+        OpenNewExperiment();
+        GiveProtocol(kKillCycles);
+        window->GetExperimentData()->GetExpInfo()->m_nLidHeater = 1;
+        window->ShowExperimentInfo();
+        window->SetPageId(7);
+        AnswerTips(1, IDYES); // fewer than 15 cycles
+        ASSERT_EQ(window->StartRun(), CMiddleDlg::START_OK);
+        ASSERT_EQ(window->GetExperimentData()->GetExpInfo()->m_nLidHeater, 1) << "the lid is heated";
+        dataPath = window->GetExperimentData()->GetFilePath();
+    }
+
+    // Runs the window's run until the moment comes, then leaves the disk as a kill would: the
+    // window is gone and the files are what they were at that moment.
+    void RunAndKill(const tagKill& kill)
+    {
+        bool killed = false;
+        bool programEnded = false;
+        int ticksInMoment = -1;
+        tagDiskState state;
+        const auto takeState = [&] {
+            auto lock = window->GetExperimentData()->LockData(); // no save is half written
+            state.dataFile = ReadBytes(dataPath);
+            state.records = ReadBytes(theApp.m_powerOffStore.GetPath());
+            killed = true;
+            CheckRunTimes();
+        };
+        window->beforeMessage = [&](UINT message, WPARAM) {
+            if (killed) {
+                return;
+            }
+            if (message == WM_RUN_PROGRAM_END) {
+                programEnded = true;
+            }
+            // The first step ends the lid's heating; the end of the run comes to every moment
+            // that has not come before.
+            if ((message == WM_RUN_STEP_CHANGED && kill.when == KILL_LID_HEATING) ||
+                message == WM_RUN_FINISHED) {
+                takeState();
+            }
+        };
+        AnswerTips(3);
+        for (int tick = 0; tick < 40000 && !killed && window->endType < 0; ++tick) {
+            clock.WaitForSleepers(3, 2);
+            bool inMoment = false;
+            switch (kill.when) {
+            case KILL_LID_HEATING:
+                inMoment = window->GetCurrentSegment() < 0;
+                break;
+            case KILL_MID_RUN:
+                inMoment = window->GetExperimentData()->GetAmplifyDataNum() >= kill.cycle;
+                break;
+            case KILL_LAST_STEP:
+                inMoment = window->GetCurrentCycle() == kKillCycles - 1 && window->GetCurrentStep() == 1;
+                break;
+            case KILL_AFTER_PROGRAM:
+                inMoment = programEnded;
+                break;
+            case KILL_FINAL_SAVE:
+                break;
+            }
+            if (inMoment && ++ticksInMoment >= kill.ticks) {
+                takeState();
+                break;
+            }
+            UiTestKit::AdvanceClock(clock, 100);
+        }
+        ASSERT_TRUE(killed) << "the moment never came";
+        window->beforeMessage = nullptr;
+        CheckScansFollowTheFile();
+        // The threads asleep now wake; every later sleep passes at once, so the run can end.
+        clock.SetAdvanceOnSleep(true);
+        clock.Advance(1000);
+        window.reset();
+        clock.SetAdvanceOnSleep(false);
+        UiTestKit::Reset();
+        // Nothing of the killed program is left: neither its files' later writes nor its
+        // registration of the data file.
+        theApp.RemoveRunningDataFile(dataPath);
+        WriteBytes(dataPath, state.dataFile);
+        WriteBytes(theApp.m_powerOffStore.GetPath(), state.records);
+    }
+
+    // The program started again: the record is read, the experiment opened and resumed. False
+    // when there was nothing to resume (the file holds the whole run).
+    bool ResumeAfterKill()
+    {
+        EXPECT_EQ(theApp.m_powerOffStore.SetFolder(Folder()), 0);
+        if (theApp.m_powerOffStore.GetCount() == 0) {
+            return false;
+        }
+        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1);
+        tagPowerOffRecord record;
+        EXPECT_EQ(theApp.m_powerOffStore.GetAt(0, &record), 0);
+        theApp.m_powerOffStore.RemoveAt(0);
+        auto* document = new CExperimentData;
+        EXPECT_EQ(document->OpenFile(record.filePath), 0);
+        heldAtResume = document->GetAmplifyDataNum();
+        elapsedBefore = std::max(elapsedBefore, document->GetExpInfo()->GetHasRunSec());
+        theApp.m_usedExperimentNames.RemoveAll();
+        window = std::make_unique<CWatchedMiddleDlg>();
+        window->SetExperimentData(document);
+        EXPECT_TRUE(window->Create(129, nullptr));
+        window->MoveWindow(0, 0, 1920, 921);
+        window->LoadExperiment(document);
+        window->ShowExperimentInfo();
+        window->SetPageId(9);
+        window->ShowWindow(SW_SHOW);
+        window->SetResumeRecord(record);
+        EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0), CMiddleDlg::START_OK);
+        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1) << "the resumed run has its record from the start";
+        CheckRunTimes();
+        const CExperimentInfo* info = document->GetExpInfo();
+        EXPECT_EQ(info->GetRemainSec(), info->GetTotalSec() - info->GetHasRunSec());
+        return true;
+    }
+
+    // The run scanned the cycles its file did not hold, each once and in order.
+    void CheckScansFollowTheFile()
+    {
+        for (size_t i = 0; i < window->dataPoints.size(); ++i) {
+            EXPECT_EQ(window->dataPoints[i], heldAtResume + static_cast<int>(i) + 1) << "scan " << i;
+        }
+    }
+
+    // Elapsed and remaining times agree with the total and never run backwards over a resume.
+    void CheckRunTimes()
+    {
+        const CExperimentInfo* info = window->GetExperimentData()->GetExpInfo();
+        EXPECT_GE(info->GetHasRunSec(), elapsedBefore) << "elapsed time lost over a resume";
+        EXPECT_LE(info->GetRemainSec(), info->GetTotalSec());
+        EXPECT_GE(info->GetRemainSec(), 0);
+    }
+
+    // Kills the run at each moment in turn, resuming it after each, then lets the last run end:
+    // every cycle was scanned once, and the file holds the whole run with its end.
+    void KillAndResume(const std::vector<tagKill>& kills)
+    {
+        heldAtResume = 0;
+        ASSERT_NO_FATAL_FAILURE(StartHeatedRun());
+        bool resumed = true;
+        for (size_t k = 0; k < kills.size() && resumed; ++k) {
+            SCOPED_TRACE("kill " + std::to_string(k + 1));
+            ASSERT_NO_FATAL_FAILURE(RunAndKill(kills[k]));
+            resumed = ResumeAfterKill();
+        }
+        if (resumed) {
+            AnswerTips(3);
+            RunToEnd();
+            UiTestKit::Reset();
+            EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+            CheckScansFollowTheFile();
+            window.reset();
+        }
+        CExperimentData saved;
+        ASSERT_EQ(saved.OpenFile(dataPath), 0);
+        EXPECT_EQ(saved.GetAmplifyDataNum(), kKillCycles);
+        for (int channel = 0; channel < saved.GetChannelCount(); ++channel) {
+            EXPECT_EQ(saved.GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kKillCycles))
+                << channel;
+        }
+        EXPECT_GT(saved.GetEndTime(), 0) << "the file holds the run's end";
+        ASSERT_EQ(theApp.m_powerOffStore.SetFolder(Folder()), 0);
+        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0) << "a finished run leaves no record";
+    }
+
+    CString dataPath;
+    int heldAtResume = 0;
+    int elapsedBefore = 0;
+};
+
+// A resumed run interrupted again, before its first step or wherever, goes on where it was: its
+// record carries its position from the start. Killed in the last moments, the run is resumed or
+// its file is whole.
+TEST_F(CMiddleDlgKillTest, AnInterruptedRunResumedAnyNumberOfTimesScansEachCycleOnce)
+{
+    struct tagCase
+    {
+        const char* name;
+        std::vector<tagKill> kills;
+    };
+    const tagCase cases[] = {
+        {"again in the resumed run's lid heating", {{KILL_MID_RUN, 5, 3}, {KILL_LID_HEATING, 2, 0}}},
+        {"in the last step", {{KILL_LAST_STEP, 3, 0}}},
+        {"while the block cools at the end", {{KILL_AFTER_PROGRAM, 2, 0}}},
+        {"in the final save", {{KILL_FINAL_SAVE, 0, 0}}},
+    };
+    for (const tagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        elapsedBefore = 0;
+        ASSERT_NO_FATAL_FAILURE(KillAndResume(c.kills));
+        EndCase();
+    }
+}
+
+// Ten kills at moments drawn from a fixed seed, each resumed: the run still scans every cycle
+// exactly once and ends with a whole file.
+TEST_F(CMiddleDlgKillTest, TenKillsAtSeededMomentsLeaveAWholeRun)
+{
+    std::mt19937 draw(58);
+    std::vector<tagKill> kills;
+    std::vector<int> cycles;
+    for (int k = 0; k < 4; ++k) {
+        cycles.push_back(std::uniform_int_distribution<int>(1, kKillCycles - 2)(draw));
+    }
+    std::sort(cycles.begin(), cycles.end());
+    for (int k = 0; k < 4; ++k) {
+        kills.push_back({KILL_LID_HEATING, std::uniform_int_distribution<int>(0, 8)(draw), 0});
+        kills.push_back(
+            {KILL_MID_RUN, std::uniform_int_distribution<int>(0, 30)(draw), cycles[static_cast<size_t>(k)]});
+    }
+    std::shuffle(kills.begin(), kills.end(), draw);
+    kills.push_back({KILL_LAST_STEP, std::uniform_int_distribution<int>(0, 10)(draw), 0});
+    kills.push_back({KILL_FINAL_SAVE, 0, 0});
+    ASSERT_EQ(kills.size(), 10u);
+    KillAndResume(kills);
 }
 
 } // namespace

@@ -112,6 +112,57 @@ TEST(CAmplifyChainTest, TurbidityRiseIsSubtractedOnlyWhenSwitchedOn)
     }
 }
 
+// The document keeps one chain for every plate it processes: what one plate set (filters,
+// turbidity, baseline windows, crosstalk) must not reach the next, larger or smaller, plate.
+TEST(CAmplifyChainTest, AChainClearedOfItsSettingsProcessesLikeANewOne)
+{
+    const synthetic::Amplification dye{
+        .dBackground = 2000.0, .dDrift = 8.0, .dMidpoint = 24.0, .dNoise = 6.0};
+    CCurveArray large(3, 3, kCycles);
+    for (int w = 0; w < 3; ++w) {
+        for (int c = 0; c < 3; ++c) {
+            const auto curve = synthetic::Curve(dye, kCycles);
+            std::copy(curve.begin(), curve.end(), large.Curve(w, c).begin());
+        }
+    }
+    CCrosstalkCorrector crosstalk(2);
+    crosstalk.SetFraction(0, 1, 0.2);
+    crosstalk.Prepare();
+    CAmplifyChain reused;
+    reused.SetCrosstalk(crosstalk);
+    DefaultFilters(reused);
+    reused.SetTurbidityChannel(2, 0.0);
+    reused.SetTurbidityCorrection(0, {.bUse = true, .nAheadCycle = 5, .dRatio = 0.5});
+    reused.SetBaselineWindow(0, 0, {.bAuto = false, .nStart = 5, .nEnd = 12});
+    reused.SetBaselineWindow(1, 1, {.bAuto = false, .nStart = 3, .nEnd = 9});
+    ASSERT_TRUE(reused.Process(large, kCycles));
+    const CCurveArray small = Plate({synthetic::Curve(dye, kCycles), synthetic::Curve(dye, 30)}, 2);
+    reused.ClearSettings();
+    reused.AddMedian(3, 1);
+    reused.SetBaselineWindow(1, 1, {.bAuto = false, .nStart = 4, .nEnd = 10});
+    CAmplifyChain fresh;
+    fresh.AddMedian(3, 1);
+    fresh.SetBaselineWindow(1, 1, {.bAuto = false, .nStart = 4, .nEnd = 10});
+    ASSERT_TRUE(reused.Process(small, 30));
+    ASSERT_TRUE(fresh.Process(small, 30));
+    for (int code : kAllCodes) {
+        const CCurveArray& a = reused.GetCurves(code);
+        const CCurveArray& b = fresh.GetCurves(code);
+        ASSERT_EQ(a.GetWellCount(), b.GetWellCount()) << "code " << code;
+        for (int w = 0; w < b.GetWellCount(); ++w) {
+            for (int c = 0; c < b.GetChannelCount(); ++c) {
+                for (int k = 0; k < b.GetPointCount(); ++k) {
+                    const double x = a.Curve(w, c)[k], y = b.Curve(w, c)[k];
+                    ASSERT_TRUE(x == y || (std::isnan(x) && std::isnan(y)))
+                        << "code " << code << " well " << w << " channel " << c << " point " << k;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(reused.GetBaseline(1, 1).GetStart(), fresh.GetBaseline(1, 1).GetStart());
+    EXPECT_EQ(reused.GetBaseline(0, 0).GetEnd(), fresh.GetBaseline(0, 0).GetEnd());
+}
+
 TEST(CAmplifyChainTest, NegativeWellsStayFarBelowTheDefaultThresholds)
 {
     std::vector<std::vector<double>> wells;

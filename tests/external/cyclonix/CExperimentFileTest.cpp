@@ -530,6 +530,36 @@ TEST(CExperimentFileTest, DamagedAndForeignFilesAreRefusedWithTheirCode)
     }
 }
 
+// A protocol read from a file keeps the editors' limits, or the file counts as damaged: an
+// experiment or template whose segment runs 2,147,483,647 cycles never reaches a run.
+TEST(CExperimentFileTest, AProtocolBeyondTheEditorsLimitsIsRefusedAsDamaged)
+{
+    const char* spoilers[] = {
+        "UPDATE segments SET cycles = 2147483647 WHERE segment = 1",
+        "UPDATE steps SET hold_sec = 0 WHERE segment = 0",
+        "UPDATE steps SET temperature = 250 WHERE segment = 1 AND step = 0",
+        "UPDATE steps SET collect_mode = 2 WHERE segment = 1 AND step = 0",
+    };
+    TempFolder folder;
+    CExperimentData original;
+    Populate(original);
+    for (const int kind : {CExperimentData::FILE_KIND_DATA, CExperimentData::FILE_KIND_TEMPLATE}) {
+        for (const char* spoiler : spoilers) {
+            SCOPED_TRACE(std::string(spoiler) +
+                         (kind == CExperimentData::FILE_KIND_DATA ? " (data)" : " (template)"));
+            const std::string path = folder.File("spoiled.qstd");
+            ASSERT_EQ(original.SaveFile(CString::FromUtf8(path), kind), 0);
+            SetPragma(path, spoiler);
+
+            CExperimentData doc;
+            doc.SetFileName(u"kept");
+            EXPECT_EQ(doc.OpenFile(CString::FromUtf8(path), 0), CExperimentData::FILE_DAMAGED);
+            EXPECT_EQ(doc.GetFileName(), CString(u"kept"));
+            EXPECT_EQ(doc.GetSegmentCount(), 0);
+        }
+    }
+}
+
 // A later schema may add columns anywhere in a table; the reader takes its columns by name.
 TEST(CExperimentFileTest, ATableWithAnAddedColumnReadsTheSame)
 {

@@ -59,6 +59,8 @@ CReagentItem MakeFullProject()
     step.m_fGradientUpper = 64.25f;
     cycling.m_lnkStep.AddTail(step);
     step.m_fRampRate = 1.5f;
+    // One step of a protocol scans once per cycle.
+    step.m_nCollectMode = CStepItemInfo::COLLECT_NONE;
     cycling.m_lnkStep.AddTail(step);
     CLinkList<CSegItemInfo> protocol;
     protocol.AddTail(hold);
@@ -178,6 +180,15 @@ TEST(ReagentItem, DamagedProjectFilesAreRefusedWithoutChangingTheProject)
                   CSqliteDb::OPEN_OK);
         ASSERT_TRUE(broken.Exec("DROP TABLE project_steps"));
     }
+    // A protocol no editor could make: it would run for centuries.
+    ASSERT_TRUE(MakeFullProject().SaveFile(CString::FromUtf8(folder.File("cycles.qprj"))));
+    {
+        CSqliteDb endless;
+        ASSERT_EQ(endless.Open(folder.File("cycles.qprj"), kProjectFileApplicationId,
+                               kProjectFileSchemaVersion, CSqliteDb::OPEN_EXISTING),
+                  CSqliteDb::OPEN_OK);
+        ASSERT_TRUE(endless.Exec("UPDATE project_segments SET cycles = 2147483647"));
+    }
 
     struct Case
     {
@@ -187,7 +198,7 @@ TEST(ReagentItem, DamagedProjectFilesAreRefusedWithoutChangingTheProject)
     const Case cases[] = {
         {"missing.qprj", PROJECT_FILE_MISSING},  {"text.qprj", PROJECT_FILE_NOT_OURS},
         {"newer.qprj", PROJECT_FILE_NEWER},      {"huge.qprj", PROJECT_FILE_DAMAGED},
-        {"notables.qprj", PROJECT_FILE_DAMAGED},
+        {"notables.qprj", PROJECT_FILE_DAMAGED}, {"cycles.qprj", PROJECT_FILE_DAMAGED},
     };
     for (const Case& c : cases) {
         std::vector<CReagentItem*> items;
