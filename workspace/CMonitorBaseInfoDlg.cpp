@@ -7,9 +7,12 @@
 #include "external/cyclonix/CExperimentInfo.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
+#include "platform/CClientDC.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +40,8 @@ constexpr tagValueGeometry kValues[CMonitorBaseInfoDlg::kValueCount] = {
     {183, 169, 284, 60, 176, 280}, {249, 182, 186, 90, 176, 182}, {280, 182, 186, 90, 176, 182},
 };
 constexpr int kCaptionLeft = 66;
+constexpr int kCaptionGap = 4;  // between a caption's text and its value
+constexpr int kRightMargin = 8; // between a value and the panel's edge
 constexpr int kTimeIconX = 36;
 constexpr int kTimeIconRows[] = {59, 90, 254, 284};
 constexpr int kTemperatureIconX = 40;
@@ -98,13 +103,21 @@ void CMonitorBaseInfoDlg::SetPanelFonts()
     }
 }
 
+// The fonts follow the mean of both screen scales, the design geometry only the horizontal one:
+// on a narrow screen a value moves right of its caption's text and takes the room up to the
+// panel's edge, so that neither is cut.
 void CMonitorBaseInfoDlg::Layout()
 {
     const bool english = English();
+    CRect client;
+    GetClientRect(&client);
     for (int value = 0; value < kValueCount; ++value) {
         const tagValueGeometry& g = kValues[value];
-        m_labels[value].MoveWindow(ScaleX(english ? g.labelXEnglish : g.labelX), ScaleY(g.y), ScaleX(g.labelWidth),
-                                   ScaleY(kRowHeight));
+        const CRect caption = GetCaptionRect(static_cast<eValue>(value));
+        const int x =
+            std::max(ScaleX(english ? g.labelXEnglish : g.labelX), caption.right + ScaleX(kCaptionGap));
+        const int width = std::max(ScaleX(g.labelWidth), client.Width() - ScaleX(kRightMargin) - x);
+        m_labels[value].MoveWindow(x, ScaleY(g.y), width, ScaleY(kRowHeight));
     }
     Invalidate(TRUE);
 }
@@ -124,29 +137,46 @@ BOOL CMonitorBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
     dc.FillSolidRect(&client, kPageColour);
-    DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1), static_cast<float>(client.Height() - 1),
-                  8, 8, 8, 8, TRUE, kOutline, 1, TRUE, 0xFFFFFFFF);
+    DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
+                  static_cast<float>(client.Height() - 1), 8, 8, 8, 8, TRUE, kOutline, 1, TRUE, 0xFFFFFFFF);
     const int timeIcon = ScaleX(16);
     for (int y : kTimeIconRows) {
-        DrawIcon(dc, kTimeIcon, CRect(ScaleX(kTimeIconX), ScaleY(y), ScaleX(kTimeIconX) + timeIcon, ScaleY(y) + timeIcon));
+        DrawIcon(dc, kTimeIcon,
+                 CRect(ScaleX(kTimeIconX), ScaleY(y), ScaleX(kTimeIconX) + timeIcon, ScaleY(y) + timeIcon));
     }
     for (int y : kTemperatureIconRows) {
         DrawIcon(dc, kTemperatureIcon,
                  CRect(ScaleX(kTemperatureIconX), ScaleY(y), ScaleX(kTemperatureIconX + 8), ScaleY(y + 16)));
     }
-    const bool english = English();
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(textColour);
     for (int value = 0; value < kValueCount; ++value) {
-        const tagValueGeometry& g = kValues[value];
-        CRect caption(ScaleX(kCaptionLeft), ScaleY(g.y), ScaleX(english ? g.captionRightEnglish : g.captionRight),
-                      ScaleY(g.y + kRowHeight));
-        dc.DrawText(Text(kFirstCaption + value), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        CRect caption = GetCaptionRect(static_cast<eValue>(value));
+        dc.DrawText(GetCaption(static_cast<eValue>(value)), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     dc.SelectObject(old);
     canvas.CopyTo(pDC);
     return TRUE;
+}
+
+CString CMonitorBaseInfoDlg::GetCaption(eValue value)
+{
+    return Text(kFirstCaption + value);
+}
+
+CRect CMonitorBaseInfoDlg::GetCaptionRect(eValue value)
+{
+    const tagValueGeometry& g = kValues[value];
+    const int left = ScaleX(kCaptionLeft);
+    int right = ScaleX(English() ? g.captionRightEnglish : g.captionRight);
+    if (m_hWnd != nullptr) {
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(&font);
+        right = left + dc.GetTextExtent(GetCaption(value)).cx;
+        dc.SelectObject(old);
+    }
+    return CRect(left, ScaleY(g.y), right, ScaleY(g.y + kRowHeight));
 }
 
 void CMonitorBaseInfoDlg::SetValue(eValue value, const CString& text)

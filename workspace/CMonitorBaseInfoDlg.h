@@ -3,6 +3,7 @@
 #include "controls/CFontSet.h"
 #include "controls/CMyStatic.h"
 #include "platform/CDialog.h"
+#include "platform/CRect.h"
 #include "platform/CString.h"
 
 class CExperimentInfo;
@@ -38,6 +39,9 @@ public:
     void SetValue(eValue value, const CString& text);
     CString GetValue(eValue value) const { return m_values[value]; }
     CMyStatic& GetLabel(eValue value) { return m_labels[value]; }
+    static CString GetCaption(eValue value);
+    // Where the value's caption is drawn, in the panel's client coordinates.
+    CRect GetCaptionRect(eValue value);
 
 protected:
     BOOL OnInitDialog() override;
