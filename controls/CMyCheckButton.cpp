@@ -82,6 +82,14 @@ int CMyCheckButton::PngFrame() const
     }
 }
 
+COLORREF CMyCheckButton::TextColour() const
+{
+    if (checked) {
+        return checkedTextColour;
+    }
+    return IsWindowEnabled() ? textColour : disabledTextColour;
+}
+
 void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
 {
     const int w = item.Width();
@@ -142,7 +150,6 @@ void CMyCheckButton::DrawItem(LPDRAWITEMSTRUCT item)
     CRect text(local);
     text.left = textGap + imageWidth;
     text.right -= rightInset;
-    DrawKitText(canvas.dc(), GetWindowTextString(), text, font, checked ? checkedTextColour : textColour,
-                drawFlags);
+    DrawKitText(canvas.dc(), GetWindowTextString(), text, font, TextColour(), drawFlags);
     canvas.CopyTo(itemDC);
 }

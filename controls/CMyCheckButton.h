@@ -30,6 +30,10 @@ public:
     int frameCount = 2;
     COLORREF textColour = 0;
     COLORREF checkedTextColour = 0;
+    // Caption of a box that is disabled and not ticked: a choice that is not available. A ticked
+    // disabled box is the chosen member of a radio pair, disabled only so it cannot be chosen
+    // again, and keeps the chosen look.
+    COLORREF disabledTextColour = RGB(178, 178, 178);
     COLORREF backColour = 0xFFFFFF;
     BOOL readOnly = 0;
     int imageWidth = 0;
@@ -57,4 +61,5 @@ protected:
 private:
     void DrawBox(CDC& dc, const CRect& item);
     int PngFrame() const;
+    COLORREF TextColour() const;
 };

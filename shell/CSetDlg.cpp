@@ -47,14 +47,12 @@ BOOL CSetDlg::OnInitDialog()
     CFontSet::textColour = RGB(86, 86, 86);
     m_vexaSetDlg.Create(129, this);
     m_userManageDlg.Create(129, this);
-    StyleActionButton(m_btnAdd, u".\\BkPic\\btnew.png");
-    StyleActionButton(m_btnEdit, u".\\BkPic\\btedit.png");
-    StyleActionButton(m_btnDelete, u".\\BkPic\\btdelete.png");
+    StyleActionButtons();
     StyleTab(m_tabInstrument, u".\\BkPic\\SystemSet.png");
     StyleTab(m_tabUsers, u".\\BkPic\\UserManage.png");
     m_bLayoutReady = 1;
     Layout();
-    SetTabTexts();
+    SetTexts();
     ChooseTab(IDC_TAB_INSTRUMENT);
     m_tabInstrument.ShowWindow(SW_SHOW);
     m_tabUsers.ShowWindow(SW_SHOW);
@@ -99,10 +97,20 @@ void CSetDlg::StyleTab(CMyButton& tab, const char16_t* icon)
     tab.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
 }
 
-void CSetDlg::SetTabTexts()
+void CSetDlg::SetTexts()
 {
+    m_btnAdd.SetWindowText(Text(kTextAdd));
+    m_btnEdit.SetWindowText(Text(kTextEdit));
+    m_btnDelete.SetWindowText(Text(kTextDelete));
     m_tabInstrument.SetWindowText(Text(kTextInstrument));
     m_tabUsers.SetWindowText(Text(kTextUsers));
+}
+
+void CSetDlg::StyleActionButtons()
+{
+    StyleActionButton(m_btnAdd, u".\\BkPic\\btnew.png");
+    StyleActionButton(m_btnEdit, u".\\BkPic\\btedit.png");
+    StyleActionButton(m_btnDelete, u".\\BkPic\\btdelete.png");
 }
 
 void CSetDlg::ChooseTab(UINT tabId)
@@ -155,9 +163,11 @@ void CSetDlg::RefreshLanguage()
     }
     StyleTab(m_tabInstrument, u".\\BkPic\\SystemSet.png");
     StyleTab(m_tabUsers, u".\\BkPic\\UserManage.png");
-    SetTabTexts();
-    m_tabInstrument.Invalidate();
-    m_tabUsers.Invalidate();
+    StyleActionButtons();
+    SetTexts();
+    for (CMyButton* button : {&m_btnAdd, &m_btnEdit, &m_btnDelete, &m_tabInstrument, &m_tabUsers}) {
+        button->Invalidate();
+    }
     m_vexaSetDlg.RefreshLanguage();
     m_userManageDlg.RefreshLanguage();
 }

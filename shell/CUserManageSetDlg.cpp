@@ -7,6 +7,7 @@
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
+#include "platform/CWaitCursor.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
 #include "shell/CAddUserDlg.h"
@@ -156,6 +157,13 @@ void CUserManageSetDlg::RenumberFrom(int row)
     }
 }
 
+int CUserManageSetDlg::StoreBusy(const std::function<int()>& store)
+{
+    // Storing a password hashes it, which takes a second or two on purpose.
+    CWaitCursor wait;
+    return store();
+}
+
 void CUserManageSetDlg::CheckStored(int result)
 {
     if (result == CConfigureDB::CDB_OK) {
@@ -179,7 +187,7 @@ void CUserManageSetDlg::AddUser()
     m_userList.Invalidate();
     CConfigureDB* database = CConfigureDB::GetInstance();
     if (database != nullptr) {
-        CheckStored(database->InsertUserRecord(dialog.m_user));
+        CheckStored(StoreBusy([database, &dialog] { return database->InsertUserRecord(dialog.m_user); }));
     }
 }
 
@@ -214,7 +222,7 @@ void CUserManageSetDlg::EditUser()
     }
     SetRowTexts(row, dialog.m_edited);
     m_userList.Invalidate();
-    CheckStored(database->UpdateUserRecord(dialog.m_edited));
+    CheckStored(StoreBusy([database, &dialog] { return database->UpdateUserRecord(dialog.m_edited); }));
 }
 
 void CUserManageSetDlg::DeleteUsers()

@@ -10,6 +10,8 @@
 #include "platform/CDialog.h"
 #include "platform/CString.h"
 
+#include <functional>
+
 class CUserManageSetDlg : public CDialogEx
 {
 public:
@@ -56,6 +58,8 @@ private:
     void AppendRow(const CDBUserInfo& user);
     void SetRowTexts(int row, const CDBUserInfo& user);
     void RenumberFrom(int row);
+    // Runs a database change under the busy cursor and gives its result.
+    static int StoreBusy(const std::function<int()>& store);
     // The database's answer to a change: a refusal is reported and the list refilled.
     void CheckStored(int result);
 
