@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace Gdiplus {
+class Image;
+}
+
 // Check box or radio-style circle, drawn from a PNG strip or simple shapes. Clicks reach the
 // parent as the ordinary BN_CLICKED notification.
 class CMyCheckButton : public CButton, public CFontSet
@@ -61,5 +65,8 @@ protected:
 private:
     void DrawBox(CDC& dc, const CRect& item);
     int PngFrame() const;
+    // Where a frame of the strip is drawn: within the first imageWidth pixels, at most its own
+    // size, its shape kept, centred.
+    CRect IconRect(Gdiplus::Image& image, int height) const;
     COLORREF TextColour() const;
 };

@@ -47,12 +47,14 @@ BOOL CSetDlg::OnInitDialog()
     CFontSet::textColour = RGB(86, 86, 86);
     m_vexaSetDlg.Create(129, this);
     m_userManageDlg.Create(129, this);
-    StyleActionButtons();
+    StyleActionButton(m_btnAdd, u".\\BkPic\\btnew.png");
+    StyleActionButton(m_btnEdit, u".\\BkPic\\btedit.png");
+    StyleActionButton(m_btnDelete, u".\\BkPic\\btdelete.png");
     StyleTab(m_tabInstrument, u".\\BkPic\\SystemSet.png");
     StyleTab(m_tabUsers, u".\\BkPic\\UserManage.png");
     m_bLayoutReady = 1;
     Layout();
-    SetTexts();
+    SetTabTexts();
     ChooseTab(IDC_TAB_INSTRUMENT);
     m_tabInstrument.ShowWindow(SW_SHOW);
     m_tabUsers.ShowWindow(SW_SHOW);
@@ -97,20 +99,24 @@ void CSetDlg::StyleTab(CMyButton& tab, const char16_t* icon)
     tab.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
 }
 
-void CSetDlg::SetTexts()
-{
-    m_btnAdd.SetWindowText(Text(kTextAdd));
-    m_btnEdit.SetWindowText(Text(kTextEdit));
-    m_btnDelete.SetWindowText(Text(kTextDelete));
-    m_tabInstrument.SetWindowText(Text(kTextInstrument));
-    m_tabUsers.SetWindowText(Text(kTextUsers));
-}
-
 void CSetDlg::StyleActionButtons()
 {
     StyleActionButton(m_btnAdd, u".\\BkPic\\btnew.png");
     StyleActionButton(m_btnEdit, u".\\BkPic\\btedit.png");
     StyleActionButton(m_btnDelete, u".\\BkPic\\btdelete.png");
+}
+
+void CSetDlg::SetActionTexts()
+{
+    m_btnAdd.SetWindowText(Text(kTextAdd));
+    m_btnEdit.SetWindowText(Text(kTextEdit));
+    m_btnDelete.SetWindowText(Text(kTextDelete));
+}
+
+void CSetDlg::SetTabTexts()
+{
+    m_tabInstrument.SetWindowText(Text(kTextInstrument));
+    m_tabUsers.SetWindowText(Text(kTextUsers));
 }
 
 void CSetDlg::ChooseTab(UINT tabId)
@@ -164,7 +170,8 @@ void CSetDlg::RefreshLanguage()
     StyleTab(m_tabInstrument, u".\\BkPic\\SystemSet.png");
     StyleTab(m_tabUsers, u".\\BkPic\\UserManage.png");
     StyleActionButtons();
-    SetTexts();
+    SetActionTexts();
+    SetTabTexts();
     for (CMyButton* button : {&m_btnAdd, &m_btnEdit, &m_btnDelete, &m_tabInstrument, &m_tabUsers}) {
         button->Invalidate();
     }

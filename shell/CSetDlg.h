@@ -55,8 +55,10 @@ protected:
 private:
     void CreateButtons();
     void StyleTab(CMyButton& tab, const char16_t* icon);
+    // The action buttons' look and captions again, for a change of language.
     void StyleActionButtons();
-    void SetTexts();
+    void SetActionTexts();
+    void SetTabTexts();
     void Layout();
     bool IsUserPageShown() const;
 

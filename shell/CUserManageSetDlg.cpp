@@ -5,6 +5,7 @@
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CConfigureDB.h"
+#include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
 #include "platform/CWaitCursor.h"
@@ -267,6 +268,21 @@ void CUserManageSetDlg::RefreshLanguage()
     }
     SetListFonts();
     SetColumnTitles();
+    SetRoleTexts();
+}
+
+void CUserManageSetDlg::SetRoleTexts()
+{
+    // The cell says which role a row has in whichever language it was written.
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    for (int row = 0; row < m_userList.GetRowCount(); ++row) {
+        const CString role = m_userList.GetCellText(row, COL_ROLE);
+        const bool normal = role == language->GetText(kTextNormalUser, CLanguageInfo::kEnglish) ||
+                            role == language->GetText(kTextNormalUser, CLanguageInfo::kChinese);
+        m_userList.SetCellText(RoleText(normal ? USER_LEVEL_NORMAL : USER_LEVEL_ADMINISTRATOR), row, COL_ROLE,
+                               FALSE);
+    }
+    m_userList.Invalidate();
 }
 
 BOOL CUserManageSetDlg::OnEraseBkgnd(CDC*)

@@ -36,6 +36,7 @@ public:
     void AddUser();
     void EditUser();
     void DeleteUsers();
+    // After a change of language: fonts, column titles and the role column follow.
     void RefreshLanguage();
 
     // Text 355 for a normal user, 356 for any other level.
@@ -54,6 +55,8 @@ protected:
 private:
     void SetListFonts();
     void SetColumnTitles();
+    // Each row's role again, in the current language.
+    void SetRoleTexts();
     void LayoutList();
     void AppendRow(const CDBUserInfo& user);
     void SetRowTexts(int row, const CDBUserInfo& user);

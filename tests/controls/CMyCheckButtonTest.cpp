@@ -78,6 +78,28 @@ TEST_F(CMyCheckButtonTest, AnIconStripPicksItsFrameByCheckAndEnabledState)
     }
 }
 
+// On a screen scaled more across than down the icon column is narrower than the strip's frames:
+// a frame is drawn smaller, its shape kept, centred, so a round choice stays round.
+TEST_F(CMyCheckButtonTest, AnIconKeepsItsShapeInANarrowerColumn)
+{
+    box.SetImage(MakeStrip(4, 20, 20).Str(), 4, 13, FALSE);
+    box.checked = 1;
+    box.Invalidate();
+    UiTestKit::Pump();
+    const CImage image = UiTestKit::Render(&box);
+    ASSERT_EQ(image.GetHeight(), 30);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        if (image.GetPixel(6, y) == kStripColours[1]) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    EXPECT_EQ(bottom - top + 1, 13);
+    EXPECT_EQ(top, 8);
+}
+
 // A choice that is not available (disabled, not ticked) has a greyed caption; the chosen member
 // of a radio pair, disabled so it cannot be chosen again, keeps its chosen look.
 TEST_F(CMyCheckButtonTest, ACaptionIsGreyedOnlyWhenTheBoxIsDisabledAndNotTicked)

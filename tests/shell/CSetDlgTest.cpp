@@ -167,6 +167,12 @@ TEST_F(SetAreaTest, InstrumentPageFirstActionsOnlyOnTheUserPageAndEveryCaptionFo
     m_area.RefreshLanguage();
     EXPECT_EQ(m_area.m_tabUsers.GetWindowTextString(), Text(349));
     EXPECT_EQ(m_area.m_userManageDlg.m_userList.GetColumnTitle(1), Text(350));
+    EXPECT_EQ(List(), Database()); // the role column too
+    const CMyLstCtrl& list = m_area.m_userManageDlg.m_userList;
+    EXPECT_EQ(list.GetCellText(0, CUserManageSetDlg::COL_ROLE),
+              CLanguageInfo::GetInstance()->GetText(356, 0));
+    EXPECT_EQ(list.GetCellText(1, CUserManageSetDlg::COL_ROLE),
+              CLanguageInfo::GetInstance()->GetText(355, 0));
     const std::pair<CWnd*, int> actions[] = {
         {&m_area.m_btnAdd, 372}, {&m_area.m_btnEdit, 353}, {&m_area.m_btnDelete, 172}};
     for (const auto& [button, id] : actions) {
