@@ -101,6 +101,16 @@ void DrawKitText(CDC& dc, const CString& text, CRect rect, CFont& font, COLORREF
     dc.SelectObject(old);
 }
 
+int KitTextWidth(CFont& font, const CString& text)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(&font);
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return width;
+}
+
 BOOL TrackHoverAndLeave(HWND wnd)
 {
     TRACKMOUSEEVENT track;

@@ -62,6 +62,8 @@ void DrawStripFrame(CDC& dc, Gdiplus::Image& image, int frame, int frameCount, c
 CRect IconDestination(const CRect& item, int x, int iconWidth, int frameWidth, int imageHeight);
 
 void DrawKitText(CDC& dc, const CString& text, CRect rect, CFont& font, COLORREF colour, UINT flags);
+// Width in pixels of text drawn on one line in font: what a caption needs to show whole.
+int KitTextWidth(CFont& font, const CString& text);
 
 // Arms hover (1 ms) and leave notifications for wnd; the result of the request.
 BOOL TrackHoverAndLeave(HWND wnd);

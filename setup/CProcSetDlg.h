@@ -164,6 +164,7 @@ private:
     void SetButtonTexts();
     void ShowControls();
     void Layout();
+    void LayoutProtocolColumn();
     void EmptyProtocolView();
     void InsertChooserRow(int row, int number, const CString& name);
     void RenumberChooser(int from);
@@ -182,6 +183,7 @@ private:
     std::vector<int> m_rowProjects;
     tagLegend m_legend;
     int m_bInitialised = 0;
+    int m_nProtocolColumnLeft = 0; // x of the protocol buttons' column, set by LayoutProtocolColumn
 };
 
 // The flat protocol-button look and the split-button look, shared with the project editor.

@@ -261,6 +261,8 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
     EXPECT_EQ(
         UiTestKit::FileDialogFilters().front(),
         u"QPCR File(*.qstd);(*.qsts)|*.qstd;*.qsts|Raw data workbook(*.xlsx)|*.xlsx|All File(*.*)|*.*||");
+    // Opened in the user's data folder, not in the program's.
+    EXPECT_EQ(UiTestKit::FileDialogFolders().front(), CPublicInfo::GetInstance()->GetUserDataSavePath());
 
     // Each opened file's tab is captioned with its title and holds its path; only the exact
     // extension makes a template.
