@@ -7,7 +7,6 @@
 #include "platform/UiTestKit.h"
 #include "platform/WindowState.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -84,7 +83,7 @@ void CFileDialog::SetDefaultFolderSource(std::function<CString()> source)
 
 CString CFileDialog::StartFolder() const
 {
-    if (m_ofn.lpstrInitialDir != nullptr && *m_ofn.lpstrInitialDir != u'\0') {
+    if (m_ofn.lpstrInitialDir != nullptr && m_ofn.lpstrInitialDir[0] != u'\0') {
         return CString(m_ofn.lpstrInitialDir);
     }
     std::function<CString()> source;
@@ -95,24 +94,31 @@ CString CFileDialog::StartFolder() const
     return source ? source() : CString();
 }
 
+CString CFileDialog::StartLocation() const
+{
+    const CString folder = StartFolder();
+    QString start = folder.IsEmpty() ? QString() : QString::fromStdString(ToSystemPath(folder));
+    if (!m_fileName.IsEmpty()) {
+        if (!start.isEmpty() && !start.endsWith(u'/')) {
+            start += u'/';
+        }
+        start += ToQString(m_fileName);
+    }
+    return FromQString(start);
+}
+
 INT_PTR CFileDialog::DoModal()
 {
     CString answer;
     bool accepted = false;
-    const CString folder = StartFolder();
-    if (!UiTestKit::NextFileDialogAnswer(m_filter, folder, answer, accepted)) {
+    const CString startLocation = StartLocation();
+    if (!UiTestKit::NextFileDialogAnswer(m_filter, startLocation, answer, accepted)) {
         RunOnUiThread([&] {
             QWidget* parent = m_pParentWnd && m_pParentWnd->m_hWnd
                                   ? static_cast<QWidget*>(m_pParentWnd->GetTopLevelParent()->State().host)
                                   : nullptr;
             const QString title = m_ofn.lpstrTitle ? ToQString(m_ofn.lpstrTitle) : QString();
-            QString start = folder.IsEmpty() ? QString() : QString::fromStdString(ToSystemPath(folder));
-            if (!m_fileName.IsEmpty()) {
-                // A suggested name that is already a path keeps its own folder.
-                const QString name = ToQString(m_fileName).replace(u'\\', u'/');
-                start = start.isEmpty() || QDir::isAbsolutePath(name) ? name : start + u'/' + name;
-            }
-            QFileDialog dialog(parent, title, start, ToQString(ToNameFilters(m_filter)));
+            QFileDialog dialog(parent, title, ToQString(startLocation), ToQString(ToNameFilters(m_filter)));
             if (m_bPickFolders) {
                 dialog.setFileMode(QFileDialog::Directory);
                 dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -164,5 +170,7 @@ CFolderPickerDialog::CFolderPickerDialog(LPCTSTR lpszFolder, DWORD dwFlags, CWnd
     : CFileDialog(TRUE, nullptr, nullptr, dwFlags, nullptr, pParentWnd)
 {
     m_bPickFolders = TRUE;
-    m_ofn.lpstrInitialDir = lpszFolder;
+    // Callers hand in temporaries: the picker opens at its own copy.
+    m_initialFolder = lpszFolder != nullptr ? lpszFolder : u"";
+    m_ofn.lpstrInitialDir = m_initialFolder.GetString();
 }

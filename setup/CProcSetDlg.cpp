@@ -123,6 +123,7 @@ BOOL CProcSetDlg::OnInitDialog()
     SetButtonTexts();
     m_wellEditor.SetEditorEnabled(FALSE);
     ShowControls();
+    NoteShownSetup();
     return TRUE;
 }
 

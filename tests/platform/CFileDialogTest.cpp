@@ -65,7 +65,32 @@ TEST(CFileDialog, ADialogOpensInItsCallersFolderElseInTheDefaultOne)
     CFileDialog::SetDefaultFolderSource(nullptr);
     CFileDialog without(TRUE);
     without.DoModal();
-    EXPECT_EQ(UiTestKit::FileDialogFolders(),
-              (std::vector<CString>{u"/home/lab/User/admin/Data/", u"/media/stick",
+    EXPECT_EQ(UiTestKit::FileDialogStarts(),
+              (std::vector<CString>{u"/home/lab/User/admin/Data/", u"/media/stick/plot",
                                     u"/home/lab/User/li/Data/", CString()}));
+}
+
+TEST(CFileDialog, OpensAtTheGivenFolderWithTheProposedName)
+{
+    UiTestKit::Start();
+    UiTestKit::Reset();
+    const struct
+    {
+        const char16_t* folder;
+        const char16_t* name;
+        const char16_t* start;
+    } cases[] = {
+        {u"/data/runs/", u"run1", u"/data/runs/run1"},
+        {u"/data/runs", u"run1", u"/data/runs/run1"},
+        {u"/data/runs/", nullptr, u"/data/runs/"},
+        {nullptr, u"run1", u"run1"},
+        {u"", nullptr, u""},
+    };
+    for (const auto& c : cases) {
+        UiTestKit::CancelFileDialog();
+        CFileDialog save(FALSE, u".qstd", c.name, OFN_HIDEREADONLY, u"Experiment|*.qstd||");
+        save.m_ofn.lpstrInitialDir = c.folder;
+        EXPECT_EQ(save.DoModal(), IDCANCEL);
+        EXPECT_EQ(UiTestKit::FileDialogStarts().back(), CString(c.start)) << CString(c.start).ToUtf8();
+    }
 }
