@@ -5,6 +5,7 @@
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "external/cyclonix/CPublicInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CFileDialog.h"
 #include "platform/CPaintDC.h"
@@ -289,6 +290,9 @@ int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, 
         return OPEN_TOO_MANY;
     }
     CFileDialog dialog(TRUE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    // Experiments are kept in the user's data folder, not in the program's.
+    const CString dataFolder = CPublicInfo::GetInstance()->GetUserDataSavePath();
+    dialog.m_ofn.lpstrInitialDir = dataFolder.IsEmpty() ? nullptr : dataFolder.GetString();
     if (dialog.DoModal() != IDOK) {
         return OPEN_CANCELLED;
     }
@@ -467,6 +471,32 @@ int CWorkDlg::IsAnyPageRunning() const
         }
     }
     return 0;
+}
+
+bool CWorkDlg::HasUnsavedPages() const
+{
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        if (node->value->GetSafeHwnd() != nullptr && node->value->HasUnsavedChanges()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CWorkDlg::AskToSaveEveryPage()
+{
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        CMiddleDlg* page = node->value;
+        if (page->GetSafeHwnd() == nullptr || !page->HasUnsavedChanges()) {
+            continue;
+        }
+        // The user sees the experiment the question is about.
+        m_pTabStrip->SelectPage(page->GetPageId());
+        if (page->AskToSaveBeforeClose() != CMiddleDlg::CLOSE_GO_ON) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int CWorkDlg::RefreshLanguageOfPages()
