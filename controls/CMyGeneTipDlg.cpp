@@ -7,12 +7,17 @@
 
 namespace {
 
+constexpr int kTextCancel = 150;
+constexpr int kTextSave = 1594;
+constexpr int kTextDontSave = 1595;
+
 const char16_t* IconPath(int kind)
 {
     switch (kind) {
     case 1:
         return u".\\BkPic\\normaltip.png";
     case 2:
+    case CMyGeneTipDlg::kKindSaveQuestion:
         return u".\\BkPic\\querytip.png";
     case 3:
         return u".\\BkPic\\warningtip.png";
@@ -43,12 +48,14 @@ BOOL CMyGeneTipDlg::OnInitDialog()
     // No tab stops: the focus stays on the box, so Esc and Enter reach it.
     firstButton.Create(u"确定", WS_CHILD | WS_CLIPSIBLINGS, none, this, kFirstButtonId);
     secondButton.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS, none, this, kSecondButtonId);
+    thirdButton.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS, none, this, kThirdButtonId);
     textLabel.Create(u"", WS_CHILD, none, this, kTextId);
     iconLabel.Create(u"", WS_CHILD, none, this, kIconId);
 
     CFontSet::textColour = 0xFFFFFF;
     SetFont(g_strUiFontFace, ScaleMean(24), 400, 1);
     StyleOkCancelButtons(firstButton, secondButton, 18);
+    StyleOkCancelButtons(firstButton, thirdButton, 18);
 
     StyleCardText(textLabel, textFontSize, textFlags);
     textLabel.SetWindowText(text);
@@ -58,17 +65,26 @@ BOOL CMyGeneTipDlg::OnInitDialog()
     }
 
     Layout();
-    firstButton.SetWindowText(Text(kind == 2 ? 151 : 149));
-    secondButton.SetWindowText(Text(kind == 2 ? 152 : 150));
+    if (kind == kKindSaveQuestion) {
+        firstButton.SetWindowText(Text(kTextSave));
+        secondButton.SetWindowText(Text(kTextDontSave));
+        thirdButton.SetWindowText(Text(kTextCancel));
+    } else {
+        firstButton.SetWindowText(Text(kind == 2 ? 151 : 149));
+        secondButton.SetWindowText(Text(kind == 2 ? 152 : 150));
+    }
     FitText();
 
     textLabel.ShowWindow(SW_SHOW);
     iconLabel.ShowWindow(SW_SHOW);
-    if (kind == 1 || kind == 2 || kind == 3) {
+    if (kind == 1 || kind == 2 || kind == 3 || kind == kKindSaveQuestion) {
         firstButton.ShowWindow(SW_SHOW);
     }
-    if (kind == 2) {
+    if (kind == 2 || kind == kKindSaveQuestion) {
         secondButton.ShowWindow(SW_SHOW);
+    }
+    if (kind == kKindSaveQuestion) {
+        thirdButton.ShowWindow(SW_SHOW);
     }
     SetFocus();
     return FALSE;
@@ -84,14 +100,20 @@ void CMyGeneTipDlg::Layout()
     const CRect card = CardRect();
     PlaceOnCard(iconLabel, card, 56, 180, 60, 61);
     PlaceOnCard(textLabel, card, 156, 138, 290, 150);
-    if (kind == 2) {
+    if (kind == kKindSaveQuestion) {
+        PlaceOnCard(firstButton, card, 114, 356, 90, 40);
+        PlaceOnCard(secondButton, card, 228, 356, 90, 40);
+        PlaceOnCard(thirdButton, card, 342, 356, 90, 40);
+    } else if (kind == 2) {
         PlaceOnCard(firstButton, card, 228, 356, 90, 40);
         PlaceOnCard(secondButton, card, 342, 356, 90, 40);
     } else {
         PlaceOnCard(firstButton, card, 342, 356, 90, 40);
     }
 
-    if (kind == 2) {
+    if (kind == kKindSaveQuestion) {
+        SplitAroundChildren(*this, *this, {&textLabel, &firstButton, &secondButton, &thirdButton});
+    } else if (kind == 2) {
         SplitAroundChildren(*this, *this, {&textLabel, &firstButton, &secondButton});
     } else if (kind == 1 || kind == 3) {
         SplitAroundChildren(*this, *this, {&textLabel, &firstButton});
@@ -141,10 +163,18 @@ BOOL CMyGeneTipDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     switch (LOWORD(wParam)) {
     case kFirstButtonId:
-        result = kind == 2 ? IDYES : IDOK;
+        result = kind == 2 || kind == kKindSaveQuestion ? IDYES : IDOK;
         OnOK();
         return TRUE;
     case kSecondButtonId:
+        result = kind == kKindSaveQuestion ? IDNO : IDCANCEL;
+        if (kind == kKindSaveQuestion) {
+            EndDialog(IDNO);
+        } else {
+            OnCancel();
+        }
+        return TRUE;
+    case kThirdButtonId:
         result = IDCANCEL;
         OnCancel();
         return TRUE;
@@ -165,6 +195,11 @@ int ShowTipOfType(CWnd* parent, CString text, int kind)
 int ShowTip(CString text)
 {
     return ShowTipOfType(nullptr, text, 1);
+}
+
+int ShowSaveQuestion(CString text)
+{
+    return ShowTipOfType(nullptr, text, CMyGeneTipDlg::kKindSaveQuestion);
 }
 
 int ShowQuery(CString text)

@@ -9,7 +9,8 @@
 
 // The program's own message box: covers the work area, dims what lies beneath and shows a card
 // with a teal title bar, an icon for its kind, the text and one or two buttons.
-// Kinds: 1 tip, 2 query, 3 warning; any other kind shows no icon and no button.
+// Kinds: 1 tip, 2 query, 3 warning, 5 save question (save, don't save, cancel: IDYES, IDNO,
+// IDCANCEL); any other kind shows no icon and no button.
 class CMyGeneTipDlg : public CDialogEx, public CFontSet, public CRectManage
 {
 public:
@@ -18,6 +19,8 @@ public:
 
     static constexpr UINT kFirstButtonId = 10067;
     static constexpr UINT kSecondButtonId = 10068;
+    static constexpr UINT kThirdButtonId = 10066;
+    static constexpr int kKindSaveQuestion = 5;
     static constexpr UINT kTextId = 10069;
     static constexpr UINT kIconId = 11153;
 
@@ -28,6 +31,7 @@ public:
 
     CMyButton firstButton{FALSE};
     CMyButton secondButton{FALSE};
+    CMyButton thirdButton{FALSE};
     CMyStatic textLabel{FALSE};
     CMyStatic iconLabel{FALSE};
     CString text;
@@ -57,4 +61,6 @@ private:
 int ShowTip(CString text);
 int ShowQuery(CString text);
 int ShowWarning(CString text);
+// Save, don't save or cancel: IDYES, IDNO or IDCANCEL.
+int ShowSaveQuestion(CString text);
 int ShowTipOfType(CWnd* parent, CString text, int kind);

@@ -246,7 +246,8 @@ public:
     // Shown in the cell area while the grid has no rows, in place of the empty row lines: what
     // the user can do to fill it.
     CString m_strEmptyText;
-    // Set by every commit that came from the combo; owners read and clear it.
+    // Set by every commit of a value chosen or finished in the combo (not by the commits each
+    // keystroke makes while a name is typed); owners read and clear it.
     BOOL m_bComboChanged = 0;
 
     CFont m_fontTitle;
@@ -336,9 +337,10 @@ protected:
 private:
     // Editing messages.
     LRESULT OnEditFinished(WPARAM tag);
-    void CommitComboText();
+    // typing: the combo's text changed by a keystroke, the value is not final yet.
+    void CommitComboText(bool typing);
     LRESULT OnColourChosen(WPARAM colour, LPARAM cell);
-    void CommitText(int row, int col, CString text, bool fromEdit);
+    void CommitText(int row, int col, CString text, bool fromEdit, bool typing = false);
     void OpenEdit(int row, int col);
     void OpenCombo(int row, int col);
     void OpenColourPicker(int row, int col);

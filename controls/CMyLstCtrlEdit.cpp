@@ -173,7 +173,7 @@ void CMyLstCtrl::ClampToMinimum(const tagNumLimit& rule, CString& text)
     }
 }
 
-void CMyLstCtrl::CommitText(int row, int col, CString text, bool fromEdit)
+void CMyLstCtrl::CommitText(int row, int col, CString text, bool fromEdit, bool typing)
 {
     tagCellInfo* cell = GetCell(row, col);
     const tagColumnInfo* column = GetColumn(col);
@@ -185,7 +185,7 @@ void CMyLstCtrl::CommitText(int row, int col, CString text, bool fromEdit)
         if (m_bFormatSwitch) {
             FormatToDecimals(column->numFormat, text);
         }
-    } else {
+    } else if (!typing) {
         m_bComboChanged = 1;
     }
     cell->text = text;
@@ -248,14 +248,14 @@ LRESULT CMyLstCtrl::OnEditFinished(WPARAM tag)
     return 1;
 }
 
-void CMyLstCtrl::CommitComboText()
+void CMyLstCtrl::CommitComboText(bool typing)
 {
     if (!GetCell(m_nEditRow, m_nEditCol) || !m_combo.IsWindowVisible()) {
         return;
     }
     m_strEndText = m_combo.GetText();
     if (m_strEndText != m_strStartText) {
-        CommitText(m_nEditRow, m_nEditCol, m_strEndText, false);
+        CommitText(m_nEditRow, m_nEditCol, m_strEndText, false, typing);
     }
     Invalidate();
 }
@@ -296,7 +296,7 @@ LRESULT CMyLstCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CMyNewEdit::kTextEdited:
     case CMyNewEdit::kTextSet:
         if (wParam == static_cast<WPARAM>(kComboNotifyTag)) {
-            CommitComboText();
+            CommitComboText(message == CMyNewEdit::kTextEdited);
         }
         return 0;
     case CColorSelectDlg::kColourChosen:

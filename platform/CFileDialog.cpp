@@ -40,23 +40,32 @@ CString CFileDialog::ToNameFilters(const CString& filter)
     return FromQString(filters.join(u";;"_qs));
 }
 
+CString CFileDialog::StartLocation() const
+{
+    QString start = m_ofn.lpstrInitialDir != nullptr && m_ofn.lpstrInitialDir[0] != u'\0'
+                        ? QString::fromStdString(ToSystemPath(m_ofn.lpstrInitialDir))
+                        : QString();
+    if (!m_fileName.IsEmpty()) {
+        if (!start.isEmpty() && !start.endsWith(u'/')) {
+            start += u'/';
+        }
+        start += ToQString(m_fileName);
+    }
+    return FromQString(start);
+}
+
 INT_PTR CFileDialog::DoModal()
 {
     CString answer;
     bool accepted = false;
-    const CString folder = m_ofn.lpstrInitialDir != nullptr ? CString(m_ofn.lpstrInitialDir) : CString();
-    if (!UiTestKit::NextFileDialogAnswer(m_filter, folder, answer, accepted)) {
+    const CString startLocation = StartLocation();
+    if (!UiTestKit::NextFileDialogAnswer(m_filter, startLocation, answer, accepted)) {
         RunOnUiThread([&] {
             QWidget* parent = m_pParentWnd && m_pParentWnd->m_hWnd
                                   ? static_cast<QWidget*>(m_pParentWnd->GetTopLevelParent()->State().host)
                                   : nullptr;
             const QString title = m_ofn.lpstrTitle ? ToQString(m_ofn.lpstrTitle) : QString();
-            QString start = m_ofn.lpstrInitialDir
-                                ? QString::fromStdString(ToSystemPath(m_ofn.lpstrInitialDir))
-                                : QString();
-            if (!m_fileName.IsEmpty()) {
-                start = start.isEmpty() ? ToQString(m_fileName) : start + u'/' + ToQString(m_fileName);
-            }
+            const QString start = ToQString(startLocation);
             const QString filters = ToQString(ToNameFilters(m_filter));
             QString chosen;
             if (m_bPickFolders) {
@@ -106,5 +115,7 @@ CFolderPickerDialog::CFolderPickerDialog(LPCTSTR lpszFolder, DWORD dwFlags, CWnd
     : CFileDialog(TRUE, nullptr, nullptr, dwFlags, nullptr, pParentWnd)
 {
     m_bPickFolders = TRUE;
-    m_ofn.lpstrInitialDir = lpszFolder;
+    // Callers hand in temporaries: the picker opens at its own copy.
+    m_initialFolder = lpszFolder != nullptr ? lpszFolder : u"";
+    m_ofn.lpstrInitialDir = m_initialFolder.GetString();
 }

@@ -29,6 +29,9 @@ public:
                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
                 CWnd* pParentWnd = nullptr);
     virtual ~CFileDialog() = default;
+    // m_ofn may point into the dialog's own strings.
+    CFileDialog(const CFileDialog&) = delete;
+    CFileDialog& operator=(const CFileDialog&) = delete;
     virtual INT_PTR DoModal();
     CString GetPathName() const { return m_path; }
     CString GetFileName() const;
@@ -36,6 +39,8 @@ public:
     CString GetFileTitle() const;
     CString GetFolderPath() const;
 
+    // The title and initial folder pointers are the caller's and must outlive DoModal; the folder
+    // picker keeps a copy of the folder it is given.
     OPENFILENAME m_ofn;
 
     // "Desc|*.a;*.b|Desc2|*.c||" as the windowing toolkit's filter list "Desc (*.a *.b);;Desc2 (*.c)".
@@ -49,6 +54,11 @@ protected:
     CString m_filter;
     CWnd* m_pParentWnd;
     CString m_path;
+    CString m_initialFolder;
+
+private:
+    // The folder, or folder and file name, the dialog opens at.
+    CString StartLocation() const;
 };
 
 class CFolderPickerDialog : public CFileDialog

@@ -38,7 +38,7 @@ struct Script
     std::vector<std::string> problems;
     std::vector<CString> messageBoxTexts;
     std::vector<CString> fileFilters;
-    std::vector<CString> fileFolders;
+    std::vector<CString> fileStarts;
     std::vector<CString> documents;
 };
 
@@ -417,9 +417,9 @@ std::vector<CString> UiTestKit::FileDialogFilters()
 {
     return TheScript().fileFilters;
 }
-std::vector<CString> UiTestKit::FileDialogFolders()
+std::vector<CString> UiTestKit::FileDialogStarts()
 {
-    return TheScript().fileFolders;
+    return TheScript().fileStarts;
 }
 std::vector<CString> UiTestKit::OpenedDocuments()
 {
@@ -482,7 +482,7 @@ bool UiTestKit::NextMessageBoxAnswer(const CString& text, UINT, int& result)
     return true;
 }
 
-bool UiTestKit::NextFileDialogAnswer(const CString& filter, const CString& folder, CString& path,
+bool UiTestKit::NextFileDialogAnswer(const CString& filter, const CString& start, CString& path,
                                      bool& accepted)
 {
     auto& script = TheScript();
@@ -490,7 +490,7 @@ bool UiTestKit::NextFileDialogAnswer(const CString& filter, const CString& folde
         return false;
     }
     script.fileFilters.push_back(filter);
-    script.fileFolders.push_back(folder);
+    script.fileStarts.push_back(start);
     accepted = false;
     if (script.files.empty()) {
         Problem("a file dialog had no scripted answer");

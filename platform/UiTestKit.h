@@ -82,15 +82,15 @@ public:
     static std::vector<CString> MessageBoxTexts();
     // Filters the file dialogs were opened with, in order.
     static std::vector<CString> FileDialogFilters();
-    // The folders they were opened in (empty: none given), in order.
-    static std::vector<CString> FileDialogFolders();
+    // Where each file dialog opened (its folder, or folder and file name), in order.
+    static std::vector<CString> FileDialogStarts();
     // Documents the program asked the desktop to open (nothing is launched in scripted tests).
     static std::vector<CString> OpenedDocuments();
 
     // Called by the platform when something modal starts.
     static void ModalStarted(CDialog* dialog);
     static bool NextMessageBoxAnswer(const CString& text, UINT type, int& result);
-    static bool NextFileDialogAnswer(const CString& filter, const CString& folder, CString& path,
+    static bool NextFileDialogAnswer(const CString& filter, const CString& start, CString& path,
                                      bool& accepted);
     static bool NextMenuAnswer(UINT& commandId);
     static bool DocumentOpened(const CString& path);

@@ -3,6 +3,7 @@
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/ScreenScale.h"
 #include "controls/tagDesignRect.h"
+#include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CExperimentInfo.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/cyclonix/ExperimentFileName.h"
@@ -11,6 +12,7 @@
 #include "platform/CFileDialog.h"
 #include "platform/CPaintDC.h"
 #include "setup/InfoPanePainting.h"
+#include "workspace/CMiddleDlg.h"
 
 namespace {
 
@@ -220,9 +222,16 @@ int CExpeInfoDlg::OnFieldEdited()
 {
     // The experiments area above the experiment window captions its tabs.
     CWnd* page = GetParent();
-    CWnd* window = page != nullptr ? page->GetParent() : nullptr;
+    auto* window = dynamic_cast<CMiddleDlg*>(page != nullptr ? page->GetParent() : nullptr);
     if (window == nullptr || window->GetParent() == nullptr) {
         return RENAME_NO_CONTAINER;
+    }
+    // Only an experiment that never ran is still known by the name typed; one that ran keeps the
+    // name of its data file.
+    const CExperimentData* document = window->GetExperimentData();
+    const CString name = m_edName.GetText();
+    if (document != nullptr && document->GetStatus() == DATA_STATUS_NEW && !name.IsEmpty()) {
+        window->CaptionTab(name);
     }
     return RENAME_HANDLED;
 }

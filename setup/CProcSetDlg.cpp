@@ -114,6 +114,7 @@ BOOL CProcSetDlg::OnInitDialog()
     SetButtonTexts();
     m_wellEditor.SetEditorEnabled(FALSE);
     ShowControls();
+    NoteShownSetup();
     return TRUE;
 }
 

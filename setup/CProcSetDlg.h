@@ -61,6 +61,7 @@ public:
         APPLY_NOT_IN_CATALOGUE = -4,
         APPLY_NO_FILE = -5,
         APPLY_OPEN_FAILED = -6,
+        APPLY_KEPT = -7, // the user kept the protocol and wells edited since
     };
     // Results of OnProjectChosen.
     enum eChosenResult
@@ -69,7 +70,11 @@ public:
         CHOSEN_NO_ROW = 1,
         CHOSEN_NO_LIBRARY = 2,
         CHOSEN_NO_PROJECT = 4,
+        // The user kept the protocol and targets edited since the last project was applied.
+        CHOSEN_KEPT = 5,
     };
+    // Asked before a project or template replaces what the user edited.
+    static constexpr int kTextReplaceEdits = 1592;
     // Results of UpdateProjectRow and RemoveProjectRow.
     enum eRowResult
     {
@@ -170,6 +175,13 @@ private:
     int SelectedChooserRow() const;
     int DocumentChannelCount() const;
     void ShowProjectBaseInfo(const CReagentItem& project);
+    // The protocol and the wells' channel set-up (selection, dye, target) as one text.
+    CString ProtocolAndTargetsKey() const;
+    // What the page shows now counts as not edited by the user.
+    void NoteShownSetup();
+    // true when nothing was edited since, or the user agreed to replace the edits; otherwise the
+    // chooser shows the row applied before again.
+    bool MayReplaceEdits();
 
     CMiddleDlg* m_pOwner;
     CMyLstCtrl m_chooser;
@@ -182,6 +194,8 @@ private:
     std::vector<int> m_rowProjects;
     tagLegend m_legend;
     int m_bInitialised = 0;
+    // ProtocolAndTargetsKey when the page last loaded or applied a set-up.
+    CString m_strShownSetup;
 };
 
 // The flat protocol-button look and the split-button look, shared with the project editor.

@@ -5,10 +5,12 @@
 
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/ScreenScale.h"
+#include "external/cyclonix/CDyeTargetInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CExperimentInfo.h"
 #include "external/cyclonix/CReagentItem.h"
 #include "external/cyclonix/CReagentItemManager.h"
+#include "external/cyclonix/CStepItemInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/FileSystem.h"
 #include "shell/CAmploraApp.h"
@@ -78,7 +80,8 @@ int CProcSetDlg::FillProjectRows()
     m_rowProjects.clear();
     for (int i = 0; i < library->GetCount(); ++i) {
         const CReagentItem* project = library->GetAt(i);
-        if (project == nullptr) {
+        // A project the library page has not saved yet is no assay to choose.
+        if (project == nullptr || library->GetBeNewPrj(i) != 0) {
             continue;
         }
         InsertChooserRow(m_chooser.GetRowCount(), i + 1, project->GetName());
@@ -146,9 +149,66 @@ int CProcSetDlg::OnProjectChosen()
     if (project == nullptr) {
         return CHOSEN_NO_PROJECT;
     }
+    if (!MayReplaceEdits()) {
+        return CHOSEN_KEPT;
+    }
     SelectChooserRow(row);
     ApplyProjectToExperiment(project);
     return CHOSEN_APPLIED;
+}
+
+CString CProcSetDlg::ProtocolAndTargetsKey() const
+{
+    CString key;
+    CString part;
+    for (const auto* segment = GetProtocol().head; segment != nullptr; segment = segment->next) {
+        part.Format(u"S%d|", segment->value.m_nCycleNum);
+        key += part;
+        for (const auto* node = segment->value.m_lnkStep.head; node != nullptr; node = node->next) {
+            const CStepItemInfo& step = node->value;
+            part.Format(u"%d,%g,%g,%d,%g,%d,%g|", step.m_bGradient, static_cast<double>(step.m_fTemperature),
+                        static_cast<double>(step.m_fGradientUpper), step.m_nHoldSec,
+                        static_cast<double>(step.m_fRampRate), step.m_nCollectMode,
+                        static_cast<double>(step.m_fTempIncrement));
+            key += part;
+        }
+    }
+    std::vector<CTubeInfo> wells;
+    m_plate.GetAllTubes(wells);
+    for (const CTubeInfo& well : wells) {
+        for (int channel = 0; channel < well.GetTargetCount(); ++channel) {
+            const CDyeTargetInfo* target = well.GetTargetInfo(channel);
+            part.Format(u"W%d|", target->GetBeSelected());
+            key += part + target->GetDyeName() + u"|" + target->GetTargetName() + u"|";
+        }
+    }
+    return key;
+}
+
+void CProcSetDlg::NoteShownSetup()
+{
+    m_strShownSetup = ProtocolAndTargetsKey();
+}
+
+bool CProcSetDlg::MayReplaceEdits()
+{
+    if (ProtocolAndTargetsKey() == m_strShownSetup || ShowQuery(Text(kTextReplaceEdits)) == IDYES) {
+        return true;
+    }
+    // The chooser shows the project the experiment holds again (the click moved the choice).
+    const CExperimentData* document = OwnerDocument();
+    const CReagentItemManager* library = CReagentItemManager::GetInstance();
+    int applied = -1;
+    for (int row = 0; row < m_chooser.GetRowCount() && document != nullptr && library != nullptr; ++row) {
+        const CReagentItem* project = library->GetAt(ProjectIndexOfRow(row));
+        if (project != nullptr && document->m_pReagentItem != nullptr &&
+            project->GetName() == document->m_pReagentItem->GetName()) {
+            applied = row;
+            break;
+        }
+    }
+    SelectChooserRow(applied);
+    return false;
 }
 
 void CProcSetDlg::ShowProjectBaseInfo(const CReagentItem& project)
@@ -198,6 +258,7 @@ int CProcSetDlg::ApplyProjectToExperiment(const CReagentItem* project)
     }
     document->SetChannelCrossTalkParam(project->m_pCrossTalk, project->m_nCrossTalkDim);
     RefreshWellEditor();
+    NoteShownSetup();
     return APPLY_DONE;
 }
 
@@ -286,6 +347,9 @@ int CProcSetDlg::ApplyTemplateToExperiment()
     const int row = SelectedChooserRow();
     if (row < 0) {
         return APPLY_NO_ROW;
+    }
+    if (!MayReplaceEdits()) {
+        return APPLY_KEPT;
     }
     if (row == m_chooser.GetRowCount() - 1) {
         m_pOwner->ClearExperimentData();

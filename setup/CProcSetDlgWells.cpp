@@ -34,6 +34,7 @@ void CProcSetDlg::ResetPage()
     m_plate.ClearAllWells();
     m_wellEditor.ClearFields();
     m_baseInfo.ClearFields();
+    NoteShownSetup();
 }
 
 int CProcSetDlg::LoadExperiment(CExperimentData* document)
@@ -42,15 +43,19 @@ int CProcSetDlg::LoadExperiment(CExperimentData* document)
         return 0;
     }
     m_wellEditor.ClearFields();
-    // A document without a protocol (a new experiment) keeps the program the view starts with.
+    // A new experiment without a protocol keeps the program the view starts with; any other
+    // document shows its own protocol, none included, never the one shown before.
     if (document->GetSegmentCount() > 0) {
         m_segDlg.SetSegments(&document->GetSegment(), TRUE);
+    } else if (document->GetBeNewExperFile() == 0 || document->GetBeTemplateFile() != 0) {
+        EmptyProtocolView();
     }
     const std::vector<CTubeInfo*> wells = document->GetAllTubeInfoPtr();
     if (!wells.empty()) {
         m_plate.SetTubes(wells, TRUE);
     }
     m_baseInfo.LoadFromItem(document->m_pReagentItem);
+    NoteShownSetup();
     return 0;
 }
 

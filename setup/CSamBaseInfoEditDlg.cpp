@@ -1,5 +1,6 @@
 #include "setup/CSamBaseInfoEditDlg.h"
 
+#include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
@@ -35,6 +36,17 @@ constexpr int kTextIdLabel = 64;
 constexpr int kSharedChoiceRows = 5;
 // Red in the low byte: blue, red, green, dark red, gold; later rows take the last.
 constexpr COLORREF kDefaultColours[] = {0xFF0000, 0x0000FF, 0x00FF00, 0x00008A, 0x15C7E1};
+
+// The whole text (blanks at either end aside) is one finite number above zero.
+bool ReadPositiveNumber(const CString& text, double& value)
+{
+    double read = 0.0;
+    if (ReadWholeReal(text.GetString(), read) != kWholeNumber || !(read > 0.0)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
 
 bool IsEnglish()
 {
@@ -207,7 +219,41 @@ void CSamBaseInfoEditDlg::ClearRow(int row)
     if (tagCellInfo* cell = m_table.GetCell(row, COL_COLOUR)) {
         cell->crColour = 0;
     }
-    m_table.SetCellText(u"0.0000", row, COL_QUANTITY, FALSE);
+    ShowQuantity(row, u"0.0000");
+}
+
+void CSamBaseInfoEditDlg::ShowQuantity(int row, const CString& text)
+{
+    if (row < 0) {
+        return;
+    }
+    m_table.SetCellText(text, row, COL_QUANTITY, FALSE);
+    if (static_cast<size_t>(row) >= m_acceptedQuantities.size()) {
+        m_acceptedQuantities.resize(static_cast<size_t>(row) + 1);
+    }
+    m_acceptedQuantities[static_cast<size_t>(row)] = text;
+}
+
+bool CSamBaseInfoEditDlg::TakeQuantity(int row, tagTargetEdit& edit)
+{
+    const CString typed = m_table.GetCellText(row, COL_QUANTITY);
+    double value = 0.0;
+    if (ReadPositiveNumber(typed, value)) {
+        edit.strText = typed;
+        edit.dValue = value;
+        edit.nDecimals = CountDecimals(CString(typed).Trim());
+        if (row >= 0) {
+            ShowQuantity(row, typed);
+        }
+        return true;
+    }
+    const CString kept = row >= 0 && static_cast<size_t>(row) < m_acceptedQuantities.size()
+                             ? m_acceptedQuantities[static_cast<size_t>(row)]
+                             : CString();
+    m_table.SetCellText(kept, row, COL_QUANTITY, FALSE);
+    m_table.Invalidate();
+    ShowWarning(Text(kTextBadQuantity));
+    return false;
 }
 
 void CSamBaseInfoEditDlg::FillFromTube(const CTubeInfo& tube, BOOL followType)
@@ -231,7 +277,7 @@ void CSamBaseInfoEditDlg::FillFromTube(const CTubeInfo& tube, BOOL followType)
         format.Format(u"%%.%dlf", target->GetQuanIDPD());
         CString quantity;
         quantity.Format(format.GetString(), target->GetQuantity());
-        m_table.SetCellText(quantity, i, COL_QUANTITY, FALSE);
+        ShowQuantity(i, quantity);
     }
     if (count == 0) {
         for (int row = 0; row < m_table.GetRowCount(); ++row) {
@@ -472,9 +518,10 @@ int CSamBaseInfoEditDlg::OnCellChanged(int row, int column)
         break;
     }
     case COL_QUANTITY:
-        edit.strText = m_table.GetCellText(row, column);
-        edit.dValue = _wtof(edit.strText.GetString());
-        edit.nDecimals = CountDecimals(edit.strText);
+        // A standard curve needs a positive amount: anything else never reaches a well.
+        if (!TakeQuantity(row, edit)) {
+            return REFUSED;
+        }
         break;
     default:
         break;

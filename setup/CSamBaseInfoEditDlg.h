@@ -43,7 +43,10 @@ public:
         HANDLED = 0,
         IGNORED = 1,
         NO_LISTENER = 2,
+        REFUSED = 3, // a quantity that is not a positive number; the old one stays
     };
+    // Told when a quantity is refused.
+    static constexpr int kTextBadQuantity = 1591;
 
     CSamBaseInfoEditDlg(CWnd* parent, CInterfaceA* listener);
 
@@ -89,8 +92,14 @@ private:
     int OnChoiceDeleted(int column, int index);
     void RefreshEveryPageTargets();
     void ClearRow(int row);
+    // The quantity cell shows text (remembered as the row's accepted quantity).
+    void ShowQuantity(int row, const CString& text);
+    // Reads the quantity typed into row; refuses (with its message) what is not a positive
+    // finite number and shows the row's last accepted quantity again.
+    bool TakeQuantity(int row, tagTargetEdit& edit);
 
     CInterfaceA* m_pListener;
+    std::vector<CString> m_acceptedQuantities;
     BOOL m_bQuantityEditable = 0;
     BOOL m_bEnabled = 1;
     int m_bInitialised = 0;

@@ -357,6 +357,13 @@ void CAmploraDlg::OnClose()
         ShowTip(Text(kTextRunningNoExit));
         return;
     }
+    // Changed experiments ask to be saved in place of the exit question.
+    if (m_workDlg.HasUnsavedPages()) {
+        if (m_workDlg.AskToSaveEveryPage()) {
+            EndDialog(IDCANCEL);
+        }
+        return;
+    }
     if (ShowQuery(Text(kTextExitQuestion)) == IDYES) {
         EndDialog(IDCANCEL);
     }

@@ -199,6 +199,7 @@ int CFileManageDlg::AddPage(CExperimentData* document, CString caption)
     page->SetExperimentData(document);
     page->LoadExperiment(document);
     page->ShowExperimentInfo();
+    page->NoteSavedState();
     if (caption.IsEmpty() || document->GetBeTemplateFile()) {
         caption = document->GetExpInfo()->GetExpName();
     }
@@ -246,7 +247,13 @@ int CFileManageDlg::ClosePage(int pageId)
         ShowTip(Text(kTextRunningNoClose));
         return CLOSE_PAGE_RUNNING;
     }
-    if (ShowQuery(Text(kTextCloseQuestion)) != IDYES) {
+    // A changed document asks to be saved instead of whether to close.
+    CMiddleDlg* closing = m_pOwner->FindPage(pageId);
+    if (closing != nullptr && closing->HasUnsavedChanges()) {
+        if (closing->AskToSaveBeforeClose() != CMiddleDlg::CLOSE_GO_ON) {
+            return CLOSE_NOT_CONFIRMED;
+        }
+    } else if (ShowQuery(Text(kTextCloseQuestion)) != IDYES) {
         return CLOSE_NOT_CONFIRMED;
     }
     CMyPageSwitchBt* tab = FindTab(pageId);

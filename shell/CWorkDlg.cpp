@@ -469,6 +469,32 @@ int CWorkDlg::IsAnyPageRunning() const
     return 0;
 }
 
+bool CWorkDlg::HasUnsavedPages() const
+{
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        if (node->value->GetSafeHwnd() != nullptr && node->value->HasUnsavedChanges()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CWorkDlg::AskToSaveEveryPage()
+{
+    for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {
+        CMiddleDlg* page = node->value;
+        if (page->GetSafeHwnd() == nullptr || !page->HasUnsavedChanges()) {
+            continue;
+        }
+        // The user sees the experiment the question is about.
+        m_pTabStrip->SelectPage(page->GetPageId());
+        if (page->AskToSaveBeforeClose() != CMiddleDlg::CLOSE_GO_ON) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int CWorkDlg::RefreshLanguageOfPages()
 {
     for (CLinkNode<CMiddleDlg*>* node = m_pages.head; node != nullptr; node = node->next) {

@@ -78,6 +78,10 @@ public:
     int RemoveProjectRowFromPages(int projectIndex);
     int InsertAssayRowInPages(int cataloguePosition);
     int IsAnyPageRunning() const;
+    // Before the program ends: each page whose document changed asks to be saved (its tab shown).
+    // true when every page may close, false when the user cancelled.
+    bool AskToSaveEveryPage();
+    bool HasUnsavedPages() const;
     int RefreshLanguageOfPages();
     int RefreshTargetNameLists();
     void UpdateInstrumentState(const CString& name, const CString& sn, int canRun, BOOL refreshList);

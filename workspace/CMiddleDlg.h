@@ -21,9 +21,11 @@
 #include "workspace/tagPowerOffRecord.h"
 
 #include <memory>
+#include <string>
 
 class CExpRunCtrl;
 class CExperimentData;
+class CFileManageDlg;
 class CInstancePCR;
 
 // The window of one open experiment, one tab of the experiments area: the function bar along
@@ -184,6 +186,20 @@ public:
     };
     // Asks for the path of an experiment or template file and saves the pages' state there.
     int SaveAsFile(int kind);
+    // Closing the experiment (its tab, or the program): a document changed since it was last
+    // loaded, saved or run asks to be saved, not saved, or not closed.
+    enum eCloseAnswer
+    {
+        CLOSE_GO_ON = 0,
+        CLOSE_CANCELLED = 1,
+    };
+    int AskToSaveBeforeClose();
+    // Whether the pages or the document differ from what was last noted as saved.
+    bool HasUnsavedChanges();
+    // What the pages and the document hold now counts as saved (after loading, saving, a run).
+    void NoteSavedState();
+    // Every page commits what it shows into the document: experiment information, run options,
+    // the project pane, protocol and wells.
     void StorePagesToData();
     // The set-up plate's wells into the document; the plate keeps its own copy while edited.
     void StoreWellsToData();
@@ -238,6 +254,8 @@ public:
     void ShowRunningOnTab(BOOL running);
     // The tab takes the name and data file of the run that starts.
     void NameTabAfterRun(const CString& caption, const CString& path);
+    // The page's tab shows the caption (the name typed for an experiment that never ran).
+    void CaptionTab(const CString& caption);
 
     int GetCurrentPage() const { return m_nCurPage; }
     int GetPageId() const { return m_nPageId; }
@@ -318,6 +336,13 @@ protected:
     CExperimentData* m_pExpData = nullptr;
 
 private:
+    // The tab strip that holds the page's tab, or null.
+    CFileManageDlg* FindTabStrip();
+    // The pages committed and the document as a data file's bytes; empty when this window has no
+    // set-up pages or the bytes cannot be had.
+    std::string ContentBytes();
+    // Saves into the document's own data file, or asks where: true when saved.
+    bool SaveBeforeClose();
     void StyleButtons();
     void StylePageButton(int index);
     LRESULT OnRunMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -391,4 +416,6 @@ private:
     // once the new run has saved its first data point.
     CString m_strAsideDataFile;
     int m_nTopBand = 40;
+    // ContentBytes when the document was last loaded, saved or run; empty when not known.
+    std::string m_strSavedContent;
 };

@@ -7,6 +7,7 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstancePCR.h"
 #include "shell/CAmploraDlg.h"
+#include "shell/CWorkDlg.h"
 
 namespace {
 constexpr int kAnalysisPage = 5;
@@ -26,6 +27,7 @@ void CMiddleDlg::RefreshAllPages()
     if (m_pExpData->HasRunData()) {
         ShowPage(kAnalysisPage);
     }
+    NoteSavedState();
 }
 
 int CMiddleDlg::SelectAssayRow(int row)
@@ -106,12 +108,28 @@ void CMiddleDlg::ShowRunningOnTab(BOOL running)
     }
 }
 
+CFileManageDlg* CMiddleDlg::FindTabStrip()
+{
+    // The experiments area the page lives in; the main window's when the page stands apart.
+    if (auto* area = dynamic_cast<CWorkDlg*>(GetParent())) {
+        return &area->GetTabStrip();
+    }
+    return g_pMainDlg != nullptr ? &g_pMainDlg->GetWorkDlg().GetTabStrip() : nullptr;
+}
+
 void CMiddleDlg::NameTabAfterRun(const CString& caption, const CString& path)
 {
-    if (g_pMainDlg == nullptr) {
+    CFileManageDlg* strip = FindTabStrip();
+    if (strip == nullptr) {
         return;
     }
-    CFileManageDlg& strip = g_pMainDlg->GetWorkDlg().GetTabStrip();
-    strip.SetPageCaption(caption, m_nPageId);
-    strip.SetPagePath(path, m_nPageId);
+    strip->SetPageCaption(caption, m_nPageId);
+    strip->SetPagePath(path, m_nPageId);
+}
+
+void CMiddleDlg::CaptionTab(const CString& caption)
+{
+    if (CFileManageDlg* strip = FindTabStrip()) {
+        strip->SetPageCaption(caption, m_nPageId);
+    }
 }

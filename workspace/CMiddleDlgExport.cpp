@@ -75,7 +75,8 @@ tagExportSettings CMiddleDlg::MakeExportSettings() const
 
 tagResultTable CMiddleDlg::CollectResultTable() const
 {
-    return BuildResultTable(*m_pExpData, {}, SkipsLastChannel(theApp.m_user.m_nLevel),
+    // The sheet holds what the result list shows: the wells selected on the analysis page.
+    return BuildResultTable(*m_pExpData, m_dataAna.GetSelectionFlags(), theApp.m_user.m_nLevel,
                             theApp.m_nConcentrationDigits);
 }
 

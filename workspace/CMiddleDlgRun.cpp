@@ -318,6 +318,8 @@ int CMiddleDlg::OnRunFinished(int endType)
     if (m_bClosing) {
         return RUN_MESSAGE_DONE;
     }
+    // The run's file holds the experiment as it stands now.
+    NoteSavedState();
     SetStartStopButton(FALSE);
     ShowRunningOnTab(FALSE);
     TellHowTheRunEnded(endType);

@@ -3,35 +3,22 @@
 #include "external/libxl/Book.h"
 #include "external/libxl/Font.h"
 #include "external/libxl/Format.h"
+#include "external/libxl/ScratchFile.h"
 #include "external/libxl/Sheet.h"
 #include "external/libxl/XlText.h"
 #include "platform/CClassicNumbersScope.h"
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace libxl {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// libxlsxwriter can only write to a file; it goes to a private one in the temporary folder.
-fs::path ScratchPath()
-{
-    std::random_device device;
-    const unsigned long long tag = (static_cast<unsigned long long>(device()) << 32) ^ device();
-    char name[48];
-    std::snprintf(name, sizeof name, "amplora-workbook-%016llx.xlsx", tag);
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec);
-    return (ec ? fs::path("/tmp") : folder) / name;
-}
 
 uint8_t AlignHOf(AlignH align)
 {
@@ -71,7 +58,7 @@ uint8_t BorderOf(BorderStyle style)
 bool XlsxSaver::write(std::string& bytes, std::string& error)
 {
     std::error_code ec;
-    const fs::path scratch = ScratchPath();
+    const fs::path scratch = ScratchWorkbookPath("workbook");
     bool written = false;
     {
         // libxlsxwriter prints numbers with printf: a decimal comma would make the file unreadable.

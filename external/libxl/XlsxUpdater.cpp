@@ -3,6 +3,7 @@
 #include "external/libxl/Book.h"
 #include "external/libxl/Font.h"
 #include "external/libxl/Format.h"
+#include "external/libxl/ScratchFile.h"
 #include "external/libxl/Sheet.h"
 #include "external/libxl/WorksheetParser.h"
 #include "external/libxl/XlText.h"
@@ -12,11 +13,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <string_view>
 
@@ -106,8 +105,8 @@ bool FindElement(const std::string& xml, std::string_view local, std::size_t fro
     return false;
 }
 
-// The value of an attribute in a start tag, empty when it has none.
-std::string Attribute(std::string_view tag, std::string_view name)
+// Where the quoted value of an attribute in a start tag lies; false when the tag has none.
+bool FindAttributeValue(std::string_view tag, std::string_view name, std::size_t& first, std::size_t& length)
 {
     for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
         const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n' ||
@@ -116,27 +115,32 @@ std::string Attribute(std::string_view tag, std::string_view name)
         if (starts && quote < tag.size() && tag[at + name.size()] == '=' &&
             (tag[quote] == '"' || tag[quote] == '\'')) {
             const std::size_t end = tag.find(tag[quote], quote + 1);
-            return end == std::string_view::npos ? std::string()
-                                                 : std::string(tag.substr(quote + 1, end - quote - 1));
+            if (end != std::string_view::npos) {
+                first = quote + 1;
+                length = end - first;
+                return true;
+            }
         }
     }
-    return {};
+    return false;
+}
+
+// The value of an attribute in a start tag, empty when it has none.
+std::string Attribute(std::string_view tag, std::string_view name)
+{
+    std::size_t first = 0;
+    std::size_t length = 0;
+    return FindAttributeValue(tag, name, first, length) ? std::string(tag.substr(first, length))
+                                                        : std::string();
 }
 
 // The start tag with the attribute set to value (added at its end when it had none).
 std::string WithAttribute(std::string tag, std::string_view name, const std::string& value)
 {
-    for (std::size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-        const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\t' || tag[at - 1] == '\n' ||
-                                       tag[at - 1] == '\r');
-        const std::size_t quote = at + name.size() + 1;
-        if (starts && quote < tag.size() && tag[at + name.size()] == '=' &&
-            (tag[quote] == '"' || tag[quote] == '\'')) {
-            const std::size_t end = tag.find(tag[quote], quote + 1);
-            if (end != std::string::npos) {
-                return tag.replace(quote + 1, end - quote - 1, value);
-            }
-        }
+    std::size_t first = 0;
+    std::size_t length = 0;
+    if (FindAttributeValue(tag, name, first, length)) {
+        return tag.replace(first, length, value);
     }
     const std::size_t close = tag.size() >= 2 && tag[tag.size() - 2] == '/' ? tag.size() - 2 : tag.size() - 1;
     return tag.insert(close, " " + std::string(name) + "=\"" + value + "\"");
@@ -256,17 +260,6 @@ std::string ColumnsWith(const std::string& cols, const tagElement& element,
         out += item.tag;
     }
     return out + "</" + prefix + "cols>";
-}
-
-fs::path ScratchPath()
-{
-    std::random_device device;
-    const unsigned long long tag = (static_cast<unsigned long long>(device()) << 32) ^ device();
-    char name[48];
-    std::snprintf(name, sizeof name, "amplora-update-%016llx.xlsx", tag);
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec);
-    return (ec ? fs::path("/tmp") : folder) / name;
 }
 
 } // namespace
@@ -656,7 +649,7 @@ bool XlsxUpdater::addStyles(std::string& error)
 
 bool XlsxUpdater::writePackage(std::string& bytes, std::string& error) const
 {
-    const fs::path scratch = ScratchPath();
+    const fs::path scratch = ScratchWorkbookPath("update");
     zipFile zip = zipOpen64(scratch.string().c_str(), APPEND_STATUS_CREATE);
     bool ok = zip != nullptr;
     const auto add = [&](const Part& part) {

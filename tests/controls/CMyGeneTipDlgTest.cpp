@@ -32,7 +32,10 @@ protected:
             auto& box = static_cast<CMyGeneTipDlg&>(dialog);
             seenFirst = box.firstButton.IsWindowVisible();
             seenSecond = box.secondButton.IsWindowVisible();
+            seenThird = box.thirdButton.IsWindowVisible();
             firstCaption = box.firstButton.GetWindowTextString();
+            captions = firstCaption + u"/" + box.secondButton.GetWindowTextString() + u"/" +
+                       box.thirdButton.GetWindowTextString();
             if (buttonId) {
                 CWnd* button = box.GetDlgItem(static_cast<int>(buttonId));
                 CRect rect;
@@ -50,7 +53,9 @@ protected:
 
     bool seenFirst = false;
     bool seenSecond = false;
+    bool seenThird = false;
     CString firstCaption;
+    CString captions;
 };
 
 TEST_F(CMyGeneTipDlgTest, ButtonsAndKeysGiveTheResultsCallersCompareWith)
@@ -81,6 +86,29 @@ TEST_F(CMyGeneTipDlgTest, ButtonsAndKeysGiveTheResultsCallersCompareWith)
         EXPECT_EQ(seenFirst, c.first) << "kind " << c.kind;
         EXPECT_EQ(seenSecond, c.second) << "kind " << c.kind;
         EXPECT_EQ(firstCaption, CLanguageInfo::GetInstance()->GetText(c.caption));
+    }
+}
+
+TEST_F(CMyGeneTipDlgTest, TheSaveQuestionOffersSaveDontSaveAndCancel)
+{
+    const struct
+    {
+        UINT button;
+        UINT key;
+        int result;
+    } cases[] = {
+        {CMyGeneTipDlg::kFirstButtonId, 0, IDYES},
+        {CMyGeneTipDlg::kSecondButtonId, 0, IDNO},
+        {CMyGeneTipDlg::kThirdButtonId, 0, IDCANCEL},
+        {0, VK_ESCAPE, IDCANCEL},
+    };
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    for (const auto& c : cases) {
+        Answer(c.button, c.key);
+        EXPECT_EQ(ShowSaveQuestion(u"Save the changes?"), c.result) << c.button << " " << c.key;
+        EXPECT_TRUE(seenFirst && seenSecond && seenThird);
+        EXPECT_EQ(captions,
+                  language->GetText(1594) + u"/" + language->GetText(1595) + u"/" + language->GetText(150));
     }
 }
 

@@ -41,3 +41,28 @@ TEST(CFileDialog, ScriptedAnswersGiveThePathWithTheDefaultExtension)
     EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
     EXPECT_EQ(UiTestKit::TakeProblems().size(), 1u);
 }
+
+TEST(CFileDialog, OpensAtTheGivenFolderWithTheProposedName)
+{
+    UiTestKit::Start();
+    UiTestKit::Reset();
+    const struct
+    {
+        const char16_t* folder;
+        const char16_t* name;
+        const char16_t* start;
+    } cases[] = {
+        {u"/data/runs/", u"run1", u"/data/runs/run1"},
+        {u"/data/runs", u"run1", u"/data/runs/run1"},
+        {u"/data/runs/", nullptr, u"/data/runs/"},
+        {nullptr, u"run1", u"run1"},
+        {u"", nullptr, u""},
+    };
+    for (const auto& c : cases) {
+        UiTestKit::CancelFileDialog();
+        CFileDialog save(FALSE, u".qstd", c.name, OFN_HIDEREADONLY, u"Experiment|*.qstd||");
+        save.m_ofn.lpstrInitialDir = c.folder;
+        EXPECT_EQ(save.DoModal(), IDCANCEL);
+        EXPECT_EQ(UiTestKit::FileDialogStarts().back(), CString(c.start)) << CString(c.start).ToUtf8();
+    }
+}

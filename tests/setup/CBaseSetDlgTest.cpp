@@ -1,6 +1,7 @@
 #include "setup/CBaseSetDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "external/cyclonix/CPublicInfo.h"
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/CLanguageInfo.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -172,4 +174,23 @@ TEST_F(CBaseSetDlgTest, ARunLocksTheFieldsAndItsEndFreesThem)
     EXPECT_TRUE(Panel().m_chkTempControl.IsWindowEnabled());
     EXPECT_FALSE(Panel().m_chkLid.IsWindowEnabled());
     EXPECT_EQ(page.SetEditMode(3), 1);
+}
+
+TEST_F(CBaseSetDlgTest, BrowseOpensAtTheUsersDataFolderAndShowsTheChoice)
+{
+    // The folder is a temporary string where the pane asks for it: the picker must keep its own.
+    const CString dataFolder = u"/tmp/amplora-browse/用户/Data/";
+    CPublicInfo::GetInstance()->SetUserDataSavePath(dataFolder);
+    CExpeInfoDlg& pane = page.GetExpeInfoPane();
+    pane.m_edFolder.SetText(u"/old/folder", TRUE, FALSE);
+
+    UiTestKit::CancelFileDialog();
+    pane.SendMessage(WM_COMMAND, MAKEWPARAM(CExpeInfoDlg::IDC_BROWSE, BN_CLICKED), 0);
+    EXPECT_EQ(pane.GetFolderText(), u"/old/folder") << "cancelled: the field keeps its folder";
+
+    UiTestKit::AnswerFileDialog(u"/data/runs/第二");
+    pane.SendMessage(WM_COMMAND, MAKEWPARAM(CExpeInfoDlg::IDC_BROWSE, BN_CLICKED), 0);
+    EXPECT_EQ(pane.GetFolderText(), u"/data/runs/第二");
+    EXPECT_EQ(UiTestKit::FileDialogStarts(), (std::vector<CString>{dataFolder, dataFolder}));
+    CPublicInfo::GetInstance()->SetUserDataSavePath(CString());
 }

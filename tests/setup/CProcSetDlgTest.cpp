@@ -17,11 +17,14 @@
 #include "platform/UiTestKit.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "tests/controls/TipAnswers.h"
 #include "tests/setup/SetupTestScreen.h"
+#include "tests/support/TempFolder.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,8 +45,8 @@ CLinkList<CSegItemInfo> OneSegmentProtocol(int cycles)
 // A project of two channels with its own protocol, analysis rows and crosstalk.
 CReagentItem* MakeProject(const CString& name)
 {
-    // Never written to a library file, so deleting it writes none either.
-    CReagentItem* project = CReagentItemManager::GetInstance()->NewOneItem();
+    // As saved by the library page: the chooser offers only saved projects.
+    auto* project = new CReagentItem;
     project->SetName(name);
     project->m_nType = 2;
     project->m_nReactionVolume = 25;
@@ -76,6 +79,7 @@ protected:
         sim = CInstrumentPCR::GetInstance()->AddInstance(
             std::make_unique<CInstanceSim>(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 4));
         library = CReagentItemManager::GetInstance();
+        library->Initialize(CString::FromUtf8(libraryFolder.Path().string()), CString());
         library->SetAtGrow(0, MakeProject(u"HBV"));
         library->SetAtGrow(2, MakeProject(u"HCV")); // entry 1 stays empty
 
@@ -102,6 +106,21 @@ protected:
     }
 
     CProcSetDlg& Page() { return window->GetSetupPage(); }
+
+    // The chosen project applied again, with nothing edited since.
+    void ApplyAgain()
+    {
+        Page().ApplyProjectToExperiment(library->GetAt(Page().ProjectIndexOfRow(0)));
+        UiTestKit::Pump();
+    }
+
+    // The protocol's cycles and well 5's first target, the edits the cases make.
+    CString Key()
+    {
+        CString key;
+        key.Format(u"%d ", Page().GetProtocol().GetAt(0)->m_nCycleNum);
+        return key + Well(5).GetTargetName(0);
+    }
 
     // A chooser row clicked with the mouse.
     void ChooseRow(int row)
@@ -141,6 +160,7 @@ protected:
         UiTestKit::Pump();
     }
 
+    TempFolder libraryFolder;
     CInstancePCR* sim = nullptr;
     CReagentItemManager* library = nullptr;
     std::unique_ptr<CMiddleDlg> window;
@@ -375,3 +395,75 @@ TEST_F(CProcSetDlgTest, ARunningExperimentIsLockedAndKeepsItsProject)
 }
 
 } // namespace
+
+TEST_F(CProcSetDlgTest, TheChooserOffersSavedProjectsAndAsksBeforeReplacingEdits)
+{
+    // A project the library page made but did not save yet never becomes a row, not even when
+    // the rows are refilled after another project was saved.
+    library->SetAtGrow(3, library->NewOneItem());
+    EXPECT_EQ(Page().UpdateProjectRow(2, FALSE), CProcSetDlg::ROW_DONE);
+    CMyLstCtrl& chooser = Page().GetChooser();
+    ASSERT_EQ(chooser.GetRowCount(), 2);
+    EXPECT_EQ(Page().FillProjectRows(), 0);
+    EXPECT_EQ(chooser.GetRowCount(), 2);
+
+    // Nothing edited: a project applies without a question.
+    std::vector<CString> asked;
+    auto answer = [&asked](int result) {
+        AnswerTips(1, result, [&asked](const CString& text) { asked.push_back(text); });
+    };
+    ChooseRow(0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(document->m_pReagentItem->GetName(), CString(u"HBV"));
+
+    const struct
+    {
+        const char* edit;
+        std::function<void()> change;
+    } edits[] = {
+        {"protocol", [&] { Page().SetProtocol(OneSegmentProtocol(41)); }},
+        {"target",
+         [&] {
+             SelectWells({5});
+             EditCell(0, 3, u"HPV16");
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        Page().SelectChooserRow(0);
+        ApplyAgain();
+        e.change();
+        const CString edited = Key();
+        // Kept: the edits stay and the row applied before stays chosen.
+        answer(IDCANCEL);
+        ChooseRow(1);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], CLanguageInfo::GetInstance()->GetText(CProcSetDlg::kTextReplaceEdits));
+        EXPECT_EQ(Key(), edited);
+        EXPECT_EQ(document->m_pReagentItem->GetName(), CString(u"HBV"));
+        EXPECT_EQ(chooser.GetSelectedRows(), std::vector<int>{0});
+        // Replaced when the user agrees.
+        answer(IDYES);
+        ChooseRow(1);
+        EXPECT_EQ(asked.size(), 2u);
+        EXPECT_EQ(document->m_pReagentItem->GetName(), CString(u"HCV"));
+        EXPECT_EQ(Page().GetProtocol().GetAt(0)->m_nCycleNum, 33);
+        asked.clear();
+    }
+}
+
+TEST_F(CProcSetDlgTest, ADocumentWithoutAProtocolShowsNone)
+{
+    ASSERT_GT(Page().GetProtocol().GetCount(), 0) << "a new experiment starts with the default program";
+    CExperimentData fresh;
+    Page().LoadExperiment(&fresh);
+    EXPECT_GT(Page().GetProtocol().GetCount(), 0) << "another new experiment keeps it";
+
+    const CString path = CString::FromUtf8((libraryFolder.Path() / "bare.qstd").string());
+    ASSERT_EQ(CExperimentData().SaveFile(path, CExperimentData::FILE_KIND_DATA), CExperimentData::FILE_OK);
+    CExperimentData bare;
+    ASSERT_EQ(bare.OpenFile(path, 0), CExperimentData::FILE_OK);
+    ASSERT_EQ(bare.GetSegmentCount(), 0);
+    Page().LoadExperiment(&bare);
+    EXPECT_EQ(Page().GetProtocol().GetCount(), 0) << "a saved file without a protocol shows none";
+}

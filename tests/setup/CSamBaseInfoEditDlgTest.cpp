@@ -10,6 +10,7 @@
 #include "platform/UiTestKit.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
+#include "tests/controls/TipAnswers.h"
 #include "tests/setup/SetupTestScreen.h"
 #include "tests/support/ProgramFolderScope.h"
 
@@ -232,6 +233,71 @@ TEST_F(CSamBaseInfoEditDlgTest, TheSharedTargetListGrowsAndShrinksOnlyByItsOwnNa
     ASSERT_EQ(theApp.m_targetNames.GetCount(), 2);
     EXPECT_EQ(*theApp.m_targetNames.GetAt(0), CString(u"GAPDH"));
     EXPECT_EQ(editor.m_table.GetCell(2, 3)->items.GetCount(), 2);
+}
+
+TEST_F(CSamBaseInfoEditDlgTest, OnlyTheTargetNameTypedToTheEndJoinsTheSharedList)
+{
+    ProgramFolderScope folder;
+    AddChannels(2);
+    editor.RefreshTargetNameChoices();
+    const int before = theApp.m_targetNames.GetCount();
+    CMyLstCtrl& table = editor.m_table;
+    const CPoint cell(table.m_rcCells.left + table.GetColumnX(3) + table.GetColumn(3)->nWidth / 2,
+                      table.m_rcCells.top + table.GetRowY(0) + table.GetRowInfo(0)->nHeight / 2);
+    UiTestKit::Click(&table, cell);
+    UiTestKit::Pump();
+    ASSERT_TRUE(table.m_combo.IsWindowVisible());
+    table.m_combo.SetFocus();
+    UiTestKit::TypeText(u"GeneX");
+    UiTestKit::Pump();
+    EXPECT_EQ(theApp.m_targetNames.GetCount(), before) << "nothing joins while the name is typed";
+    // The user moves on to the sample ID: the name typed is committed.
+    editor.m_edSampleId.SetFocus();
+    UiTestKit::Pump();
+
+    std::vector<CString> names;
+    for (auto* node = theApp.m_targetNames.head; node != nullptr; node = node->next) {
+        names.push_back(node->value);
+    }
+    EXPECT_EQ(names, (std::vector<CString>{u"Actin", u"GAPDH", u"GeneX"}));
+    ASSERT_FALSE(listener.targets.empty());
+    EXPECT_EQ(listener.targets.back().strText, u"GeneX") << "the wells take the name as typed";
+}
+
+TEST_F(CSamBaseInfoEditDlgTest, AQuantityMustBeAPositiveNumber)
+{
+    AddChannels(2);
+    editor.m_cbType.SetCurSel(1, TRUE, FALSE); // a standard: the quantities open
+    UiTestKit::Pump();
+    ChangeCell(0, 5, u"2.5");
+    ASSERT_EQ(listener.targets.size(), 1u);
+    const struct
+    {
+        const char16_t* typed;
+        bool taken;
+    } cases[] = {
+        {u"abc", false}, {u"-3", false},    {u"0", false},  {u"", false},      {u"1e999", false},
+        {u"nan", false}, {u"12abc", false}, {u"1e3", true}, {u" 7.25 ", true}, {u"0.001", true},
+    };
+    CString shown = u"2.5";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.typed).ToUtf8());
+        const size_t reported = listener.targets.size();
+        std::vector<CString> tips;
+        AnswerTips(c.taken ? 0 : 1, IDOK, [&tips](const CString& text) { tips.push_back(text); });
+        ChangeCell(0, 5, c.typed);
+        if (c.taken) {
+            ASSERT_EQ(listener.targets.size(), reported + 1);
+            EXPECT_GT(listener.targets.back().dValue, 0.0);
+            shown = editor.m_table.GetCellText(0, 5);
+        } else {
+            EXPECT_EQ(listener.targets.size(), reported) << "no well takes it";
+            EXPECT_EQ(editor.m_table.GetCellText(0, 5), shown) << "the old value stays";
+            ASSERT_EQ(tips.size(), 1u);
+            EXPECT_EQ(tips[0], CLanguageInfo::GetInstance()->GetText(CSamBaseInfoEditDlg::kTextBadQuantity));
+        }
+        EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+    }
 }
 
 TEST_F(CSamBaseInfoEditDlgTest, DisablingKeepsTheTextsAndLocksTheColumnsOfTheMode)

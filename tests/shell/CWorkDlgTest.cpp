@@ -171,6 +171,81 @@ TEST_F(CWorkDlgTest, WhileThePageOnShowRunsNoOtherTabCloses)
     EndRun(running);
 }
 
+TEST_F(CWorkDlgTest, TheTabOfAnExperimentThatNeverRanFollowsTheNameTyped)
+{
+    NewPages(2);
+    CMiddleDlg* page = work->GetCurrentPage();
+    page->ShowPage(1);
+    CExpeInfoDlg& pane = page->GetBaseSetPage().GetExpeInfoPane();
+    const CString firstCaption = Strip().GetTabAt(0)->GetWindowTextString();
+    auto typeInto = [](CMyNewEdit& field, const CString& text) {
+        field.SetFocus();
+        UiTestKit::TypeText(text);
+        UiTestKit::Pump();
+    };
+
+    pane.m_edName.SetText(CString(), TRUE, FALSE);
+    typeInto(pane.m_edName, u"qPCR 样本");
+    EXPECT_EQ(Strip().GetTabAt(1)->GetWindowTextString(), u"qPCR 样本");
+    EXPECT_EQ(Strip().GetTabAt(0)->GetWindowTextString(), firstCaption) << "only the page's own tab";
+
+    // The comments change nothing but still caption the tab with the name.
+    Strip().GetTabAt(1)->SetWindowText(u"stale");
+    typeInto(pane.m_edComments, u"x");
+    EXPECT_EQ(Strip().GetTabAt(1)->GetWindowTextString(), u"qPCR 样本");
+
+    // An experiment that ran keeps the name of its data file.
+    page->GetExperimentData()->m_nDataStatus = DATA_STATUS_IDLE;
+    typeInto(pane.m_edName, u"2");
+    EXPECT_EQ(Strip().GetTabAt(1)->GetWindowTextString(), u"qPCR 样本");
+    page->GetExperimentData()->m_nDataStatus = DATA_STATUS_NEW;
+}
+
+TEST_F(CWorkDlgTest, AChangedExperimentAsksToBeSavedWhenItsTabClosesOrTheProgramEnds)
+{
+    NewPages(3);
+    EXPECT_FALSE(work->HasUnsavedPages()) << "new experiments as made";
+    CMiddleDlg* changed = work->GetPageAt(1);
+    CLinkList<CSegItemInfo> protocol = changed->GetSetupPage().GetProtocol();
+    protocol.GetAt(0)->m_nCycleNum += 3;
+    changed->GetSetupPage().SetProtocol(protocol);
+    EXPECT_TRUE(work->HasUnsavedPages());
+
+    // Its close box asks to save (save, don't save, cancel) in place of the close question.
+    std::vector<int> kinds;
+    auto answer = [&kinds](int result) {
+        UiTestKit::AnswerDialog([&kinds, result](CDialog& dialog) {
+            auto& box = dynamic_cast<CMyGeneTipDlg&>(dialog);
+            kinds.push_back(box.kind);
+            box.result = result;
+            box.EndDialog(result);
+        });
+    };
+    const int changedId = changed->GetPageId();
+    Strip().SelectPage(changedId);
+    answer(IDCANCEL);
+    EXPECT_EQ(Strip().ClosePage(changedId), CFileManageDlg::CLOSE_NOT_CONFIRMED);
+    EXPECT_EQ(Strip().GetTabCount(), 3);
+
+    // Ending the program asks for it too (its tab shown); cancelled, everything stays.
+    Strip().SelectPage(IdAt(0));
+    answer(IDCANCEL);
+    EXPECT_FALSE(work->AskToSaveEveryPage());
+    EXPECT_EQ(work->GetCurrentPage(), changed);
+    answer(IDNO);
+    EXPECT_TRUE(work->AskToSaveEveryPage());
+    EXPECT_EQ(kinds, std::vector<int>(3, CMyGeneTipDlg::kKindSaveQuestion));
+
+    answer(IDNO);
+    EXPECT_EQ(Strip().ClosePage(changedId), CFileManageDlg::CLOSE_OK);
+    EXPECT_EQ(Strip().GetTabCount(), 2);
+    EXPECT_FALSE(work->HasUnsavedPages());
+    // An unchanged experiment is asked about as before.
+    answer(IDYES);
+    EXPECT_EQ(Strip().ClosePage(IdAt(0)), CFileManageDlg::CLOSE_OK);
+    EXPECT_EQ(kinds.back(), 2);
+}
+
 TEST_F(CWorkDlgTest, IdsWithoutAPageAreRefusedOrIgnored)
 {
     NewPages(2);

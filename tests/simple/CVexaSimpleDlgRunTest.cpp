@@ -113,9 +113,12 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     const std::int64_t beforeStart = _time64(nullptr);
     Click(page->GetRunStopButton());
     EXPECT_TRUE(page->IsRunning());
-    EXPECT_EQ(UiTestKit::FileDialogFolders(),
-              std::vector<CString>{CPublicInfo::GetInstance()->GetUserDataSavePath()})
-        << "the save dialog opens in the user's data folder";
+    const std::vector<CString> starts = UiTestKit::FileDialogStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    const CString dataFolder = CPublicInfo::GetInstance()->GetUserDataSavePath();
+    EXPECT_EQ(starts[0].Left(starts[0].ReverseFind(u'/') + 1), dataFolder)
+        << "the save dialog opens in the user's data folder: " << starts[0].ToUtf8();
+    EXPECT_GT(starts[0].GetLength(), dataFolder.GetLength()) << "with the proposed file name";
     EXPECT_EQ(page->GetNameStatic().GetWindowTextString(), u"Run1");
     EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1);
     ASSERT_NO_FATAL_FAILURE(RunToEnd());

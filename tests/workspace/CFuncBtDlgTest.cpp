@@ -324,6 +324,7 @@ TEST_F(CFuncBtDlgTest, ASavedExperimentTakesItsNewFile)
     std::remove(path.c_str());
     UiTestKit::AnswerMenu(CFuncBtDlg::IDM_SAVE_EXPERIMENT);
     UiTestKit::AnswerFileDialog(CString::FromUtf8(path));
+    UiTestKit::AnswerDialogWith(IDOK); // where the next run writes
     Command(CFuncBtDlg::IDC_SAVE_AS);
     EXPECT_EQ(window->GetExperimentData()->GetFilePath(), CString::FromUtf8(path));
     CExperimentData reopened;

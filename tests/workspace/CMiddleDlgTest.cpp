@@ -12,6 +12,7 @@
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
+#include "external/cyclonix/CDyeTargetInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/CInstrumentPCR.h"
@@ -1798,5 +1799,61 @@ TEST_F(CMiddleDlgTest, TheSampleSetExportWritesThePlateAsEditedOrSaysWhyNot)
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "taken.xlsx"));
     window.reset();
     CExperimentData::SetSampleSetPathChooser(nullptr);
+    EndCase();
+}
+
+// The "Result" sheet and its CSV copy hold the rows the result list shows for the plate
+// selection of the analysis page, not every well.
+TEST_F(CMiddleDlgTest, TheExportedResultsAreTheRowsOfTheSelectedWells)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    // Two targets read in each sample well: two rows per well in the result list.
+    EditSetupWells(*window, [](std::vector<CTubeInfo>& wells) {
+        for (size_t i = 0; i < 12; ++i) {
+            for (int channel = 0; channel < 2; ++channel) {
+                CDyeTargetInfo* target = wells[i].GetTargetInfo(channel);
+                ASSERT_NE(target, nullptr);
+                target->SetBeSelected(1);
+                target->SetTargetName(channel == 0 ? u"HBV" : u"IC");
+            }
+        }
+    });
+    AnswerTips(1, IDYES); // fewer than 15 cycles
+    AnswerTips(2);
+    Command(CMiddleDlg::IDC_START_STOP);
+    RunToEnd();
+    DeleteFile(window->GetBackupBook().GetPath());
+    window->ShowPage(5);
+    CDataAnaDlg& page = window->GetDataAnaPage();
+    const int everyRow = page.GetResultList().m_list.GetRowCount();
+    page.GetPlate().SetSelectedWells({1});
+    page.SendMessage(CMySamPalteDlg::kSelectionChanged, 0, 0);
+    UiTestKit::Pump();
+    const int listed = page.GetResultList().m_list.GetRowCount();
+    EXPECT_EQ(everyRow, 24);
+    ASSERT_EQ(listed, 2);
+
+    UiTestKit::AnswerFileDialog(Folder() + u"Selected.xlsx");
+    EXPECT_EQ(window->ExportExcel(), CMiddleDlg::EXPORT_DONE);
+    libxl::Book* book = xlCreateXMLBookW();
+    ASSERT_TRUE(book->load(Folder() + u"Selected_Data.xlsx")) << book->errorMessage();
+    libxl::Sheet* result = nullptr;
+    for (int i = 0; i < book->sheetCount(); ++i) {
+        if (CString(book->getSheet(i)->name()) == u"Result") {
+            result = book->getSheet(i);
+        }
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->lastRow(), listed + 2) << "title, column titles and one row per listed row";
+    EXPECT_EQ(CString(result->readStr(2, 2)), page.GetResultList().m_list.GetCellText(0, 1));
+    book->release();
+    std::ifstream csv((folder.Path() / "Selected.csv").string());
+    int lines = 0;
+    for (std::string line; std::getline(csv, line);) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, listed + 1) << "column titles and one line per listed row";
+    window.reset();
     EndCase();
 }

@@ -183,6 +183,8 @@ const FormattedText kFormattedTexts[] = {
     {1463, "ssss"}, {1464, "sss"}, // refused number: field, typed text, minimum
     {1467, "is"},                  // grid field: row, column title
     {1468, "ss"},                  // refused whole number: field, typed text
+    {1593, "s"},                   // experiment name of a changed experiment
+    {1596, "s"},                   // data file the next run writes
 };
 
 CString FormatWithSamples(const CString& format, const std::string& kinds)
