@@ -7,7 +7,6 @@
 #include "external/cyclonix/CExperimentInfo.h"
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
-#include "platform/CClientDC.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
@@ -19,7 +18,6 @@ namespace {
 constexpr COLORREF kTextColour = RGB(102, 102, 102);
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr ARGB kOutline = 0xFFD8D8D8;
-constexpr int kFirstCaption = 83;
 constexpr int kRowHeight = 24;
 constexpr const char16_t* kNoTemperature = u"--℃";
 constexpr const char16_t* kTimeIcon = u".\\BkPic\\timeicon.png";
@@ -40,8 +38,9 @@ constexpr tagValueGeometry kValues[CMonitorBaseInfoDlg::kValueCount] = {
     {183, 169, 284, 60, 176, 280}, {249, 182, 186, 90, 176, 182}, {280, 182, 186, 90, 176, 182},
 };
 constexpr int kCaptionLeft = 66;
-constexpr int kCaptionGap = 4;  // between a caption's text and its value
-constexpr int kRightMargin = 8; // between a value and the panel's edge
+// Design pixels between a caption and its value, and after a value.
+constexpr int kGap = 6;
+constexpr int kRightMargin = 16;
 constexpr int kTimeIconX = 36;
 constexpr int kTimeIconRows[] = {59, 90, 254, 284};
 constexpr int kTemperatureIconX = 40;
@@ -103,21 +102,33 @@ void CMonitorBaseInfoDlg::SetPanelFonts()
     }
 }
 
-// The fonts follow the mean of both screen scales, the design geometry only the horizontal one:
-// on a narrow screen a value moves right of its caption's text and takes the room up to the
-// panel's edge, so that neither is cut.
-void CMonitorBaseInfoDlg::Layout()
+// The design's caption column, widened to the caption where a narrow screen or the language
+// makes it longer.
+CRect CMonitorBaseInfoDlg::CaptionRect(int value)
 {
-    const bool english = English();
+    const tagValueGeometry& g = kValues[value];
+    const int left = ScaleX(kCaptionLeft);
+    const int designed = ScaleX(English() ? g.captionRightEnglish : g.captionRight);
+    const int needed = left + KitTextWidth(font, Text(kFirstCaption + value)) + 1;
+    return CRect(left, ScaleY(g.y), std::max(designed, needed), ScaleY(g.y + kRowHeight));
+}
+
+// Right of its caption, and as wide as the panel leaves: a start time must show whole.
+CRect CMonitorBaseInfoDlg::LabelRect(int value)
+{
+    const tagValueGeometry& g = kValues[value];
     CRect client;
     GetClientRect(&client);
+    const int left =
+        std::max(ScaleX(English() ? g.labelXEnglish : g.labelX), CaptionRect(value).right + ScaleX(kGap));
+    const int right = std::max(left + ScaleX(g.labelWidth), client.right - ScaleX(kRightMargin));
+    return CRect(left, ScaleY(g.y), right, ScaleY(g.y + kRowHeight));
+}
+
+void CMonitorBaseInfoDlg::Layout()
+{
     for (int value = 0; value < kValueCount; ++value) {
-        const tagValueGeometry& g = kValues[value];
-        const CRect caption = GetCaptionRect(static_cast<eValue>(value));
-        const int x =
-            std::max(ScaleX(english ? g.labelXEnglish : g.labelX), caption.right + ScaleX(kCaptionGap));
-        const int width = std::max(ScaleX(g.labelWidth), client.Width() - ScaleX(kRightMargin) - x);
-        m_labels[value].MoveWindow(x, ScaleY(g.y), width, ScaleY(kRowHeight));
+        m_labels[value].MoveWindow(LabelRect(value));
     }
     Invalidate(TRUE);
 }
@@ -152,31 +163,12 @@ BOOL CMonitorBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(textColour);
     for (int value = 0; value < kValueCount; ++value) {
-        CRect caption = GetCaptionRect(static_cast<eValue>(value));
-        dc.DrawText(GetCaption(static_cast<eValue>(value)), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        CRect caption = CaptionRect(value);
+        dc.DrawText(Text(kFirstCaption + value), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     dc.SelectObject(old);
     canvas.CopyTo(pDC);
     return TRUE;
-}
-
-CString CMonitorBaseInfoDlg::GetCaption(eValue value)
-{
-    return Text(kFirstCaption + value);
-}
-
-CRect CMonitorBaseInfoDlg::GetCaptionRect(eValue value)
-{
-    const tagValueGeometry& g = kValues[value];
-    const int left = ScaleX(kCaptionLeft);
-    int right = ScaleX(English() ? g.captionRightEnglish : g.captionRight);
-    if (m_hWnd != nullptr) {
-        CClientDC dc(this);
-        CFont* old = dc.SelectObject(&font);
-        right = left + dc.GetTextExtent(GetCaption(value)).cx;
-        dc.SelectObject(old);
-    }
-    return CRect(left, ScaleY(g.y), right, ScaleY(g.y + kRowHeight));
 }
 
 void CMonitorBaseInfoDlg::SetValue(eValue value, const CString& text)

@@ -652,7 +652,7 @@ TEST_F(CDataAnaDlgPageTest, NormalizedViewTakesTheCtOnItsCurves)
     for (int row = 0; row < list.GetRowCount(); ++row) {
         if (list.GetCellText(row, CResultList::COL_WELL) == CString(u"A4")) {
             EXPECT_EQ(list.GetCellText(row, CResultList::COL_CALC_QUANTITY),
-                      CResultList::GetCellText(Doc(), {a4, 0}, row, CResultList::COL_CALC_QUANTITY, 8));
+                      CResultList::GetShownCellText(Doc(), {a4, 0}, row, CResultList::COL_CALC_QUANTITY, 8));
         }
     }
 }
