@@ -3,6 +3,7 @@
 #include "ParamDialogTestKit.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -81,24 +82,12 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
 
 TEST_F(CAnaAmlParamDlgTest, EveryTitleReadsWholeInsideTheGridAtBothScreenSizesInBothLanguages)
 {
-    struct tagScreen
-    {
-        const char* name;
-        double x, y;
-        int language;
-    };
-    // 1280 x 1024 with a 50-pixel task bar: a work area 974 high.
-    const tagScreen screens[] = {
-        {"1920 English", 1.0, 1.0, CLanguageInfo::kEnglish},
-        {"1920 Chinese", 1.0, 1.0, CLanguageInfo::kChinese},
-        {"1280 English", 1280.0 / 1920.0, 974.0 / 1030.0, CLanguageInfo::kEnglish},
-        {"1280 Chinese", 1280.0 / 1920.0, 974.0 / 1030.0, CLanguageInfo::kChinese},
-    };
-    for (const tagScreen& screen : screens) {
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
         g_dScaleX = screen.x;
         g_dScaleY = screen.y;
         g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.language);
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
         Dlg dialog(&m_para);
         Run<Dlg>(dialog, [&screen](Dlg& shown) {
             CMyLstCtrl& grid = shown.m_grid;

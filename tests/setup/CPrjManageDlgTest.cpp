@@ -6,6 +6,7 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "platform/CImage.h"
 #include "tests/setup/ProjectLibrarySupport.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <fstream>
 #include <string>
@@ -384,24 +385,12 @@ TEST_F(CPrjManageDlgTest, EmptyLibrarySaysHowToBeginAndTheTabListAndEditorDoNotO
 
 TEST_F(CPrjManageDlgTest, EditorTablesShowEveryChannelRowUnderWholeTitlesAtBothSizesInBothLanguages)
 {
-    struct tagScreen
-    {
-        const char* name;
-        double x, y;
-        int language;
-    };
-    // 1280 x 1024 with a 50-pixel task bar: a work area 974 high.
-    const tagScreen screens[] = {
-        {"1920 English", 1.0, 1.0, CLanguageInfo::kEnglish},
-        {"1920 Chinese", 1.0, 1.0, CLanguageInfo::kChinese},
-        {"1280 English", 1280.0 / 1920.0, 974.0 / 1030.0, CLanguageInfo::kEnglish},
-        {"1280 Chinese", 1280.0 / 1920.0, 974.0 / 1030.0, CLanguageInfo::kChinese},
-    };
-    for (const tagScreen& screen : screens) {
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
         g_dScaleX = screen.x;
         g_dScaleY = screen.y;
         g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.language);
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
         if (page) {
             page->DestroyWindow();
         }

@@ -19,6 +19,7 @@
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "tests/setup/SetupTestScreen.h"
+#include "tests/support/ScreensInBothLanguages.h"
 #include "tests/support/TempFolder.h"
 #include "workspace/CMiddleDlg.h"
 
@@ -406,25 +407,13 @@ TEST_F(CSamSetDlgTest, QuantitiesSitInTheMiddleOfTheirCellAtTheTableSize)
 
 TEST_F(CSamSetDlgTest, EveryColumnTitleReadsWholeAtBothScreenSizesInBothLanguages)
 {
-    struct tagScreen
-    {
-        const char* name;
-        double x, y;
-        int language;
-    };
-    // 1280 x 1024 with a 50-pixel task bar: a work area 974 high.
-    const tagScreen screens[] = {
-        {"1920 English", 1.0, 1.0, CLanguageInfo::kEnglish},
-        {"1920 Chinese", 1.0, 1.0, CLanguageInfo::kChinese},
-        {"1280 English", 1280.0 / 1920.0, 974.0 / 1030.0, CLanguageInfo::kEnglish},
-        {"1280 Chinese", 1280.0 / 1920.0, 974.0 / 1030.0, CLanguageInfo::kChinese},
-    };
     CSamLst& table = Page().GetTable();
-    for (const tagScreen& screen : screens) {
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
         g_dScaleX = screen.x;
         g_dScaleY = screen.y;
         g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.language);
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
         Page().RefreshLanguage();
         for (int col = 0; col < CSamSetDlg::kColumnCount; ++col) {
             EXPECT_TRUE(table.TitleFits(col)) << screen.name << ": " << table.GetColumnTitle(col).ToUtf8();
