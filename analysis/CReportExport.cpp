@@ -6,6 +6,7 @@
 #include "controls/CMyGeneTipDlg.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/CLanguageInfo.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr int kSimplifiedLevel = 6;
-
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
 
 void WarnNoBook()
 {
@@ -84,7 +79,7 @@ bool CReportExport::SaveProtectAndOpen(libxl::Book* book, const CString& path) c
 
 int CReportExport::WriteReportBook(const CString& reportPath)
 {
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book) {
         WarnNoBook();
         return SAVE_NO_BOOK;
@@ -126,7 +121,7 @@ int CReportExport::SaveDataBook(const CString& path)
     if (m_pDocument == nullptr) {
         return SAVE_NO_DOCUMENT;
     }
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book) {
         WarnNoBook();
         return SAVE_NO_BOOK;

@@ -1,5 +1,6 @@
 #include "analysis/CsvExport.h"
 
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 #include "platform/CAtomicFile.h"
 #include "platform/CFileException.h"
@@ -16,12 +17,6 @@ constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char16_t* kWorkbookExtension = u".xlsx";
 constexpr const char16_t* kCsvExtension = u".csv";
-
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
 
 bool StartsLikeFormula(const CString& text)
 {
@@ -132,7 +127,7 @@ CString MakeCsvPath(const CString& reportPath)
 
 int SaveBookSheetAsCsv(const CString& workbookPath, const CString& csvPath)
 {
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book) {
         AfxMessageBox(u"Fail to create excel book!");
         return CSV_NO_BOOK;

@@ -1,6 +1,7 @@
 # Shared build settings and helpers for every Amplora target.
 
 option(AMPLORA_PCH "Precompile the standard headers (and GoogleTest's in the tests) per target" ON)
+option(AMPLORA_UNITY "Compile a folder's files in batches, each batch as one file" ON)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -43,6 +44,16 @@ function(amplora_precompile target header)
   endif()
 endfunction()
 
+# amplora_unity(<target>)
+# After the precompiled headers, most of a file's compile time is our own headers and the inline
+# code they bring, paid again by every file. Compiled in batches, a folder pays it once per batch;
+# the price is that names local to a file must be unique in its folder.
+function(amplora_unity target)
+  if(AMPLORA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
 # Adds a folder that has its own CMakeLists.txt. A folder it cannot find stops the
 # configuration, so a misspelt or moved folder is never silently left out of the build.
 function(amplora_add_folder folder)
@@ -52,11 +63,11 @@ function(amplora_add_folder folder)
   add_subdirectory(${folder})
 endfunction()
 
-# amplora_library(NAME <target> [SHARED] [LINK <targets...>] [PRIVATE_LINK <targets...>] [EXCLUDE <files...>])
+# amplora_library(NAME <target> [SHARED] [NO_UNITY] [LINK <targets...>] [PRIVATE_LINK <targets...>] [EXCLUDE <files...>])
 # Builds one library from every .cpp file of the calling folder, so a new class
 # needs no build change. Header-only folders become interface libraries.
 function(amplora_library)
-  cmake_parse_arguments(ARG "SHARED" "NAME" "LINK;PRIVATE_LINK;EXCLUDE;DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;NO_UNITY" "NAME" "LINK;PRIVATE_LINK;EXCLUDE;DIRS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DIRS})
   set(sources "")
   foreach(dir ${dirs})
@@ -74,18 +85,21 @@ function(amplora_library)
     endif()
     target_link_libraries(${ARG_NAME} PUBLIC amplora_options ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
     amplora_precompile(${ARG_NAME} PrecompiledStd.h)
+    if(NOT ARG_NO_UNITY)
+      amplora_unity(${ARG_NAME})
+    endif()
   else()
     add_library(${ARG_NAME} INTERFACE)
     target_link_libraries(${ARG_NAME} INTERFACE amplora_options ${ARG_LINK})
   endif()
 endfunction()
 
-# amplora_test_folder(<folder> LINK <targets...>)
+# amplora_test_folder(<folder> [NO_UNITY] LINK <targets...>)
 # One GoogleTest executable per test folder, from every *Test.cpp in it. Every test folder links
 # the shared test support (tests/support/) and waits for the program folder's run-time
 # resources (language workbook, images), so a test target built alone finds them.
 function(amplora_test_folder folder)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -96,6 +110,9 @@ function(amplora_test_folder folder)
   target_link_libraries(${name} PRIVATE amplora_options ${ARG_LINK} amplora_test_support
                                         GTest::gmock GTest::gtest_main)
   amplora_precompile(${name} PrecompiledTest.h)
+  if(NOT ARG_NO_UNITY)
+    amplora_unity(${name})
+  endif()
   add_dependencies(${name} language_workbook program_images)
   target_compile_definitions(${name} PRIVATE
     AMPLORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"

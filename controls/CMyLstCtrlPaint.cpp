@@ -26,8 +26,8 @@ constexpr int kEmptyTextMargin =
     16; // around the text an empty grid shows // no empty-row line this close to the bottom
 constexpr int kCheckFrames = 4;
 constexpr int kReadOnlyFrames = 2; // frames 2 and 3 are the read-only pair
-constexpr COLORREF kBarLine = 0xC5C5C5;
-constexpr COLORREF kThumbLine = 0xA4A4A4;
+constexpr COLORREF kListBarLine = 0xC5C5C5;
+constexpr COLORREF kListThumbLine = 0xA4A4A4;
 constexpr ARGB kBarArrow = 0xFF808080;
 constexpr int kArrowLong = 9; // square-style bar arrows: 9 across, 7 deep
 constexpr int kArrowShort = 7;
@@ -528,7 +528,7 @@ void CMyLstCtrl::PaintScrollBar(CDC& dc, tagScrollBar& bar)
                                bar.rcThumb.right - bar.rcThumb.left, bar.rcThumb.bottom - bar.rcThumb.top);
         return;
     }
-    CBrush frame(kBarLine);
+    CBrush frame(kListBarLine);
     dc.FrameRect(&bar.rcBar, &frame);
     const int b = m_nBorderWidth;
     CRect first(bar.rcArrow1);
@@ -558,7 +558,7 @@ void CMyLstCtrl::PaintScrollBar(CDC& dc, tagScrollBar& bar)
             graphics.FillPolygon(&fill, down, 3);
         }
     }
-    CPen pen(PS_SOLID, 1, kThumbLine);
+    CPen pen(PS_SOLID, 1, kListThumbLine);
     CPen* oldPen = dc.SelectObject(&pen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Rectangle(bar.rcThumb.left, bar.rcThumb.top + 1, bar.rcThumb.right, bar.rcThumb.bottom + 1);

@@ -11,7 +11,7 @@ using namespace regrava;
 
 namespace {
 // Stands in for a total sum of squares of exactly 0, so a constant y fitted exactly gives 1.
-constexpr double kTinyTotal = 1e-9;
+constexpr double kTinyTotalSquares = 1e-9;
 constexpr int kMaxCount = std::numeric_limits<int>::max();
 } // namespace
 
@@ -168,7 +168,7 @@ double CLeastSquare::RelatedCoef()
         sst += (m_pY[i] - m_dMeanY) * (m_pY[i] - m_dMeanY);
     }
     if (sst == 0.0) {
-        sst = kTinyTotal;
+        sst = kTinyTotalSquares;
     }
     return 1.0 - Residual() / sst;
 }

@@ -10,6 +10,7 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "external/language/LanguageText.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 #include "platform/CFileDialog.h"
 #include "platform/DesktopFunctions.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr const char16_t* kWorkbookFilter = u"Excel File(*.xlsx)|*.xlsx||";
 constexpr const char16_t* kBackupFolderName = u"Data2";
 constexpr int kTextExportNotSaved = 1370;
-
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
 
 // The save dialog of a workbook; empty when cancelled.
 CString AskWorkbookPath(CWnd* parent, const CString& initialName, const char16_t* title)
@@ -141,7 +136,7 @@ int CMiddleDlg::ExportTemperatureBook(const CString& path)
             return EXPORT_TEMPERATURE_CANCELLED;
         }
     }
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book) {
         ShowWarning(u"Failed to create execel file!");
         return CDataBookWriter::TEMPERATURE_BAD_CHANNELS;

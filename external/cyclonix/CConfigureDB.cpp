@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr std::int32_t kApplicationId = 0x416D4346; // "AmCF"
-constexpr int kSchemaVersion = 1;
+constexpr std::int32_t kConfigApplicationId = 0x416D4346; // "AmCF"
+constexpr int kConfigSchemaVersion = 1;
 // Default of the login's own accounts' password; changed through SetBuiltInPassword.
 constexpr const char* kDefaultBuiltInPassword = "580739";
 constexpr const char* kBuiltInPasswordKey = "built_in_password_hash";
 
-const char* const kSchema = R"sql(
+const char* const kConfigSchema = R"sql(
 CREATE TABLE users(
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL UNIQUE,
@@ -79,13 +79,13 @@ bool PopulateNewDatabase(CSqliteDb& db)
 }
 
 CConfigureDB* g_pConfigureDB = nullptr;
-std::mutex g_instanceMutex;
+std::mutex g_configureDBMutex;
 
 } // namespace
 
 CConfigureDB* CConfigureDB::GetInstance()
 {
-    std::lock_guard lock(g_instanceMutex);
+    std::lock_guard lock(g_configureDBMutex);
     if (g_pConfigureDB == nullptr) {
         g_pConfigureDB = new CConfigureDB;
     }
@@ -94,7 +94,7 @@ CConfigureDB* CConfigureDB::GetInstance()
 
 void CConfigureDB::DestroyInstance()
 {
-    std::lock_guard lock(g_instanceMutex);
+    std::lock_guard lock(g_configureDBMutex);
     delete g_pConfigureDB;
     g_pConfigureDB = nullptr;
 }
@@ -123,14 +123,15 @@ const char* CConfigureDB::OpenOrCreate(const std::string& path)
     // silently drop every user and bring back the default built-in password.
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::path(path), error) &&
-        !CSqliteDb::WriteNewFile(path, kApplicationId, kSchemaVersion, kSchema, PopulateNewDatabase)) {
+        !CSqliteDb::WriteNewFile(path, kConfigApplicationId, kConfigSchemaVersion, kConfigSchema,
+                                 PopulateNewDatabase)) {
         return "it could not be created";
     }
     if (std::filesystem::is_regular_file(std::filesystem::path(path), error) &&
         std::filesystem::file_size(std::filesystem::path(path), error) == 0 && !error) {
         return "the file is empty (0 bytes), so it is damaged";
     }
-    switch (m_db.Open(path, kApplicationId, kSchemaVersion, CSqliteDb::OPEN_EXISTING)) {
+    switch (m_db.Open(path, kConfigApplicationId, kConfigSchemaVersion, CSqliteDb::OPEN_EXISTING)) {
     case CSqliteDb::OPEN_OK:
         return nullptr;
     case CSqliteDb::OPEN_NOT_FOUND:

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kSliceMs = 100;
+constexpr int kStatusSliceMs = 100;
 } // namespace
 
 int CExpDeviceStatusThread::Run()
@@ -24,8 +24,8 @@ int CExpDeviceStatusThread::Run()
         if (!linked) {
             m_pRunPara->SetCommunicationState(0);
         }
-        for (int left = std::max(m_nIntervalMs, 1); left > 0 && m_bRun; left -= kSliceMs) {
-            Sleep(static_cast<DWORD>(std::min(left, kSliceMs)));
+        for (int left = std::max(m_nIntervalMs, 1); left > 0 && m_bRun; left -= kStatusSliceMs) {
+            Sleep(static_cast<DWORD>(std::min(left, kStatusSliceMs)));
         }
     }
     return 0;

@@ -10,7 +10,7 @@
 
 namespace {
 // Stop requests are seen within this slice even with a long interval.
-constexpr int kSliceMs = 100;
+constexpr int kTempSliceMs = 100;
 } // namespace
 
 int CExpTempDataThread::Run()
@@ -59,7 +59,7 @@ void CExpTempDataThread::SampleOnce(double runTimeMs)
 
 void CExpTempDataThread::SleepInterval()
 {
-    for (int left = std::max(m_nIntervalMs, 1); left > 0 && m_bRun; left -= kSliceMs) {
-        Sleep(static_cast<DWORD>(std::min(left, kSliceMs)));
+    for (int left = std::max(m_nIntervalMs, 1); left > 0 && m_bRun; left -= kTempSliceMs) {
+        Sleep(static_cast<DWORD>(std::min(left, kTempSliceMs)));
     }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int32_t kApplicationId = CExperimentFile::kApplicationId;
+constexpr std::int32_t kExperimentApplicationId = CExperimentFile::kApplicationId;
 // Limits a hostile file cannot push us past.
 constexpr int kMaxRows = 100000;
 constexpr std::size_t kMaxBlobValues = 1u << 22;
@@ -29,7 +29,7 @@ constexpr std::int64_t kProjectKey = 0;
 
 using Result = CExperimentData::eFileResult;
 
-const char* const kSchema = R"SQL(
+const char* const kExperimentSchema = R"SQL(
 CREATE TABLE info (key TEXT PRIMARY KEY, value);
 CREATE TABLE channels (channel INTEGER PRIMARY KEY, dye TEXT, color INTEGER);
 CREATE TABLE channel_states (list TEXT, channel INTEGER, state INTEGER, PRIMARY KEY (list, channel));
@@ -284,7 +284,8 @@ FileLook LookAt(const std::filesystem::path& path)
     // Bytes 68..71: the application id, big-endian.
     const std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
                              (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
-    return id == static_cast<std::uint32_t>(kApplicationId) ? FileLook::OurSqlite : FileLook::ForeignSqlite;
+    return id == static_cast<std::uint32_t>(kExperimentApplicationId) ? FileLook::OurSqlite
+                                                                      : FileLook::ForeignSqlite;
 }
 
 bool PassesQuickCheck(CSqliteDb& db)
@@ -948,8 +949,8 @@ int CExperimentFile::Save(const CExperimentData& document, const CString& path, 
     std::error_code error;
     {
         CSqliteDb db;
-        const std::string schema = std::string(kSchema) + ProjectTablesSchema();
-        if (db.Open(tempUtf8, kApplicationId, kSchemaVersion, CSqliteDb::CREATE_REPLACE, schema) !=
+        const std::string schema = std::string(kExperimentSchema) + ProjectTablesSchema();
+        if (db.Open(tempUtf8, kExperimentApplicationId, kSchemaVersion, CSqliteDb::CREATE_REPLACE, schema) !=
             CSqliteDb::OPEN_CREATED) {
             std::filesystem::remove(temp, error);
             return CExperimentData::FILE_CANNOT_WRITE;
@@ -1004,7 +1005,7 @@ int CExperimentFile::Load(CExperimentData& document, const CString& path)
         break;
     }
     CSqliteDb db;
-    switch (db.Open(source.string(), kApplicationId, kSchemaVersion, CSqliteDb::OPEN_READ_ONLY)) {
+    switch (db.Open(source.string(), kExperimentApplicationId, kSchemaVersion, CSqliteDb::OPEN_READ_ONLY)) {
     case CSqliteDb::OPEN_OK:
         break;
     case CSqliteDb::OPEN_NEWER:

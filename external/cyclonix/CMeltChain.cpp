@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMissingValue = std::numeric_limits<double>::quiet_NaN();
 // The slope is fitted over about +/-1 degree and then averaged over about +/-0.4
 // degree, both symmetric so a peak stays where it is: fine steps lose their noise,
 // coarse steps (1 degree) keep their shape with plain central differences.
@@ -78,7 +78,7 @@ bool FitLine(std::span<const double> y, double& intercept, double& slope)
 
 // Running sums of one window of (temperature, reading) points; readings are taken
 // relative to an offset so the squares keep their precision.
-struct WindowSums
+struct MeltWindowSums
 {
     double dOffset = 0.0;
     int nPoints = 0;
@@ -111,7 +111,7 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
     if (n < width || width < 3) {
         return 0.0;
     }
-    WindowSums sums;
+    MeltWindowSums sums;
     for (double value : curve) {
         if (std::isfinite(value)) {
             sums.dOffset = value;
@@ -121,7 +121,7 @@ double SlopeNoise(std::span<const double> temps, std::span<const double> curve, 
     // Variances: their middle is the middle of the deviations, and only it needs a root.
     thread_local std::vector<double> variances;
     variances.clear();
-    double spreadOfTemps = kNaN;
+    double spreadOfTemps = kMissingValue;
     for (int j = 0; j < n; ++j) {
         sums.Add(temps[j], curve[j], 1);
         if (j >= width) {
@@ -174,11 +174,11 @@ double ProminenceOf(std::span<const double> temperatures, std::span<const double
         return std::isfinite(peak[j]) && peak[j] <= top && temperatures[j] >= minTemp &&
                temperatures[j] <= maxTemp;
     };
-    double leftBase = kNaN;
+    double leftBase = kMissingValue;
     for (int j = first - 1; j >= 0 && inside(j) && temperatures[first] - temperatures[j] <= kBaseSpan; --j) {
         leftBase = std::isnan(leftBase) ? peak[j] : std::min(leftBase, peak[j]);
     }
-    double rightBase = kNaN;
+    double rightBase = kMissingValue;
     for (int j = last + 1; j < n && inside(j) && temperatures[j] - temperatures[last] <= kBaseSpan; ++j) {
         rightBase = std::isnan(rightBase) ? peak[j] : std::min(rightBase, peak[j]);
     }
@@ -356,7 +356,7 @@ bool SplineMoments(std::span<const double> x, std::span<const double> y, std::ve
 double SteepestFall(std::span<const double> x, std::span<const double> y, const std::vector<double>& m,
                     double from, double to)
 {
-    double best = kNaN, bestFall = -std::numeric_limits<double>::infinity();
+    double best = kMissingValue, bestFall = -std::numeric_limits<double>::infinity();
     for (int j = 0; j + 1 < static_cast<int>(x.size()); ++j) {
         const double lo = std::max(x[j], from), hi = std::min(x[j + 1], to);
         if (lo > hi) {
@@ -368,7 +368,7 @@ double SteepestFall(std::span<const double> x, std::span<const double> y, const 
             return -(-m[j] * a * a / (2 * h) + m[j + 1] * b * b / (2 * h) + (y[j + 1] - y[j]) / h -
                      (m[j + 1] - m[j]) * h / 6);
         };
-        std::array<double, 3> candidates = {lo, hi, kNaN};
+        std::array<double, 3> candidates = {lo, hi, kMissingValue};
         if (m[j] * m[j + 1] < 0.0) {
             candidates[2] = x[j] + h * m[j] / (m[j] - m[j + 1]);
         }
@@ -425,7 +425,7 @@ double RefinedTop(std::span<const double> temperatures, std::span<const double> 
 {
     const int n = static_cast<int>(peak.size());
     const double step = n > 1 ? std::fabs(temperatures[n - 1] - temperatures[0]) / (n - 1) : 0.0;
-    double tm = kNaN;
+    double tm = kMissingValue;
     if (step >= kCoarseStep && curve.size() == peak.size() &&
         SplineTop(temperatures, curve, top, wholeCounts, tm)) {
         return tm;
@@ -468,9 +468,9 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
     const int channels = raw.GetChannelCount();
     const int size = raw.GetPointCount();
     m_nPoints = std::clamp(points, 0, size);
-    m_curve.Resize(wells, channels, size, kNaN);
-    m_peak.Resize(wells, channels, size, kNaN);
-    m_temperatures.Resize(wells, 1, size, kNaN);
+    m_curve.Resize(wells, channels, size, kMissingValue);
+    m_peak.Resize(wells, channels, size, kMissingValue);
+    m_temperatures.Resize(wells, 1, size, kMissingValue);
     m_bEvenSteps.assign(wells, false);
     m_peakNoise.assign(static_cast<std::size_t>(wells) * channels, 0.0);
     m_wholeCounts.assign(static_cast<std::size_t>(wells) * channels, false);
@@ -487,7 +487,7 @@ bool CMeltChain::Process(const CCurveArray& raw, const CCurveArray& temperatures
             const auto source = raw.Curve(w, c);
             auto target = m_curve.Curve(w, c);
             for (int k = 0; k < m_nPoints; ++k) {
-                target[k] = std::isfinite(source[k]) ? source[k] : kNaN;
+                target[k] = std::isfinite(source[k]) ? source[k] : kMissingValue;
             }
         }
     }
@@ -554,7 +554,7 @@ void CMeltChain::Differentiate(int well, int channel)
     }
     const int spread = SpreadOf(temps.first(n));
     thread_local std::vector<double> slope;
-    slope.assign(n, kNaN);
+    slope.assign(n, kMissingValue);
     const bool evenSteps = m_bEvenSteps[well];
     for (int i = 0; i < n; ++i) {
         // Least-squares slope over the points around i (a central difference when spread
@@ -614,7 +614,7 @@ double CMeltChain::GetPeakNoise(int well, int channel) const
 double CMeltChain::FindTm(int well, int channel, double minTemp, double maxTemp, double threshold) const
 {
     if (!m_peak.Contains(well, channel) || !m_temperatures.Contains(well, 0)) {
-        return kNaN;
+        return kMissingValue;
     }
     const tagMeltCurveView view{m_temperatures.Curve(well, 0).first(m_nPoints),
                                 m_curve.Curve(well, channel).first(m_nPoints),
@@ -627,7 +627,7 @@ double CMeltChain::FindTm(const tagMeltCurveView& view, double minTemp, double m
 {
     const int n = static_cast<int>(std::min(view.temperatures.size(), view.peak.size()));
     if (!(minTemp <= maxTemp)) {
-        return kNaN;
+        return kMissingValue;
     }
     thread_local std::vector<double> inWindow;
     inWindow.clear();
@@ -660,5 +660,5 @@ double CMeltChain::FindTm(const tagMeltCurveView& view, double minTemp, double m
             return tm;
         }
     }
-    return kNaN;
+    return kMissingValue;
 }

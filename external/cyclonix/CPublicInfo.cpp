@@ -11,7 +11,7 @@
 namespace {
 
 CPublicInfo* g_pPublicInfo = nullptr;
-std::mutex g_instanceMutex;
+std::mutex g_publicInfoMutex;
 
 constexpr std::size_t kMaxFolderNameBytes = 200;
 constexpr std::size_t kKeptBytesOfLongName = 180;
@@ -59,7 +59,7 @@ std::uint64_t Fnv1a(const std::string& bytes)
 
 CPublicInfo* CPublicInfo::GetInstance()
 {
-    std::lock_guard lock(g_instanceMutex);
+    std::lock_guard lock(g_publicInfoMutex);
     if (g_pPublicInfo == nullptr) {
         g_pPublicInfo = new CPublicInfo;
         // A file dialog whose caller names no folder opens in the logged-in user's data folder,
@@ -71,7 +71,7 @@ CPublicInfo* CPublicInfo::GetInstance()
 
 void CPublicInfo::CleanUp()
 {
-    std::lock_guard lock(g_instanceMutex);
+    std::lock_guard lock(g_publicInfoMutex);
     delete g_pPublicInfo;
     g_pPublicInfo = nullptr;
 }

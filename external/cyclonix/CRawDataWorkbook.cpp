@@ -1,17 +1,13 @@
 #include "external/cyclonix/CRawDataWorkbook.h"
 
 #include "external/cyclonix/CExperimentData.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace {
-
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
 
 } // namespace
 
@@ -24,7 +20,7 @@ int CRawDataWorkbook::Read(const CString& path, std::vector<double>* lists, int 
     if (!std::filesystem::is_regular_file(std::filesystem::path(path.ToUtf8()), error)) {
         return CExperimentData::FILE_NOT_FOUND;
     }
-    std::unique_ptr<libxl::Book, BookRelease> book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book) {
         return CExperimentData::FILE_CANNOT_READ;
     }

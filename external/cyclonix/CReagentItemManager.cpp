@@ -11,23 +11,15 @@
 namespace {
 
 CReagentItemManager* g_pManager = nullptr;
-std::mutex g_instanceMutex;
+std::mutex g_reagentManagerMutex;
 
 constexpr const char16_t* kLibraryFileName = u"Projects.qprj";
-
-CString WithTrailingSlash(CString folder)
-{
-    if (!folder.IsEmpty() && folder.GetAt(folder.GetLength() - 1) != u'/') {
-        folder += u'/';
-    }
-    return folder;
-}
 
 } // namespace
 
 CReagentItemManager* CReagentItemManager::GetInstance()
 {
-    std::lock_guard lock(g_instanceMutex);
+    std::lock_guard lock(g_reagentManagerMutex);
     if (g_pManager == nullptr) {
         g_pManager = new CReagentItemManager;
     }
@@ -36,7 +28,7 @@ CReagentItemManager* CReagentItemManager::GetInstance()
 
 void CReagentItemManager::DestroyInstance()
 {
-    std::lock_guard lock(g_instanceMutex);
+    std::lock_guard lock(g_reagentManagerMutex);
     delete g_pManager;
     g_pManager = nullptr;
 }
@@ -61,7 +53,7 @@ int CReagentItemManager::Initialize(const CString& userPath, const CString& fold
     if (userPath.IsEmpty()) {
         return RIM_NO_USER_PATH;
     }
-    m_strLibraryFile = WithTrailingSlash(userPath) + kLibraryFileName;
+    m_strLibraryFile = JoinPath(userPath, kLibraryFileName);
 
     const int read = ReadProjectFile(m_strLibraryFile, m_items);
     if (read == PROJECT_FILE_OK) {
@@ -81,7 +73,7 @@ void CReagentItemManager::LoadBuiltInProjects(const CString& folder)
         return;
     }
     std::error_code error;
-    const std::filesystem::path builtIn(WithTrailingSlash(folder).ToUtf8() + "Project");
+    const std::filesystem::path builtIn(JoinPath(folder, u"Project").ToUtf8());
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(builtIn, error), end; !error && it != end;
          it.increment(error)) {

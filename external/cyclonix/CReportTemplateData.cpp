@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr std::int32_t kApplicationId = 0x416D5254; // "AmRT"
-constexpr int kSchemaVersion = 1;
+constexpr std::int32_t kTemplateApplicationId = 0x416D5254; // "AmRT"
+constexpr int kTemplateSchemaVersion = 1;
 
-const char* const kSchema = R"sql(
+const char* const kTemplateSchema = R"sql(
 CREATE TABLE templates(
     position INTEGER PRIMARY KEY,
     name TEXT NOT NULL,
@@ -138,7 +138,7 @@ int CReportTemplateData::OpenFile(const CString& path)
 {
     CSqliteDb db;
     const CSqliteDb::OpenResult opened =
-        db.Open(path.ToUtf8(), kApplicationId, kSchemaVersion, CSqliteDb::OPEN_READ_ONLY);
+        db.Open(path.ToUtf8(), kTemplateApplicationId, kTemplateSchemaVersion, CSqliteDb::OPEN_READ_ONLY);
     if (opened != CSqliteDb::OPEN_OK) {
         return 0;
     }
@@ -191,7 +191,10 @@ int CReportTemplateData::SaveFile(const CString& path) const
         current.Bind(1, m_nCurSel);
         return current.Execute();
     };
-    return CSqliteDb::WriteNewFile(path.ToUtf8(), kApplicationId, kSchemaVersion, kSchema, populate) ? 1 : 0;
+    return CSqliteDb::WriteNewFile(path.ToUtf8(), kTemplateApplicationId, kTemplateSchemaVersion,
+                                   kTemplateSchema, populate)
+               ? 1
+               : 0;
 }
 
 int CReportTemplateData::SaveFile() const

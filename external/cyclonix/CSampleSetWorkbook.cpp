@@ -2,6 +2,7 @@
 
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CyclonixFormat.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 
 #include <filesystem>
@@ -9,12 +10,6 @@
 #include <set>
 
 namespace {
-
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
 
 // One column of the workbook: its heading (the file's key, not a display text) and the well field.
 struct Column
@@ -101,7 +96,7 @@ int CSampleSetWorkbook::Write(const CExperimentData& document, int vertical, int
     if (path.IsEmpty()) {
         return CExperimentData::FILE_BAD_ARGUMENT;
     }
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     libxl::Sheet* sheet = book ? book->addSheet(kSheetName) : nullptr;
     if (sheet == nullptr) {
         return CExperimentData::FILE_CANNOT_WRITE;
@@ -143,7 +138,7 @@ int CSampleSetWorkbook::Read(CExperimentData& document, const std::vector<int>& 
     if (path.IsEmpty() || !std::filesystem::is_regular_file(std::filesystem::path(path.ToUtf8()), error)) {
         return CExperimentData::SAMPLE_SET_CANNOT_OPEN;
     }
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book || !book->load(path.GetString())) {
         return CExperimentData::SAMPLE_SET_BAD_FILE;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kSchema = R"sql(
+const char* const kProjectSchema = R"sql(
 CREATE TABLE projects(
     key INTEGER PRIMARY KEY,
     name TEXT NOT NULL, unit TEXT NOT NULL, type INTEGER NOT NULL, reaction_volume INTEGER NOT NULL,
@@ -53,7 +53,7 @@ CREATE TABLE project_melt(
 )sql";
 
 // Binds the values from the first parameter on, in order.
-template <typename... Values> bool Run(CSqliteStatement& statement, const Values&... values)
+template <typename... Values> bool RunStatement(CSqliteStatement& statement, const Values&... values)
 {
     statement.Reset();
     return statement.BindAll(values...) && statement.Execute();
@@ -76,12 +76,12 @@ bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                                          "VALUES (?, ?, ?, ?)");
     for (int i = 0; i < item.GetChannelTargetCount(); ++i) {
         const CItemChannelInfo* info = item.GetChannelTargetBy(i);
-        if (!Run(channel, key, i, info->m_bSelected, info->m_nExcitation, info->m_nEmission,
-                 info->GetDyeName())) {
+        if (!RunStatement(channel, key, i, info->m_bSelected, info->m_nExcitation, info->m_nEmission,
+                          info->GetDyeName())) {
             return false;
         }
         for (int t = 0; t < info->GetTargetCount(); ++t) {
-            if (!Run(target, key, i, t, info->GetTargetName(t))) {
+            if (!RunStatement(target, key, i, t, info->GetTargetName(t))) {
                 return false;
             }
         }
@@ -90,7 +90,7 @@ bool WriteChannels(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                                       "VALUES (?, ?, ?)");
     int position = 0;
     for (auto* node = item.GetLnkDyeName().head; node != nullptr; node = node->next) {
-        if (!Run(dye, key, position++, node->value)) {
+        if (!RunStatement(dye, key, position++, node->value)) {
             return false;
         }
     }
@@ -103,7 +103,7 @@ bool WriteCrossTalk(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
                                         "VALUES (?, ?, ?, ?)");
     for (int row = 0; row < item.m_nCrossTalkDim; ++row) {
         for (int col = 0; col < item.m_nCrossTalkDim; ++col) {
-            if (!Run(value, key, row, col, item.GetCrossTalk(row, col))) {
+            if (!RunStatement(value, key, row, col, item.GetCrossTalk(row, col))) {
                 return false;
             }
         }
@@ -123,17 +123,18 @@ bool WriteProtocol(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
     int segmentPosition = 0;
     for (auto* node = item.m_lnkSegment.head; node != nullptr; node = node->next, ++segmentPosition) {
         const CSegItemInfo& seg = node->value;
-        if (!Run(segment, key, segmentPosition, seg.m_strSegName, seg.m_nCycleNum, seg.m_bSelected)) {
+        if (!RunStatement(segment, key, segmentPosition, seg.m_strSegName, seg.m_nCycleNum,
+                          seg.m_bSelected)) {
             return false;
         }
         int stepPosition = 0;
         for (auto* s = seg.m_lnkStep.head; s != nullptr; s = s->next, ++stepPosition) {
             const CStepItemInfo& st = s->value;
-            if (!Run(step, key, segmentPosition, stepPosition, st.m_strStepName, st.m_bSelected,
-                     st.m_bGradient, static_cast<double>(st.m_fTemperature),
-                     static_cast<double>(st.m_fGradientUpper), st.m_nHoldSec,
-                     static_cast<double>(st.m_fRampRate), st.m_nCollectMode,
-                     static_cast<double>(st.m_fTempIncrement))) {
+            if (!RunStatement(step, key, segmentPosition, stepPosition, st.m_strStepName, st.m_bSelected,
+                              st.m_bGradient, static_cast<double>(st.m_fTemperature),
+                              static_cast<double>(st.m_fGradientUpper), st.m_nHoldSec,
+                              static_cast<double>(st.m_fRampRate), st.m_nCollectMode,
+                              static_cast<double>(st.m_fTempIncrement))) {
                 return false;
             }
         }
@@ -157,10 +158,10 @@ bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
         if (r == nullptr) {
             continue;
         }
-        if (!Run(amplify, key, i, r->strTarget, r->strName2, r->nChannelNo, r->strDye, r->nPara1,
-                 r->bAutoBaseline, r->nBaselineStart, r->nBaselineEnd, r->nPara2, r->nPara3,
-                 r->nThresholdMode, r->dNormThreshold, r->dDeltaRnThreshold, r->dManualPara1, r->dManualPara2,
-                 r->nPara4, r->dLimitPara, r->dCutOff)) {
+        if (!RunStatement(amplify, key, i, r->strTarget, r->strName2, r->nChannelNo, r->strDye, r->nPara1,
+                          r->bAutoBaseline, r->nBaselineStart, r->nBaselineEnd, r->nPara2, r->nPara3,
+                          r->nThresholdMode, r->dNormThreshold, r->dDeltaRnThreshold, r->dManualPara1,
+                          r->dManualPara2, r->nPara4, r->dLimitPara, r->dCutOff)) {
             return false;
         }
     }
@@ -172,8 +173,8 @@ bool WriteAnalysis(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
         if (r == nullptr) {
             continue;
         }
-        if (!Run(melt, key, i, r->strChannelName, r->strName2, r->nChannelNo, r->strDye, r->dMinTemp,
-                 r->dMaxTemp, r->dPeakThreshold)) {
+        if (!RunStatement(melt, key, i, r->strChannelName, r->strName2, r->nChannelNo, r->strDye, r->dMinTemp,
+                          r->dMaxTemp, r->dPeakThreshold)) {
             return false;
         }
     }
@@ -347,7 +348,7 @@ bool ReadAnalysis(const CSqliteDb& db, std::int64_t key, CReagentItem& item)
 
 const char* ProjectTablesSchema()
 {
-    return kSchema;
+    return kProjectSchema;
 }
 
 bool WriteProjectTables(CSqliteDb& db, std::int64_t key, const CReagentItem& item)
@@ -355,8 +356,8 @@ bool WriteProjectTables(CSqliteDb& db, std::int64_t key, const CReagentItem& ite
     CSqliteStatement project =
         db.Prepare("INSERT INTO projects (key, name, unit, type, reaction_volume, editable, crosstalk_dim) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    return Run(project, key, item.GetName(), item.GetUnit(), item.m_nType, item.m_nReactionVolume,
-               item.GetBeEditable(), item.m_nCrossTalkDim) &&
+    return RunStatement(project, key, item.GetName(), item.GetUnit(), item.m_nType, item.m_nReactionVolume,
+                        item.GetBeEditable(), item.m_nCrossTalkDim) &&
            WriteChannels(db, key, item) && WriteCrossTalk(db, key, item) && WriteProtocol(db, key, item) &&
            WriteAnalysis(db, key, item);
 }
@@ -404,7 +405,7 @@ bool WriteProjectFile(const CString& path, const std::vector<const CReagentItem*
         return true;
     };
     return CSqliteDb::WriteNewFile(path.ToUtf8(), kProjectFileApplicationId, kProjectFileSchemaVersion,
-                                   kSchema, populate);
+                                   kProjectSchema, populate);
 }
 
 int ReadProjectFile(const CString& path, std::vector<CReagentItem*>& items)

@@ -1,5 +1,6 @@
 #include "external/language/LanguageWorkbook.h"
 
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 
 #include <cmath>
@@ -96,16 +97,11 @@ std::u16string ReadText(const libxl::Sheet& sheet, int row, int col)
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
-struct BookDeleter
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-
 } // namespace
 
 int ReadLanguageWorkbook(const std::u16string& path, LanguageTable& table)
 {
-    std::unique_ptr<libxl::Book, BookDeleter> book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     if (!book || !book->load(path.c_str())) {
         return -1;
     }

@@ -2,6 +2,12 @@
 
 namespace libxl {
 
+std::string PartFolder(const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
 void RelationshipsParser::onStart(std::string_view name, Attributes attributes)
 {
     if (name != "Relationship") {

@@ -7,6 +7,10 @@
 
 namespace libxl {
 
+// The folder of a package part ("xl/workbook.xml" -> "xl/"): its relationship targets are
+// relative to it.
+std::string PartFolder(const std::string& part);
+
 // Reads a .rels part: relationship id -> target and type.
 class RelationshipsParser : public XmlPartParser
 {

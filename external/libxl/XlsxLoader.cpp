@@ -19,12 +19,6 @@ namespace libxl {
 
 namespace {
 
-std::string FolderOf(const std::string& part)
-{
-    const size_t slash = part.rfind('/');
-    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
-}
-
 // Resolves a relationship target against the folder of the part that names it.
 std::string ResolvePart(const std::string& folder, const std::string& target)
 {
@@ -52,7 +46,7 @@ std::string ResolvePart(const std::string& folder, const std::string& target)
 
 std::string RelsPartOf(const std::string& part)
 {
-    const std::string folder = FolderOf(part);
+    const std::string folder = PartFolder(part);
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
 }
 
@@ -107,7 +101,7 @@ bool XlsxLoader::loadAll(ZipReader& zip, std::string& error)
     if (!rels.parse(zip, RelsPartOf(workbookPart), error)) {
         return false;
     }
-    const std::string folder = FolderOf(workbookPart);
+    const std::string folder = PartFolder(workbookPart);
     m_book.m_workbookPart = workbookPart;
     m_book.m_workbookRelsPart = RelsPartOf(workbookPart);
 

@@ -3,6 +3,7 @@
 #include "external/libxl/Book.h"
 #include "external/libxl/Font.h"
 #include "external/libxl/Format.h"
+#include "external/libxl/RelationshipsParser.h"
 #include "external/libxl/ScratchFile.h"
 #include "external/libxl/Sheet.h"
 #include "external/libxl/WorksheetParser.h"
@@ -201,12 +202,6 @@ std::string Number(double value)
     char text[32];
     const auto result = std::to_chars(text, text + sizeof(text), value);
     return std::string(text, result.ptr);
-}
-
-std::string FolderOf(const std::string& part)
-{
-    const std::size_t slash = part.rfind('/');
-    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
 }
 
 // The column elements with the changed widths: a column inside a wider element splits it, so
@@ -553,7 +548,7 @@ bool XlsxUpdater::addSheet(Sheet& sheet, std::string& error)
         error = "the workbook's file has no part list to add a sheet to";
         return false;
     }
-    const std::string folder = FolderOf(m_book.m_workbookPart);
+    const std::string folder = PartFolder(m_book.m_workbookPart);
     int number = 1;
     while (find(folder + "worksheets/sheet" + std::to_string(number) + ".xml")) {
         ++number;

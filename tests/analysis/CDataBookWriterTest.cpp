@@ -3,6 +3,7 @@
 #include "external/cyclonix/CSegItemInfo.h"
 #include "external/cyclonix/CStepItemInfo.h"
 #include "external/language/CLanguageInfo.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 #include "setup/SampleTypeTables.h"
 #include "tests/analysis/ExportTestPlate.h"
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr tagPlateTarget kA{u"A", 20.0, 0};
-
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
 
 std::vector<CString> SheetNames(const libxl::Book& book)
 {
@@ -55,7 +50,7 @@ protected:
     }
 
     ExportTestPlate plate;
-    BookPtr book{xlCreateXMLBookW()};
+    libxl::BookPtr book{xlCreateXMLBookW()};
 };
 
 } // namespace
@@ -98,7 +93,7 @@ TEST_F(CDataBookWriterTest, TheMaintenanceAccountSeesTheRawStages)
     EXPECT_EQ(Str(book->getSheet(1), 0, 0), u"");
 
     // A sheet the book refuses is a failure for every stage, not a crash on the next write.
-    BookPtr crowded{xlCreateXMLBookW()};
+    libxl::BookPtr crowded{xlCreateXMLBookW()};
     crowded->addSheet(u"Baseline Adjust");
     EXPECT_EQ(writer.WriteFluorescenceSheets(crowded.get(), 0), CDataBookWriter::WRITE_NO_SHEET);
 }

@@ -1,5 +1,6 @@
 #include "analysis/CRunBackupBook.h"
 
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 #include "platform/CAtomicFile.h"
 #include "platform/FileSystem.h"
@@ -17,15 +18,9 @@
 
 namespace {
 
-struct BookRelease
+libxl::BookPtr Load(const CString& path)
 {
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
-
-BookPtr Load(const CString& path)
-{
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     EXPECT_TRUE(book->load(path)) << book->errorMessage();
     return book;
 }
@@ -70,7 +65,7 @@ TEST_F(CRunBackupBookTest, OneSheetPerChannelWithTheReadingsOfEveryDataPoint)
     }
     EXPECT_EQ(backup.GetPath(), Folder("Data2") + u"/" + plate.document.GetBackupFileCreateTime() + u".xlsx");
 
-    BookPtr book = Load(backup.GetPath());
+    libxl::BookPtr book = Load(backup.GetPath());
     ASSERT_EQ(book->sheetCount(), 5);
     EXPECT_EQ(CString(book->getSheet(4)->name()), u"5");
     const libxl::Sheet* first = book->getSheet(0);
@@ -90,7 +85,7 @@ TEST_F(CRunBackupBookTest, TheLastChannelStaysEmptyWhenLeftOut)
     Acquire(1);
     backup.AppendDataPoint(&plate.document, 1, true);
     ASSERT_TRUE(backup.Save());
-    BookPtr book = Load(backup.GetPath());
+    libxl::BookPtr book = Load(backup.GetPath());
     EXPECT_EQ(book->getSheet(3)->readNum(3, 1), 4001.0);
     EXPECT_EQ(book->getSheet(4)->lastRow(), 2);
 }
@@ -150,7 +145,7 @@ TEST_F(CRunBackupBookTest, ACopyLeftByAKilledRunStillOpens)
             backup.Save();
         }
     }
-    BookPtr probe(xlCreateXMLBookW());
+    libxl::BookPtr probe(xlCreateXMLBookW());
     for (int tries = 0; tries < 2000; ++tries) {
         if (probe->load(path) && probe->getSheet(0)->lastRow() > 6) {
             break;
@@ -162,7 +157,7 @@ TEST_F(CRunBackupBookTest, ACopyLeftByAKilledRunStillOpens)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    BookPtr book = Load(path);
+    libxl::BookPtr book = Load(path);
     ASSERT_EQ(book->sheetCount(), 5);
     const libxl::Sheet* first = book->getSheet(0);
     ASSERT_GT(first->lastRow(), 6);

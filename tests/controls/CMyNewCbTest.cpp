@@ -1,24 +1,11 @@
 #include "controls/CMyNewCb.h"
 
 #include "ComboTestSupport.h"
+#include "tests/support/ClipboardText.h"
 
 #include <cstring>
 
 namespace {
-
-void PutOnClipboard(const CString& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const auto units = text.View();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * 2);
-    auto* target = static_cast<char16_t*>(GlobalLock(memory));
-    std::memcpy(target, units.data(), units.size() * 2);
-    target[units.size()] = 0;
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
 
 using CMyNewCbTest = ComboTest<CMyNewCb>;
 
@@ -137,7 +124,7 @@ TEST_F(CMyNewCbTest, CurrentItemByIndexAndPasteIntoAPickOnlyCombo)
     combo.SetReadOnly(1);
     combo.SetCurSel(2, TRUE, TRUE);
     combo.SetFocus();
-    PutOnClipboard(u"not an item");
+    ASSERT_TRUE(PutOnClipboard(u"not an item"));
     for (UINT key : {UINT('V'), UINT('X')}) {
         UiTestKit::KeyDown(VK_CONTROL);
         UiTestKit::PressKey(key);

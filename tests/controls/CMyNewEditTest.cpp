@@ -4,6 +4,7 @@
 #include "platform/CClientDC.h"
 #include "platform/CDialog.h"
 #include "platform/DesktopFunctions.h"
+#include "tests/support/ClipboardText.h"
 
 #include <cstring>
 #include <functional>
@@ -14,31 +15,6 @@ constexpr UINT kEditId = 71;
 // 132 pixels wide: a text area of 132 - 2 - 16 - 16 = 98 pixels.
 const CRect kNarrow(10, 10, 142, 40);
 const CString kMixed(u"Ct 样本 A1-B12 名称 17.5 FAM");
-
-void PutOnClipboard(const CString& text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const auto units = text.View();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * 2);
-    auto* target = static_cast<char16_t*>(GlobalLock(memory));
-    std::memcpy(target, units.data(), units.size() * 2);
-    target[units.size()] = 0;
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
-CString ClipboardText()
-{
-    if (!OpenClipboard(nullptr)) {
-        return u"<busy>";
-    }
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const CString text = data ? CString(static_cast<const char16_t*>(GlobalLock(data))) : CString(u"<none>");
-    CloseClipboard();
-    return text;
-}
 
 void PressWithCtrl(UINT key)
 {
@@ -541,7 +517,7 @@ TEST_F(CMyNewEditTest, ClipboardShortcutsFollowTheModes)
         edit.selEnd = 3;
         edit.selCount = 3;
         edit.caretIndex = 3;
-        PutOnClipboard(u"old");
+        ASSERT_TRUE(PutOnClipboard(u"old"));
         c.mode();
         PressWithCtrl(c.key);
         EXPECT_EQ(ClipboardText(), CString(c.clipboardAfter)) << c.name;
@@ -553,7 +529,7 @@ TEST_F(CMyNewEditTest, ClipboardShortcutsFollowTheModes)
     edit.SetFocus();
     PressWithCtrl('C');
     EXPECT_EQ(ClipboardText(), CString()) << "copying nothing leaves an empty text";
-    PutOnClipboard(u"a\r\nb\tc");
+    ASSERT_TRUE(PutOnClipboard(u"a\r\nb\tc"));
     PressWithCtrl('V');
     EXPECT_EQ(edit.GetText(), CString(u"17a b c")) << "no line breaks or tabs in a single-line field";
     EXPECT_EQ(edit.caretIndex, 6);
@@ -578,7 +554,7 @@ TEST_F(CMyNewEditTest, PastedLineBreaksAndTabsBecomeOneSpaceBetweenWords)
     for (const Case& c : cases) {
         edit.SetText(u"");
         edit.SetFocus();
-        PutOnClipboard(c.pasted);
+        ASSERT_TRUE(PutOnClipboard(c.pasted));
         PressWithCtrl('V');
         EXPECT_EQ(edit.GetText(), CString(c.kept)) << CString(c.pasted).ToUtf8();
         EXPECT_EQ(edit.caretIndex, edit.GetText().GetLength() - 1) << CString(c.pasted).ToUtf8();
@@ -677,7 +653,7 @@ TEST_F(CMyNewEditTest, EachNotificationIsPostedOnceWithItsParameters)
          CMyNewEdit::kTextEdited, 1},
         {"paste",
          [] {
-             PutOnClipboard(u"x");
+             ASSERT_TRUE(PutOnClipboard(u"x"));
              PressWithCtrl('V');
          },
          CMyNewEdit::kTextEdited, 1},

@@ -17,14 +17,14 @@
 
 namespace {
 
-struct Language
+struct DropDownLanguage
 {
     const char* suffix;
     const char16_t* face;
     const char16_t* items[12];
 };
 
-const Language kLanguages[] = {
+const DropDownLanguage kDropDownLanguages[] = {
     {"en",
      u"Arial",
      {u"FAM", u"VIC", u"ROX", u"Cy5", u"Cy5.5", u"MOT", u"Standard", u"Unknown", u"Negative control",
@@ -46,7 +46,7 @@ TEST(DropDownGalleryTest, OpenScrolledListsEachComboAndTheDatePicker)
     SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR)); // the calendar mark
     // A low work area, so the lists cannot show all their items and scroll.
     SetScreenMetricsForTesting(1920, 1080, RECT{0, 0, 1920, 330});
-    for (const Language& language : kLanguages) {
+    for (const DropDownLanguage& language : kDropDownLanguages) {
         GalleryPage page;
         ASSERT_TRUE(
             page.CreateEx(0, nullptr, u"gallery", WS_POPUP | WS_VISIBLE, CRect(0, 0, 760, 420), nullptr, 0));

@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Language
+struct GridLanguage
 {
     const char* suffix;
     int language;
@@ -29,7 +29,7 @@ struct Language
     const char16_t* names[3];
 };
 
-const Language kLanguages[] = {
+const GridLanguage kGridLanguages[] = {
     {"en",
      CLanguageInfo::kEnglish,
      u"Arial",
@@ -44,7 +44,7 @@ const Language kLanguages[] = {
      {u"患者 0042", u"校准品 A", u"空白水"}},
 };
 
-void FillGrid(CMyLstCtrl& grid, const Language& language)
+void FillGrid(CMyLstCtrl& grid, const GridLanguage& language)
 {
     grid.SetFont(language.face, 15, 400, 1);
     grid.textColour = 0x565656;
@@ -105,7 +105,7 @@ TEST(GridGalleryTest, EveryCellKindWithTheComboAndThenThePickerOpen)
     SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR));
     CLanguageInfo::GetInstance()->InitLanguageText(
         CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
-    for (const Language& language : kLanguages) {
+    for (const GridLanguage& language : kGridLanguages) {
         CLanguageInfo::GetInstance()->SetLanguage(language.language);
         g_strUiFontFace = language.face;
         GalleryPage page;

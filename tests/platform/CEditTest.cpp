@@ -5,6 +5,7 @@
 #include "platform/CImage.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/UiTestKit.h"
+#include "tests/support/ClipboardText.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@ void PressWith(UINT modifier, UINT key)
     UiTestKit::KeyDown(modifier);
     UiTestKit::PressKey(key);
     UiTestKit::KeyUp(modifier);
-}
-
-void PutOnClipboard(const char16_t* text)
-{
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    const size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), text, bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 CString Text(const CEdit& edit)
@@ -134,7 +123,7 @@ TEST_F(CEditTest, ASingleLineFieldKeepsOneLine)
     UiTestKit::TypeText(u"cdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(Text(edit), CString(u"abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(edit.GetLineCount(), 1);
-    PutOnClipboard(u"one\ntwo");
+    ASSERT_TRUE(PutOnClipboard(u"one\ntwo"));
     PressWith(VK_CONTROL, 'A');
     PressWith(VK_CONTROL, 'V');
     EXPECT_EQ(Text(edit), CString(u"one")) << "a pasted text ends at its first line break";
@@ -177,7 +166,7 @@ TEST_F(CEditTest, SelectionCopiesCutsAndPastesThroughTheClipboard)
     PressWith(VK_CONTROL, VK_END);
     PressWith(VK_CONTROL, 'V');
     EXPECT_EQ(Text(edit), CString(u"first\r\nsecondfirst\r\nsecond"));
-    PutOnClipboard(u"x\ny\rz");
+    ASSERT_TRUE(PutOnClipboard(u"x\ny\rz"));
     PressWith(VK_CONTROL, 'A');
     PressWith(VK_CONTROL, 'X');
     EXPECT_EQ(Text(edit), CString());
@@ -185,7 +174,7 @@ TEST_F(CEditTest, SelectionCopiesCutsAndPastesThroughTheClipboard)
     EXPECT_EQ(Text(edit), CString(u"first\r\nsecondfirst\r\nsecond"))
         << "the cut text replaced the clipboard";
     edit.SetWindowText(u"");
-    PutOnClipboard(u"x\ny\rz");
+    ASSERT_TRUE(PutOnClipboard(u"x\ny\rz"));
     PressWith(VK_CONTROL, 'V');
     EXPECT_EQ(Text(edit), CString(u"x\r\ny\r\nz")) << "pasted breaks become the field's own";
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kUntouched = -7.0;
+constexpr double kUntouchedCoefficient = -7.0;
 
 // Runs the fit of the given kind ("exp", "ln" or "power") on a fresh object.
 double FitKind(const std::string& kind, std::vector<double> x, std::vector<double> y, double* coef)
@@ -68,7 +68,7 @@ TEST(TransformedFitsTest, MatchNumpyOnTheTransformedLine)
         SCOPED_TRACE(c.name);
         const tagReference& reference = references.at(c.name);
         const double tolerance = NormalEquationTolerance(reference.extras.at(0));
-        double coef[2] = {kUntouched, kUntouched};
+        double coef[2] = {kUntouchedCoefficient, kUntouchedCoefficient};
         const double result = FitKind(c.kind, c.x, c.y, coef);
         EXPECT_NEAR(coef[0], reference.coef[0], tolerance * std::max(1.0, std::fabs(reference.coef[0])));
         EXPECT_NEAR(coef[1], reference.coef[1], tolerance * std::max(1.0, std::fabs(reference.coef[1])));
@@ -98,10 +98,10 @@ TEST(TransformedFitsTest, InputsWithoutALineReturnMinusTwoAndLeaveTheCoefficient
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + ": " + c.name);
-        double coef[2] = {kUntouched, kUntouched};
+        double coef[2] = {kUntouchedCoefficient, kUntouchedCoefficient};
         EXPECT_EQ(FitKind(c.kind, c.x, c.y, coef), -2.0);
-        EXPECT_EQ(coef[0], kUntouched);
-        EXPECT_EQ(coef[1], kUntouched);
+        EXPECT_EQ(coef[0], kUntouchedCoefficient);
+        EXPECT_EQ(coef[1], kUntouchedCoefficient);
     }
 }
 
@@ -111,17 +111,17 @@ TEST(TransformedFitsTest, FailedAllocationsReturnZeroAndLeaveTheCoefficients)
     const std::vector<double> y = {2, 4, 8, 16};
     for (const char* kind : kKinds) {
         SCOPED_TRACE(kind);
-        double coef[2] = {kUntouched, kUntouched};
+        double coef[2] = {kUntouchedCoefficient, kUntouchedCoefficient};
         const int count = failing_allocation::CountAllocations([&] { FitKind(kind, x, y, coef); });
         EXPECT_EQ(count, 8);
         for (int k = 1; k <= count; ++k) {
             SCOPED_TRACE(k);
-            coef[0] = coef[1] = kUntouched;
+            coef[0] = coef[1] = kUntouchedCoefficient;
             double result = 1.0;
             failing_allocation::RunWithFailure(k, [&] { result = FitKind(kind, x, y, coef); });
             EXPECT_EQ(result, 0.0);
-            EXPECT_EQ(coef[0], kUntouched);
-            EXPECT_EQ(coef[1], kUntouched);
+            EXPECT_EQ(coef[0], kUntouchedCoefficient);
+            EXPECT_EQ(coef[1], kUntouchedCoefficient);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "shell/CWorkDlg.h"
 #include "ExperimentsAreaSupport.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 #include "shell/CFileManageDlg.h"
 #include "tests/support/FileBytes.h"
@@ -349,15 +350,10 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
     EXPECT_EQ(work->GetPageAt(1)->GetExperimentData()->GetFileName(), u"Run 1");
 }
 
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-
 // A raw-data workbook: 40 readings in each of the first 20 columns.
 void WriteRawBook(const std::string& path)
 {
-    std::unique_ptr<libxl::Book, BookRelease> book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     libxl::Sheet* sheet = book->addSheet(u"Sheet1");
     sheet->writeStr(0, 0, u"Cycle");
     for (int well = 0; well < 20; ++well) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kCycles = 40;
+constexpr int kCurveCycles = 40;
 
 tagAnaAmplifyPara* Row(int channelNo, const char16_t* dye, const char16_t* target = u"")
 {
@@ -45,7 +45,7 @@ protected:
         m_doc.InitDyeChannelInfo({u"FAM", u"VIC"}, {RGB(0, 0, 255), RGB(0, 255, 0)});
         for (int w = 0; w < kWells; ++w) {
             m_doc.GetTubeInfoAt(w)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
-            m_curves.push_back(synthetic::Curve(FamWell(w), kCycles));
+            m_curves.push_back(synthetic::Curve(FamWell(w), kCurveCycles));
         }
         for (int channelNo = 1; channelNo <= 2; ++channelNo) {
             m_doc.GetAnalysisPara()->AddAmplifyPara(Row(channelNo, channelNo == 1 ? u"FAM" : u"VIC"));
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(DocumentCurvesTest, RunDataGetsEveryCodeAndCt)
 {
-    Collect(kCycles);
+    Collect(kCurveCycles);
     ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
     ASSERT_NE(m_doc.GenerateCt(1, 1, DATA_DELTA_RN), 0);
     for (int w = 0; w < 12; ++w) {
@@ -90,13 +90,13 @@ TEST_F(DocumentCurvesTest, RunDataGetsEveryCodeAndCt)
         EXPECT_EQ(Target(w, 0).m_bNegative, 1);
     }
     for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}) {
-        std::vector<double> values(kCycles + 2);
-        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, code, 0, kCycles + 2, values.data()), 0);
-        EXPECT_TRUE(std::isfinite(values[kCycles - 1])) << "code " << code;
-        EXPECT_TRUE(std::isnan(values[kCycles])) << "code " << code << " past the run";
-        EXPECT_EQ(m_doc.GetAmplifyChannelCycleFluY(1, code, 0, kCycles - 1), values[kCycles - 1]);
+        std::vector<double> values(kCurveCycles + 2);
+        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, code, 0, kCurveCycles + 2, values.data()), 0);
+        EXPECT_TRUE(std::isfinite(values[kCurveCycles - 1])) << "code " << code;
+        EXPECT_TRUE(std::isnan(values[kCurveCycles])) << "code " << code << " past the run";
+        EXPECT_EQ(m_doc.GetAmplifyChannelCycleFluY(1, code, 0, kCurveCycles - 1), values[kCurveCycles - 1]);
     }
-    EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(1, DATA_DELTA_RN, 0, kCycles - 1), 10000.0, 200.0);
+    EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(1, DATA_DELTA_RN, 0, kCurveCycles - 1), 10000.0, 200.0);
     EXPECT_TRUE(std::isnan(m_doc.GetAmplifyChannelCycleFluY(0, DATA_DELTA_RN, 0, 1)));
     EXPECT_TRUE(std::isnan(m_doc.GetAmplifyChannelCycleFluY(1, 8, 0, 1)));
     EXPECT_TRUE(std::isnan(m_doc.GetAmplifyChannelCycleFluY(1, DATA_DELTA_RN, 2, 1)));
@@ -109,7 +109,7 @@ TEST_F(DocumentCurvesTest, RunDataGetsEveryCodeAndCt)
 // curve that never grew out of its background, however low the line is drawn.
 TEST_F(DocumentCurvesTest, CtRestsOnTheProcessingsBaselines)
 {
-    Collect(kCycles);
+    Collect(kCurveCycles);
     ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
     const CExperimentData::BaselineSet& baselines = m_doc.GetAmplifyBaselines();
     ASSERT_EQ(baselines.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(DocumentCurvesTest, CtRestsOnTheProcessingsBaselines)
 
 TEST_F(DocumentCurvesTest, ThresholdComesFromTheWellsRow)
 {
-    Collect(kCycles);
+    Collect(kCurveCycles);
     // Well 3's target has its own row with a higher threshold and a cut-off.
     Target(3, 0).SetTargetName(u"GeneX");
     tagAnaAmplifyPara* own = Row(1, u"FAM", u"GeneX");
@@ -156,7 +156,7 @@ TEST_F(DocumentCurvesTest, ThresholdComesFromTheWellsRow)
 
 TEST_F(DocumentCurvesTest, AutomaticThresholdIsWrittenBackInTheViewsUnits)
 {
-    Collect(kCycles);
+    Collect(kCurveCycles);
     tagAnaAmplifyPara* fam = m_doc.GetAmplifyParaBy(0);
     fam->nThresholdMode = 0;
     m_doc.ProcessAmplifyFluData(5);
@@ -185,9 +185,9 @@ TEST_F(DocumentCurvesTest, AllNegativePlateGetsNoCt)
     for (int w = 0; w < 12; ++w) {
         synthetic::Amplification flat = FamWell(w);
         flat.dAmplitude = 0.0;
-        m_curves[w] = synthetic::Curve(flat, kCycles);
+        m_curves[w] = synthetic::Curve(flat, kCurveCycles);
     }
-    Collect(kCycles);
+    Collect(kCurveCycles);
     tagAnaAmplifyPara* fam = m_doc.GetAmplifyParaBy(0);
     fam->nThresholdMode = 0;
     m_doc.ProcessAmplifyFluData(5);
@@ -201,7 +201,7 @@ TEST_F(DocumentCurvesTest, AllNegativePlateGetsNoCt)
 
 TEST_F(DocumentCurvesTest, OneChannelCtLeavesTheOthers)
 {
-    Collect(kCycles);
+    Collect(kCurveCycles);
     m_doc.ProcessAmplifyFluData(5);
     Target(0, 1).m_dCt = 33.0;
     EXPECT_NE(m_doc.GenerateOneChannelCt(1, DATA_DELTA_RN, 1), 0);
@@ -213,12 +213,12 @@ TEST_F(DocumentCurvesTest, OneChannelCtLeavesTheOthers)
 
 TEST_F(DocumentCurvesTest, SettingsOfTheDocumentAreApplied)
 {
-    Collect(kCycles);
+    Collect(kCurveCycles);
     // FAM spills 10 % into VIC; with the matrix set, VIC of an amplifying well stays flat.
     m_doc.m_ppAmpCrosstalk[0][1] = 0.1f;
     for (int w = 0; w < 12; ++w) {
-        std::vector<double> vic(kCycles);
-        for (int k = 0; k < kCycles; ++k) {
+        std::vector<double> vic(kCurveCycles);
+        for (int k = 0; k < kCurveCycles; ++k) {
             vic[k] = 1500.0 + 0.1 * m_curves[w][k];
         }
         m_doc.SetAmplifyRawData(w, 1, vic);
@@ -231,9 +231,9 @@ TEST_F(DocumentCurvesTest, SettingsOfTheDocumentAreApplied)
     for (int w = 0; w < 12; ++w) {
         EXPECT_EQ(Target(w, 1).m_dCt, 0.0) << "well " << w;
         // The run stored FAM rounded to whole counts.
-        EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(w + 1, DATA_CROSSTALK, 1, kCycles - 1), 1500.0, 0.06);
+        EXPECT_NEAR(m_doc.GetAmplifyChannelCycleFluY(w + 1, DATA_CROSSTALK, 1, kCurveCycles - 1), 1500.0, 0.06);
     }
-    for (int k = 0; k < kCycles; ++k) {
+    for (int k = 0; k < kCurveCycles; ++k) {
         EXPECT_EQ(m_doc.GetAmplifyChannelCycleFluY(1, DATA_FILTERED, 0, k),
                   m_doc.GetAmplifyChannelCycleFluY(1, DATA_TURBIDITY, 0, k))
             << "filters switched off";
@@ -245,9 +245,9 @@ TEST_F(DocumentCurvesTest, LiveProcessingOfAPartlyCollectedRun)
     for (int cycles = 1; cycles <= 5; ++cycles) {
         Collect(cycles);
         ASSERT_NE(m_doc.ProcessAmplifyFluData(5), 0);
-        std::vector<double> values(kCycles);
-        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_FILTERED, 0, kCycles, values.data()), 0);
-        for (int k = 0; k < kCycles; ++k) {
+        std::vector<double> values(kCurveCycles);
+        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_FILTERED, 0, kCurveCycles, values.data()), 0);
+        for (int k = 0; k < kCurveCycles; ++k) {
             EXPECT_EQ(std::isfinite(values[k]), k < cycles) << "cycle " << k + 1 << " of " << cycles;
         }
         m_doc.GenerateCt(1, 1, DATA_DELTA_RN);
@@ -317,7 +317,7 @@ TEST_F(DocumentCurvesTest, TypedParametersBeyondTheCurvesAreHeldToThem)
         {"ten thousand passes of wide filters", 3, 15, 10000, 10000, 10000, 10000},
         {"negative filter values", -5, -1, -3, -7, -7, -2},
     };
-    Collect(kCycles);
+    Collect(kCurveCycles);
     for (const Case& c : cases) {
         tagAnaAmplifyPara* fam = m_doc.GetAnalysisPara()->GetAmplifyParaBy(0);
         fam->bAutoBaseline = 0;
@@ -333,8 +333,8 @@ TEST_F(DocumentCurvesTest, TypedParametersBeyondTheCurvesAreHeldToThem)
         m_doc.SetFilterList(filters);
         ASSERT_NE(m_doc.ProcessAmplifyFluData(2), 0) << c.name;
         ASSERT_NE(m_doc.GenerateCt(1, 1, DATA_DELTA_RN), 0) << c.name;
-        std::vector<double> values(kCycles);
-        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_DELTA_RN, 0, kCycles, values.data()), 0) << c.name;
+        std::vector<double> values(kCurveCycles);
+        ASSERT_EQ(m_doc.GetAmplifyChannelFluY(1, DATA_DELTA_RN, 0, kCurveCycles, values.data()), 0) << c.name;
         EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))
             << c.name;
         EXPECT_EQ(m_doc.GetFilterBy(0)->nTimes, c.passes) << "stored as typed";

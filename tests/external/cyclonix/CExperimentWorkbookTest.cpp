@@ -1,6 +1,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "external/cyclonix/CExperimentData.h"
+#include "external/libxl/BookPtr.h"
 #include "external/libxl/libxl.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,10 @@
 
 namespace {
 
-struct BookRelease
-{
-    void operator()(libxl::Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<libxl::Book, BookRelease>;
-
 // Writes a one-sheet workbook; `fill` writes the cells.
 void WriteBook(const std::string& path, const std::function<void(libxl::Sheet&)>& fill)
 {
-    BookPtr book(xlCreateXMLBookW());
+    libxl::BookPtr book(xlCreateXMLBookW());
     libxl::Sheet* sheet = book->addSheet(u"Sheet1");
     fill(*sheet);
     ASSERT_TRUE(book->save(CString::FromUtf8(path).GetString())) << book->errorMessage();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFam = 0;
+constexpr int kFamChannel = 0;
 
 // Runs one denature/anneal pass of `seconds` each and scans at the anneal step.
 void RunCycle(CPcrSimModel& model, double& now)
@@ -140,7 +140,7 @@ TEST(CPcrSimModelTest, DilutionSeriesShiftsCrossingsByAboutThreeCyclesPerDecade)
     CPcrSimModel model(42);
     const double copies[] = {1e6, 1e5, 1e4, 1e3, 1e2};
     for (int i = 0; i < 5; ++i) {
-        model.SetWellCopies(i, kFam, copies[i]);
+        model.SetWellCopies(i, kFamChannel, copies[i]);
     }
     const int negativeWell = 5;
 
@@ -150,7 +150,7 @@ TEST(CPcrSimModelTest, DilutionSeriesShiftsCrossingsByAboutThreeCyclesPerDecade)
         RunCycle(model, now);
         std::vector<uint32_t> scan;
         for (int well = 0; well < 6; ++well) {
-            scan.push_back(model.GetReading(well, kFam));
+            scan.push_back(model.GetReading(well, kFamChannel));
         }
         reads.push_back(scan);
     }
@@ -187,8 +187,8 @@ TEST(CPcrSimModelTest, DilutionSeriesShiftsCrossingsByAboutThreeCyclesPerDecade)
 TEST(CPcrSimModelTest, MeltScansPeakAtTheTargetMeltingTemperature)
 {
     CPcrSimModel model(7);
-    model.SetWellCopies(0, kFam, 1e5);
-    model.SetMeltTemperature(kFam, 83.4);
+    model.SetWellCopies(0, kFamChannel, 1e5);
+    model.SetMeltTemperature(kFamChannel, 83.4);
     double now = 0.0;
     for (int cycle = 0; cycle < 40; ++cycle) {
         RunCycle(model, now);
@@ -203,7 +203,7 @@ TEST(CPcrSimModelTest, MeltScansPeakAtTheTargetMeltingTemperature)
         model.AdvanceTo(now);
         model.Scan();
         temps.push_back(model.GetBlockTemperature());
-        fam.push_back(model.GetReading(0, kFam));
+        fam.push_back(model.GetReading(0, kFamChannel));
     }
     size_t peak = 1;
     double best = -1e300;
@@ -261,13 +261,13 @@ TEST(CPcrSimModelTest, ReadingsDependOnlyOnTheSeed)
 {
     auto run = [](uint64_t seed) {
         CPcrSimModel model(seed);
-        model.SetWellCopies(10, kFam, 1e4);
+        model.SetWellCopies(10, kFamChannel, 1e4);
         double now = 0.0;
         std::vector<uint32_t> values;
         for (int cycle = 0; cycle < 5; ++cycle) {
             RunCycle(model, now);
             for (int well = 0; well < CPcrSimModel::kWellCount; ++well) {
-                values.push_back(model.GetReading(well, kFam));
+                values.push_back(model.GetReading(well, kFamChannel));
             }
         }
         return values;
@@ -279,13 +279,13 @@ TEST(CPcrSimModelTest, ReadingsDependOnlyOnTheSeed)
 TEST(CPcrSimModelTest, ResetAmplificationRestartsFromStartingCopies)
 {
     CPcrSimModel model;
-    model.SetWellCopies(0, kFam, 1e3);
+    model.SetWellCopies(0, kFamChannel, 1e3);
     double now = 0.0;
     for (int cycle = 0; cycle < 10; ++cycle) {
         RunCycle(model, now);
     }
-    EXPECT_GT(model.GetProductFraction(0, kFam), 1e3 / CPcrSimModel::kPlateauCopies * 100.0);
+    EXPECT_GT(model.GetProductFraction(0, kFamChannel), 1e3 / CPcrSimModel::kPlateauCopies * 100.0);
     model.ResetAmplification();
     EXPECT_EQ(model.GetCycleCount(), 0);
-    EXPECT_DOUBLE_EQ(model.GetProductFraction(0, kFam), 1e3 / CPcrSimModel::kPlateauCopies);
+    EXPECT_DOUBLE_EQ(model.GetProductFraction(0, kFamChannel), 1e3 / CPcrSimModel::kPlateauCopies);
 }

@@ -1,6 +1,7 @@
 #include "external/libxl/libxl.h"
 
 #include "Utf16Path.h"
+#include "external/libxl/BookPtr.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 using namespace libxl;
 
 namespace {
-
-struct BookDeleter
-{
-    void operator()(Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<Book, BookDeleter>;
 
 BookPtr NewBook()
 {

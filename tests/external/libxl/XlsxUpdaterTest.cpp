@@ -2,6 +2,7 @@
 #include "external/libxl/libxl.h"
 
 #include "Utf16Path.h"
+#include "external/libxl/BookPtr.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ using namespace libxl;
 
 namespace {
 
-struct BookDeleter
-{
-    void operator()(Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<Book, BookDeleter>;
-
-std::u16string Text(const char16_t* text)
+std::u16string BookText(const char16_t* text)
 {
     return text ? std::u16string(text) : std::u16string(u"<null>");
 }
@@ -65,12 +60,12 @@ TEST(XlsxUpdaterTest, ChangedRowsColumnsAndNewSheetsGoIntoTheLoadedPackage)
     ASSERT_TRUE(book->load(path.c_str())) << book->errorMessage();
     ASSERT_EQ(book->sheetCount(), 2);
     Sheet* sheet = book->getSheet(0);
-    EXPECT_EQ(Text(sheet->readStr(0, 0)), u"title & <notes>");
+    EXPECT_EQ(BookText(sheet->readStr(0, 0)), u"title & <notes>");
     Format* format = nullptr;
     sheet->readStr(0, 0, &format);
     EXPECT_EQ(format->alignH(), ALIGNH_CENTER);
     EXPECT_DOUBLE_EQ(sheet->readNum(3, 1), 4.5);
-    EXPECT_EQ(Text(sheet->readStr(4, 2, &format)), u"new row");
+    EXPECT_EQ(BookText(sheet->readStr(4, 2, &format)), u"new row");
     EXPECT_EQ(format->alignH(), ALIGNH_RIGHT);
     EXPECT_DOUBLE_EQ(sheet->readNum(5, 0), -2.25);
     // Widths are stored in whole pixels.
@@ -81,7 +76,7 @@ TEST(XlsxUpdaterTest, ChangedRowsColumnsAndNewSheetsGoIntoTheLoadedPackage)
     // Both merges: the loaded one and the one set since; an overlapping merge is refused.
     EXPECT_FALSE(sheet->setMerge(0, 0, 1, 1));
     EXPECT_FALSE(sheet->setMerge(5, 5, 1, 1));
-    EXPECT_EQ(Text(book->getSheet(1)->name()), u"Added");
+    EXPECT_EQ(BookText(book->getSheet(1)->name()), u"Added");
     EXPECT_DOUBLE_EQ(book->getSheet(1)->readNum(0, 0), 7);
 }
 
