@@ -6,7 +6,7 @@
 #include "external/devora/CInstanceDemo.h"
 #include "simple/CVexaSimpleSetDlg.h"
 #include "tests/shell/ScreenGlobalsScope.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/workspace/TwoStepProtocol.h"
 
 namespace {
@@ -83,12 +83,12 @@ TEST_F(CVexaSimpleDlgTest, HeaderTextsSitInsideTheirFieldsLevelWithTheirLabels)
     const ScreenGlobalsScope restoreScreen;
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        // The work area the window covers, giving the same scales.
         const int width = static_cast<int>(1920 * screen.x + 0.5);
         const int workHeight = static_cast<int>(1030 * screen.y + 0.5);
         SetScreenMetricsForTesting(width, workHeight + 50, RECT{0, 0, width, workHeight});
         theApp.InitScreenMetrics();
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
         g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
         OpenWindow();
         CVexaSimpleDlg* page = Page();
@@ -110,7 +110,6 @@ TEST_F(CVexaSimpleDlgTest, HeaderTextsSitInsideTheirFieldsLevelWithTheirLabels)
         window->DestroyWindow();
         window.reset();
     }
-    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 TEST_F(CVexaSimpleDlgTest, PageButtonsSwitchTheSubPages)

@@ -7,8 +7,8 @@
 #include "shell/CAmploraApp.h"
 #include "simple/CVexaAddTemplateDlg.h"
 #include "tests/analysis/ParamDialogTestKit.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/support/ProgramFolderScope.h"
-#include "tests/support/ScreensInBothLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -267,11 +267,7 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguag
     const CString face = g_strUiFontFace;
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
         Dlg dialog;
         Run<Dlg>(dialog, [](Dlg& shown) {
@@ -294,8 +290,6 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguag
             Click(shown, Dlg::kCancelId);
         });
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
     g_strUiFontFace = face;
 }
 

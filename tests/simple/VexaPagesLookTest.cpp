@@ -7,7 +7,7 @@
 #include "platform/CClientDC.h"
 #include "platform/CImage.h"
 #include "tests/shell/ScreenCheckSupport.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 
 namespace {
 
@@ -97,11 +97,7 @@ TEST_F(VexaPagesLookTest, ButtonTextsFitOnEveryScreenInBothLanguages)
     const CString face = g_strUiFontFace;
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
         const std::string suffix = std::string(screen.chinese ? "zh-" : "en-") +
                                    std::to_string(static_cast<int>(1920 * screen.x + 0.5));
@@ -131,8 +127,6 @@ TEST_F(VexaPagesLookTest, ButtonTextsFitOnEveryScreenInBothLanguages)
         window.reset();
         theApp.m_templateCatalogue.RemoveAll();
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
     g_strUiFontFace = face;
 }
 
