@@ -5,6 +5,8 @@
 #include "platform/CBrush.h"
 #include "platform/WindowDefs.h"
 
+#include <algorithm>
+
 CMyCheckButton::CMyCheckButton() : CFontSet(TRUE) {}
 
 void CMyCheckButton::PreSubclassWindow()
@@ -82,6 +84,32 @@ int CMyCheckButton::PngFrame() const
     }
 }
 
+CRect CMyCheckButton::IconRect(Gdiplus::Image& image, int height) const
+{
+    // A frame keeps its shape: on a screen scaled more across than down, a circle drawn into the
+    // scaled width and the unscaled height would be an oval.
+    const int frameW = static_cast<int>(image.GetWidth()) / std::max(frameCount, 1);
+    const int frameH = static_cast<int>(image.GetHeight());
+    if (frameW <= 0 || frameH <= 0) {
+        return CRect(0, 0, 0, 0);
+    }
+    const double scale =
+        std::min({1.0, static_cast<double>(imageWidth) / frameW, static_cast<double>(height) / frameH});
+    const int width = std::max(1, static_cast<int>(frameW * scale + 0.5));
+    const int drawnH = std::max(1, static_cast<int>(frameH * scale + 0.5));
+    const int left = (imageWidth - width) / 2;
+    const int top = (height - drawnH) / 2;
+    return CRect(left, top, left + width, top + drawnH);
+}
+
+COLORREF CMyCheckButton::TextColour() const
+{
+    if (checked) {
+        return checkedTextColour;
+    }
+    return IsWindowEnabled() ? textColour : disabledTextColour;
+}
+
 void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
 {
     const int w = item.Width();
@@ -94,10 +122,7 @@ void CMyCheckButton::DrawBox(CDC& dc, const CRect& item)
         if (!image) {
             return;
         }
-        const int imageH = static_cast<int>(image->GetHeight());
-        const CRect dest = imageWidth ? CRect(0, imageH < h ? (h - imageH) / 2 : 0, imageWidth,
-                                              (imageH < h ? (h - imageH) / 2 : 0) + std::min(imageH, h))
-                                      : item;
+        const CRect dest = imageWidth ? IconRect(*image, h) : item;
         DrawStripFrame(dc, *image, PngFrame(), frameCount, dest);
     } else if (roundFill) {
         dc.FillSolidRect(&item, backColour);
@@ -142,7 +167,6 @@ void CMyCheckButton::DrawItem(LPDRAWITEMSTRUCT item)
     CRect text(local);
     text.left = textGap + imageWidth;
     text.right -= rightInset;
-    DrawKitText(canvas.dc(), GetWindowTextString(), text, font, checked ? checkedTextColour : textColour,
-                drawFlags);
+    DrawKitText(canvas.dc(), GetWindowTextString(), text, font, TextColour(), drawFlags);
     canvas.CopyTo(itemDC);
 }

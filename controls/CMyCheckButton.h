@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace Gdiplus {
+class Image;
+}
+
 // Check box or radio-style circle, drawn from a PNG strip or simple shapes. Clicks reach the
 // parent as the ordinary BN_CLICKED notification.
 class CMyCheckButton : public CButton, public CFontSet
@@ -30,6 +34,10 @@ public:
     int frameCount = 2;
     COLORREF textColour = 0;
     COLORREF checkedTextColour = 0;
+    // Caption of a box that is disabled and not ticked: a choice that is not available. A ticked
+    // disabled box is the chosen member of a radio pair, disabled only so it cannot be chosen
+    // again, and keeps the chosen look.
+    COLORREF disabledTextColour = RGB(178, 178, 178);
     COLORREF backColour = 0xFFFFFF;
     BOOL readOnly = 0;
     int imageWidth = 0;
@@ -57,4 +65,8 @@ protected:
 private:
     void DrawBox(CDC& dc, const CRect& item);
     int PngFrame() const;
+    // Where a frame of the strip is drawn: within the first imageWidth pixels, at most its own
+    // size, its shape kept, centred.
+    CRect IconRect(Gdiplus::Image& image, int height) const;
+    COLORREF TextColour() const;
 };

@@ -13,6 +13,7 @@
 #include "platform/WindowState.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -40,6 +41,7 @@ struct Script
     std::vector<CString> fileFilters;
     std::vector<CString> fileStarts;
     std::vector<CString> documents;
+    std::function<void(bool)> waitCursorWatcher;
 };
 
 Script& TheScript()
@@ -433,6 +435,24 @@ bool UiTestKit::DocumentOpened(const CString& path)
     }
     TheScript().documents.push_back(path);
     return true;
+}
+
+bool UiTestKit::WaitCursorShown()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+void UiTestKit::WatchWaitCursor(std::function<void(bool shown)> watcher)
+{
+    TheScript().waitCursorWatcher = std::move(watcher);
+}
+
+void UiTestKit::WaitCursorChanged()
+{
+    if (TheScript().active && TheScript().waitCursorWatcher) {
+        TheScript().waitCursorWatcher(WaitCursorShown());
+    }
 }
 
 void UiTestKit::ModalStarted(CDialog* dialog)

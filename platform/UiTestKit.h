@@ -86,6 +86,10 @@ public:
     static std::vector<CString> FileDialogStarts();
     // Documents the program asked the desktop to open (nothing is launched in scripted tests).
     static std::vector<CString> OpenedDocuments();
+    // Whether the busy cursor (CWaitCursor) shows now, and a watcher told after every scope's
+    // start or end whether it shows then; Reset() removes the watcher.
+    static bool WaitCursorShown();
+    static void WatchWaitCursor(std::function<void(bool shown)> watcher);
 
     // Called by the platform when something modal starts.
     static void ModalStarted(CDialog* dialog);
@@ -94,4 +98,5 @@ public:
                                      bool& accepted);
     static bool NextMenuAnswer(UINT& commandId);
     static bool DocumentOpened(const CString& path);
+    static void WaitCursorChanged();
 };

@@ -8,6 +8,7 @@
 #include "external/devora/CInstrumentPCR.h"
 #include "external/devora/CLogManager.h"
 #include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "platform/CAtomicFile.h"
 #include "platform/CInstanceLock.h"
 #include "platform/CWnd.h"
@@ -20,6 +21,7 @@
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
 #include "shell/CUserLoginDlg.h"
+#include "shell/LogLossNotice.h"
 #include "shell/SampleSetFileChooser.h"
 #include "shell/ShutdownSteps.h"
 #include "shell/UserLevel.h"
@@ -30,11 +32,42 @@
 CAmploraApp theApp;
 
 namespace {
-constexpr WORD kChineseSimplified = 2052;
+constexpr int kTextAlreadyRunning = 1640;
+constexpr int kTextDatabaseNotOpened = 1641;
+constexpr int kTextDyesNotRead = 1642;
 
 void ShowStartupMessage(const CString& text)
 {
     MessageBox(nullptr, text, u"Amplora", MB_OK | MB_ICONINFORMATION);
+}
+
+// The language table is what could not be read, so this one text is kept here, in the language
+// language.set chose (English when it is missing).
+CString LanguageTableMissingText(CAmploraApp& app, const CString& workbook)
+{
+    CString text;
+    if (app.IsEnglish() == 1) {
+        text.Format(u"The program's texts could not be read from %s. Please install the program again.",
+                    workbook);
+    } else {
+        text.Format(u"无法从 %s 读取程序的文字。请重新安装程序。", workbook);
+    }
+    return text;
+}
+
+CString DatabaseNotOpenedText()
+{
+    CString text;
+    text.Format(Text(kTextDatabaseNotOpened), CConfigureDB::GetInstance()->GetFilePath(),
+                CLogManager::GetInstance()->GetLogFolder());
+    return text;
+}
+
+CString DyesNotReadText()
+{
+    CString text;
+    text.Format(Text(kTextDyesNotRead), CConfigureDB::GetInstance()->GetFilePath());
+    return text;
 }
 
 void LogLine(const char* text)
@@ -60,19 +93,17 @@ BOOL StartLanguageAndLock(CAmploraApp& app, const CString& folder)
 {
     app.m_wUiLanguage = GetUserDefaultUILanguage();
     app.m_pLanguage = CLanguageInfo::GetInstance();
+    // The chosen language first, so that even a missing language table is reported in it.
+    app.LoadLanguage();
     // Here the language library is only usable with its workbook, so that is what is checked.
-    if (app.m_pLanguage == nullptr ||
-        app.m_pLanguage->InitLanguageText(folder + u"language/language.xlsx") != 0) {
-        ShowStartupMessage(app.m_wUiLanguage == kChineseSimplified
-                               ? CString(u"LanguageInfo.dll初始化失败！")
-                               : CString(u"Failed to initialize LanguageInfo.dll!"));
+    const CString workbook = folder + u"language/language.xlsx";
+    if (app.m_pLanguage->InitLanguageText(workbook) != 0) {
+        ShowStartupMessage(LanguageTableMissingText(app, workbook));
         return FALSE;
     }
-    app.LoadLanguage();
     app.m_hInstanceMutex = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
     if (app.m_hInstanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-        ShowStartupMessage(app.IsEnglish() == 1 ? CString(u"The software has been opened!")
-                                                : CString(u"软件已经打开！"));
+        ShowStartupMessage(Text(kTextAlreadyRunning));
         // The handle holds nothing, but it is ours to close.
         CloseHandle(app.m_hInstanceMutex);
         app.m_hInstanceMutex = nullptr;
@@ -127,10 +158,11 @@ BOOL OpenDatabaseAndLogIn(CAmploraApp& app, const CString& folder)
 {
     // First, so that a database that cannot be opened is named in the log with the reason.
     CLogManager::GetInstance()->Initialize(folder);
+    WatchLogLoss();
     CConfigureDB* database = CConfigureDB::GetInstance();
     database->Open(folder);
     if (database->IsOpen() == 0) {
-        ShowStartupMessage(u"打开数据库失败!");
+        ShowStartupMessage(DatabaseNotOpenedText());
         return FALSE;
     }
     if (app.Login(folder) == 0) {
@@ -140,7 +172,7 @@ BOOL OpenDatabaseAndLogIn(CAmploraApp& app, const CString& folder)
     publicInfo->Initialize(folder, app.m_user.GetName());
     publicInfo->m_nUserLevel = app.m_user.m_nLevel;
     if (!ReadUserDyes(app)) {
-        ShowStartupMessage(u"读取染料数据库信息失败!");
+        ShowStartupMessage(DyesNotReadText());
         return FALSE;
     }
     RemoveStaleTemporariesIn(publicInfo->GetUserPath());

@@ -99,6 +99,20 @@ void CSetDlg::StyleTab(CMyButton& tab, const char16_t* icon)
     tab.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
 }
 
+void CSetDlg::StyleActionButtons()
+{
+    StyleActionButton(m_btnAdd, u".\\BkPic\\btnew.png");
+    StyleActionButton(m_btnEdit, u".\\BkPic\\btedit.png");
+    StyleActionButton(m_btnDelete, u".\\BkPic\\btdelete.png");
+}
+
+void CSetDlg::SetActionTexts()
+{
+    m_btnAdd.SetWindowText(Text(kTextAdd));
+    m_btnEdit.SetWindowText(Text(kTextEdit));
+    m_btnDelete.SetWindowText(Text(kTextDelete));
+}
+
 void CSetDlg::SetTabTexts()
 {
     m_tabInstrument.SetWindowText(Text(kTextInstrument));
@@ -155,9 +169,12 @@ void CSetDlg::RefreshLanguage()
     }
     StyleTab(m_tabInstrument, u".\\BkPic\\SystemSet.png");
     StyleTab(m_tabUsers, u".\\BkPic\\UserManage.png");
+    StyleActionButtons();
+    SetActionTexts();
     SetTabTexts();
-    m_tabInstrument.Invalidate();
-    m_tabUsers.Invalidate();
+    for (CMyButton* button : {&m_btnAdd, &m_btnEdit, &m_btnDelete, &m_tabInstrument, &m_tabUsers}) {
+        button->Invalidate();
+    }
     m_vexaSetDlg.RefreshLanguage();
     m_userManageDlg.RefreshLanguage();
 }

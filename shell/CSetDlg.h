@@ -25,8 +25,8 @@ public:
 
     CSetDlg();
 
-    // After a change of language: the tabs and the pages follow; Add, Edit and Delete keep the
-    // captions they were created with.
+    // After a change of language: every caption of the area, the action buttons included, and
+    // the pages follow.
     void RefreshLanguage();
     // The action buttons as the page on show wants them; called when the area is shown.
     void RefreshButtonRow();
@@ -55,6 +55,9 @@ protected:
 private:
     void CreateButtons();
     void StyleTab(CMyButton& tab, const char16_t* icon);
+    // The action buttons' look and captions again, for a change of language.
+    void StyleActionButtons();
+    void SetActionTexts();
     void SetTabTexts();
     void Layout();
     bool IsUserPageShown() const;

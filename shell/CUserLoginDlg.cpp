@@ -9,6 +9,7 @@
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
+#include "platform/CWaitCursor.h"
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
 #include "shell/UserLevel.h"
@@ -68,6 +69,13 @@ int CUserLoginDlg::CheckLogin(const CString& name, const CString& password)
     return LOGIN_UNKNOWN_USER;
 }
 
+int CUserLoginDlg::CheckLoginBusy(const CString& name, const CString& password)
+{
+    // The password hash takes a second or two on purpose; the cursor is back before any message.
+    CWaitCursor wait;
+    return CheckLogin(name, password);
+}
+
 void CUserLoginDlg::OnLogin()
 {
     const CString name = m_cbUser.GetText();
@@ -80,7 +88,7 @@ void CUserLoginDlg::OnLogin()
         ShowWarning(Text(143));
         return;
     }
-    const int result = CheckLogin(name, password);
+    const int result = CheckLoginBusy(name, password);
     if (result == LOGIN_UNKNOWN_USER) {
         ShowWarning(Text(145));
     } else if (result == LOGIN_WRONG_PASSWORD) {

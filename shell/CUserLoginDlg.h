@@ -58,6 +58,8 @@ protected:
     void OnPaint() override;
 
 private:
+    // CheckLogin under the busy cursor.
+    int CheckLoginBusy(const CString& name, const CString& password);
     void CreateFields();
     void FillUserList();
     void StyleField(CMyNewEdit& field, const char16_t* icon);

@@ -5,8 +5,10 @@
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CConfigureDB.h"
+#include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CPaintDC.h"
+#include "platform/CWaitCursor.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
 #include "shell/CAddUserDlg.h"
@@ -156,6 +158,13 @@ void CUserManageSetDlg::RenumberFrom(int row)
     }
 }
 
+int CUserManageSetDlg::StoreBusy(const std::function<int()>& store)
+{
+    // Storing a password hashes it, which takes a second or two on purpose.
+    CWaitCursor wait;
+    return store();
+}
+
 void CUserManageSetDlg::CheckStored(int result)
 {
     if (result == CConfigureDB::CDB_OK) {
@@ -179,7 +188,7 @@ void CUserManageSetDlg::AddUser()
     m_userList.Invalidate();
     CConfigureDB* database = CConfigureDB::GetInstance();
     if (database != nullptr) {
-        CheckStored(database->InsertUserRecord(dialog.m_user));
+        CheckStored(StoreBusy([database, &dialog] { return database->InsertUserRecord(dialog.m_user); }));
     }
 }
 
@@ -214,7 +223,7 @@ void CUserManageSetDlg::EditUser()
     }
     SetRowTexts(row, dialog.m_edited);
     m_userList.Invalidate();
-    CheckStored(database->UpdateUserRecord(dialog.m_edited));
+    CheckStored(StoreBusy([database, &dialog] { return database->UpdateUserRecord(dialog.m_edited); }));
 }
 
 void CUserManageSetDlg::DeleteUsers()
@@ -259,6 +268,21 @@ void CUserManageSetDlg::RefreshLanguage()
     }
     SetListFonts();
     SetColumnTitles();
+    SetRoleTexts();
+}
+
+void CUserManageSetDlg::SetRoleTexts()
+{
+    // The cell says which role a row has in whichever language it was written.
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    for (int row = 0; row < m_userList.GetRowCount(); ++row) {
+        const CString role = m_userList.GetCellText(row, COL_ROLE);
+        const bool normal = role == language->GetText(kTextNormalUser, CLanguageInfo::kEnglish) ||
+                            role == language->GetText(kTextNormalUser, CLanguageInfo::kChinese);
+        m_userList.SetCellText(RoleText(normal ? USER_LEVEL_NORMAL : USER_LEVEL_ADMINISTRATOR), row, COL_ROLE,
+                               FALSE);
+    }
+    m_userList.Invalidate();
 }
 
 BOOL CUserManageSetDlg::OnEraseBkgnd(CDC*)

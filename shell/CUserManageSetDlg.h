@@ -10,6 +10,8 @@
 #include "platform/CDialog.h"
 #include "platform/CString.h"
 
+#include <functional>
+
 class CUserManageSetDlg : public CDialogEx
 {
 public:
@@ -34,6 +36,7 @@ public:
     void AddUser();
     void EditUser();
     void DeleteUsers();
+    // After a change of language: fonts, column titles and the role column follow.
     void RefreshLanguage();
 
     // Text 355 for a normal user, 356 for any other level.
@@ -52,10 +55,14 @@ protected:
 private:
     void SetListFonts();
     void SetColumnTitles();
+    // Each row's role again, in the current language.
+    void SetRoleTexts();
     void LayoutList();
     void AppendRow(const CDBUserInfo& user);
     void SetRowTexts(int row, const CDBUserInfo& user);
     void RenumberFrom(int row);
+    // Runs a database change under the busy cursor and gives its result.
+    static int StoreBusy(const std::function<int()>& store);
     // The database's answer to a change: a refusal is reported and the list refilled.
     void CheckStored(int result);
 

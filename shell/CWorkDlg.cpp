@@ -5,6 +5,7 @@
 #include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "external/cyclonix/CPublicInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/CFileDialog.h"
 #include "platform/CPaintDC.h"
@@ -289,6 +290,9 @@ int CWorkDlg::AskForFileToOpen(const CString& extension, const CString& filter, 
         return OPEN_TOO_MANY;
     }
     CFileDialog dialog(TRUE, extension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    // Experiments are kept in the user's data folder, not in the program's.
+    const CString dataFolder = CPublicInfo::GetInstance()->GetUserDataSavePath();
+    dialog.m_ofn.lpstrInitialDir = dataFolder.IsEmpty() ? nullptr : dataFolder.GetString();
     if (dialog.DoModal() != IDOK) {
         return OPEN_CANCELLED;
     }

@@ -10,6 +10,7 @@
 #include "platform/CFileDialog.h"
 #include "shell/CAmploraApp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -87,10 +88,17 @@ int CMiddleDlg::SaveAsFile(int kind)
     }
     StorePagesToData();
     const CString oldName = m_pExpData->GetFileName();
-    const CString initialName = m_pExpData->GetStatus() == 0 ? m_pExpData->GetExpInfo()->GetExpName() : oldName;
+    const CString initialName =
+        m_pExpData->GetStatus() == 0 ? m_pExpData->GetExpInfo()->GetExpName() : oldName;
     // A name typed without its extension still gives a file that Open lists.
     CFileDialog dialog(FALSE, kind == SAVE_AS_TEMPLATE ? u"qsts" : u"qstd", initialName,
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, SaveFilter(kind), this);
+    // Opens where the document's file is, or else in the experiment's data folder: not in the
+    // program's own folder.
+    const CString filePath = m_pExpData->GetFilePath();
+    const int slash = std::max(filePath.ReverseFind(u'/'), filePath.ReverseFind(u'\\'));
+    const CString startFolder = slash >= 0 ? filePath.Left(slash + 1) : m_pExpData->GetExperSaveFolder();
+    dialog.m_ofn.lpstrInitialDir = startFolder.IsEmpty() ? nullptr : startFolder.GetString();
     if (dialog.DoModal() != IDOK) {
         return SAVE_AS_CANCELLED;
     }

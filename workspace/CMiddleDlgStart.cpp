@@ -185,10 +185,10 @@ int CMiddleDlg::StartRun()
         return START_NO_FOLDER;
     }
     // From here on a refusal withdraws the registration: the file counts as written only while
-    // a run of it goes on. The experiment's own file, which the user has agreed to run again,
-    // is no refusal: it is put aside when the run starts.
-    const BOOL runAgain = replaceRunData && sameExperiment && file == m_pExpData->GetFilePath();
-    if (FileExists(file) && !runAgain) {
+    // a run of it goes on. The experiment's own file (a run the user has agreed to run again, or
+    // the set-up saved under the run's name) is no refusal: it is put aside when the run starts.
+    const BOOL ownFile = sameExperiment && file == m_pExpData->GetFilePath();
+    if (FileExists(file) && !ownFile) {
         theApp.RemoveRunningDataFile(file);
         ShowWarning(Text(kTextFileExists));
         return START_NO_FOLDER;
@@ -213,12 +213,12 @@ int CMiddleDlg::StartRun()
         }
         return START_NO_LID_ANSWER;
     }
+    if (ownFile && FileExists(file) && !PutDataFileAside(file)) {
+        theApp.RemoveRunningDataFile(file);
+        ShowWarning(Text(kTextFileExists));
+        return START_NO_FOLDER;
+    }
     if (replaceRunData) {
-        if (runAgain && FileExists(file) && !PutDataFileAside(file)) {
-            theApp.RemoveRunningDataFile(file);
-            ShowWarning(Text(kTextFileExists));
-            return START_NO_FOLDER;
-        }
         m_pExpData->DeleteRunData(1);
         m_pExpData->SetStartTime(now);
     }

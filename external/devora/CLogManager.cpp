@@ -164,6 +164,15 @@ void CLogManager::NoteLostLine(const std::string& stamp, const std::string& day)
     m_lostSince = stamp;
     const std::string file = (fs::path(m_folder) / (day + ".log")).string();
     std::fprintf(stderr, "The log %s cannot be written; its lines are lost until it can.\n", file.c_str());
+    if (m_lostLineObserver) {
+        m_lostLineObserver(CString::FromUtf8(file));
+    }
+}
+
+void CLogManager::SetLostLineObserver(std::function<void(const CString& file)> observer)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_lostLineObserver = std::move(observer);
 }
 
 bool CLogManager::OpenForToday(const std::string& day)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -13,8 +14,9 @@
 // its size limit is renamed to `YYYY-MM-DD.1.log` (replacing an older one) and begun
 // anew, and only the newest kMaxLogFiles files are kept. Anything that looks like a
 // password or key value is masked before it is written. When a line cannot be written (the
-// file is read-only or a folder), that is said once on standard error, and the next line that
-// can be written is preceded by a note of how many were lost since when.
+// file is read-only or a folder), that is said once on standard error and to the lost-line
+// observer, and the next line that can be written is preceded by a note of how many were lost
+// since when.
 class CLogManager
 {
 public:
@@ -31,6 +33,10 @@ public:
     BOOL WriteLog(const CString& text);
     BOOL WriteLog(const char* utf8);
     void SetMaxFileBytes(int64_t bytes);
+    // Told the file's path when a line is lost after the last one was written (once per run of
+    // lost lines). It is called on the writing thread with the log locked, so it may only pass
+    // the news on (queue it), never write to the log. Empty: nobody is told.
+    void SetLostLineObserver(std::function<void(const CString& file)> observer);
 
     // "password=abc" -> "password=***"; also pwd, passwd, secret, token, key and 密码.
     static CString MaskSecrets(const CString& text);
@@ -50,4 +56,5 @@ private:
     int64_t m_nMaxBytes = kDefaultMaxFileBytes;
     int64_t m_nLostLines = 0; // since the last line that was written
     std::string m_lostSince;  // stamp of the first of them
+    std::function<void(const CString&)> m_lostLineObserver;
 };

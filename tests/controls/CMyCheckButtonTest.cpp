@@ -78,6 +78,70 @@ TEST_F(CMyCheckButtonTest, AnIconStripPicksItsFrameByCheckAndEnabledState)
     }
 }
 
+// On a screen scaled more across than down the icon column is narrower than the strip's frames:
+// a frame is drawn smaller, its shape kept, centred, so a round choice stays round.
+TEST_F(CMyCheckButtonTest, AnIconKeepsItsShapeInANarrowerColumn)
+{
+    box.SetImage(MakeStrip(4, 20, 20).Str(), 4, 13, FALSE);
+    box.checked = 1;
+    box.Invalidate();
+    UiTestKit::Pump();
+    const CImage image = UiTestKit::Render(&box);
+    ASSERT_EQ(image.GetHeight(), 30);
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        if (image.GetPixel(6, y) == kStripColours[1]) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    EXPECT_EQ(bottom - top + 1, 13);
+    EXPECT_EQ(top, 8);
+}
+
+// A choice that is not available (disabled, not ticked) has a greyed caption; the chosen member
+// of a radio pair, disabled so it cannot be chosen again, keeps its chosen look.
+TEST_F(CMyCheckButtonTest, ACaptionIsGreyedOnlyWhenTheBoxIsDisabledAndNotTicked)
+{
+    struct Case
+    {
+        BOOL checked;
+        BOOL enabled;
+        COLORREF caption;
+    };
+    constexpr COLORREF kText = RGB(86, 86, 86);
+    constexpr COLORREF kChecked = RGB(6, 145, 157);
+    const Case cases[] = {{0, 1, kText}, {1, 1, kChecked}, {0, 0, box.disabledTextColour}, {1, 0, kChecked}};
+    box.SetImage(MakeStrip(4, 20, 20).Str(), 4, 20, FALSE);
+    box.SetWindowText(u"IIII");
+    box.SetFont(u"Arial", 24, 700, 1);
+    box.textColour = kText;
+    box.checkedTextColour = kChecked;
+    box.MoveWindow(10, 10, 120, 30);
+    for (const Case& c : cases) {
+        box.checked = c.checked;
+        box.EnableWindow(c.enabled);
+        box.Invalidate();
+        UiTestKit::Pump();
+        const CImage image = UiTestKit::Render(&box);
+        int caption = 0;
+        int other = 0;
+        for (int x = 22; x < image.GetWidth(); ++x) {
+            for (int y = 0; y < image.GetHeight(); ++y) {
+                const COLORREF pixel = image.GetPixel(x, y);
+                caption += pixel == c.caption ? 1 : 0;
+                other += pixel != c.caption &&
+                                 (pixel == kText || pixel == kChecked || pixel == box.disabledTextColour)
+                             ? 1
+                             : 0;
+            }
+        }
+        EXPECT_GT(caption, 20) << c.checked << c.enabled;
+        EXPECT_EQ(other, 0) << c.checked << c.enabled;
+    }
+}
+
 TEST_F(CMyCheckButtonTest, ABoxWithoutFramesPaintsNothing)
 {
     CMyCheckButton empty;

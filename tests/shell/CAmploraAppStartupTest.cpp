@@ -6,6 +6,7 @@
 #include "external/cyclonix/CConfigureDB.h"
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/LanguageText.h"
+#include "platform/TimeFunctions.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
@@ -13,6 +14,7 @@
 #include "shell/UserLevel.h"
 #include "simple/CVexaIvdDlg.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -199,12 +201,14 @@ TEST_F(StartupTest, TypedLoginWithAWrongPasswordWarnsAndTheRightOneGetsIn)
 }
 
 // Start-ups that end before the main window: what is shown, how much of the shut-down runs and
-// what is left behind.
+// what is left behind. Every message is in the language chosen in language.set (English when it
+// is missing) and names the file the program could not use.
 struct EarlyEndCase
 {
     const char* what;
     std::function<void(StartupTest&)> arrange;
-    std::vector<CString> messages;
+    // The message in English and in Chinese; none: nothing is shown.
+    std::function<std::vector<CString>(const StartupTest&, bool english)> messages;
     BOOL started;
     bool fullShutDown;
     std::string logged = {}; // a line the log must hold afterwards
@@ -214,83 +218,146 @@ TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
 {
     HANDLE firstCopy = nullptr;
     const std::string database = CString(CConfigureDB::FileName()).ToUtf8();
+    const auto one = [](const char16_t* english, const char16_t* chinese, std::vector<std::string> paths) {
+        return [english, chinese, paths](const StartupTest& test, bool inEnglish) {
+            CString text;
+            const CString format = inEnglish ? english : chinese;
+            if (paths.size() == 1) {
+                text.Format(format, test.File(paths[0]));
+            } else if (paths.size() == 2) {
+                text.Format(format, test.File(paths[0]), test.File(paths[1]));
+            } else {
+                text = format;
+            }
+            return std::vector<CString>{text};
+        };
+    };
+    const auto databaseNotOpened =
+        one(u"The user database %s could not be opened, so the program cannot start. The reason is written "
+            u"in the log in %s.",
+            u"无法打开用户数据库 %s，程序无法启动。原因已写入日志（%s）。", {database, "Log"});
     const EarlyEndCase cases[] = {
         {"cancelled login",
          [](StartupTest&) {
              UiTestKit::AnswerDialog(
                  [](CDialog& dialog) { dialog.SendMessage(WM_COMMAND, CUserLoginDlg::IDC_EXIT); });
          },
-         {},
-         1,
-         true},
+         [](const StartupTest&, bool) { return std::vector<CString>{}; }, 1, true},
         {"second copy",
          [&firstCopy](StartupTest&) {
              firstCopy = CreateMutex(nullptr, TRUE, u"AMPLORA_VEXA");
              ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
          },
-         {u"The software has been opened!"}, // language.set missing: English
-         0,
-         false},
+         one(u"The program is already running.", u"程序已在运行。", {}), 0, false},
         {"missing language workbook",
-         [](StartupTest& test) {
-             fs::remove(test.File("language/language.xlsx"));
-             ::setenv("LANGUAGE", "en_US", 1);
-         },
-         {u"Failed to initialize LanguageInfo.dll!"},
-         0,
-         false},
+         [](StartupTest& test) { fs::remove(test.File("language/language.xlsx")); },
+         one(u"The program's texts could not be read from %s. Please install the program again.",
+             u"无法从 %s 读取程序的文字。请重新安装程序。", {"language/language.xlsx"}),
+         0, false},
         {"unopenable configuration database",
          // A folder where the database file should be: it cannot be opened.
          [database](StartupTest& test) { fs::create_directories(test.File(database) + "/x"); },
-         {u"打开数据库失败!"},
-         1,
-         true},
+         databaseNotOpened, 1, true},
         {"empty configuration database",
          // Our own saves never leave an empty file, so it is damage; it stays for the administrator.
-         [database](StartupTest& test) { std::ofstream(test.File(database)); },
-         {u"打开数据库失败!"},
-         1,
-         true,
+         [database](StartupTest& test) { std::ofstream(test.File(database)); }, databaseNotOpened, 1, true,
          "not opened: the file is empty (0 bytes), so it is damaged"},
     };
-    for (const EarlyEndCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const bool english : {true, false}) {
+        for (const EarlyEndCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (english ? " in English" : " in Chinese"));
+            UseFreshProgramFolder();
+            UiTestKit::Reset();
+            // language.set: the language number, 1 English, 0 Chinese; missing means English.
+            if (!english) {
+                WriteBytes(File("language.set"), Hex("00 00 00 00"));
+            }
+            c.arrange(*this);
+            UiTestKit::AnswerMessageBox(IDOK);
+
+            CAmploraApp app;
+            EXPECT_EQ(app.InitInstance(), FALSE);
+            EXPECT_TRUE(m_mainWindowClass.empty());
+            EXPECT_EQ(app.m_bStarted, c.started);
+            ShutdownRecorder record(*this);
+            app.ExitInstance();
+
+            EXPECT_EQ(UiTestKit::MessageBoxTexts(), c.messages(*this, english));
+            if (c.fullShutDown) {
+                record.ExpectFullShutDownInOrder();
+                // No user folder was made; the instruments' parameters went to the program's own.
+                EXPECT_TRUE(Exists("System/InstrumentPara.ini"));
+                EXPECT_FALSE(Exists("User"));
+                EXPECT_EQ(app.m_nChannelCount, 0);
+            } else {
+                EXPECT_EQ(record.steps, std::vector<std::string>{"language released"});
+                EXPECT_FALSE(Exists("Harlen.set"));
+                EXPECT_FALSE(Exists(database));
+            }
+            if (!c.logged.empty()) {
+                EXPECT_NE(ReadLog().find(File(database) + " " + c.logged), std::string::npos) << ReadLog();
+                EXPECT_EQ(fs::file_size(File(database)), 0u);
+            }
+            if (firstCopy != nullptr) {
+                EXPECT_FALSE(LockIsFree()); // the first copy keeps it
+                EXPECT_TRUE(Exists("language.set"));
+                CloseHandle(firstCopy);
+                firstCopy = nullptr;
+            }
+            EXPECT_TRUE(LockIsFree());
+            EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+        }
+    }
+}
+
+// A log that cannot be written is said once in the window, however many lines are lost, in the
+// user's language.
+TEST_F(StartupTest, ALogThatCannotBeWrittenIsSaidOnceInTheWindow)
+{
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
         UseFreshProgramFolder();
         UiTestKit::Reset();
-        c.arrange(*this);
-        UiTestKit::AnswerMessageBox(IDOK);
+        m_answers.clear();
+        if (!english) {
+            WriteBytes(File("language.set"), Hex("00 00 00 00"));
+        }
+        // Today's log file is a folder: no line can be written.
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        char day[32];
+        std::snprintf(day, sizeof(day), "Log/%04u-%02u-%02u.log", now.wYear, now.wMonth, now.wDay);
+        fs::create_directories(File(day));
 
+        std::vector<CString> shown;
+        const auto answer = [&shown](CDialog& box) {
+            shown.push_back(dynamic_cast<CMyGeneTipDlg&>(box).text);
+            dynamic_cast<CMyGeneTipDlg&>(box).result = IDYES;
+            box.EndDialog(IDYES);
+        };
+        AnswerNextOf(kMessageBox, answer);
+        AnswerLogin(u"admin", u"580739");
+        AnswerStartPage();
+        AnswerMainWindow(0, [this, &answer](CDialog&) {
+            UiTestKit::Pump();
+            // The exit question that follows is recorded too.
+            AnswerNextOf(kMessageBox, answer);
+        });
         CAmploraApp app;
-        EXPECT_EQ(app.InitInstance(), FALSE);
-        EXPECT_TRUE(m_mainWindowClass.empty());
-        EXPECT_EQ(app.m_bStarted, c.started);
-        ShutdownRecorder record(*this);
+        app.InitInstance();
         app.ExitInstance();
-        ::unsetenv("LANGUAGE");
+        EXPECT_EQ(m_mainWindowClass, typeid(CAmploraDlg).name());
 
-        EXPECT_EQ(UiTestKit::MessageBoxTexts(), c.messages);
-        if (c.fullShutDown) {
-            record.ExpectFullShutDownInOrder();
-            // No user folder was made; the instruments' parameters went to the program's own.
-            EXPECT_TRUE(Exists("System/InstrumentPara.ini"));
-            EXPECT_FALSE(Exists("User"));
-            EXPECT_EQ(app.m_nChannelCount, 0);
-        } else {
-            EXPECT_EQ(record.steps, std::vector<std::string>{"language released"});
-            EXPECT_FALSE(Exists("Harlen.set"));
-            EXPECT_FALSE(Exists(database));
-        }
-        if (!c.logged.empty()) {
-            EXPECT_NE(ReadLog().find(File(database) + " " + c.logged), std::string::npos) << ReadLog();
-            EXPECT_EQ(fs::file_size(File(database)), 0u);
-        }
-        if (firstCopy != nullptr) {
-            EXPECT_FALSE(LockIsFree()); // the first copy keeps it
-            EXPECT_TRUE(Exists("language.set"));
-            CloseHandle(firstCopy);
-            firstCopy = nullptr;
-        }
-        EXPECT_TRUE(LockIsFree());
+        CString notice;
+        notice.Format(english
+                          ? u"The log file %s cannot be written, so events are not recorded until it can. "
+                            u"Check that its folder can be written and that the disk is not full."
+                          : u"无法写入日志文件 "
+                            u"%s，在恢复之前将不会记录任何事件。请检查其文件夹是否可写入以及磁盘是否已满。",
+                      File(day));
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], notice);
+        EXPECT_NE(shown[1], notice);
         EXPECT_TRUE(UiTestKit::TakeProblems().empty());
     }
 }

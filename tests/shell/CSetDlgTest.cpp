@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,7 +23,10 @@ namespace {
 class HostWindow : public CWnd
 {
 public:
-    BOOL CreateTop(CRect rect) { return CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, rect, nullptr, 0); }
+    BOOL CreateTop(CRect rect)
+    {
+        return CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, rect, nullptr, 0);
+    }
 };
 
 struct StoredUser
@@ -98,7 +102,8 @@ protected:
             result.push_back({list.GetCellText(row, CUserManageSetDlg::COL_NAME),
                               role == Text(355) ? USER_LEVEL_NORMAL : USER_LEVEL_ADMINISTRATOR,
                               list.GetCellText(row, CUserManageSetDlg::COL_MNEMONIC)});
-            EXPECT_EQ(list.GetCellText(row, CUserManageSetDlg::COL_NUMBER), CString::FromUtf8(std::to_string(row + 1)));
+            EXPECT_EQ(list.GetCellText(row, CUserManageSetDlg::COL_NUMBER),
+                      CString::FromUtf8(std::to_string(row + 1)));
         }
         return result;
     }
@@ -107,14 +112,14 @@ protected:
     void ExpectMessage()
     {
         UiTestKit::AnswerDialog([this](CDialog& box) {
+            EXPECT_FALSE(UiTestKit::WaitCursorShown());
             m_messages.push_back(dynamic_cast<CMyGeneTipDlg&>(box).text);
             box.SendMessage(WM_COMMAND, CMyGeneTipDlg::kFirstButtonId);
         });
     }
 
     // Runs an action of the area with play acting on the user dialog it opens.
-    template <typename Dialog>
-    void WithDialog(UINT command, std::function<void(Dialog&)> play)
+    template <typename Dialog> void WithDialog(UINT command, std::function<void(Dialog&)> play)
     {
         UiTestKit::AnswerDialog([play](CDialog& shown) {
             UiTestKit::Pump();
@@ -136,7 +141,7 @@ protected:
     int m_nLanguage = 1;
 };
 
-TEST_F(SetAreaTest, InstrumentPageFirstActionsOnlyOnTheUserPageAndLanguageLeavesActionCaptions)
+TEST_F(SetAreaTest, InstrumentPageFirstActionsOnlyOnTheUserPageAndEveryCaptionFollowsTheLanguage)
 {
     EXPECT_EQ(m_area.GetCurrentPage(), &m_area.m_vexaSetDlg);
     EXPECT_TRUE(m_area.m_vexaSetDlg.IsWindowVisible());
@@ -162,7 +167,18 @@ TEST_F(SetAreaTest, InstrumentPageFirstActionsOnlyOnTheUserPageAndLanguageLeaves
     m_area.RefreshLanguage();
     EXPECT_EQ(m_area.m_tabUsers.GetWindowTextString(), Text(349));
     EXPECT_EQ(m_area.m_userManageDlg.m_userList.GetColumnTitle(1), Text(350));
-    EXPECT_EQ(m_area.m_btnAdd.GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(372, 1));
+    EXPECT_EQ(List(), Database()); // the role column too
+    const CMyLstCtrl& list = m_area.m_userManageDlg.m_userList;
+    EXPECT_EQ(list.GetCellText(0, CUserManageSetDlg::COL_ROLE),
+              CLanguageInfo::GetInstance()->GetText(356, 0));
+    EXPECT_EQ(list.GetCellText(1, CUserManageSetDlg::COL_ROLE),
+              CLanguageInfo::GetInstance()->GetText(355, 0));
+    const std::pair<CWnd*, int> actions[] = {
+        {&m_area.m_btnAdd, 372}, {&m_area.m_btnEdit, 353}, {&m_area.m_btnDelete, 172}};
+    for (const auto& [button, id] : actions) {
+        EXPECT_EQ(button->GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(id, 0));
+        EXPECT_NE(button->GetWindowTextString(), CLanguageInfo::GetInstance()->GetText(id, 1));
+    }
 }
 
 struct AddCase
@@ -198,7 +214,13 @@ TEST_F(SetAreaTest, AddChecksInOrderAndStoresTheNewUser)
     });
     EXPECT_EQ(Database().size(), 3u);
 
-    // Through Save: a refusal warns and keeps the dialog open; a passing input is stored.
+    // Through Save: a refusal warns and keeps the dialog open; a passing input is stored, its
+    // password hashed (slow on purpose) under the busy cursor.
+    std::vector<bool> busy;
+    UiTestKit::WatchWaitCursor([&busy](bool shown) {
+        busy.push_back(shown);
+        EXPECT_EQ(Database().size(), shown ? 3u : 4u);
+    });
     WithDialog<CAddUserDlg>(CSetDlg::IDC_ADD, [this](CAddUserDlg& dialog) {
         EXPECT_TRUE(dialog.m_chkAdministrator.IsWindowEnabled());
         dialog.m_edName.SetText(u"dave");
@@ -212,8 +234,11 @@ TEST_F(SetAreaTest, AddChecksInOrderAndStoresTheNewUser)
         dialog.SendMessage(WM_COMMAND, CAddUserDlg::IDC_ADMINISTRATOR);
         dialog.SendMessage(WM_COMMAND, CAddUserDlg::IDC_SAVE);
     });
+    UiTestKit::WatchWaitCursor(nullptr);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(m_messages, std::vector<CString>{Text(362)});
-    const std::vector<StoredUser> expected{{u"alice", 1, u"al"}, {u"bob", 0, u""}, {u"carol", 0, u"cc"}, {u"dave", 1, u"dv"}};
+    const std::vector<StoredUser> expected{
+        {u"alice", 1, u"al"}, {u"bob", 0, u""}, {u"carol", 0, u"cc"}, {u"dave", 1, u"dv"}};
     EXPECT_EQ(Database(), expected);
     EXPECT_EQ(List(), expected);
     CDBUserInfo dave;
@@ -242,6 +267,8 @@ TEST_F(SetAreaTest, EditKeepsAnEmptyPasswordAndStoresTheChange)
     EXPECT_EQ(m_messages, (std::vector<CString>{Text(375), Text(376)}));
 
     list.SetSelectedRows({1});
+    std::vector<bool> busy;
+    UiTestKit::WatchWaitCursor([&busy](bool shown) { busy.push_back(shown); });
     // Unchanged: nothing stored, nothing shown.
     WithDialog<CEditUserDlg>(CSetDlg::IDC_EDIT, [](CEditUserDlg& dialog) {
         EXPECT_EQ(dialog.m_edName.enabled, 0);
@@ -253,6 +280,7 @@ TEST_F(SetAreaTest, EditKeepsAnEmptyPasswordAndStoresTheChange)
         dialog.SendMessage(WM_COMMAND, CEditUserDlg::IDC_SAVE);
         EXPECT_TRUE(dialog.m_edited == dialog.m_user);
     });
+    EXPECT_TRUE(busy.empty());
     // The maintenance account may promote through Edit.
     theApp.m_user.m_nLevel = USER_LEVEL_MAINTENANCE;
     WithDialog<CEditUserDlg>(CSetDlg::IDC_EDIT, [](CEditUserDlg& dialog) {
@@ -272,6 +300,9 @@ TEST_F(SetAreaTest, EditKeepsAnEmptyPasswordAndStoresTheChange)
         dialog.m_edPassword.SetText(u"new password");
         dialog.SendMessage(WM_COMMAND, CEditUserDlg::IDC_SAVE);
     });
+    UiTestKit::WatchWaitCursor(nullptr);
+    // Each stored change ran under the busy cursor.
+    EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
     ASSERT_NE(CConfigureDB::GetInstance()->SearchUser(u"bob", bob), 0);
     EXPECT_NE(bob.CheckPassword(u"new password"), 0);
     EXPECT_EQ(bob.CheckPassword(u"bobs pass"), 0);
@@ -305,9 +336,12 @@ TEST_F(SetAreaTest, DeleteRenumbersAndARefusedChangeLeavesTheListEqualToTheDatab
     EXPECT_EQ(m_messages, (std::vector<CString>{Text(367), Text(560)}));
     EXPECT_EQ(List(), Database());
 
-    // An insert into a closed database is refused: the list shows what is stored (nothing).
+    // An insert into a closed database is refused: the list shows what is stored (nothing), and
+    // the busy cursor is gone before the refusal shows.
     CConfigureDB::GetInstance()->Close();
     m_messages.clear();
+    std::vector<bool> busy;
+    UiTestKit::WatchWaitCursor([&busy](bool shown) { busy.push_back(shown); });
     WithDialog<CAddUserDlg>(CSetDlg::IDC_ADD, [this](CAddUserDlg& dialog) {
         ExpectMessage();
         dialog.m_edName.SetText(u"erin");
@@ -315,6 +349,8 @@ TEST_F(SetAreaTest, DeleteRenumbersAndARefusedChangeLeavesTheListEqualToTheDatab
         dialog.m_edConfirm.SetText(u"abcdef");
         dialog.SendMessage(WM_COMMAND, CAddUserDlg::IDC_SAVE);
     });
+    UiTestKit::WatchWaitCursor(nullptr);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(m_messages, std::vector<CString>{Text(560)});
     EXPECT_EQ(list.GetRowCount(), 0);
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -162,6 +163,7 @@ struct RefusalCase
     std::optional<int> warning; // the text warned; none: the login passes
 };
 
+// The check (a slow password hash) runs under the busy cursor, which is back before a warning shows.
 TEST_F(LoginTest, TheLoginButtonWarnsOnceForWhatIsWrongAndKeepsWhatWasTyped)
 {
     const RefusalCase cases[] = {
@@ -172,16 +174,24 @@ TEST_F(LoginTest, TheLoginButtonWarnsOnceForWhatIsWrongAndKeepsWhatWasTyped)
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(CString(c.name).ToUtf8() + " / " + CString(c.password).ToUtf8());
         std::vector<CString> warnings;
+        std::vector<bool> busy;
         CDBUserInfo user;
         const INT_PTR answer = Run(
             m_users,
             [&](CUserLoginDlg& login) {
                 if (c.warning) {
                     UiTestKit::AnswerDialog([&warnings](CDialog& box) {
+                        EXPECT_FALSE(UiTestKit::WaitCursorShown());
                         warnings.push_back(dynamic_cast<CMyGeneTipDlg&>(box).text);
                         box.SendMessage(WM_COMMAND, CMyGeneTipDlg::kFirstButtonId);
                     });
                 }
+                // A passing check fills the record between the cursor's two changes.
+                UiTestKit::WatchWaitCursor([&](bool shown) {
+                    busy.push_back(shown);
+                    EXPECT_TRUE(warnings.empty());
+                    EXPECT_EQ(login.m_user.GetName().IsEmpty(), shown || c.warning.has_value());
+                });
                 login.m_cbUser.SetText(c.name);
                 login.m_edPassword.SetText(c.password);
                 ClickButton(login, CUserLoginDlg::IDC_LOGIN);
@@ -195,6 +205,10 @@ TEST_F(LoginTest, TheLoginButtonWarnsOnceForWhatIsWrongAndKeepsWhatWasTyped)
                 ClickButton(login, CUserLoginDlg::IDC_EXIT);
             },
             &user);
+        UiTestKit::WatchWaitCursor(nullptr);
+        const bool checked = c.name[0] != u'\0' && c.password[0] != u'\0';
+        EXPECT_EQ(busy, checked ? (std::vector<bool>{true, false}) : std::vector<bool>());
+        EXPECT_FALSE(UiTestKit::WaitCursorShown());
         if (c.warning) {
             EXPECT_EQ(answer, IDCANCEL);
             ASSERT_EQ(warnings.size(), 1u);

@@ -336,6 +336,7 @@ TEST_F(CWorkDlgTest, OpeningFilesChecksPathCaptionAndContent)
     EXPECT_EQ(
         UiTestKit::FileDialogFilters().front(),
         u"QPCR File(*.qstd);(*.qsts)|*.qstd;*.qsts|Raw data workbook(*.xlsx)|*.xlsx|All File(*.*)|*.*||");
+    EXPECT_EQ(UiTestKit::FileDialogStarts().front(), Folder()) << "Open looks in the user's data folder";
 
     // Each opened file's tab is captioned with its title and holds its path; only the exact
     // extension makes a template.

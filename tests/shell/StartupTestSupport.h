@@ -57,6 +57,7 @@ public:
     void TearDown() override
     {
         SetScreenMetricsForTesting(0, 0, RECT{0, 0, 0, 0});
+        UiTestKit::WatchWaitCursor(nullptr);
         EXPECT_TRUE(UiTestKit::TakeProblems().empty());
     }
 

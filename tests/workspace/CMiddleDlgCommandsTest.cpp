@@ -274,3 +274,20 @@ TEST_F(CMiddleDlgCommandsTest, SavingAsAnExperimentSaysWhereTheNextRunWrites)
     window.reset();
     EXPECT_TRUE(UiTestKit::TakeProblems().empty());
 }
+
+TEST_F(CMiddleDlgCommandsTest, SaveAsOpensWhereTheExperimentIsKept)
+{
+    std::unique_ptr<CMiddleDlg> window = OpenWindow(new CExperimentData);
+    ExpePane(*window).m_edName.SetText(u"Plate 3", TRUE, FALSE);
+    ExpePane(*window).m_edFolder.SetText(PathOf("runs") + u"/", TRUE, FALSE);
+    UiTestKit::AnswerFileDialog(PathOf("copy.qstd"));
+    UiTestKit::AnswerDialogWith(IDOK); // where the next run writes
+    ASSERT_EQ(window->SaveAsFile(CMiddleDlg::SAVE_AS_EXPERIMENT), CMiddleDlg::SAVE_AS_SAVED);
+    UiTestKit::CancelFileDialog();
+    EXPECT_EQ(window->SaveAsFile(CMiddleDlg::SAVE_AS_TEMPLATE), CMiddleDlg::SAVE_AS_CANCELLED);
+    EXPECT_EQ(UiTestKit::FileDialogStarts(),
+              (std::vector<CString>{PathOf("runs") + u"/Plate 3", PathOf("Plate 3")}))
+        << "a new experiment: its data folder; a saved one: its file's folder";
+    window.reset();
+    EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+}

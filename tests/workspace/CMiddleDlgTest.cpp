@@ -1362,6 +1362,49 @@ TEST_F(CMiddleDlgTest, RunningAnExperimentAgainLosesNothingUntilTheNewRunHasData
     EXPECT_GT(again.GetStartTime(), oldStart) << "the new run's data";
 }
 
+// A set-up saved under the name and folder its run writes to is run into that file; another
+// file of that name still refuses the start.
+TEST_F(CMiddleDlgTest, ASetUpSavedWhereItsRunWritesRunsIntoThatFile)
+{
+    OpenNewExperiment();
+    GiveProtocol();
+    CExperimentData* document = window->GetExperimentData();
+    const CString file = document->GetExpInfo()->GetSaveDataFileName();
+    UiTestKit::AnswerFileDialog(file);
+    AnswerTips(1); // where the next run writes
+    ASSERT_EQ(window->SaveAsFile(CMiddleDlg::SAVE_AS_EXPERIMENT), CMiddleDlg::SAVE_AS_SAVED);
+    ASSERT_TRUE(PathFileExists(file));
+    tips.clear();
+    AnswerTips(1, IDYES); // fewer than 15 cycles: run anyway
+    AnswerTips(2);
+    EXPECT_EQ(window->StartRun(), CMiddleDlg::START_OK) << (tips.empty() ? std::string() : tips[0].ToUtf8());
+    RunToEnd();
+    EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
+    CExperimentData saved;
+    ASSERT_EQ(saved.OpenFile(file), 0);
+    EXPECT_EQ(saved.GetAmplifyDataNum(), kCycles) << "the run's data are in the saved file";
+    EXPECT_FALSE(PathFileExists(file.Left(file.GetLength() - 5) + u" (previous run).qstd"))
+        << "the set-up put aside at the start is gone once the run has data";
+    window.reset();
+    EndCase();
+
+    // Saved elsewhere: the file of the run's name is not the experiment's own.
+    OpenNewExperiment();
+    GiveProtocol();
+    const CString other = window->GetExperimentData()->GetExpInfo()->GetSaveDataFileName();
+    UiTestKit::AnswerFileDialog(CaseFolder() + u"copy.qstd");
+    AnswerTips(1);
+    ASSERT_EQ(window->SaveAsFile(CMiddleDlg::SAVE_AS_EXPERIMENT), CMiddleDlg::SAVE_AS_SAVED);
+    std::ofstream(other.ToUtf8()) << "x";
+    tips.clear();
+    AnswerTips(1, IDYES);
+    AnswerTips(1);
+    EXPECT_EQ(window->StartRun(), CMiddleDlg::START_NO_FOLDER);
+    EXPECT_EQ(tips.back(), CLanguageInfo::GetInstance()->GetText(477));
+    window.reset();
+    EndCase();
+}
+
 // A name that cannot be a file name is refused as it is typed, with the reason, and does not
 // stay in the field.
 TEST_F(CMiddleDlgTest, ANameThatCannotBeAFileNameIsRefusedWhereItIsTyped)

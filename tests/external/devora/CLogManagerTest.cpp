@@ -152,11 +152,14 @@ TEST_F(CLogManagerTest, LinesThatCannotBeWrittenAreReportedOnceAndNotedLater)
     const fs::path blocked = folder.Path() / "Log" / day;
     fs::create_directory(blocked);
 
+    std::vector<CString> told;
+    log->SetLostLineObserver([&told](const CString& file) { told.push_back(file); });
     testing::internal::CaptureStderr();
     EXPECT_FALSE(log->WriteLog("lost 1"));
     EXPECT_FALSE(log->WriteLog("lost 2"));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "The log " + blocked.string() + " cannot be written; its lines are lost until it can.\n");
+    EXPECT_EQ(told, std::vector<CString>{CString::FromUtf8(blocked.string())});
 
     fs::remove(blocked);
     ASSERT_TRUE(log->WriteLog("after"));
@@ -167,6 +170,17 @@ TEST_F(CLogManagerTest, LinesThatCannotBeWrittenAreReportedOnceAndNotedLater)
     EXPECT_NE(lines[1].find("after"), std::string::npos);
     ASSERT_TRUE(log->WriteLog("later"));
     EXPECT_EQ(Lines(blocked).size(), 3u);
+
+    // A new run of lost lines (the next day's file is a folder) is told again.
+    clock.Advance(24ull * 3600ull * 1000ull);
+    GetLocalTime(&now);
+    std::snprintf(day, sizeof(day), "%04u-%02u-%02u.log", now.wYear, now.wMonth, now.wDay);
+    fs::create_directory(folder.Path() / "Log" / day);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(log->WriteLog("lost 3"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.size(), 2u);
+    log->SetLostLineObserver(nullptr);
 }
 
 TEST(CLogManagerMaskTest, SecretValuesAreMasked)

@@ -185,6 +185,9 @@ const FormattedText kFormattedTexts[] = {
     {1468, "ss"},                  // refused whole number: field, typed text
     {1593, "s"},                   // experiment name of a changed experiment
     {1596, "s"},                   // data file the next run writes
+    {1641, "ss"},                  // user database not opened: database file, log folder
+    {1642, "s"},                   // dyes not read: database file
+    {1643, "s"},                   // log not written: log file
 };
 
 CString FormatWithSamples(const CString& format, const std::string& kinds)
