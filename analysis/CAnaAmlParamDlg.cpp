@@ -122,7 +122,10 @@ void CAnaAmlParamDlg::Layout()
         m_grid.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
         used += ScaleX(kColumnWidths[col]);
     }
-    m_grid.SetColumnWidth(COL_CUT_OFF, std::max(0, ScaleX(kGridWidth) - used - 2 * m_grid.m_nBorderWidth));
+    const int inside = ScaleX(kGridWidth) - 2 * m_grid.m_nBorderWidth;
+    m_grid.SetColumnWidth(COL_CUT_OFF, std::max(0, inside - used));
+    // Long titles break into two lines inside the grid's width instead of being cut short.
+    m_grid.FitHeaderToTitles(ScaleY(kHeaderHeight), inside);
     Place(m_btnAddTarget, 20, kButtonY, kButtonWidth, kButtonHeight);
     Place(m_btnDeleteTarget, 155, kButtonY, kButtonWidth, kButtonHeight);
     Place(m_btnSave, 567, kButtonY, kButtonWidth, kButtonHeight);

@@ -20,6 +20,10 @@ constexpr int kTextMinimum = 101;
 constexpr int kTextMaximum = 102;
 constexpr int kTextXAxis = 103;
 constexpr int kTextYAxis = 104;
+constexpr int kTextXMinimum = 1585;
+constexpr int kTextXMaximum = 1586;
+constexpr int kTextYMinimum = 1587;
+constexpr int kTextYMaximum = 1588;
 constexpr int kTextSave = 148;
 constexpr int kTextCancel = 150;
 constexpr int kTextBadRange = 162;
@@ -220,11 +224,10 @@ void CAxisZoomDlg::Save()
     // Each edit must hold one finite number; a refused one is said and the dialog stays open.
     double values[4] = {};
     const CMyNewEdit* edits[4] = {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit};
-    const int axes[4] = {kTextXAxis, kTextXAxis, kTextYAxis, kTextYAxis};
-    const int bounds[4] = {kTextMinimum, kTextMaximum, kTextMinimum, kTextMaximum};
+    // Whole names: a name put together with a space would be where the warning breaks a Chinese line.
+    const int names[4] = {kTextXMinimum, kTextXMaximum, kTextYMinimum, kTextYMaximum};
     for (int i = 0; i < 4; ++i) {
-        if (!ReadNumberOrWarn(Text(axes[i]) + u" " + Text(bounds[i]), edits[i]->GetText(), tagNumberRange(),
-                              values[i], CString())) {
+        if (!ReadNumberOrWarn(Text(names[i]), edits[i]->GetText(), tagNumberRange(), values[i], CString())) {
             return;
         }
     }

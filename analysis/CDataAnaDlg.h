@@ -4,6 +4,7 @@
 #include "analysis/CResultList.h"
 #include "analysis/CStandardCurve.h"
 #include "analysis/CThresholdEdit.h"
+#include "analysis/ThresholdLines.h"
 #include "controls/CFontSet.h"
 #include "controls/CMyButton.h"
 #include "controls/CMyNewCb.h"
@@ -225,7 +226,8 @@ public:
     int OnThresholdMoving(int channel);
     int OnThresholdEdited();
     // Enter in the threshold edit, or the focus leaving it: text that is not a threshold is said in
-    // a warning and the edit shows the threshold in use again.
+    // a warning, the threshold the edit showed before the typing began is put back (the numbers
+    // typed on the way were applied) and the edit shows it again.
     int OnThresholdLeft();
     int ShowChannelThreshold();
     int OnThresholdChannelChanged() { return ShowChannelThreshold(); }
@@ -335,6 +337,8 @@ private:
     CMyNewCb m_viewSelector;
     CMyNewCb m_thresholdChannel;
     CThresholdEdit m_thresholdEdit;
+    // The threshold as it was at the first keystroke since the edit last showed one in use.
+    tagTypedThresholdStart m_typedStart;
     CResultList m_resultList;
     CMySamPalteDlg m_plate;
     CMiddleDlg* m_pOwner = nullptr;

@@ -21,6 +21,8 @@ void SwitchLinesOn(CMyDrawCurveDlg& chart)
 
 void CDataAnaDlg::ShowThreshold(double value)
 {
+    // The edit shows a threshold in use: typing starts afresh from it.
+    m_typedStart = tagTypedThresholdStart();
     if (m_bCreated) {
         m_thresholdEdit.SetValue(value);
     }
@@ -119,8 +121,12 @@ int CDataAnaDlg::OnThresholdEdited()
     }
     const bool deltaRn = view == VIEW_DELTA_RN;
     CMyDrawCurveDlg& chart = deltaRn ? m_chartDeltaRn : m_chartNormalized;
-    if (ApplyTypedThreshold(document, deltaRn ? kDeltaRnKind : kNormalizedKind, chart.thresholdLines, channel,
-                            m_thresholdEdit.GetText()) != kThresholdDone) {
+    const int kind = deltaRn ? kDeltaRnKind : kNormalizedKind;
+    if (m_typedStart.nChannel != channel || m_typedStart.nKind != kind) {
+        RememberTypedThreshold(document, kind, chart.thresholdLines, channel, m_typedStart);
+    }
+    if (ApplyTypedThreshold(document, kind, chart.thresholdLines, channel, m_thresholdEdit.GetText()) !=
+        kThresholdDone) {
         return PAGE_OK;
     }
     chart.Invalidate(FALSE);
@@ -131,7 +137,7 @@ int CDataAnaDlg::OnThresholdEdited()
 
 int CDataAnaDlg::OnThresholdLeft()
 {
-    const CExperimentData* document = Document();
+    CExperimentData* document = Document();
     const int view = GetViewIndex();
     if (document == nullptr || !m_bCreated || (view != VIEW_DELTA_RN && view != VIEW_NORMALIZED)) {
         return PAGE_OK;
@@ -139,7 +145,16 @@ int CDataAnaDlg::OnThresholdLeft()
     const CString refused = TypedThresholdRefusal(
         *document, view == VIEW_DELTA_RN ? kDeltaRnKind : kNormalizedKind, m_thresholdEdit.GetText());
     if (refused.IsEmpty()) {
+        m_typedStart = tagTypedThresholdStart();
         return PAGE_OK;
+    }
+    const int channel = m_typedStart.nChannel;
+    CMyDrawCurveDlg& chart = m_typedStart.nKind == kDeltaRnKind ? m_chartDeltaRn : m_chartNormalized;
+    if (channel >= 0 &&
+        RestoreTypedThreshold(document, chart.thresholdLines, m_typedStart) == kThresholdDone) {
+        chart.Invalidate(FALSE);
+        CalcChannelStandardCurve(document, channel);
+        m_resultList.RefreshChannelRows(PageState(), channel);
     }
     // The edit shows the threshold in use before the warning takes the focus, so leaving the
     // edit for the warning finds nothing more to refuse.

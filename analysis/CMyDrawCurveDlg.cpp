@@ -317,15 +317,21 @@ bool CMyDrawCurveDlg::HasSeriesAt(int index) const
 
 int CMyDrawCurveDlg::AllocSeries(int count)
 {
-    series.clear();
     if (count < 0) {
+        series.clear();
         return kAllocationFailed;
     }
+    // The page allocates the same series for every analysis: the series there are made new
+    // in place, so that their points' memory serves the next curves.
+    const std::size_t kept = std::min(series.size(), static_cast<std::size_t>(count));
     try {
         series.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         series.clear();
         return kAllocationFailed;
+    }
+    for (std::size_t i = 0; i < kept; ++i) {
+        series[i].Reset();
     }
     return kAllocated;
 }

@@ -1,5 +1,6 @@
 #include "analysis/CResultList.h"
 
+#include "analysis/QuantityText.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/language/LanguageText.h"
@@ -162,6 +163,22 @@ CString CResultList::GetCellText(const CExperimentData& document, const tagRowRe
     }
 }
 
+CString CResultList::GetShownCellText(const CExperimentData& document, const tagRowRef& row, int rowIndex,
+                                      int column, int quantityDigits)
+{
+    if (column != COL_CALC_QUANTITY) {
+        return GetCellText(document, row, rowIndex, column, quantityDigits);
+    }
+    const CTubeInfo* tube = document.GetTubeInfoAt(row.nWell);
+    const CDyeTargetInfo* target = tube != nullptr ? tube->GetTargetInfo(row.nChannel) : nullptr;
+    if (target == nullptr || target->m_bHasCalcQuantity == 0) {
+        return CString();
+    }
+    // The calculated quantity of a standard curve carries three digits' worth of meaning.
+    return target->m_dCalcQuantity < 0.0 ? CString(u"N/A")
+                                         : FormatSignificant(target->m_dCalcQuantity, kShownQuantityDigits);
+}
+
 COLORREF CResultList::GetRowColor(const CExperimentData& document, const tagRowRef& row)
 {
     const CTubeInfo* tube = document.GetTubeInfoAt(row.nWell);
@@ -232,7 +249,7 @@ void CResultList::AddResultRow(const CExperimentData& document, const tagRowRef&
             m_list.SetCellColor(index, column, GetRowColor(document, row), ScaleX(kSwatchSize),
                                 ScaleY(kSwatchSize));
         } else {
-            m_list.SetCellText(GetCellText(document, row, index, column, quantityDigits), index, column,
+            m_list.SetCellText(GetShownCellText(document, row, index, column, quantityDigits), index, column,
                                FALSE);
         }
     }
@@ -264,8 +281,8 @@ int CResultList::RefreshChannelRows(const tagPageState& page, int channel)
             continue;
         }
         for (int column : {static_cast<int>(COL_CT), static_cast<int>(COL_CALC_QUANTITY)}) {
-            m_list.SetCellText(GetCellText(*page.pDocument, rows[static_cast<size_t>(index)], index, column,
-                                           page.nQuantityDigits),
+            m_list.SetCellText(GetShownCellText(*page.pDocument, rows[static_cast<size_t>(index)], index,
+                                                column, page.nQuantityDigits),
                                index, column, FALSE);
         }
     }

@@ -85,6 +85,10 @@ public:
     // colour column has no text (GetRowColor).
     static CString GetCellText(const CExperimentData& document, const tagRowRef& row, int rowIndex,
                                int column, int quantityDigits);
+    // The same as the list shows it: a calculated quantity with kShownQuantityDigits
+    // significant digits; the exports keep GetCellText's digits.
+    static CString GetShownCellText(const CExperimentData& document, const tagRowRef& row, int rowIndex,
+                                    int column, int quantityDigits);
     static COLORREF GetRowColor(const CExperimentData& document, const tagRowRef& row);
 
     // Look and the sixteen columns; then the titles (SetResultListTitles) and the widths.

@@ -209,6 +209,67 @@ int ApplyTypedThreshold(CExperimentData* document, int kind, std::vector<CChanTh
     return kThresholdDone;
 }
 
+int RememberTypedThreshold(const CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines,
+                           int channel, tagTypedThresholdStart& start)
+{
+    start = tagTypedThresholdStart();
+    if (document == nullptr) {
+        return kThresholdNoDocument;
+    }
+    const tagAnaAmplifyPara* row = GetChannelAmplifyRow(document, channel);
+    if (channel < 0 || channel >= static_cast<int>(lines.size()) || channel >= document->GetChannelCount() ||
+        row == nullptr || !IsChartKind(kind)) {
+        return kThresholdRefused;
+    }
+    const CThreLineInfo* line = lines[channel].GetCurSelThreInfo();
+    if (line == nullptr) {
+        return kThresholdRefused;
+    }
+    start.nChannel = channel;
+    start.nKind = kind;
+    start.line = *line;
+    start.dRowThreshold = RowThreshold(*row, kind);
+    start.nRowMode = row->nThresholdMode;
+    return kThresholdDone;
+}
+
+int RestoreTypedThreshold(CExperimentData* document, std::vector<CChanThreInfo>& lines,
+                          tagTypedThresholdStart& start)
+{
+    const tagTypedThresholdStart remembered = start;
+    start = tagTypedThresholdStart();
+    if (document == nullptr) {
+        return kThresholdNoDocument;
+    }
+    const int channel = remembered.nChannel;
+    tagAnaAmplifyPara* row = GetChannelAmplifyRow(document, channel);
+    if (channel < 0 || channel >= static_cast<int>(lines.size()) || channel >= document->GetChannelCount() ||
+        row == nullptr || !IsChartKind(remembered.nKind)) {
+        return kThresholdRefused;
+    }
+    CThreLineInfo* line = lines[channel].GetCurSelThreInfo();
+    if (line == nullptr) {
+        return kThresholdRefused;
+    }
+    if (line->m_dManualValue == remembered.line.m_dManualValue && line->m_bAuto == remembered.line.m_bAuto &&
+        RowThreshold(*row, remembered.nKind) == remembered.dRowThreshold &&
+        row->nThresholdMode == remembered.nRowMode) {
+        return kThresholdUnchanged;
+    }
+    line->m_dManualValue = remembered.line.m_dManualValue;
+    line->m_dAutoValue = remembered.line.m_dAutoValue;
+    line->m_bAuto = remembered.line.m_bAuto;
+    line->m_bRecompute = 1;
+    if (remembered.nKind == CChanThreInfo::kKindNormalized) {
+        row->dNormThreshold = remembered.dRowThreshold;
+    } else {
+        row->dDeltaRnThreshold = remembered.dRowThreshold;
+    }
+    row->nThresholdMode = remembered.nRowMode;
+    RegenerateChannelCt(*document, remembered.nKind, channel);
+    return kThresholdDone;
+}
+
 std::vector<CString> ThresholdChannelNames(const CExperimentData& document)
 {
     int count = document.GetChannelCount();

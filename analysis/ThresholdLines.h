@@ -55,6 +55,26 @@ int StoreDraggedThreshold(CExperimentData* document, int kind, std::vector<CChan
 // when the whole text is not a number inside TypedThresholdRange.
 int ApplyTypedThreshold(CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines, int channel,
                         const CString& text);
+// What a channel's threshold was when the user began typing into the field: the line of the
+// chart's kind and the row's threshold and mode. The field applies each number as it is typed,
+// so a text refused at the end puts all of this back: the value the field showed is the one kept.
+struct tagTypedThresholdStart
+{
+    int nChannel = -1; // -1: nothing remembered
+    int nKind = -1;
+    CThreLineInfo line;
+    double dRowThreshold = 0.0;
+    int nRowMode = 0;
+};
+// Remembers channel c's threshold of that kind into start; kThresholdRefused (start emptied) as
+// ApplyTypedThreshold refuses a channel.
+int RememberTypedThreshold(const CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines,
+                           int channel, tagTypedThresholdStart& start);
+// Puts the remembered threshold back into the line and the row and regenerates the channel's Ct
+// when something differs (kThresholdDone), else kThresholdUnchanged; start is emptied either way.
+// lines are the chart's of start's kind.
+int RestoreTypedThreshold(CExperimentData* document, std::vector<CChanThreInfo>& lines,
+                          tagTypedThresholdStart& start);
 // The range a typed threshold of that kind must be in: the linear one, or its logarithm while the
 // rows hold the kind's thresholds as logarithms.
 tagNumberRange TypedThresholdRange(const CExperimentData& document, int kind);

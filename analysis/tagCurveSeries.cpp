@@ -2,7 +2,8 @@
 
 void tagCurveSeries::ClearData()
 {
-    points.RemoveAll();
+    // The chart is refilled with as many points each time the page is analysed again.
+    points.Empty();
     fitX.clear();
     fitY.clear();
     dIntercept = 0.0;
@@ -10,4 +11,14 @@ void tagCurveSeries::ClearData()
     dSlope = 0.0;
     dLineStartX = dLineStartY = dLineEndX = dLineEndY = 0.0;
     nLineStartX = nLineStartY = nLineEndX = nLineEndY = 0;
+}
+
+void tagCurveSeries::Reset()
+{
+    CLinkList<tagCurvePoint> nodes;
+    nodes.TakeNodes(points);
+    *this = tagCurveSeries();
+    points.maxCount = nodes.maxCount;
+    points.bounded = nodes.bounded;
+    points.TakeNodes(nodes);
 }

@@ -42,4 +42,6 @@ struct tagCurveSeries
     int FitCount() const { return static_cast<int>(fitX.size() < fitY.size() ? fitX.size() : fitY.size()); }
     // Empties the points and the fitted line; names, colour and flags stay.
     void ClearData();
+    // Makes this series what a new one is, keeping the points' memory for the next curve.
+    void Reset();
 };

@@ -161,6 +161,16 @@ public:
     // The same from a swatch in screen coordinates and a work area.
     static CRect PopupRect(const RECT& swatchOnScreen, int width, int height, const RECT& workArea);
 
+    // ---- titles that read whole (grids without a caption) ----
+    // Widens every column narrower than the widest word of its title, lets the titles break
+    // into lines (m_bWrapTitles) and makes the header as high as the tallest title needs, never
+    // lower than minimumHeight. With a fitWidth the last column gives back what the others
+    // gained, as far as its own title allows, so that a table that fitted still fits. Owners
+    // call it again after they change titles, widths or fonts.
+    void FitHeaderToTitles(int minimumHeight, int fitWidth = 0);
+    // Whether a column's title reads whole in its header cell as the header is drawn now.
+    bool TitleFits(int col);
+
     // ---- fonts (unit 2 points, otherwise pixels) ----
     void SetHeaderFont(CString face, int size, int weight, int unit);
     void SetTitleFont(CString face, int size, int weight, int unit);
@@ -196,6 +206,8 @@ public:
     int m_nBorderWidth = 1;
     int m_nGridLineWidth = 1;
     BOOL m_bGradientHeader = 0;
+    // 1: a title too wide for its column breaks into centred lines instead of being cut short.
+    BOOL m_bWrapTitles = 0;
     ARGB m_argbFrameFill = 0xFFFFFFFF;
     ARGB m_argbHeaderFill = 0xFFF1F4F9;
     ARGB m_argbCellAreaFill = 0xFFFFFFFE;
@@ -231,6 +243,9 @@ public:
     BOOL m_bSecondCheckImage = 0;
     BOOL m_bFormatSwitch = 0;
     CString m_strCaption;
+    // Shown in the cell area while the grid has no rows, in place of the empty row lines: what
+    // the user can do to fill it.
+    CString m_strEmptyText;
     // Set by every commit of a value chosen or finished in the combo (not by the commits each
     // keystroke makes while a name is typed); owners read and clear it.
     BOOL m_bComboChanged = 0;
@@ -369,10 +384,12 @@ private:
     // Painting helpers.
     void PaintFrame(CDC& dc);
     void PaintHeader(CDC& dc);
+    int TitleAreaHeight() const;
     void PaintCells(CDC& dc);
     void PaintScrollBar(CDC& dc, tagScrollBar& bar);
     void CopyKeyed(CDC& dc, CDC& image, const CRect& target, int srcX, int srcY);
     void DrawEmptyRowLines(CDC& dc, int width, int height);
+    void DrawEmptyText(CDC& dc, int width, int height);
     void DrawRow(CDC& dc, int row, int top);
     void DrawCell(CDC& dc, int row, int col, const CRect& rect);
     void DrawGridLines(CDC& dc, int width);

@@ -13,9 +13,17 @@
 using namespace Gdiplus;
 
 namespace {
-constexpr int kCaptionBand = 28;   // header rows the titles keep under a caption
-constexpr int kGridLineSlack = 9;  // no line under the last row this close to the bottom
-constexpr int kEmptyLineSlack = 8; // no empty-row line this close to the bottom
+constexpr int kCaptionBand = 28;  // header rows the titles keep under a caption
+constexpr int kGridLineSlack = 9; // no line under the last row this close to the bottom
+// Titles keep this far from their column's edges, so that two neighbours never run together,
+// and broken titles this far from the header's top and bottom.
+constexpr int kTitleInset = 4;
+constexpr int kTitleLeading = 3;
+// Wide enough that no title breaks.
+constexpr int kOneLineWidth = 100000;
+constexpr int kEmptyLineSlack = 8;
+constexpr int kEmptyTextMargin =
+    16; // around the text an empty grid shows // no empty-row line this close to the bottom
 constexpr int kCheckFrames = 4;
 constexpr int kReadOnlyFrames = 2; // frames 2 and 3 are the read-only pair
 constexpr COLORREF kBarLine = 0xC5C5C5;
@@ -139,7 +147,13 @@ void CMyLstCtrl::PaintHeader(CDC& dc)
         const int left = GetColumnX(col);
         const CRect cell(left, titleTop, left + column->nWidth, height);
         image.FillSolidRect(&cell, column->bHighlight ? column->crHighlight : column->crHeader);
-        DrawKitText(image, column->title, cell, m_fontTitle, m_crHeaderText, column->nFormat);
+        if (m_bWrapTitles) {
+            CRect text(cell);
+            text.DeflateRect(kTitleInset, 0);
+            DrawWrappedKitText(image, column->title, text, m_fontTitle, m_crHeaderText, column->nFormat);
+        } else {
+            DrawKitText(image, column->title, cell, m_fontTitle, m_crHeaderText, column->nFormat);
+        }
     }
     CPen line(PS_SOLID, 2, m_crHeaderLine);
     CPen* oldPen = image.SelectObject(&line);
@@ -151,6 +165,56 @@ void CMyLstCtrl::PaintHeader(CDC& dc)
     CRect target(m_rcHeader);
     target.right = std::min(target.right, target.left + width - m_nHOffset);
     CopyKeyed(dc, image, target, m_nHOffset, m_rcHeader.top);
+}
+
+int CMyLstCtrl::TitleAreaHeight() const
+{
+    return m_strCaption.IsEmpty() ? m_nHeaderHeight : std::min(m_nHeaderHeight, kCaptionBand);
+}
+
+void CMyLstCtrl::FitHeaderToTitles(int minimumHeight, int fitWidth)
+{
+    m_bWrapTitles = 1;
+    const auto narrowest = [this](const tagColumnInfo& column) {
+        return column.title.IsEmpty() ? 0 : WidestWord(m_fontTitle, column.title) + 2 * kTitleInset;
+    };
+    for (int col = 0; col < m_nColumnCount; ++col) {
+        tagColumnInfo* column = GetColumn(col);
+        column->nWidth = std::max(column->nWidth, narrowest(*column));
+    }
+    tagColumnInfo* last = m_nColumnCount > 0 ? GetColumn(m_nColumnCount - 1) : nullptr;
+    const int excess = last != nullptr ? SumColumnWidths(0, m_nColumnCount - 1) - fitWidth : 0;
+    if (fitWidth > 0 && excess > 0) {
+        last->nWidth = std::max(narrowest(*last), last->nWidth - excess);
+    }
+    int needed = minimumHeight;
+    for (int col = 0; col < m_nColumnCount; ++col) {
+        const tagColumnInfo* column = GetColumn(col);
+        const int lines = static_cast<int>(
+            MeasureWrappedText(m_fontTitle, column->title, column->nWidth - 2 * kTitleInset).cy);
+        needed = std::max(needed, lines + 2 * kTitleLeading);
+    }
+    m_nHeaderHeight = needed;
+    Relayout();
+    Redraw(TRUE);
+}
+
+bool CMyLstCtrl::TitleFits(int col)
+{
+    const tagColumnInfo* column = GetColumn(col);
+    if (!column) {
+        return false;
+    }
+    const int width = column->nWidth - 2 * kTitleInset;
+    if (column->title.IsEmpty()) {
+        return true;
+    }
+    if (!m_bWrapTitles) {
+        const CSize line = MeasureWrappedText(m_fontTitle, column->title, kOneLineWidth);
+        return line.cx <= width && line.cy <= TitleAreaHeight();
+    }
+    const CSize block = MeasureWrappedText(m_fontTitle, column->title, width);
+    return WidestWord(m_fontTitle, column->title) <= width && block.cy <= TitleAreaHeight();
 }
 
 // ---- cells -------------------------------------------------------------------------------
@@ -196,7 +260,9 @@ void CMyLstCtrl::PaintCells(CDC& dc)
     CDC& image = canvas.dc();
     image.FillSolidRect(&all, ArgbToColorRef(m_argbCellAreaFill));
     image.SetBkMode(TRANSPARENT);
-    if (m_bGridLines && (m_nRowCount == 0 || m_nVisibleHeight < CellAreaHeight())) {
+    if (m_nRowCount == 0 && !m_strEmptyText.IsEmpty()) {
+        DrawEmptyText(image, std::min(width, CellAreaWidth()), height);
+    } else if (m_bGridLines && (m_nRowCount == 0 || m_nVisibleHeight < CellAreaHeight())) {
         DrawEmptyRowLines(image, width, height);
     }
     for (int row = m_nFirstRow; row >= 0 && row <= m_nLastRow; ++row) {
@@ -231,6 +297,15 @@ void CMyLstCtrl::DrawEmptyRowLines(CDC& dc, int width, int height)
         dc.LineTo(x, height);
     }
     dc.SelectObject(oldPen);
+}
+
+void CMyLstCtrl::DrawEmptyText(CDC& dc, int width, int height)
+{
+    CRect area(kEmptyTextMargin, kEmptyTextMargin, width - kEmptyTextMargin, height / 2);
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return;
+    }
+    DrawWrappedKitText(dc, m_strEmptyText, area, font, textColour, DT_CENTER);
 }
 
 CRect CMyLstCtrl::CellRectInImage(int row, int col) const
@@ -291,7 +366,12 @@ void CMyLstCtrl::DrawCell(CDC& dc, int row, int col, const CRect& rect)
     } else {
         const CRect text(rect.left + 2 + cell->nTextLeftInset, rect.top, rect.right - cell->nTextRightInset,
                          rect.bottom);
-        DrawKitText(dc, cell->text, text, *CellFont(*column), textColour, cell->nFormat);
+        const UINT format = cell->nFormat;
+        if ((format & DT_WORDBREAK) && (format & DT_VCENTER) && !(format & DT_SINGLELINE)) {
+            DrawWrappedKitText(dc, cell->text, text, *CellFont(*column), textColour, format);
+        } else {
+            DrawKitText(dc, cell->text, text, *CellFont(*column), textColour, format);
+        }
     }
 }
 

@@ -101,6 +101,48 @@ void DrawKitText(CDC& dc, const CString& text, CRect rect, CFont& font, COLORREF
     dc.SelectObject(old);
 }
 
+int KitTextWidth(CFont& font, const CString& text)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(&font);
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return width;
+}
+
+CSize MeasureWrappedText(CFont& font, const CString& text, int width)
+{
+    if (text.IsEmpty()) {
+        return CSize(0, 0);
+    }
+    CDC dc;
+    CFont* old = dc.SelectObject(&font);
+    CRect needed(0, 0, std::max(1, width), 0);
+    dc.DrawText(text, &needed, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    dc.SelectObject(old);
+    return CSize(needed.Width(), needed.Height());
+}
+
+int WidestWord(CFont& font, const CString& text)
+{
+    // Broken at every chance, the widest line is the widest word.
+    return static_cast<int>(MeasureWrappedText(font, text, 1).cx);
+}
+
+void DrawWrappedKitText(CDC& dc, const CString& text, const CRect& rect, CFont& font, COLORREF colour,
+                        UINT flags)
+{
+    if (text.IsEmpty()) {
+        return;
+    }
+    const UINT across = flags & (DT_LEFT | DT_CENTER | DT_RIGHT);
+    const int height = static_cast<int>(MeasureWrappedText(font, text, rect.Width()).cy);
+    const int top = rect.top + std::max(0, (rect.Height() - height) / 2);
+    DrawKitText(dc, text, CRect(rect.left, top, rect.right, rect.bottom), font, colour,
+                across | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 BOOL TrackHoverAndLeave(HWND wnd)
 {
     TRACKMOUSEEVENT track;

@@ -62,6 +62,17 @@ void DrawStripFrame(CDC& dc, Gdiplus::Image& image, int frame, int frameCount, c
 CRect IconDestination(const CRect& item, int x, int iconWidth, int frameWidth, int imageHeight);
 
 void DrawKitText(CDC& dc, const CString& text, CRect rect, CFont& font, COLORREF colour, UINT flags);
+// Width in pixels of text drawn on one line in font: what a caption needs to show whole.
+int KitTextWidth(CFont& font, const CString& text);
+
+// Text broken between words (and between wide characters) to the rectangle's width: its size.
+CSize MeasureWrappedText(CFont& font, const CString& text, int width);
+// The widest word of a text: narrower than this, a column breaks inside a word.
+int WidestWord(CFont& font, const CString& text);
+// Text broken into lines to the rectangle's width and drawn as one block, centred vertically;
+// flags give the horizontal alignment (DT_LEFT, DT_CENTER or DT_RIGHT).
+void DrawWrappedKitText(CDC& dc, const CString& text, const CRect& rect, CFont& font, COLORREF colour,
+                        UINT flags);
 
 // Arms hover (1 ms) and leave notifications for wnd; the result of the request.
 BOOL TrackHoverAndLeave(HWND wnd);

@@ -4,6 +4,9 @@
 #include "platform/CPen.h"
 #include "platform/Gdiplus.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace Gdiplus;
 
 namespace {
@@ -114,6 +117,8 @@ void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillCol
 namespace {
 
 constexpr int kLegendCircle = 12;
+// Margin and smallest gap of a legend squeezed into a narrow strip, pixels.
+constexpr int kLegendNarrowMargin = 8;
 
 // The frame's outline would show along the top; the strip reads as hanging from what is above it.
 void HideTopEdge(CDC* dc, const CRect& rect, ARGB colour)
@@ -123,6 +128,44 @@ void HideTopEdge(CDC* dc, const CRect& rect, ARGB colour)
     dc->MoveTo(rect.left, rect.top);
     dc->LineTo(rect.right, rect.top);
     dc->SelectObject(previous);
+}
+
+// Where a legend's entries go along a row width wide.
+struct tagLegendRow
+{
+    int leftMargin;
+    int textGap;
+    std::vector<int> textWidths;
+};
+
+// Each text in its designed box (its length times charWidth), widened to the text where that is
+// narrower, while the row fits; else the texts as wide as they are drawn and the room left shared
+// out between the entries. So a narrow screen cuts no entry off, the last one included.
+tagLegendRow PlanLegendRow(CDC& dc, int width, const tagLegend& legend)
+{
+    tagLegendRow row{legend.leftMargin, legend.textGap, {}};
+    const int count = legend.items.count;
+    const int circles = count * (kLegendCircle + legend.circleTextGap);
+    int texts = 0;
+    std::vector<int> measured;
+    for (const CLinkNode<tagLegendItem>* node = legend.items.head; node != nullptr; node = node->next) {
+        measured.push_back(dc.GetTextExtent(node->value.text).cx);
+        row.textWidths.push_back(std::max(node->value.text.GetLength() * legend.charWidth, measured.back()));
+        texts += row.textWidths.back();
+    }
+    if (legend.leftMargin + circles + texts + (count - 1) * legend.textGap <= width) {
+        return row;
+    }
+    row.textWidths = measured;
+    texts = 0;
+    for (int textWidth : measured) {
+        texts += textWidth;
+    }
+    row.leftMargin = std::min(legend.leftMargin, kLegendNarrowMargin);
+    const int room = width - 2 * row.leftMargin - circles - texts;
+    const int smallestGap = std::min(kLegendNarrowMargin, legend.textGap);
+    row.textGap = count > 1 ? std::min(legend.textGap, std::max(smallestGap, room / (count - 1))) : 0;
+    return row;
 }
 
 } // namespace
@@ -147,17 +190,20 @@ int DrawLegend(CRect rect, CDC* dc, tagLegend* legend)
                           8, 8, legend->frameColour, 1, legend->fillTopColour, legend->fillBottomColour);
     HideTopEdge(dc, rect, legend->fillTopColour);
 
-    int x = rect.left + legend->leftMargin;
+    const tagLegendRow row = PlanLegendRow(*dc, rect.Width(), *legend);
+    int x = rect.left + row.leftMargin;
     const int circleTop = rect.top + (rect.bottom - kLegendCircle - rect.top) / 2;
-    for (const CLinkNode<tagLegendItem>* node = legend->items.head; node != nullptr; node = node->next) {
+    size_t index = 0;
+    for (const CLinkNode<tagLegendItem>* node = legend->items.head; node != nullptr;
+         node = node->next, ++index) {
         const tagLegendItem& item = node->value;
         DrawEllipseFilled(dc, item.outlineColour, static_cast<float>(item.penWidth), item.fillColour, x,
                           circleTop, x + kLegendCircle, circleTop + kLegendCircle);
         x += kLegendCircle + legend->circleTextGap;
-        const int textWidth = item.text.GetLength() * legend->charWidth;
+        const int textWidth = row.textWidths[index];
         CRect textRect(x, rect.top, x + textWidth, rect.bottom);
         dc->DrawText(item.text, &textRect, DT_SINGLELINE | DT_VCENTER);
-        x += textWidth + legend->textGap;
+        x += textWidth + row.textGap;
     }
     dc->SelectObject(previousFont);
     return 0;

@@ -23,7 +23,8 @@ void DrawEllipseFilled(CDC* dc, ARGB outlineColour, float penWidth, ARGB fillCol
 struct tagLegend;
 
 // The legend in rect: the frame with square top and rounded bottom corners, then each entry's
-// circle and text from left + leftMargin on one row, in the legend's font and text colour. Entries
-// that do not fit run past the right edge. -1 no device context, -2 empty rect, -3 no legend or
-// no entries, 0 drawn.
+// circle and text from left + leftMargin on one row, in the legend's font and text colour. A text
+// wider than its designed box (tagLegend::charWidth) gets the room it needs; a row that would not
+// fit the rect is drawn with narrower margin and gaps. Only a row too long even so runs past the
+// right edge. -1 no device context, -2 empty rect, -3 no legend or no entries, 0 drawn.
 int DrawLegend(CRect rect, CDC* dc, tagLegend* legend);

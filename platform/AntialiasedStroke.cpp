@@ -46,17 +46,15 @@ void AddFlattened(std::vector<QPointF>& out, QPointF p0, QPointF p1, QPointF p2,
 }
 } // namespace
 
-std::vector<QPointF> FlattenBezierChain(const std::vector<QPointF>& bezier)
+void FlattenBezierChain(const std::vector<QPointF>& bezier, std::vector<QPointF>& out)
 {
-    std::vector<QPointF> out;
     if (bezier.empty()) {
-        return out;
+        return;
     }
     out.push_back(bezier[0]);
     for (size_t i = 1; i + 2 < bezier.size(); i += 3) {
         AddFlattened(out, out.back(), bezier[i], bezier[i + 1], bezier[i + 2], 0);
     }
-    return out;
 }
 
 } // namespace Gdiplus

@@ -17,8 +17,8 @@ namespace Gdiplus {
 bool StrokeAntialiasedPolyline(QImage& image, const std::vector<QPointF>& points, double width, QRgb argb,
                                double pixelCentre);
 
-// The polyline that follows the cubic Bezier chain (start, then three points a piece) to within
-// a sixth of a pixel.
-std::vector<QPointF> FlattenBezierChain(const std::vector<QPointF>& bezier);
+// Appends to out the polyline that follows the cubic Bezier chain (start, then three points a
+// piece) to within a sixth of a pixel.
+void FlattenBezierChain(const std::vector<QPointF>& bezier, std::vector<QPointF>& out);
 
 } // namespace Gdiplus

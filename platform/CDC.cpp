@@ -540,20 +540,20 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     const LOGFONTW logFont = m_font ? m_font->LogFont() : DefaultLogFont();
     const QFont font = ToQFont(logFont);
     const QString text = QString::fromUtf16(lpszString, nCount);
-    const QFontMetrics metrics(font);
+    const TextLayout::tagLineMetrics metrics = TextLayout::LineMetrics(font, text);
     QPainter painter(m_handle->target);
     painter.translate(x, y);
     // Escapement is in tenths of a degree, counter-clockwise.
     if (logFont.lfEscapement != 0) {
         painter.rotate(-logFont.lfEscapement / 10.0);
     }
-    const QRect box(0, 0, TextLayout::Advance(font, text), metrics.height());
+    const QRect box(0, 0, TextLayout::Advance(font, text), metrics.height);
     if (m_bkMode == OPAQUE) {
         painter.fillRect(box, ToQColor(m_bkColor));
     }
     painter.setFont(font);
     painter.setPen(ToQColor(m_textColor));
-    TextLayout::DrawRun(painter, QPoint(0, metrics.ascent()), text);
+    TextLayout::DrawRun(painter, QPoint(0, metrics.ascent), text);
     return TRUE;
 }
 
@@ -567,7 +567,7 @@ CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
 {
     const QFont font = ToQFont(m_font ? m_font->LogFont() : DefaultLogFont());
     const QString text = lpszString ? QString::fromUtf16(lpszString, nCount) : QString();
-    return CSize(TextLayout::Advance(font, text), QFontMetrics(font).height());
+    return CSize(TextLayout::Advance(font, text), TextLayout::LineMetrics(font, text).height);
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRICW* lpMetrics) const

@@ -10,6 +10,41 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <mutex>
+
+namespace {
+std::mutex g_defaultFolderMutex;
+std::function<CString()> g_defaultFolderSource;
+
+// The program's colours on the toolkit's own dialog; a desktop's native dialog keeps the
+// desktop's look.
+constexpr const char* kProgramLook = R"(
+QFileDialog { background: #FFFFFF; color: #394565; }
+QFileDialog QListView, QFileDialog QTreeView { background: #FFFFFF; border: 1px solid #D8D8D8;
+    selection-background-color: #06919D; selection-color: #FFFFFF; }
+QFileDialog QHeaderView::section { background: #E6F4F5; color: #394565; border: none;
+    border-right: 1px solid #D8D8D8; padding: 4px; }
+QFileDialog QLineEdit, QFileDialog QComboBox { border: 1px solid #BFBFBF; border-radius: 3px;
+    padding: 3px 6px; background: #FFFFFF; selection-background-color: #06919D; }
+QFileDialog QLineEdit:focus, QFileDialog QComboBox:focus { border-color: #06919D; }
+QFileDialog QPushButton { background: #06919D; color: #FFFFFF; border: none; border-radius: 4px;
+    padding: 5px 16px; min-width: 64px; }
+QFileDialog QPushButton:hover { background: #0AB6C5; }
+QFileDialog QPushButton:pressed { background: #00575F; }
+QFileDialog QPushButton:disabled { background: #6BAFB6; color: #E6F4F5; }
+QFileDialog QToolButton { border: none; padding: 3px; border-radius: 3px; }
+QFileDialog QToolButton:hover { background: #E6F4F5; }
+)";
+
+void WearProgramLook(QFileDialog& dialog)
+{
+    dialog.setStyleSheet(QString::fromUtf8(kProgramLook));
+    QFont font(MappedFontFamily(QString()));
+    font.setPixelSize(13);
+    dialog.setFont(font);
+}
+} // namespace
+
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd* pParentWnd)
     : m_bOpenFileDialog(bOpenFileDialog), m_defExt(lpszDefExt ? lpszDefExt : u""),
@@ -40,11 +75,29 @@ CString CFileDialog::ToNameFilters(const CString& filter)
     return FromQString(filters.join(u";;"_qs));
 }
 
+void CFileDialog::SetDefaultFolderSource(std::function<CString()> source)
+{
+    std::lock_guard lock(g_defaultFolderMutex);
+    g_defaultFolderSource = std::move(source);
+}
+
+CString CFileDialog::StartFolder() const
+{
+    if (m_ofn.lpstrInitialDir != nullptr && m_ofn.lpstrInitialDir[0] != u'\0') {
+        return CString(m_ofn.lpstrInitialDir);
+    }
+    std::function<CString()> source;
+    {
+        std::lock_guard lock(g_defaultFolderMutex);
+        source = g_defaultFolderSource;
+    }
+    return source ? source() : CString();
+}
+
 CString CFileDialog::StartLocation() const
 {
-    QString start = m_ofn.lpstrInitialDir != nullptr && m_ofn.lpstrInitialDir[0] != u'\0'
-                        ? QString::fromStdString(ToSystemPath(m_ofn.lpstrInitialDir))
-                        : QString();
+    const CString folder = StartFolder();
+    QString start = folder.IsEmpty() ? QString() : QString::fromStdString(ToSystemPath(folder));
     if (!m_fileName.IsEmpty()) {
         if (!start.isEmpty() && !start.endsWith(u'/')) {
             start += u'/';
@@ -65,18 +118,20 @@ INT_PTR CFileDialog::DoModal()
                                   ? static_cast<QWidget*>(m_pParentWnd->GetTopLevelParent()->State().host)
                                   : nullptr;
             const QString title = m_ofn.lpstrTitle ? ToQString(m_ofn.lpstrTitle) : QString();
-            const QString start = ToQString(startLocation);
-            const QString filters = ToQString(ToNameFilters(m_filter));
-            QString chosen;
+            QFileDialog dialog(parent, title, ToQString(startLocation), ToQString(ToNameFilters(m_filter)));
             if (m_bPickFolders) {
-                chosen = QFileDialog::getExistingDirectory(parent, title, start);
+                dialog.setFileMode(QFileDialog::Directory);
+                dialog.setOption(QFileDialog::ShowDirsOnly);
             } else if (m_bOpenFileDialog) {
-                chosen = QFileDialog::getOpenFileName(parent, title, start, filters);
+                dialog.setFileMode(QFileDialog::ExistingFile);
             } else {
-                chosen = QFileDialog::getSaveFileName(parent, title, start, filters, nullptr,
-                                                      (m_ofn.Flags & OFN_OVERWRITEPROMPT)
-                                                          ? QFileDialog::Options()
-                                                          : QFileDialog::DontConfirmOverwrite);
+                dialog.setAcceptMode(QFileDialog::AcceptSave);
+                dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_ofn.Flags & OFN_OVERWRITEPROMPT) == 0);
+            }
+            WearProgramLook(dialog);
+            QString chosen;
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+                chosen = dialog.selectedFiles().constFirst();
             }
             accepted = !chosen.isEmpty();
             answer = FromQString(chosen);

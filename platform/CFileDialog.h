@@ -7,6 +7,8 @@
 #include "platform/CString.h"
 #include "platform/CWnd.h"
 
+#include <functional>
+
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
@@ -45,6 +47,13 @@ public:
 
     // "Desc|*.a;*.b|Desc2|*.c||" as the windowing toolkit's filter list "Desc (*.a *.b);;Desc2 (*.c)".
     static CString ToNameFilters(const CString& filter);
+
+    // Where a dialog opens when its caller names no folder (m_ofn.lpstrInitialDir): asked anew at
+    // each opening, so it follows the user who is logged in. Without one, or when it answers
+    // empty, the toolkit's own choice (the working folder, that is the program's).
+    static void SetDefaultFolderSource(std::function<CString()> source);
+    // The folder a dialog opens in: the caller's, else the default source's.
+    CString StartFolder() const;
 
 protected:
     BOOL m_bOpenFileDialog;

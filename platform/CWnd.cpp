@@ -648,7 +648,15 @@ void CWnd::ValidateRect(LPCRECT)
 
 void CWnd::UpdateWindow()
 {
-    if (m_hWnd && m_state->dirty) {
+    if (!m_hWnd) {
+        return;
+    }
+    // A child starts from its parent's pixels: a parent whose paint is still waiting goes first,
+    // or the child would keep a blank patch where the parent's picture belongs.
+    if ((m_state->style & WS_CHILD) && m_state->parent) {
+        m_state->parent->UpdateWindow();
+    }
+    if (m_state->dirty) {
         WindowRouter::PaintWindow(this);
     }
 }

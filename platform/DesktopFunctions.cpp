@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -165,6 +167,27 @@ BOOL CloseClipboard()
     clipboardOpen = false;
     ReleaseClipboardData();
     return TRUE;
+}
+
+BOOL SetProgramIcon(const CString& picturePath)
+{
+    BOOL set = FALSE;
+    RunOnUiThread([&] {
+        const QPixmap picture(QString::fromStdString(ToSystemPath(picturePath)));
+        if (picture.isNull()) {
+            return;
+        }
+        QGuiApplication::setWindowIcon(QIcon(picture));
+        set = TRUE;
+    });
+    return set;
+}
+
+BOOL HasProgramIcon()
+{
+    BOOL has = FALSE;
+    RunOnUiThread([&] { has = QGuiApplication::windowIcon().isNull() ? FALSE : TRUE; });
+    return has;
 }
 
 HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR, LPCTSTR, INT)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The desktop around the program's windows: screen size and work area, the clipboard's text,
-// opening a document with its default application, and keeping the machine awake.
+// opening a document with its default application, the program's icon, and keeping the
+// machine awake.
 
 #include "platform/CString.h"
 #include "platform/Geometry.h"
@@ -42,6 +43,13 @@ constexpr EXECUTION_STATE ES_DISPLAY_REQUIRED = 0x00000002;
 constexpr EXECUTION_STATE ES_AWAYMODE_REQUIRED = 0x00000040;
 constexpr EXECUTION_STATE ES_CONTINUOUS = 0x80000000;
 EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE esFlags);
+
+// The picture (a path of the program's form) every window of the program shows as its icon: in
+// its title bar, the task bar and the window switcher. FALSE, and no change, when it cannot be
+// read.
+BOOL SetProgramIcon(const CString& picturePath);
+// Whether a program icon is set.
+BOOL HasProgramIcon();
 
 // Tests pretend to run on a screen of this size with this work area; a zero width goes back
 // to the real screen.

@@ -31,5 +31,8 @@ struct ImageData
 
 // Bezier control points of a cardinal spline through points, as the reference curve places them.
 std::vector<QPointF> CardinalBezierPoints(const std::vector<QPointF>& points, REAL tension, bool closed);
+// The same into result, whose memory is reused.
+void CardinalBezierPoints(const std::vector<QPointF>& points, REAL tension, bool closed,
+                          std::vector<QPointF>& result);
 
 } // namespace Gdiplus

@@ -36,15 +36,16 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput*, void*)
 
 void GdiplusShutdown(ULONG_PTR) {}
 
-std::vector<QPointF> CardinalBezierPoints(const std::vector<QPointF>& points, REAL tension, bool closed)
+void CardinalBezierPoints(const std::vector<QPointF>& points, REAL tension, bool closed,
+                          std::vector<QPointF>& result)
 {
     // Each segment P[i]..P[i+1] becomes a Bezier whose control points follow the chord of the
     // neighbours; the reference renderer scales that chord by 0.3 x tension. Open curves repeat
     // their end points as neighbours.
     const size_t n = points.size();
-    std::vector<QPointF> result;
+    result.clear();
     if (n < 2) {
-        return result;
+        return;
     }
     const double scale = 0.3 * tension;
     auto at = [&](long i) -> QPointF {
@@ -55,6 +56,7 @@ std::vector<QPointF> CardinalBezierPoints(const std::vector<QPointF>& points, RE
         return points[static_cast<size_t>(std::clamp<long>(i, 0, static_cast<long>(n) - 1))];
     };
     const long segments = closed ? static_cast<long>(n) : static_cast<long>(n) - 1;
+    result.reserve(static_cast<size_t>(3 * segments + 1));
     result.push_back(points[0]);
     for (long i = 0; i < segments; ++i) {
         const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
@@ -62,6 +64,12 @@ std::vector<QPointF> CardinalBezierPoints(const std::vector<QPointF>& points, RE
         result.push_back(p2 - (p3 - p1) * scale);
         result.push_back(p2);
     }
+}
+
+std::vector<QPointF> CardinalBezierPoints(const std::vector<QPointF>& points, REAL tension, bool closed)
+{
+    std::vector<QPointF> result;
+    CardinalBezierPoints(points, tension, closed, result);
     return result;
 }
 

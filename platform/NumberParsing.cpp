@@ -1,5 +1,6 @@
 #include "platform/NumberParsing.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -63,6 +64,8 @@ double parseReal(const std::string& text)
 }
 
 constexpr std::size_t kLongestNumber = 100;
+// Enough for the smallest double written out in full.
+constexpr long kMostDecimals = 340;
 
 // The ASCII form of one character of a typed number, 0 for one that has none.
 char AsciiNumberChar(char16_t c)
@@ -194,6 +197,22 @@ int ReadWholeReal(LPCWSTR text, double& value)
     }
     value = read == 0.0 ? 0.0 : read;
     return kWholeNumber;
+}
+
+int WholeRealDecimals(LPCWSTR text)
+{
+    std::string ascii;
+    if (!TrimmedAscii(text, ascii) || !IsDecimalNumber(ascii)) {
+        return 0;
+    }
+    const std::size_t exponentAt = ascii.find_first_of("eE");
+    const std::string mantissa = ascii.substr(0, exponentAt);
+    const std::size_t point = mantissa.find('.');
+    const long afterPoint = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
+    // A number ReadWholeReal takes has an exponent of a few digits at most; longer ones saturate.
+    const long exponent =
+        exponentAt == std::string::npos ? 0 : std::strtol(ascii.c_str() + exponentAt + 1, nullptr, 10);
+    return static_cast<int>(std::clamp(afterPoint - exponent, 0L, kMostDecimals));
 }
 
 int ReadWholeInteger(LPCWSTR text, int& value)

@@ -28,6 +28,10 @@ enum eWholeNumber
 int ReadWholeReal(LPCWSTR text, double& value);
 // Digits, or a real whose value is whole ("1e3", "12.0"), inside the int range.
 int ReadWholeInteger(LPCWSTR text, int& value);
+// The decimals a number ReadWholeReal takes shows when written out without an exponent: the
+// digits after its point less its exponent ("2.50" 2, "1e-3" 3, "1.5e3" 0, "１２．５" 1), never
+// below 0; 0 for a text that is not a number.
+int WholeRealDecimals(LPCWSTR text);
 
 // The narrow forms the program also uses on UTF-8 text; same rules.
 int AmploraAtoi(const char* text);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
@@ -19,21 +20,15 @@ namespace Gdiplus {
 
 namespace {
 
-constexpr int kTileRows = 32;
+constexpr int kTileRows = 64;
 constexpr int kTileColumns = 64; // a row of a tile's sealed pixels fits one 64-bit word
 static_assert(kTileColumns <= 64);
+static_assert(kTileRows <= 64); // and a column's in one 64-bit word
 constexpr int kMostThreads = 8;
 // Lines flattened and sorted together by one thread at a time.
 constexpr std::size_t kGroupStrokes = 16;
 constexpr double kShortestSegment = 1e-9;
 constexpr std::ptrdiff_t kPrefetchAhead = 6;
-
-// A pixel row or column index, kept within [low, high] before it becomes an integer, so that
-// far-off points cannot overflow it.
-int PixelIndex(double value, int low, int high)
-{
-    return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
-}
 
 // floor and ceil of values known to fit an int, without a library call.
 inline int FloorInt(double value)
@@ -46,6 +41,25 @@ inline int CeilInt(double value)
 {
     const int truncated = static_cast<int>(value);
     return truncated < value ? truncated + 1 : truncated;
+}
+
+// A pixel row or column index: floor or ceil of value kept within [low, high], so that far-off
+// points cannot overflow it. Clamping first gives the same as clamping the rounded value, the
+// bounds being whole.
+inline int FloorWithin(double value, int low, int high)
+{
+    return FloorInt(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+}
+
+inline int CeilWithin(double value, int low, int high)
+{
+    return CeilInt(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+}
+
+// The lowest `count` bits set, for 1 <= count <= 64.
+inline std::uint64_t LowBits(int count)
+{
+    return ~0ULL >> (64 - count);
 }
 
 // A share of a pixel in 1/255ths; 0 paints nothing.
@@ -141,20 +155,47 @@ public:
         return true;
     }
 
+    // Finds the pixels of a column (XMajor: column u, rows from..to) or of a row (otherwise: row
+    // u, columns from..to) that are not sealed, bit i for from + i; image coordinates inside the
+    // mask. A step across a piece looks at only these. Kept in a local, it stays in registers
+    // while cells are written.
+    struct OpenFinder
+    {
+        const std::uint64_t* sealed; // a word a step, from the mask's first column or row
+        int uFirst, vFirst;
+
+        std::uint64_t operator()(int u, int from, int to) const
+        {
+            return ~(sealed[u - uFirst] >> (from - vFirst)) & LowBits(to - from + 1);
+        }
+    };
+
+    template <bool XMajor> OpenFinder Open() const
+    {
+        if constexpr (XMajor) {
+            return {m_sealedColumns.data(), m_left, m_top};
+        } else {
+            return {m_sealed.data(), m_top, m_left};
+        }
+    }
+
     // Ends a line: keeps what it covers for the blending, seals the pixels it paints solid and
     // clears the rest. tint[c] is the line's premultiplied colour at a share of c/255.
     void Keep(const quint32* tint)
     {
         const bool opaque = (tint[kFullShare] >> 24) == 0xff;
         const std::size_t first = m_kept.size();
+        m_kept.resize(first + static_cast<std::size_t>(m_writtenCount));
+        std::uint32_t* kept = m_kept.data() + first;
         for (int i = 0; i < m_writtenCount; ++i) {
             const std::uint16_t at = m_written[static_cast<std::size_t>(i)];
             const std::uint8_t share = m_cells[at];
-            m_kept.push_back(static_cast<std::uint32_t>(at) << 8 | share);
+            kept[i] = static_cast<std::uint32_t>(at) << 8 | share;
             if (share != kFullShare || !opaque) {
                 m_cells[at] = 0;
             } else {
                 m_sealed[at / kTileColumns] |= 1ULL << (at % kTileColumns);
+                m_sealedColumns[at % kTileColumns] |= 1ULL << (at / kTileColumns);
             }
         }
         m_writtenCount = 0;
@@ -171,17 +212,21 @@ public:
                 const std::uint32_t at = kept >> 8;
                 auto* pixel =
                     reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
-                *pixel = PixelBlend::SourceOver(line->tint[kept & 0xff], *pixel);
+                // An opaque share covers what lies under it: the blend would give the colour itself.
+                const quint32 source = line->tint[kept & 0xff];
+                *pixel = source >= kOpaque ? source : PixelBlend::SourceOver(source, *pixel);
             }
         }
         m_lines.clear();
         m_kept.clear();
         std::fill(m_cells.begin(), m_cells.end(), 0);
         m_sealed.fill(0);
+        m_sealedColumns.fill(0);
     }
 
 private:
     static constexpr std::uint8_t kFullShare = 255;
+    static constexpr quint32 kOpaque = 0xff000000;
 
     struct KeptLine
     {
@@ -196,9 +241,10 @@ private:
     std::vector<std::uint8_t> m_cells;
     std::vector<std::uint16_t> m_written;
     int m_writtenCount = 0;
-    std::vector<std::uint32_t> m_kept;               // cell index << 8 | share, line after line
-    std::vector<KeptLine> m_lines;                   // from the last line to the first
-    std::array<std::uint64_t, kTileRows> m_sealed{}; // a bit a pixel, row by row
+    std::vector<std::uint32_t> m_kept;                         // cell index << 8 | share, line after line
+    std::vector<KeptLine> m_lines;                             // from the last line to the first
+    std::array<std::uint64_t, kTileRows> m_sealed{};           // a bit a pixel, row by row
+    std::array<std::uint64_t, kTileColumns> m_sealedColumns{}; // the same, column by column
 };
 
 // Lays one piece of a line into a mask: a band of the pen's width along the piece, with the
@@ -239,17 +285,17 @@ private:
         const double acrossPerStep = std::abs(du) * s.inverseLength;
         // How far across the pen's edge lies from the centre line, counted along v.
         const double spread = reach / acrossPerStep;
-        int uFirst = PixelIndex(std::floor(uMin - offset), uLow, uHigh + 1);
-        int uLast = PixelIndex(std::ceil(uMax - offset), uLow - 1, uHigh);
+        int uFirst = FloorWithin(uMin - offset, uLow, uHigh + 1);
+        int uLast = CeilWithin(uMax - offset, uLow - 1, uHigh);
         if (slope != 0) {
             // Only the steps whose pixels across fall in the mask's rows or columns.
             const double a = u0 - offset + (vLow + offset - spread - v0) / slope;
             const double b = u0 - offset + (vHigh + offset + spread - v0) / slope;
-            uFirst = std::max(uFirst, PixelIndex(std::floor(std::min(a, b)), uLow, uHigh + 1));
-            uLast = std::min(uLast, PixelIndex(std::ceil(std::max(a, b)), uLow - 1, uHigh));
+            uFirst = std::max(uFirst, FloorWithin(std::min(a, b), uLow, uHigh + 1));
+            uLast = std::min(uLast, CeilWithin(std::max(a, b), uLow - 1, uHigh));
         }
-        const int vFirst = PixelIndex(std::floor(std::min(v0, v0 + dv) - reach - offset), vLow, vHigh + 1);
-        const int vLast = PixelIndex(std::ceil(std::max(v0, v0 + dv) + reach - offset), vLow - 1, vHigh);
+        const int vFirst = FloorWithin(std::min(v0, v0 + dv) - reach - offset, vLow, vHigh + 1);
+        const int vLast = CeilWithin(std::max(v0, v0 + dv) + reach - offset, vLow - 1, vHigh);
         if (uFirst > uLast || vFirst > vLast) {
             return;
         }
@@ -261,8 +307,8 @@ private:
         // from its line is all there is to it, and it grows linearly across.
         const double margin = (spread + 1) * std::abs(dv) * s.inverseLengthSquared;
         const double inA = u0 - offset + du * margin, inB = u0 - offset + du * (1 - margin);
-        const int insideFirst = std::max(uFirst, PixelIndex(std::ceil(std::min(inA, inB)), uLow, uHigh + 1));
-        const int insideLast = std::min(uLast, PixelIndex(std::floor(std::max(inA, inB)), uLow - 1, uHigh));
+        const int insideFirst = std::max(uFirst, CeilWithin(std::min(inA, inB), uLow, uHigh + 1));
+        const int insideLast = std::min(uLast, FloorWithin(std::max(inA, inB), uLow - 1, uHigh));
         if (margin >= 0.5 || insideFirst > insideLast) {
             AtEnds<XMajor>(uFirst, uLast, vFirst, vLast, slope, spread);
             return;
@@ -272,11 +318,16 @@ private:
         // The share in 1/255ths falls by `fall` a pixel away from the centre line.
         const double full = reach * 255.0 + 0.5;
         const double fall = acrossPerStep * 255.0;
+        const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
         for (int u = insideFirst; u <= insideLast; ++u) {
             const double middle = v0 + (u + offset - u0) * slope - offset;
             const int from = std::max(vFirst, CeilInt(middle - spread));
             const int to = std::min(vLast, FloorInt(middle + spread));
-            for (int v = from; v <= to; ++v) {
+            if (from > to) {
+                continue;
+            }
+            for (std::uint64_t open = findOpen(u, from, to); open != 0; open &= open - 1) {
+                const int v = from + std::countr_zero(open);
                 Put<XMajor>(u, v, [&] {
                     return static_cast<int>(std::clamp(full - std::abs(v - middle) * fall, 0.0, 255.0));
                 });
@@ -290,27 +341,29 @@ private:
     void AtEnds(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread)
     {
         const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
+        const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
         for (int u = uFirst; u <= uLast; ++u) {
             const double centre = v0 + (u + offset - u0) * slope;
-            const int from = PixelIndex(std::ceil(centre - spread - offset), vFirst, vLast + 1);
-            const int to = PixelIndex(std::floor(centre + spread - offset), vFirst - 1, vLast);
-            for (int v = from; v <= to; ++v) {
+            const int from = CeilWithin(centre - spread - offset, vFirst, vLast + 1);
+            const int to = FloorWithin(centre + spread - offset, vFirst - 1, vLast);
+            if (from > to) {
+                continue;
+            }
+            for (std::uint64_t open = findOpen(u, from, to); open != 0; open &= open - 1) {
+                const int v = from + std::countr_zero(open);
                 Put<XMajor>(u, v, [&] { return CoverageByte(XMajor ? Coverage(u, v) : Coverage(v, u)); });
             }
         }
     }
 
     // The mask is reached through locals: a byte written through a pointer could be any member,
-    // which would make the compiler read them all again after every pixel. A sealed cell holds
-    // the full share already, so its share is not worked out.
+    // which would make the compiler read them all again after every pixel. Sealed cells are not
+    // visited (see Open).
     template <bool XMajor, typename Share> void Put(int u, int v, Share share)
     {
         const int x = XMajor ? u : v, y = XMajor ? v : u;
         const std::ptrdiff_t at = origin + static_cast<std::ptrdiff_t>(y) * kTileColumns + x;
         std::uint8_t& cell = cells[at];
-        if (cell == 255) {
-            return;
-        }
         const int coverage = share();
         if (coverage > cell) {
             if (cell == 0) {
@@ -391,7 +444,13 @@ bool StrokeBatch::AddStroke(const std::vector<QPointF>& points, bool spline, dou
 
 void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
 {
-    std::vector<QPointF> flattened;
+    // Kept from one batch to the next by each thread: a full plate flattens into tens of
+    // thousands of points, which would otherwise be allocated and grown again every time.
+    thread_local std::vector<QPointF> bezier;
+    thread_local std::vector<QPointF> flattened;
+    thread_local std::vector<std::size_t> ends; // where each line's points end in flattened
+    flattened.clear();
+    ends.clear();
     group.tints.resize(group.endStroke - group.firstStroke);
     for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
         const Stroke& stroke = m_strokes[index];
@@ -400,17 +459,25 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
             tint[coverage] = PixelBlend::ByteMul(stroke.source, coverage);
         }
         if (stroke.spline) {
-            flattened = FlattenBezierChain(
-                CardinalBezierPoints(stroke.points, static_cast<REAL>(stroke.tension), false));
+            CardinalBezierPoints(stroke.points, static_cast<REAL>(stroke.tension), false, bezier);
+            FlattenBezierChain(bezier, flattened);
+        } else {
+            flattened.insert(flattened.end(), stroke.points.begin(), stroke.points.end());
         }
-        const std::vector<QPointF>& points = stroke.spline ? flattened : stroke.points;
+        ends.push_back(flattened.size());
+    }
+    group.segments.reserve(flattened.size());
+    std::size_t begin = 0;
+    for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
+        const std::size_t end = ends[index - group.firstStroke];
         const std::size_t first = group.segments.size();
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            const double dx = points[i].x() - points[i - 1].x(), dy = points[i].y() - points[i - 1].y();
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            const double dx = flattened[i].x() - flattened[i - 1].x(),
+                         dy = flattened[i].y() - flattened[i - 1].y();
             const double lengthSquared = dx * dx + dy * dy;
             const double length = std::sqrt(lengthSquared);
             if (length > kShortestSegment) {
-                group.segments.push_back({points[i - 1].x(), points[i - 1].y(), dx, dy, length,
+                group.segments.push_back({flattened[i - 1].x(), flattened[i - 1].y(), dx, dy, length,
                                           1 / lengthSquared, 1 / length, false, false,
                                           static_cast<std::uint32_t>(index)});
             }
@@ -419,6 +486,7 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
             group.segments[first].flatStart = true;
             group.segments.back().flatEnd = true;
         }
+        begin = end;
     }
     // Which tiles each piece may reach: counted first, then listed, so that every tile's list
     // keeps the pieces' order.
@@ -426,15 +494,16 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
     {
         int top, bottom, left, right; // in tiles; top > bottom when off the image
     };
-    std::vector<Reach> reaches(group.segments.size());
+    thread_local std::vector<Reach> reaches;
+    reaches.resize(group.segments.size());
     group.tileStart.assign(static_cast<std::size_t>(tiling.Count()) + 1, 0);
     for (std::size_t i = 0; i < group.segments.size(); ++i) {
         const Segment& s = group.segments[i];
         const double grow = m_strokes[s.stroke].reach + 1.0;
-        const int left = PixelIndex(std::floor(std::min(s.x0, s.x0 + s.dx) - grow), 0, tiling.width);
-        const int right = PixelIndex(std::ceil(std::max(s.x0, s.x0 + s.dx) + grow), -1, tiling.width - 1);
-        const int top = PixelIndex(std::floor(std::min(s.y0, s.y0 + s.dy) - grow), 0, tiling.height);
-        const int bottom = PixelIndex(std::ceil(std::max(s.y0, s.y0 + s.dy) + grow), -1, tiling.height - 1);
+        const int left = FloorWithin(std::min(s.x0, s.x0 + s.dx) - grow, 0, tiling.width);
+        const int right = CeilWithin(std::max(s.x0, s.x0 + s.dx) + grow, -1, tiling.width - 1);
+        const int top = FloorWithin(std::min(s.y0, s.y0 + s.dy) - grow, 0, tiling.height);
+        const int bottom = CeilWithin(std::max(s.y0, s.y0 + s.dy) + grow, -1, tiling.height - 1);
         if (left > right || top > bottom) {
             reaches[i] = {1, 0, 1, 0};
             continue;
@@ -448,7 +517,8 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
     }
     std::partial_sum(group.tileStart.begin(), group.tileStart.end(), group.tileStart.begin());
     group.bySegment.resize(group.tileStart.back());
-    std::vector<std::uint32_t> filled(group.tileStart.begin(), group.tileStart.end() - 1);
+    thread_local std::vector<std::uint32_t> filled;
+    filled.assign(group.tileStart.begin(), group.tileStart.end() - 1);
     for (std::size_t i = 0; i < group.segments.size(); ++i) {
         for (int row = reaches[i].top; row <= reaches[i].bottom; ++row) {
             for (int column = reaches[i].left; column <= reaches[i].right; ++column) {

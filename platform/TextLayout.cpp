@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // Without DT_NOPREFIX "&x" marks a mnemonic (shown without the ampersand) and "&&" is one "&".
@@ -34,15 +36,47 @@ qsizetype CharacterLength(const QString& text, qsizetype i)
     return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
+bool NeedsLargerFont(const QFont& font)
+{
+    return font.pixelSize() > 0 && font.pixelSize() < TextLayout::kSmallestWidePixelSize;
+}
+
+QFont LargerFont(const QFont& font)
+{
+    QFont larger(font);
+    larger.setPixelSize(TextLayout::kSmallestWidePixelSize);
+    return larger;
+}
+
+bool HasWide(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), IsWide);
+}
+
 } // namespace
+
+TextLayout::tagLineMetrics TextLayout::LineMetrics(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    if (!NeedsLargerFont(font) || !HasWide(text)) {
+        return {metrics.ascent(), metrics.height()};
+    }
+    const QFontMetrics wide(LargerFont(font));
+    const int ascent = std::max(metrics.ascent(), wide.ascent());
+    const int descent = std::max(metrics.descent(), wide.descent());
+    return {ascent, std::max(metrics.height(), ascent + descent)};
+}
 
 int TextLayout::Advance(const QFont& font, const QString& text)
 {
     const QFontMetrics metrics(font);
+    const QFontMetrics wide(LargerFont(font));
+    const bool larger = NeedsLargerFont(font);
     int width = 0;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = CharacterLength(text, i);
-        width += metrics.horizontalAdvance(text.mid(i, length));
+        const QString character = text.mid(i, length);
+        width += (larger && IsWide(character[0]) ? wide : metrics).horizontalAdvance(character);
         i += length;
     }
     return width;
@@ -50,21 +84,32 @@ int TextLayout::Advance(const QFont& font, const QString& text)
 
 void TextLayout::DrawRun(QPainter& painter, QPoint baselineStart, const QString& text)
 {
-    const QFontMetrics metrics(painter.font());
+    const QFont font = painter.font();
+    const QFontMetrics metrics(font);
+    const bool larger = NeedsLargerFont(font) && HasWide(text);
+    const QFont wideFont = larger ? LargerFont(font) : font;
+    const QFontMetrics wide(wideFont);
     int x = baselineStart.x();
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = CharacterLength(text, i);
         const QString character = text.mid(i, length);
+        const bool isWide = larger && IsWide(character[0]);
+        if (larger) {
+            painter.setFont(isWide ? wideFont : font);
+        }
         painter.drawText(QPoint(x, baselineStart.y()), character);
-        x += metrics.horizontalAdvance(character);
+        x += (isWide ? wide : metrics).horizontalAdvance(character);
         i += length;
+    }
+    if (larger) {
+        painter.setFont(font);
     }
 }
 
 TextLayout::TextLayout(const QString& text, const QFont& font, QRect rect, unsigned flags)
     : m_font(font), m_rect(rect), m_flags(flags)
 {
-    m_lineHeight = QFontMetrics(font).height();
+    m_lineHeight = LineMetrics(font, text).height;
     QString shown = (flags & DT_NOPREFIX) ? text : StripPrefixes(text);
     if (flags & DT_EXPANDTABS) {
         shown.replace(u'\t', QString(8, u' '));
@@ -231,7 +276,7 @@ void TextLayout::Draw(QPainter& painter, const QColor& textColour, const QColor&
     }
     painter.setFont(m_font);
     painter.setPen(textColour);
-    const QFontMetrics metrics(m_font);
+    const int ascent = LineMetrics(m_font, m_lines.join(QString())).ascent;
     int top = FirstLineTop();
     for (const QString& line : m_lines) {
         const int width = Width(line);
@@ -244,7 +289,7 @@ void TextLayout::Draw(QPainter& painter, const QColor& textColour, const QColor&
         if (background.isValid()) {
             painter.fillRect(QRect(left, top, width, m_lineHeight), background);
         }
-        DrawRun(painter, QPoint(left, top + metrics.ascent()), line);
+        DrawRun(painter, QPoint(left, top + ascent), line);
         top += m_lineHeight;
     }
 }

@@ -27,6 +27,19 @@ public:
     static int Advance(const QFont& font, const QString& text);
     static void DrawRun(QPainter& painter, QPoint baselineStart, const QString& text);
 
+    // Chinese, Japanese and Korean characters are never drawn smaller than this many pixels (em):
+    // below it their strokes run together. Latin characters keep the size asked for, so a small
+    // screen's scaled fonts stay small only where they can.
+    static constexpr int kSmallestWidePixelSize = 12;
+    // Ascent and height of a line of text; a line with wide characters in a small font makes
+    // room for them.
+    struct tagLineMetrics
+    {
+        int ascent;
+        int height;
+    };
+    static tagLineMetrics LineMetrics(const QFont& font, const QString& text);
+
 private:
     QStringList Wrap(const QString& paragraph) const;
     QString Elide(const QString& line) const;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr DWORD kHiddenChild = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
 constexpr int kInstrumentListTag = 1;
+// Design pixels kept between a control and the pane's right edge.
+constexpr int kPaneInset = 20;
 
 bool IsEnglish()
 {
@@ -131,7 +133,9 @@ void CInstrumentInfoDlg::Layout()
     GetClientRect(&client);
     const int x0 = ControlColumn();
     m_cbInstrument.MoveWindow(DesignRect(x0, 131, 450, 40));
-    m_btnRefresh.MoveWindow(CRect(ScaleX(x0 + 460), ScaleY(131), client.right - ScaleX(10), ScaleY(171)));
+    // Inside the pane's rounded frame, however narrow the screen makes the pane.
+    m_btnRefresh.MoveWindow(
+        CRect(ScaleX(x0 + 460), ScaleY(131), client.right - ScaleX(kPaneInset), ScaleY(171)));
     m_chkLid.MoveWindow(DesignRect(x0, 221, 40, 20));
     m_chkTempControl.MoveWindow(DesignRect(x0, 301, 40, 20));
     Invalidate();

@@ -10,6 +10,7 @@
 #include "setup/CProcSetDlg.h"
 #include "setup/ProtocolPanel.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -40,12 +41,22 @@ struct tagPanelCaption
     int textId;
     int left, top, right, bottom;
 };
-constexpr tagPanelCaption kRightCaptions[3] = {
-    {125, 872, 9, 1072, 36}, {121, 872, 260, 1072, 287}, {126, 872, 560, 1072, 587}};
-constexpr tagPanelCaption kLeftCaptions[2] = {{448, 16, 269, 186, 283}, {35, 710, 559, 800, 583}};
-constexpr int kPanels[5][4] = {
-    {836, 0, 716, 235}, {836, 252, 716, 284}, {836, 552, 716, 282}, {0, 252, 820, 284}, {0, 552, 820, 282}};
-constexpr int kPlusMarkTops[3] = {17, 268, 568};
+// Three rows of panels, the same on both sides. The top row is high enough for the
+// amplification table's six channel rows under titles of two lines, with its horizontal bar;
+// the bottom row takes what the page has left.
+constexpr int kMiddleRowTop = 329;
+constexpr int kBottomRowTop = 589;
+constexpr int kRowGap = 16;
+constexpr int kTopRowHeight = kMiddleRowTop - kRowGap;
+constexpr int kMiddleRowHeight = kBottomRowTop - kRowGap - kMiddleRowTop;
+constexpr int kBottomRowHeight = 244; // at least
+// The amplification caption runs up to the Add target button.
+constexpr tagPanelCaption kRightCaptions[3] = {{125, 872, 9, 1296, 36},
+                                               {121, 872, kMiddleRowTop + 8, 1072, kMiddleRowTop + 35},
+                                               {126, 872, kBottomRowTop + 8, 1072, kBottomRowTop + 35}};
+constexpr tagPanelCaption kLeftCaptions[2] = {{448, 16, kMiddleRowTop + 17, 186, kMiddleRowTop + 31},
+                                              {35, 710, kBottomRowTop + 7, 800, kBottomRowTop + 31}};
+constexpr int kPlusMarkTops[3] = {17, kMiddleRowTop + 16, kBottomRowTop + 16};
 
 void Place(CWnd& child, int x, int y, int width, int height)
 {
@@ -136,21 +147,31 @@ void CPrjManageBaseInfoDlg::StyleProtocolView()
     m_segDlg.m_strGradSpan = Text(kTextSpan);
 }
 
+int CPrjManageBaseInfoDlg::BottomRowHeight() const
+{
+    CRect client;
+    GetClientRect(&client);
+    return std::max(ScaleY(kBottomRowHeight), client.Height() - ScaleY(kBottomRowTop) - 1);
+}
+
 void CPrjManageBaseInfoDlg::Layout()
 {
-    Place(m_baseInfo, 0, 0, 820, 236);
-    Place(m_channelList, 16, 308, 788, 212);
-    Place(m_segDlg, 0, 552, 680, 280);
-    Place(m_insertSegmentButton, 690, 604, 121, 28);
-    Place(m_editSegmentButton, 690, 644, 110, 28);
-    Place(m_insertStepButton, 690, 684, 110, 28);
-    Place(m_deleteButton, 690, 724, 110, 28);
-    Place(m_editStepButton, 690, 764, 110, 28);
-    Place(m_amplifyList, 852, 47, 684, 176);
+    const int bottomRow = BottomRowHeight();
+    Place(m_baseInfo, 0, 0, 820, kTopRowHeight);
+    Place(m_channelList, 16, kMiddleRowTop + 56, 788, kMiddleRowHeight - 72);
+    m_segDlg.MoveWindow(0, ScaleY(kBottomRowTop), ScaleX(680), bottomRow - ScaleY(2));
+    const int buttonTops[5] = {52, 92, 132, 172, 212};
+    CWnd* protocolButtons[5] = {&m_insertSegmentButton, &m_editSegmentButton, &m_insertStepButton,
+                                &m_deleteButton, &m_editStepButton};
+    for (int i = 0; i < 5; ++i) {
+        Place(*protocolButtons[i], 690, kBottomRowTop + buttonTops[i], i == 0 ? 121 : 110, 28);
+    }
+    Place(m_amplifyList, 852, 47, 684, kTopRowHeight - 59);
     Place(m_addTargetButton, 1306, 9, 110, 28);
     Place(m_deleteTargetButton, 1426, 9, 110, 28);
-    Place(m_meltList, 852, 298, 684, 221);
-    Place(m_crosstalkList, 852, 598, 684, 221);
+    Place(m_meltList, 852, kMiddleRowTop + 46, 684, kMiddleRowHeight - 58);
+    m_crosstalkList.MoveWindow(ScaleX(852), ScaleY(kBottomRowTop + 46), ScaleX(684), bottomRow - ScaleY(58));
+    FitTableRows();
 }
 
 void CPrjManageBaseInfoDlg::SetButtonTexts()
@@ -316,16 +337,23 @@ void CPrjManageBaseInfoDlg::OnSize(UINT nType, int cx, int cy)
 
 void CPrjManageBaseInfoDlg::PaintPanels(CDC& dc)
 {
-    for (const auto& panel : kPanels) {
-        DrawRoundRect(&dc, static_cast<float>(ScaleX(panel[0])), static_cast<float>(ScaleY(panel[1])),
-                      static_cast<float>(ScaleX(panel[2])), static_cast<float>(ScaleY(panel[3])), 8, 8, 8, 8,
-                      TRUE, 0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
+    const int bottomRow = BottomRowHeight();
+    // x, width in design pixels; top and height in pixels.
+    const int panels[5][4] = {{836, 716, 0, ScaleY(kTopRowHeight)},
+                              {836, 716, ScaleY(kMiddleRowTop), ScaleY(kMiddleRowHeight)},
+                              {836, 716, ScaleY(kBottomRowTop), bottomRow},
+                              {0, 820, ScaleY(kMiddleRowTop), ScaleY(kMiddleRowHeight)},
+                              {0, 820, ScaleY(kBottomRowTop), bottomRow}};
+    for (const auto& panel : panels) {
+        DrawRoundRect(&dc, static_cast<float>(ScaleX(panel[0])), static_cast<float>(panel[2]),
+                      static_cast<float>(ScaleX(panel[1])), static_cast<float>(panel[3]), 8, 8, 8, 8, TRUE,
+                      0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
     }
     for (int top : kPlusMarkTops) {
         dc.FillSolidRect(ScaleX(852), ScaleY(top + 4), ScaleX(12), ScaleY(4), kAccent);
         dc.FillSolidRect(ScaleX(856), ScaleY(top), ScaleX(4), ScaleY(12), kAccent);
     }
-    dc.FillSolidRect(ScaleX(690), ScaleY(564), ScaleX(4), ScaleY(14), kAccent);
+    dc.FillSolidRect(ScaleX(690), ScaleY(kBottomRowTop + 12), ScaleX(4), ScaleY(14), kAccent);
     for (const tagPanelCaption& caption : kRightCaptions) {
         const CRect rect(ScaleX(caption.left), ScaleY(caption.top), ScaleX(caption.right),
                          ScaleY(caption.bottom));

@@ -171,6 +171,10 @@ private:
     void StyleButtons();
     void StyleProtocolView();
     void Layout();
+    // The bottom row of panels takes what the editor has left below the two upper rows.
+    int BottomRowHeight() const;
+    // Every table's rows shown whole where its height allows.
+    void FitTableRows();
     void SetTexts();
     void SetButtonTexts();
     LRESULT OnMeltInput(WPARAM wParam);
@@ -181,6 +185,7 @@ private:
     void SetupAmplifyTable();
     void SetupMeltTable();
     void SetAmplifyTitles();
+    void SetAmplifyWidths();
     void SetMeltTitles();
     void SetChannelTitles();
     void FillAmplifyRow(int row, const struct tagAnaAmplifyPara& para);

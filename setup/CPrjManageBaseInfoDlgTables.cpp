@@ -18,6 +18,8 @@ constexpr int kHeaderHeight = 24;
 constexpr int kRowHeight = 37;
 constexpr int kAmplifyRowHeight = 30;
 constexpr int kBarThickness = 34;
+// Rows shrink to show every row of a table, but no lower than this.
+constexpr int kMinRowHeight = 24;
 constexpr int kChannelTableWidth = 788;
 constexpr int kRightTableWidth = 684;
 constexpr int kTextNumber = 111;
@@ -43,6 +45,25 @@ bool ReadCell(const CMyLstCtrl& table, int row, int col, const CString& shown, c
         *refused = NumberRefusalText(GridFieldName(row + 1, table.GetColumnTitle(col)), text, range, result);
     }
     return result == kFieldNumber;
+}
+
+// Row heights no taller than designed and no lower than kMinRowHeight, so that as many rows as
+// possible show whole; with stretch the rows then fill the table's height.
+void FitRows(CMyLstCtrl& table, int designHeight, bool stretch)
+{
+    const int rows = table.GetRowCount();
+    if (rows == 0 || table.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    CRect client;
+    table.GetClientRect(&client);
+    const int frame = 2 * table.m_nBorderWidth;
+    const bool wide = table.CalcTotalWidth() > client.Width() - frame;
+    const int area = client.Height() - frame - table.m_nHeaderHeight - (wide ? table.m_hBar.height : 0);
+    table.SetRowHeight(std::clamp(area / rows, ScaleY(kMinRowHeight), ScaleY(designHeight)));
+    if (stretch) {
+        table.FitRowsToHeight();
+    }
 }
 
 CString ThreeDecimals(double value)
@@ -204,7 +225,7 @@ int CPrjManageBaseInfoDlg::ShowChannels(CReagentItem* project)
             m_channelList.SetCellText(channel->GetTargetName(0), CHANNEL_ROW_TARGET, col, FALSE);
         }
     }
-    m_channelList.FitRowsToHeight();
+    FitRows(m_channelList, kRowHeight, true);
     m_channelList.Invalidate();
     return kDone;
 }
@@ -277,8 +298,8 @@ void CPrjManageBaseInfoDlg::SetupAmplifyTable()
     m_amplifyList.SetRowHeight(ScaleY(kAmplifyRowHeight));
     for (int col = 0; col < AMP_COLUMN_COUNT; ++col) {
         m_amplifyList.InsertColumn(col, CString(), FALSE);
-        m_amplifyList.SetColumnWidth(col, ScaleX(kAmplifyWidths[col]));
     }
+    SetAmplifyWidths();
     MakeTextColumn(m_amplifyList, AMP_TARGET, GridNumLimit());
     MakeCheckColumn(m_amplifyList, AMP_AUTO_BASELINE);
     MakeTextColumn(m_amplifyList, AMP_BASELINE_START, WholeRule(1, 100));
@@ -292,11 +313,22 @@ void CPrjManageBaseInfoDlg::SetupAmplifyTable()
     LinkAutomaticColumns(m_amplifyList);
 }
 
+void CPrjManageBaseInfoDlg::SetAmplifyWidths()
+{
+    for (int col = 0; col < AMP_COLUMN_COUNT; ++col) {
+        m_amplifyList.SetColumnWidth(col, ScaleX(kAmplifyWidths[col]));
+    }
+}
+
 void CPrjManageBaseInfoDlg::SetAmplifyTitles()
 {
     for (int col = 0; col < AMP_COLUMN_COUNT; ++col) {
         m_amplifyList.SetColumnTitle(Text(kAmplifyGridTitles[col]), col, FALSE);
     }
+    // Titles too long for their column break into lines rather than run into the next one.
+    SetAmplifyWidths();
+    m_amplifyList.FitHeaderToTitles(ScaleY(kHeaderHeight));
+    FitRows(m_amplifyList, kAmplifyRowHeight, false);
     m_amplifyList.Invalidate();
 }
 
@@ -319,7 +351,7 @@ int CPrjManageBaseInfoDlg::ShowAmplifyRows(CDataAnalysisPara* parameters)
             FillAmplifyRow(row++, *para);
         }
     }
-    m_amplifyList.SetRowHeight(ScaleY(kAmplifyRowHeight));
+    FitRows(m_amplifyList, kAmplifyRowHeight, false);
     RefreshExtraDyeChoices();
     m_amplifyList.Invalidate();
     return kDone;
@@ -375,7 +407,7 @@ void CPrjManageBaseInfoDlg::AddTarget()
 {
     const int row = m_amplifyList.GetRowCount();
     FillAmplifyRow(row, tagAnaAmplifyPara());
-    m_amplifyList.SetRowHeight(ScaleY(kAmplifyRowHeight));
+    FitRows(m_amplifyList, kAmplifyRowHeight, false);
     RefreshExtraDyeChoices();
     m_amplifyList.Invalidate();
 }
@@ -405,6 +437,7 @@ void CPrjManageBaseInfoDlg::DeleteTargets()
     }
     m_amplifyList.DeleteRows(selected, TRUE);
     RenumberAmplifyRows(*std::min_element(selected.begin(), selected.end()));
+    FitRows(m_amplifyList, kAmplifyRowHeight, false);
     m_amplifyList.Invalidate();
     m_deleteTargetButton.EnableButton(FALSE);
 }
@@ -451,8 +484,22 @@ void CPrjManageBaseInfoDlg::SetMeltTitles()
 {
     for (int col = 0; col < MELT_COLUMN_COUNT; ++col) {
         m_meltList.SetColumnTitle(Text(kMeltTitles[col]), col, FALSE);
+        if (col < MELT_PEAK) {
+            m_meltList.SetColumnWidth(col, ScaleX(kMeltWidths[col]));
+        }
     }
+    FillLastColumn(m_meltList, ScaleX(kRightTableWidth));
+    m_meltList.FitHeaderToTitles(ScaleY(kHeaderHeight));
+    FitRows(m_meltList, kRowHeight, true);
     m_meltList.Invalidate();
+}
+
+void CPrjManageBaseInfoDlg::FitTableRows()
+{
+    FitRows(m_amplifyList, kAmplifyRowHeight, false);
+    FitRows(m_meltList, kRowHeight, true);
+    FitRows(m_crosstalkList, kRowHeight, true);
+    FitRows(m_channelList, kRowHeight, true);
 }
 
 int CPrjManageBaseInfoDlg::ShowMeltRows(CDataAnalysisPara* parameters)
@@ -478,7 +525,7 @@ int CPrjManageBaseInfoDlg::ShowMeltRows(CDataAnalysisPara* parameters)
         ++row;
     }
     if (m_meltList.GetColumnCount() > 0) {
-        m_meltList.FitRowsToHeight();
+        FitRows(m_meltList, kRowHeight, true);
     }
     m_meltList.Invalidate();
     return kDone;
@@ -556,7 +603,7 @@ int CPrjManageBaseInfoDlg::ShowCrosstalk(const double* matrix, int n)
         }
     }
     if (m_crosstalkList.GetColumnCount() > 0) {
-        m_crosstalkList.FitRowsToHeight();
+        FitRows(m_crosstalkList, kRowHeight, true);
     }
     m_crosstalkList.Invalidate();
     return kDone;

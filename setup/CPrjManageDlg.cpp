@@ -15,6 +15,7 @@
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -45,10 +46,16 @@ constexpr int kTextDeleteQuestion = 208;
 constexpr int kTextUnreadableFile = 252;
 constexpr int kTextUnreadableTemplate = 518;
 constexpr int kTextLibraryNotWritten = 1421;
+constexpr int kTextNoProjectsYet = 1680;
 constexpr int kTypeTexts[3] = {33, 219, 220};
 constexpr int kRowHeight = 54;
 constexpr int kListWidth = 320;
 constexpr int kListHeight = 882;
+// The editor's panels as designed; a taller page gives the list and the editor the rest.
+constexpr int kEditorHeight = 834;
+constexpr int kBottomMargin = 12;
+constexpr int kTabPadding = 10;
+constexpr int kOneLine = 100000; // wide enough that no caption breaks
 // The protocol copied for the Save check holds at most this many segments.
 constexpr int kMaxCheckedSegments = 100;
 
@@ -213,6 +220,7 @@ void CPrjManageDlg::SetTexts()
     m_openButton.SetWindowText(Text(kTextOpen));
     m_saveButton.SetWindowText(Text(kTextSave));
     m_deleteButton.SetWindowText(Text(kTextDelete));
+    m_projectList.m_strEmptyText = Text(kTextNoProjectsYet);
     SetColumnTitles();
 }
 
@@ -224,6 +232,7 @@ int CPrjManageDlg::RefreshLanguage()
     StyleButtons();
     SetListFonts();
     SetTexts();
+    Layout();
     RefreshTypeCells();
     m_editor.RefreshLanguage();
     Invalidate();
@@ -644,11 +653,23 @@ void CPrjManageDlg::Layout()
     for (int i = 0; i < 4; ++i) {
         buttons[i]->MoveWindow(ScaleX(18 + 100 * i), ScaleY(7), ScaleX(72), ScaleY(24));
     }
-    m_projectList.MoveWindow(ScaleX(16), ScaleY(m_nBandHeight + 12), ScaleX(kListWidth), ScaleY(kListHeight));
+    CRect client;
+    GetClientRect(&client);
+    const int listTop = ScaleY(m_nBandHeight + 12);
+    const int tabBandTop = ScaleY(52);
+    // The editor starts under the tab band, so the tab shows; list and editor end together.
+    const int editorTop = tabBandTop + m_nTabBandHeight;
+    const int bottom = std::max({listTop + ScaleY(kListHeight), editorTop + ScaleY(kEditorHeight),
+                                 client.Height() - ScaleY(kBottomMargin)});
+    m_projectList.MoveWindow(ScaleX(16), listTop, ScaleX(kListWidth), bottom - listTop);
     const int tabX = (m_nTabAreaWidth - 2 * m_nTabWidth) / 2 + ScaleX(352);
-    const int tabY = ScaleY(52) + (m_nTabBandHeight - m_nTabHeight) / 2;
-    m_basicInfoTab.MoveWindow(tabX, tabY, m_nTabWidth, m_nTabHeight);
-    m_editor.MoveWindow(ScaleX(352), ScaleY(60), ScaleX(1560), ScaleY(832));
+    const int tabY = tabBandTop + (m_nTabBandHeight - m_nTabHeight) / 2;
+    // The tab grows with a caption longer than it is wide (English on a small screen).
+    const int caption =
+        static_cast<int>(MeasureWrappedText(m_basicInfoTab.font, Text(kTextBasicInfo), kOneLine).cx);
+    m_basicInfoTab.MoveWindow(tabX, tabY, std::max(m_nTabWidth, caption + 2 * ScaleX(kTabPadding)),
+                              m_nTabHeight);
+    m_editor.MoveWindow(ScaleX(352), editorTop, ScaleX(1560), bottom - editorTop);
 }
 
 void CPrjManageDlg::OnSize(UINT nType, int cx, int cy)
@@ -666,11 +687,8 @@ BOOL CPrjManageDlg::OnEraseBkgnd(CDC* pDC)
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
     dc.FillSolidRect(&client, kPageBack);
+    // The white band of the commands; the list and the editor paint their own panels.
     dc.FillSolidRect(0, 0, client.Width(), ScaleY(40), RGB(255, 255, 255));
-    const int top = ScaleY(52);
-    DrawRoundRect(&dc, 0.0F, static_cast<float>(top), static_cast<float>(ScaleX(136)),
-                  static_cast<float>(client.Height() - top), 0, 16, 0, 0, FALSE, 0xFFFFFFFF, 0, TRUE,
-                  0xFFFFFFFF);
     canvas.CopyTo(pDC);
     return TRUE;
 }

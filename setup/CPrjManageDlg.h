@@ -76,6 +76,7 @@ public:
 
     CMyLstCtrl& GetProjectList() { return m_projectList; }
     CPrjManageBaseInfoDlg& GetEditor() { return m_editor; }
+    CMyButton& GetBasicInfoTab() { return m_basicInfoTab; }
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

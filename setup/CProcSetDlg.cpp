@@ -11,6 +11,7 @@
 #include "shell/CAmploraApp.h"
 #include "workspace/CMiddleDlg.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -49,6 +50,14 @@ int LanguageFontSize(int chinese, int english)
 {
     return IsEnglish() ? english : chinese;
 }
+
+// The protocol panel and its button column, design pixels.
+constexpr int kProtocolPanelLeft = 738;
+constexpr int kProtocolPanelWidth = 1030;
+constexpr int kProtocolColumnLeft = 1630;
+constexpr int kProtocolColumnMargin = 12;
+constexpr int kButtonTextPadding = 16;
+constexpr int kInsertButtonDropPart = 27;
 
 void Place(CWnd& child, int x, int y, int width, int height)
 {
@@ -234,6 +243,9 @@ void CProcSetDlg::SetButtonTexts()
     editStepButton.SetWindowText(Text(kTextEditStep));
     editSegmentButton.SetWindowText(Text(kTextEditSegment));
     deleteButton.SetWindowText(Text(kTextDelete));
+    // The column's widths follow the captions.
+    LayoutProtocolColumn();
+    Invalidate();
 }
 
 void CProcSetDlg::ShowControls()
@@ -264,15 +276,53 @@ void CProcSetDlg::Layout()
     m_chooser.SetColumnWidth(1, ScaleX(60));
     m_chooser.SetColumnWidth(2, std::max(0, rest));
     Place(m_baseInfo, 352, 12, 369, 298);
-    Place(m_segDlg, 754, 28, 836, 274);
     Place(m_plate, 352, 327, 868, 505);
     m_wellEditor.MoveWindow(ScaleX(1237), ScaleY(327), ScaleX(532), std::max(0, height - ScaleY(335)));
-    Place(insertSegmentButton, 1630, 64, 121, 28);
-    Place(editSegmentButton, 1630, 104, 110, 28);
-    Place(insertStepButton, 1630, 144, 110, 28);
-    Place(editStepButton, 1630, 184, 110, 28);
-    Place(deleteButton, 1630, 224, 110, 28);
+    LayoutProtocolColumn();
     Invalidate();
+}
+
+// The protocol buttons stand where the design puts them while their captions fit; a caption
+// that needs more (a narrow screen, the other language) widens its button, the column moves
+// left inside the panel and the protocol view gives way.
+void CProcSetDlg::LayoutProtocolColumn()
+{
+    const int padding = ScaleX(kButtonTextPadding);
+    const int dropPart = ScaleX(kInsertButtonDropPart);
+    insertSegmentButton.splitX =
+        std::max(ScaleX(94),
+                 KitTextWidth(insertSegmentButton.font, insertSegmentButton.GetWindowTextString()) + padding);
+    insertStepButton.splitX = std::max(
+        ScaleX(82), KitTextWidth(insertStepButton.font, insertStepButton.GetWindowTextString()) + padding);
+    struct tagColumnButton
+    {
+        CWnd* button;
+        int y;
+        int width;
+    };
+    tagColumnButton column[] = {
+        {&insertSegmentButton, 64, std::max(ScaleX(121), insertSegmentButton.splitX + dropPart)},
+        {&editSegmentButton, 104, 0},
+        {&insertStepButton, 144, std::max(ScaleX(110), insertStepButton.splitX + dropPart)},
+        {&editStepButton, 184, 0},
+        {&deleteButton, 224, 0},
+    };
+    int widest = 0;
+    for (tagColumnButton& entry : column) {
+        if (entry.width == 0) {
+            auto* plain = static_cast<CMyButton*>(entry.button);
+            entry.width =
+                std::max(ScaleX(110), KitTextWidth(plain->font, plain->GetWindowTextString()) + padding);
+        }
+        widest = std::max(widest, entry.width);
+    }
+    const int panelRight = ScaleX(kProtocolPanelLeft + kProtocolPanelWidth - kProtocolColumnMargin);
+    m_nProtocolColumnLeft = std::min(ScaleX(kProtocolColumnLeft), panelRight - widest);
+    for (const tagColumnButton& entry : column) {
+        entry.button->MoveWindow(m_nProtocolColumnLeft, ScaleY(entry.y), entry.width, ScaleY(28));
+    }
+    const int viewRight = std::min(ScaleX(754 + 836), m_nProtocolColumnLeft - ScaleX(kProtocolColumnMargin));
+    m_segDlg.MoveWindow(ScaleX(754), ScaleY(28), std::max(0, viewRight - ScaleX(754)), ScaleY(274));
 }
 
 BOOL CProcSetDlg::OnEraseBkgnd(CDC* pDC)
@@ -282,11 +332,14 @@ BOOL CProcSetDlg::OnEraseBkgnd(CDC* pDC)
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
     dc.FillSolidRect(&client, kPageBack);
-    DrawRoundRect(&dc, static_cast<float>(ScaleX(738)), static_cast<float>(ScaleY(12)),
-                  static_cast<float>(ScaleX(1030)), static_cast<float>(ScaleY(298)), 8, 8, 8, 8, TRUE,
-                  0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
-    dc.FillSolidRect(ScaleX(1630), ScaleY(33), ScaleX(4), ScaleY(14), kAccent);
-    const CRect heading(ScaleX(1645), ScaleY(28), ScaleX(1750), ScaleY(52));
+    DrawRoundRect(&dc, static_cast<float>(ScaleX(kProtocolPanelLeft)), static_cast<float>(ScaleY(12)),
+                  static_cast<float>(ScaleX(kProtocolPanelWidth)), static_cast<float>(ScaleY(298)), 8, 8, 8,
+                  8, TRUE, 0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
+    // The heading stands over the button column, wherever that went.
+    const int column = m_nProtocolColumnLeft;
+    dc.FillSolidRect(column, ScaleY(33), ScaleX(4), ScaleY(14), kAccent);
+    const CRect heading(column + ScaleX(15), ScaleY(28),
+                        ScaleX(kProtocolPanelLeft + kProtocolPanelWidth - kProtocolColumnMargin), ScaleY(52));
     DrawKitText(dc, Text(kTextHeading), heading, font, CFontSet::textColour, kTextLeftLine);
     DrawLegend(CRect(ScaleX(352), ScaleY(832), ScaleX(1220), ScaleY(859)), &dc, &m_legend);
     canvas.CopyTo(pDC);

@@ -169,6 +169,7 @@ private:
     void SetButtonTexts();
     void ShowControls();
     void Layout();
+    void LayoutProtocolColumn();
     void EmptyProtocolView();
     void InsertChooserRow(int row, int number, const CString& name);
     void RenumberChooser(int from);
@@ -194,6 +195,7 @@ private:
     std::vector<int> m_rowProjects;
     tagLegend m_legend;
     int m_bInitialised = 0;
+    int m_nProtocolColumnLeft = 0; // x of the protocol buttons' column, set by LayoutProtocolColumn
     // ProtocolAndTargetsKey when the page last loaded or applied a set-up.
     CString m_strShownSetup;
 };

@@ -3,6 +3,7 @@
 #include "controls/CMyGeneTipDlg.h"
 #include "controls/HelperFunctions.h"
 #include "controls/KitPainting.h"
+#include "controls/NumberEntry.h"
 #include "controls/ScreenScale.h"
 #include "controls/tagDesignRect.h"
 #include "external/cyclonix/CTubeInfo.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -40,12 +42,19 @@ constexpr COLORREF kDefaultColours[] = {0xFF0000, 0x0000FF, 0x00FF00, 0x00008A, 
 // The whole text (blanks at either end aside) is one finite number above zero.
 bool ReadPositiveNumber(const CString& text, double& value)
 {
-    double read = 0.0;
-    if (ReadWholeReal(text.GetString(), read) != kWholeNumber || !(read > 0.0)) {
-        return false;
-    }
-    value = read;
-    return true;
+    tagNumberRange positive;
+    positive.dMin = std::numeric_limits<double>::denorm_min();
+    return ReadNumberField(text, positive, value) == kFieldNumber;
+}
+
+// A quantity as a well shows it: written out with its decimals.
+CString QuantityText(double value, int decimals)
+{
+    CString format;
+    format.Format(u"%%.%dlf", decimals);
+    CString text;
+    text.Format(format.GetString(), value);
+    return text;
 }
 
 bool IsEnglish()
@@ -239,11 +248,13 @@ bool CSamBaseInfoEditDlg::TakeQuantity(int row, tagTargetEdit& edit)
     const CString typed = m_table.GetCellText(row, COL_QUANTITY);
     double value = 0.0;
     if (ReadPositiveNumber(typed, value)) {
-        edit.strText = typed;
+        // Stored as shown: the cell shows the number as the well will ("1e-3" as 0.001, "１２．５"
+        // as 12.5), never a text the well would show otherwise.
+        edit.nDecimals = WholeRealDecimals(typed.GetString());
+        edit.strText = QuantityText(value, edit.nDecimals);
         edit.dValue = value;
-        edit.nDecimals = CountDecimals(CString(typed).Trim());
         if (row >= 0) {
-            ShowQuantity(row, typed);
+            ShowQuantity(row, edit.strText);
         }
         return true;
     }
@@ -273,11 +284,7 @@ void CSamBaseInfoEditDlg::FillFromTube(const CTubeInfo& tube, BOOL followType)
         if (tagCellInfo* cell = m_table.GetCell(i, COL_COLOUR)) {
             cell->crColour = target->GetTargetColor();
         }
-        CString format;
-        format.Format(u"%%.%dlf", target->GetQuanIDPD());
-        CString quantity;
-        quantity.Format(format.GetString(), target->GetQuantity());
-        ShowQuantity(i, quantity);
+        ShowQuantity(i, QuantityText(target->GetQuantity(), target->GetQuanIDPD()));
     }
     if (count == 0) {
         for (int row = 0; row < m_table.GetRowCount(); ++row) {

@@ -23,13 +23,14 @@ constexpr ARGB kTeal = 0xFF06919D;
 constexpr int kTextPlateMode = 60;
 constexpr int kTextTableMode = 61;
 constexpr int kColumnTitles[CSamSetDlg::kColumnCount] = {111, 76, 47, 48, 64, 95, 96, 66, 67,
-                                                          68,  69, 70, 71, 72, 73, 74, 75, 20};
+                                                         68,  69, 70, 71, 72, 73, 74, 75, 20};
 // Columns 0 to 16; column 17 takes the rest of the table width.
 constexpr int kEnglishWidths[] = {46, 72, 106, 102, 130, 170, 81, 76, 48, 49, 99, 79, 78, 62, 62, 100, 72};
 constexpr int kOtherWidths[] = {46, 72, 106, 102, 131, 131, 48, 76, 48, 49, 99, 79, 78, 62, 62, 62, 62};
 constexpr int kEnglishTableWidth = 1600;
 constexpr int kOtherTableWidth = 1504;
 constexpr int kRowHeight = 54;
+constexpr int kHeaderHeight = 24;
 constexpr int kQuantityDigits = 8;
 
 bool IsEnglish()
@@ -173,20 +174,25 @@ void CSamSetDlg::StyleModeButtons()
         std::copy(std::begin(fills), std::end(fills), button->borderColours);
         std::copy(std::begin(texts), std::end(texts), button->textColours);
         button->backColour = RGB(0x06, 0x91, 0x9D);
+        // Rounded segments over the capsule: their corners show the capsule and the panel
+        // beneath, so the switch keeps its round ends.
+        button->roundedLook = 1;
+        button->transparent = 1;
+        button->look.showIcon = 0;
+        std::copy(std::begin(fills), std::end(fills), button->look.fillColours);
+        std::copy(std::begin(fills), std::end(fills), button->look.borderColours);
         button->SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
     }
 }
 
 void CSamSetDlg::InitTable()
 {
-    m_table.m_nHeaderHeight = ScaleY(24);
+    m_table.m_nHeaderHeight = ScaleY(kHeaderHeight);
     m_table.m_nRowHeight = ScaleY(kRowHeight);
     m_table.textColour = kTableText;
     m_table.m_crHeaderText = kTableText;
     m_table.m_bNotifyClicks = 1;
     SetTableFonts();
-    CFtSetDensity& density = m_table;
-    density.SetFont(g_strUiFontFace, ScaleMean(12), 400, 1);
     for (int col = 0; col < kColumnCount; ++col) {
         m_table.InsertColumn(col, CString(), FALSE);
     }
@@ -200,6 +206,9 @@ void CSamSetDlg::SetTableFonts()
     m_table.SetHeaderFont(g_strUiFontFace, size, 400, 1);
     m_table.SetTitleFont(g_strUiFontFace, size, 400, 1);
     m_table.SetFont(g_strUiFontFace, size, 400, 1);
+    // The quantities read at the size of the other cells; several channels' values wrap.
+    CFtSetDensity& density = m_table;
+    density.SetFont(g_strUiFontFace, size, 400, 1);
 }
 
 void CSamSetDlg::SetTableTitlesAndWidths()
@@ -215,6 +224,7 @@ void CSamSetDlg::SetTableTitlesAndWidths()
     for (int col = 0; col < kColumnCount; ++col) {
         m_table.SetColumnTitle(Text(kColumnTitles[col]), col, FALSE);
     }
+    m_table.FitHeaderToTitles(ScaleY(kHeaderHeight));
     m_table.Invalidate();
 }
 
@@ -256,15 +266,24 @@ void CSamSetDlg::Layout()
     CRect client;
     GetClientRect(&client);
     const CRect capsule = CapsuleRect();
-    const int buttonWidth = Even(ScaleX(120), -1);
     const int buttonHeight = Even(ScaleY(32), -1);
-    const int left = capsule.left + (capsule.Width() - 2 * buttonWidth) / 2;
-    const int top = capsule.top + (capsule.Height() - buttonHeight) / 2;
+    // The segments keep the same margin to the capsule's ends as to its top and bottom, so that
+    // their round ends sit inside the capsule's.
+    const int margin = (capsule.Height() - buttonHeight) / 2;
+    const int buttonWidth = (capsule.Width() - 2 * margin) / 2;
+    const int left = capsule.left + margin;
+    const int top = capsule.top + margin;
     m_plateButton.MoveWindow(left, top, buttonWidth, buttonHeight);
     m_tableButton.MoveWindow(left + buttonWidth, top, buttonWidth, buttonHeight);
+    for (CMyButton* button : {&m_plateButton, &m_tableButton}) {
+        button->look.cornerRadius = buttonHeight / 2;
+        button->look.textRect = RECT{0, 0, buttonWidth, buttonHeight};
+    }
     m_plate.MoveWindow(ScaleX(32), ScaleY(84), ScaleX(1344), ScaleY(746));
-    m_table.MoveWindow(ScaleX(32), ScaleY(84), ScaleX(1344), std::max(0, client.Height() - ScaleY(84) - ScaleY(9)));
-    m_form.MoveWindow(ScaleX(1408), ScaleY(12), ScaleX(360), std::max(0, client.Height() - ScaleY(12) - ScaleY(9)));
+    m_table.MoveWindow(ScaleX(32), ScaleY(84), ScaleX(1344),
+                       std::max(0, client.Height() - ScaleY(84) - ScaleY(9)));
+    m_form.MoveWindow(ScaleX(1408), ScaleY(12), ScaleX(360),
+                      std::max(0, client.Height() - ScaleY(12) - ScaleY(9)));
     Invalidate();
 }
 
@@ -285,8 +304,8 @@ BOOL CSamSetDlg::OnEraseBkgnd(CDC* pDC)
     dc.FillSolidRect(&client, kPageBack);
     DrawRoundRectSimple(&dc, static_cast<float>(ScaleX(16)), static_cast<float>(ScaleY(12)),
                         static_cast<float>(ScaleX(1376)),
-                        static_cast<float>(std::max(0, client.Height() - ScaleY(12) - ScaleY(8))), 8.0f, 0xFFD8D8D8,
-                        1.0f, 0xFFFFFFFF);
+                        static_cast<float>(std::max(0, client.Height() - ScaleY(12) - ScaleY(8))), 8.0f,
+                        0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
     const CRect capsule = CapsuleRect();
     DrawRoundRectSimple(&dc, static_cast<float>(capsule.left), static_cast<float>(capsule.top),
                         static_cast<float>(capsule.Width()), static_cast<float>(capsule.Height()),
@@ -560,8 +579,9 @@ void CSamSetDlg::OnSampleFieldChanged(int fieldId, CString text, int value, doub
     bool rowsChange = false;
     if (fieldId == FIELD_SAMPLE_TYPE) {
         const bool toNoSample = GetSampleTypeByName(text) == SAMPLE_TYPE_NONE;
-        rowsChange = std::any_of(m_selectedWells.begin(), m_selectedWells.end(),
-                                 [this, toNoSample](int well) { return HasSample(PlateRecord(well)) == toNoSample; });
+        rowsChange =
+            std::any_of(m_selectedWells.begin(), m_selectedWells.end(),
+                        [this, toNoSample](int well) { return HasSample(PlateRecord(well)) == toNoSample; });
     }
     for (int well : m_selectedWells) {
         m_plate.SetTubeField(well, fieldId, text, value, FALSE);
@@ -616,7 +636,8 @@ int CSamSetDlg::UpdateWells(const std::vector<int>& wells, const std::vector<CTu
             continue;
         }
         slots[static_cast<size_t>(well)] = &records[i];
-        selectedChanged = selectedChanged || std::binary_search(m_selectedWells.begin(), m_selectedWells.end(), well);
+        selectedChanged =
+            selectedChanged || std::binary_search(m_selectedWells.begin(), m_selectedWells.end(), well);
         const bool hasRow = RowOfWell(well) >= 0;
         rebuild = rebuild || hasRow != HasSample(records[i]) || (m_rowMap.empty() && HasSample(records[i]));
     }
@@ -649,8 +670,6 @@ int CSamSetDlg::RefreshLanguage()
         return 0;
     }
     SetTableFonts();
-    CFtSetDensity& density = m_table;
-    density.SetFont(g_strUiFontFace, ScaleX(12), 400, 1);
     SetTableTitlesAndWidths();
     for (size_t row = 0; row < m_rowMap.size(); ++row) {
         const CTubeInfo tube = PlateRecord(m_rowMap[row]);

@@ -245,6 +245,8 @@ void ReleaseStartedServices(CAmploraApp& app)
 BOOL CAmploraApp::InitInstance()
 {
     const CString folder = GetProgramFolder();
+    // Every window, the first message box included, wears the program's icon.
+    SetProgramIcon(folder + u"BkPic/Amplora.png");
     if (!StartLanguageAndLock(*this, folder)) {
         m_bStarted = 0;
         return FALSE;

@@ -34,6 +34,12 @@ constexpr ARGB kCaptionFills[4] = {0xFF06919D, 0xFF0AB6C5, 0xFF00575F, 0xFF6BAFB
 constexpr const char16_t* kNavigationIcons[3] = {u".\\BkPic\\Trial.png", u".\\BkPic\\project.png",
                                                  u".\\BkPic\\set.png"};
 constexpr COLORREF kBody = RGB(230, 244, 245);
+// Navigation buttons, design pixels.
+constexpr int kNavWidth = 120;
+constexpr int kNavGap = 24;
+constexpr int kNavIconLeft = 18;
+constexpr int kNavIconSize = 24;
+constexpr int kNavTextGap = 6;
 constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 void SetRect4(int (&target)[4], int x, int y, int w, int h)
@@ -57,9 +63,7 @@ struct tagResumeEntry
 };
 } // namespace
 
-CAmploraDlg::CAmploraDlg() : CDialogEx(102), m_prjManageDlg(this)
-{
-}
+CAmploraDlg::CAmploraDlg() : CDialogEx(102), m_prjManageDlg(this) {}
 
 CAmploraDlg::~CAmploraDlg()
 {
@@ -86,9 +90,11 @@ BOOL CAmploraDlg::OnInitDialog()
     CreateAreas();
     CreateHeader();
     m_bCreated = 1;
-    Layout();
     for (int i = 0; i < 3; ++i) {
         m_navigation[i].SetWindowText(Text(kTextFirstArea + i));
+    }
+    Layout();
+    for (int i = 0; i < 3; ++i) {
         m_navigation[i].ShowWindow(SW_SHOW);
         m_captionButtons[i].ShowWindow(SW_SHOW);
     }
@@ -130,8 +136,7 @@ void CAmploraDlg::StyleNavigationButtons()
         button.transparent = 1;
         button.roundedLook = 1;
         button.look.iconPath = kNavigationIcons[i];
-        SetRect4(button.look.iconRect, 18, 10, 24, 24);
-        button.look.textRect = RECT{ScaleX(30), ScaleY(10), ScaleX(124), ScaleY(33)};
+        SetRect4(button.look.iconRect, kNavIconLeft, 10, kNavIconSize, kNavIconSize);
         button.look.noFillNormal = 1;
         button.look.noFillHover = 1;
         std::fill(std::begin(button.textColours), std::end(button.textColours), 0xFFFFFF);
@@ -144,9 +149,7 @@ void CAmploraDlg::Layout()
     CRect client;
     GetClientRect(&client);
     const int w = client.Width();
-    for (int i = 0; i < 3; ++i) {
-        m_navigation[i].MoveWindow(ScaleX(11) + i * (ScaleX(120) + ScaleX(24)), ScaleY(12), ScaleX(120), ScaleY(42));
-    }
+    LayoutNavigation();
     const int closeLeft = w - ScaleX(14) - ScaleX(24);
     for (int i = 0; i < 3; ++i) {
         m_captionButtons[i].MoveWindow(closeLeft - (2 - i) * ScaleX(34), 5, ScaleX(24), ScaleY(24));
@@ -161,6 +164,22 @@ void CAmploraDlg::Layout()
     m_paintRegions.childRects.RemoveAll();
     m_paintRegions.AddChildRect(area.left, area.top, area.Width(), area.Height());
     m_paintRegions.CalcPaintRects();
+}
+
+// The caption stands right of the icon; a caption wider than the design's 120 leaves room for
+// (a narrow screen, a long language) widens its button rather than running into the icon.
+void CAmploraDlg::LayoutNavigation()
+{
+    int x = ScaleX(11);
+    const int textLeft = ScaleX(kNavIconLeft + kNavIconSize + kNavTextGap);
+    for (CMyButton& button : m_navigation) {
+        const int caption = KitTextWidth(button.font, button.GetWindowTextString());
+        const int width = std::max(ScaleX(kNavWidth), textLeft + caption + ScaleX(kNavTextGap));
+        button.look.textRect = RECT{textLeft, ScaleY(10), width - ScaleX(kNavTextGap), ScaleY(33)};
+        button.MoveWindow(x, ScaleY(12), width, ScaleY(42));
+        button.Invalidate();
+        x += width + ScaleX(kNavGap);
+    }
 }
 
 void CAmploraDlg::OnSize(UINT nType, int cx, int cy)
@@ -342,8 +361,8 @@ int CAmploraDlg::RefreshLanguage()
     for (int i = 0; i < 3; ++i) {
         m_navigation[i].SetFont(g_strUiFontFace, ScaleMean(NavigationFontSize()), 400, 1);
         m_navigation[i].SetWindowText(Text(kTextFirstArea + i));
-        m_navigation[i].Invalidate();
     }
+    LayoutNavigation();
     m_setDlg.RefreshLanguage();
     m_workDlg.RefreshLanguageOfPages();
     m_prjManageDlg.RefreshLanguage();
@@ -369,9 +388,7 @@ void CAmploraDlg::OnClose()
     }
 }
 
-void CAmploraDlg::OnOK()
-{
-}
+void CAmploraDlg::OnOK() {}
 
 void CAmploraDlg::OnCancel()
 {

@@ -74,6 +74,7 @@ private:
     void CreateHeader();
     void StyleNavigationButtons();
     void Layout();
+    void LayoutNavigation();
     void ResumeInterruptedRuns();
     void PollInstruments();
     CDialog* AreaWindow(int area);

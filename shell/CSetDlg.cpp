@@ -19,6 +19,10 @@ constexpr COLORREF kAreaColour = RGB(230, 244, 245);
 constexpr COLORREF kTabText = RGB(57, 69, 101);
 constexpr ARGB kChosenFill = 0xFF06919D;
 constexpr int kTabWidth = 136;
+// Design pixels: after a caption, between action buttons pushed apart, from the tabs to a page.
+constexpr int kTabTextMargin = 4;
+constexpr int kActionGap = 12;
+constexpr int kTabToPage = 16;
 constexpr int kTextAdd = 372;
 constexpr int kTextEdit = 353;
 constexpr int kTextDelete = 172;
@@ -117,6 +121,9 @@ void CSetDlg::SetTabTexts()
 {
     m_tabInstrument.SetWindowText(Text(kTextInstrument));
     m_tabUsers.SetWindowText(Text(kTextUsers));
+    if (m_bLayoutReady) {
+        Layout();
+    }
 }
 
 void CSetDlg::ChooseTab(UINT tabId)
@@ -205,16 +212,55 @@ BOOL CSetDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The tab column is the design's 136 wide unless a caption's longest word (an English caption
+// breaks between words) or a whole Chinese caption needs more beside the icon; the pages give way.
+int CSetDlg::TabColumnWidth()
+{
+    int widest = 0;
+    for (CMyButton* tab : {&m_tabInstrument, &m_tabUsers}) {
+        const CString caption = tab->GetWindowTextString();
+        if (tab->wrapText) {
+            int start = 0;
+            while (start < caption.GetLength()) {
+                int end = caption.Find(u' ', start);
+                end = end < 0 ? caption.GetLength() : end;
+                widest = std::max(widest, tab->look.textRect.left +
+                                              KitTextWidth(tab->font, caption.Mid(start, end - start)));
+                start = end + 1;
+            }
+        } else {
+            widest = std::max(widest, tab->look.textRect.left + KitTextWidth(tab->font, caption));
+        }
+    }
+    return std::max(ScaleX(kTabWidth), widest + ScaleX(kTabTextMargin));
+}
+
 void CSetDlg::Layout()
 {
-    m_btnAdd.MoveWindow(DesignRect(18, 7, 72, 24));
-    m_btnEdit.MoveWindow(DesignRect(118, 7, 72, 24));
-    m_btnDelete.MoveWindow(DesignRect(218, 7, 72, 24));
-    m_tabInstrument.MoveWindow(DesignRect(0, 68, kTabWidth, 60));
-    m_tabUsers.MoveWindow(DesignRect(0, 68 + 86, kTabWidth, 60));
-    const CRect page = DesignRect(152, 52, 1752, 882);
+    // Each action button as wide as its icon and caption need, none over the next.
+    int lastRight = 0;
+    const int designX[3] = {18, 118, 218};
+    CMyButton* actions[3] = {&m_btnAdd, &m_btnEdit, &m_btnDelete};
+    for (int i = 0; i < 3; ++i) {
+        CMyButton& button = *actions[i];
+        const int left = std::max(ScaleX(designX[i]), lastRight + ScaleX(kActionGap));
+        const int needed = button.imageX + button.imageWidth + button.textGap +
+                           KitTextWidth(button.font, button.GetWindowTextString()) + ScaleX(kTabTextMargin);
+        const int width = std::max(ScaleX(72), needed);
+        button.MoveWindow(left, ScaleY(7), width, ScaleY(24));
+        lastRight = left + width;
+    }
+    m_nTabWidth = TabColumnWidth();
+    for (CMyButton* tab : {&m_tabInstrument, &m_tabUsers}) {
+        tab->look.textRect.right = m_nTabWidth - ScaleX(kTabTextMargin);
+    }
+    m_tabInstrument.MoveWindow(0, ScaleY(68), m_nTabWidth, ScaleY(60));
+    m_tabUsers.MoveWindow(0, ScaleY(68 + 86), m_nTabWidth, ScaleY(60));
+    const int pageLeft = std::max(ScaleX(152), m_nTabWidth + ScaleX(kTabToPage));
+    const CRect page(pageLeft, ScaleY(52), std::max(pageLeft, ScaleX(152 + 1752)), ScaleY(52 + 882));
     m_vexaSetDlg.MoveWindow(&page);
     m_userManageDlg.MoveWindow(&page);
+    Invalidate();
 }
 
 void CSetDlg::OnSize(UINT nType, int cx, int cy)
@@ -241,8 +287,7 @@ void CSetDlg::OnPaint()
     CRect band(client.left, client.top, client.right, client.top + ScaleY(kHeaderHeight));
     dc.FillSolidRect(&band, RGB(255, 255, 255));
     const float top = static_cast<float>(ScaleY(52));
-    DrawRoundRect(&dc, 0.0f, top, static_cast<float>(ScaleX(kTabWidth)),
-                  static_cast<float>(client.bottom) - top, 0, 16, 0, 0, FALSE, 0xFFFFFFFF, 0, TRUE,
-                  0xFFFFFFFF);
+    DrawRoundRect(&dc, 0.0f, top, static_cast<float>(m_nTabWidth), static_cast<float>(client.bottom) - top, 0,
+                  16, 0, 0, FALSE, 0xFFFFFFFF, 0, TRUE, 0xFFFFFFFF);
     canvas.CopyTo(&paintDC);
 }

@@ -60,9 +60,11 @@ private:
     void SetActionTexts();
     void SetTabTexts();
     void Layout();
+    int TabColumnWidth();
     bool IsUserPageShown() const;
 
     CDialog* m_pCurPage = nullptr;
     CMyButton* m_pCurTab = nullptr;
     BOOL m_bLayoutReady = 0;
+    int m_nTabWidth = 136; // the tab column's width in pixels, set by Layout
 };

@@ -31,6 +31,7 @@ public:
 
     int GetCountToAdd() const { return m_nCountToAdd; }
     CMyNewEdit& GetCountEdit() { return m_count; }
+    const CString& GetSegmentName() const { return m_strSegName; }
     CRect PanelRect() const;
 
 protected:

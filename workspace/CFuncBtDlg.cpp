@@ -44,6 +44,10 @@ constexpr tagButtonSpec kButtons[CFuncBtDlg::kButtonCount] = {
     {CFuncBtDlg::IDC_LIS, 369, u".\\BkPic\\btnew.png", 16, 10, TRUE},
 };
 
+// Design pixels between two buttons pushed together, and after a caption's last letter.
+constexpr int kMinButtonGap = 12;
+constexpr int kCaptionSlack = 4;
+
 bool English()
 {
     return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
@@ -116,9 +120,18 @@ void CFuncBtDlg::ApplyLayout(int layout)
     if (!m_bCreated) {
         return;
     }
+    m_nLayout = layout;
     const int y = ScaleY(7);
     const int height = ScaleY(24);
-    auto place = [&](eButton button, int x, int width) { m_buttons[button].MoveWindow(x, y, width, height); };
+    // The design's places hold where the captions fit them; on a narrow screen or with longer
+    // captions a button widens to its caption and the ones after it move along, never over it.
+    int lastRight = 0;
+    auto place = [&](eButton button, int x, int width) {
+        const int left = std::max(x, lastRight + (lastRight > 0 ? ScaleX(kMinButtonGap) : 0));
+        const int right = left + std::max(width, CaptionWidth(m_buttons[button]));
+        m_buttons[button].MoveWindow(left, y, right - left, height);
+        lastRight = right;
+    };
     place(BT_NEW, ScaleX(18), ScaleX(72));
     place(BT_OPEN, ScaleX(114), ScaleX(72));
     if (layout == 1) {
@@ -137,7 +150,7 @@ void CFuncBtDlg::ApplyLayout(int layout)
     int x = ScaleX(210);
     auto next = [&](eButton button, int width) {
         place(button, x, width);
-        x += width + gap;
+        x = lastRight + gap;
     };
     next(BT_SAVE_AS, narrow(82));
     if (layout == 2) {
@@ -152,6 +165,13 @@ void CFuncBtDlg::ApplyLayout(int layout)
     next(BT_EXPORT, narrow(72));
     next(BT_PARAMETERS, parameterWidth);
     next(BT_LIS, parameterWidth);
+}
+
+// What a button needs to show its icon and its whole caption on one line.
+int CFuncBtDlg::CaptionWidth(CMyButton& button)
+{
+    const int caption = KitTextWidth(button.font, button.GetWindowTextString());
+    return button.imageX + button.imageWidth + button.textGap + caption + ScaleX(kCaptionSlack);
 }
 
 void CFuncBtDlg::ShowButtons(std::initializer_list<eButton> shown, std::initializer_list<eButton> hidden)
@@ -200,7 +220,7 @@ void CFuncBtDlg::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
     if (m_bCreated) {
-        ApplyLayout(1);
+        ApplyLayout(m_nLayout);
         LayoutChannelButtons();
     }
 }
@@ -233,6 +253,8 @@ void CFuncBtDlg::UpdateTexts()
     for (int i = 0; i < kButtonCount; ++i) {
         m_buttons[i].SetWindowText(Text(kButtons[i].text));
     }
+    // The widths follow the captions.
+    ApplyLayout(m_nLayout);
 }
 
 CString CFuncBtDlg::ChannelCaption(int index, const std::vector<CString>& names) const

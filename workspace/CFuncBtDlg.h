@@ -125,6 +125,7 @@ private:
     void StyleButtons();
     void StyleChannelButton(CMyCheckButton& button);
     void ApplyLayout(int layout);
+    static int CaptionWidth(CMyButton& button);
     void ShowButtons(std::initializer_list<eButton> shown, std::initializer_list<eButton> hidden);
     void LayoutChannelButtons();
     void RefreshChannelStrip();
@@ -149,4 +150,5 @@ private:
     int m_nPendingChannels = 0;
     std::vector<CString> m_pendingNames;
     int m_nButtonSet = BUTTONS_NONE;
+    int m_nLayout = 1; // the design layout last applied (see ApplyLayout)
 };

@@ -12,11 +12,13 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstancePCR.h"
 #include "external/devora/CLogManager.h"
+#include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "platform/FileSystem.h"
 #include "platform/UiLoop.h"
 #include "shell/CAmploraApp.h"
 #include "workspace/CExpRunCtrl.h"
+#include "workspace/ProtocolRules.h"
 #include "workspace/RunMessages.h"
 
 #include <algorithm>
@@ -79,6 +81,14 @@ CString FormatDegrees(double value)
     CString text;
     text.Format(u"%.1lf℃", value);
     return text;
+}
+
+// Segments of templates and assays carry no name; the add-cycle dialog then names the segment as
+// the editors number a new one, so that the user sees which segment gets the cycles.
+CString ShownSegmentName(const CSegItemInfo& segment, int index)
+{
+    return segment.m_strSegName.IsEmpty() ? MakeSegmentName(CLanguageInfo::GetInstance(), index + 1)
+                                          : segment.m_strSegName;
 }
 
 } // namespace
@@ -200,7 +210,7 @@ int CMiddleDlg::AddRunCyclesByDialog(int segment)
         if (shown == nullptr) {
             return IDCANCEL;
         }
-        para.strSegName = shown->m_strSegName;
+        para.strSegName = ShownSegmentName(*shown, segment);
         para.nCycleNum = shown->m_nCycleNum;
         para.bMelt = shown->GetBeMeltSeg();
     }
@@ -255,7 +265,7 @@ int CMiddleDlg::AskAndAddRunCycles(int segment)
         return ADD_SELECTED_PASSED;
     }
     tagSegEditPara para;
-    para.strSegName = shown->m_strSegName;
+    para.strSegName = ShownSegmentName(*shown, segment);
     para.nCycleNum = shown->m_nCycleNum;
     CAddCycleDlg dialog(para);
     if (dialog.DoModal() != IDOK || dialog.GetCountToAdd() == 0) {

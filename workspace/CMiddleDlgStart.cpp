@@ -42,6 +42,7 @@ constexpr int kTextDoorUnreadable = 421;
 constexpr int kTextDoorOpen = 422;
 constexpr int kTextFileInUse = 476;
 constexpr int kTextFileExists = 477;
+constexpr int kTextChooseAnotherName = 1584;
 constexpr int kTextLidUnreadable = 226;
 constexpr int kTextResult = 348;
 constexpr int kTextStopQuestion = 156;
@@ -123,6 +124,12 @@ void FindCollectStep(const CLinkList<CSegItemInfo>& protocol, int& segment, int&
     }
 }
 
+// A data file in the run's way: which one, and what the user can change so the run has its own.
+CString FileInTheWay(const CString& file)
+{
+    return Text(kTextFileExists) + u" " + file + u"\n" + Text(kTextChooseAnotherName);
+}
+
 } // namespace
 
 int CMiddleDlg::FindRunParties(CExperimentInfo*& info, CInstancePCR*& instance)
@@ -190,7 +197,7 @@ int CMiddleDlg::StartRun()
     const BOOL ownFile = sameExperiment && file == m_pExpData->GetFilePath();
     if (FileExists(file) && !ownFile) {
         theApp.RemoveRunningDataFile(file);
-        ShowWarning(Text(kTextFileExists));
+        ShowWarning(FileInTheWay(file));
         return START_NO_FOLDER;
     }
     const __time64_t previousStart = m_pExpData->GetStartTime();
@@ -215,7 +222,7 @@ int CMiddleDlg::StartRun()
     }
     if (ownFile && FileExists(file) && !PutDataFileAside(file)) {
         theApp.RemoveRunningDataFile(file);
-        ShowWarning(Text(kTextFileExists));
+        ShowWarning(FileInTheWay(file));
         return START_NO_FOLDER;
     }
     if (replaceRunData) {

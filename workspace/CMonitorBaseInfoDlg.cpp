@@ -11,12 +11,13 @@
 #include "platform/GdiDefs.h"
 #include "platform/WindowDefs.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kTextColour = RGB(102, 102, 102);
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr ARGB kOutline = 0xFFD8D8D8;
-constexpr int kFirstCaption = 83;
 constexpr int kRowHeight = 24;
 constexpr const char16_t* kNoTemperature = u"--℃";
 constexpr const char16_t* kTimeIcon = u".\\BkPic\\timeicon.png";
@@ -37,6 +38,9 @@ constexpr tagValueGeometry kValues[CMonitorBaseInfoDlg::kValueCount] = {
     {183, 169, 284, 60, 176, 280}, {249, 182, 186, 90, 176, 182}, {280, 182, 186, 90, 176, 182},
 };
 constexpr int kCaptionLeft = 66;
+// Design pixels between a caption and its value, and after a value.
+constexpr int kGap = 6;
+constexpr int kRightMargin = 16;
 constexpr int kTimeIconX = 36;
 constexpr int kTimeIconRows[] = {59, 90, 254, 284};
 constexpr int kTemperatureIconX = 40;
@@ -98,13 +102,33 @@ void CMonitorBaseInfoDlg::SetPanelFonts()
     }
 }
 
+// The design's caption column, widened to the caption where a narrow screen or the language
+// makes it longer.
+CRect CMonitorBaseInfoDlg::CaptionRect(int value)
+{
+    const tagValueGeometry& g = kValues[value];
+    const int left = ScaleX(kCaptionLeft);
+    const int designed = ScaleX(English() ? g.captionRightEnglish : g.captionRight);
+    const int needed = left + KitTextWidth(font, Text(kFirstCaption + value)) + 1;
+    return CRect(left, ScaleY(g.y), std::max(designed, needed), ScaleY(g.y + kRowHeight));
+}
+
+// Right of its caption, and as wide as the panel leaves: a start time must show whole.
+CRect CMonitorBaseInfoDlg::LabelRect(int value)
+{
+    const tagValueGeometry& g = kValues[value];
+    CRect client;
+    GetClientRect(&client);
+    const int left =
+        std::max(ScaleX(English() ? g.labelXEnglish : g.labelX), CaptionRect(value).right + ScaleX(kGap));
+    const int right = std::max(left + ScaleX(g.labelWidth), client.right - ScaleX(kRightMargin));
+    return CRect(left, ScaleY(g.y), right, ScaleY(g.y + kRowHeight));
+}
+
 void CMonitorBaseInfoDlg::Layout()
 {
-    const bool english = English();
     for (int value = 0; value < kValueCount; ++value) {
-        const tagValueGeometry& g = kValues[value];
-        m_labels[value].MoveWindow(ScaleX(english ? g.labelXEnglish : g.labelX), ScaleY(g.y), ScaleX(g.labelWidth),
-                                   ScaleY(kRowHeight));
+        m_labels[value].MoveWindow(LabelRect(value));
     }
     Invalidate(TRUE);
 }
@@ -124,24 +148,22 @@ BOOL CMonitorBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
     dc.FillSolidRect(&client, kPageColour);
-    DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1), static_cast<float>(client.Height() - 1),
-                  8, 8, 8, 8, TRUE, kOutline, 1, TRUE, 0xFFFFFFFF);
+    DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
+                  static_cast<float>(client.Height() - 1), 8, 8, 8, 8, TRUE, kOutline, 1, TRUE, 0xFFFFFFFF);
     const int timeIcon = ScaleX(16);
     for (int y : kTimeIconRows) {
-        DrawIcon(dc, kTimeIcon, CRect(ScaleX(kTimeIconX), ScaleY(y), ScaleX(kTimeIconX) + timeIcon, ScaleY(y) + timeIcon));
+        DrawIcon(dc, kTimeIcon,
+                 CRect(ScaleX(kTimeIconX), ScaleY(y), ScaleX(kTimeIconX) + timeIcon, ScaleY(y) + timeIcon));
     }
     for (int y : kTemperatureIconRows) {
         DrawIcon(dc, kTemperatureIcon,
                  CRect(ScaleX(kTemperatureIconX), ScaleY(y), ScaleX(kTemperatureIconX + 8), ScaleY(y + 16)));
     }
-    const bool english = English();
     CFont* old = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(textColour);
     for (int value = 0; value < kValueCount; ++value) {
-        const tagValueGeometry& g = kValues[value];
-        CRect caption(ScaleX(kCaptionLeft), ScaleY(g.y), ScaleX(english ? g.captionRightEnglish : g.captionRight),
-                      ScaleY(g.y + kRowHeight));
+        CRect caption = CaptionRect(value);
         dc.DrawText(Text(kFirstCaption + value), &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     dc.SelectObject(old);

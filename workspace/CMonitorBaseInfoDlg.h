@@ -3,6 +3,7 @@
 #include "controls/CFontSet.h"
 #include "controls/CMyStatic.h"
 #include "platform/CDialog.h"
+#include "platform/CRect.h"
 #include "platform/CString.h"
 
 class CExperimentInfo;
@@ -27,6 +28,8 @@ public:
     };
     static constexpr UINT IDC_FIRST_VALUE = 11170;
     static constexpr int kNoRecord = -1;
+    // Text id of the first value's caption; the others follow in value order.
+    static constexpr int kFirstCaption = 83;
 
     CMonitorBaseInfoDlg();
 
@@ -38,6 +41,8 @@ public:
     void SetValue(eValue value, const CString& text);
     CString GetValue(eValue value) const { return m_values[value]; }
     CMyStatic& GetLabel(eValue value) { return m_labels[value]; }
+    // Where a value's caption is drawn, in the panel's client area.
+    CRect CaptionRect(int value);
 
 protected:
     BOOL OnInitDialog() override;
@@ -47,6 +52,7 @@ protected:
 private:
     void SetPanelFonts();
     void Layout();
+    CRect LabelRect(int value);
 
     CMyStatic m_labels[kValueCount];
     CString m_values[kValueCount];

@@ -1,6 +1,7 @@
 #include "workspace/CRunMonitorDlg.h"
 
 #include "controls/HelperFunctions.h"
+#include "controls/KitPainting.h"
 #include "controls/RoundShapes.h"
 #include "controls/ScreenScale.h"
 #include "controls/tagDesignRect.h"
@@ -125,6 +126,15 @@ int FittingCaptionSize(CMyButton& button, int width)
 }
 
 // The caption fills the button.
+// What a view button needs for its caption at the page's own size.
+int FullSizeCaptionWidth(CMyButton& button)
+{
+    constexpr int kSideMargin = 4;
+    CFontSet full;
+    full.SetFont(g_strUiFontFace, ScaleMean(ViewButtonFontSize()), 400, 1);
+    return EvenUp(KitTextWidth(full.font, button.GetWindowTextString()) + 2 * ScaleX(kSideMargin));
+}
+
 void PlaceViewButton(CMyButton& button, int x, int y, int width, int height)
 {
     button.MoveWindow(x, y, width, height);
@@ -313,19 +323,27 @@ void CRunMonitorDlg::Layout()
     const int p = (fw - 2 * bw) / 2;
     const int x = ScaleX(kFrameX);
     PlaceViewButton(m_amplifyButton, x + p, ScaleY(kUpperFrameY) + (fh - bh) / 2, fw - 2 * p, bh);
-    PlaceViewButton(m_programButton, x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
-    PlaceViewButton(m_temperatureButton, x + p + bw, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
+    // The lower switch widens for its captions at the page's size, as far as its panel lets it,
+    // rather than shrinking them to nothing on a narrow screen.
+    const CRect lowerPanel = kLowerPanel.Scaled();
+    const int addX = lowerPanel.right - x + lowerPanel.left - bw;
+    const int lowerRoom = (addX - ScaleX(kFrameX - kLowerPanel.x) - x - 2 * p) / 2;
+    const int switchButton = std::min(
+        std::max({bw, FullSizeCaptionWidth(m_programButton), FullSizeCaptionWidth(m_temperatureButton)}),
+        lowerRoom);
+    m_nSwitchFrameWidth = 2 * switchButton + 2 * p;
+    PlaceViewButton(m_programButton, x + p, ScaleY(kLowerFrameY) + (fh - bh) / 2, switchButton, bh);
+    PlaceViewButton(m_temperatureButton, x + p + switchButton, ScaleY(kLowerFrameY) + (fh - bh) / 2,
+                    switchButton, bh);
     // The two lower buttons sit side by side: both take the size that fits the wider caption.
-    const int size =
-        std::min(FittingCaptionSize(m_programButton, bw), FittingCaptionSize(m_temperatureButton, bw));
+    const int size = std::min(FittingCaptionSize(m_programButton, switchButton),
+                              FittingCaptionSize(m_temperatureButton, switchButton));
     for (CMyButton* button : {&m_programButton, &m_temperatureButton}) {
         button->SetFont(g_strUiFontFace, ScaleMean(size), 400, 1);
         button->Invalidate();
     }
 
     // At the right end of the lower panel's header row, level with the view buttons.
-    const CRect lowerPanel = kLowerPanel.Scaled();
-    const int addX = lowerPanel.right - x + lowerPanel.left - bw;
     PlaceViewButton(m_addCyclesButton, addX, ScaleY(kLowerFrameY) + (fh - bh) / 2, bw, bh);
     m_addCyclesButton.SetFont(g_strUiFontFace, ScaleMean(FittingCaptionSize(m_addCyclesButton, bw)), 400, 1);
 
@@ -346,8 +364,9 @@ BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
     }
     const int x = ScaleX(kFrameX);
     for (int y : {kUpperFrameY, kLowerFrameY}) {
-        DrawRoundRect(pDC, x, ScaleY(y), FrameWidth(), FrameHeight(), 8, 8, 8, 8, TRUE, kFrameOutline, 1,
-                      TRUE, kTeal);
+        const int width = y == kLowerFrameY && m_nSwitchFrameWidth > 0 ? m_nSwitchFrameWidth : FrameWidth();
+        DrawRoundRect(pDC, x, ScaleY(y), width, FrameHeight(), 8, 8, 8, 8, TRUE, kFrameOutline, 1, TRUE,
+                      kTeal);
     }
     CFont* old = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);

@@ -85,6 +85,8 @@ public:
     int AddSegmentCycles(int segment, int count);
     void ShowAddCyclesButton(BOOL show);
     CMyButton& GetAddCyclesButton() { return m_addCyclesButton; }
+    CMyButton& GetProtocolViewButton() { return m_programButton; }
+    CMyButton& GetTemperatureViewButton() { return m_temperatureButton; }
     // One second of run time on the owner's experiment information.
     void TickRunClock();
     void SetStateText(eStateLabel label, const CString& text);
@@ -153,6 +155,7 @@ private:
     std::vector<int> m_selectedWells;
     tagLegend m_legend;
     int m_nLowerView = kLowerProtocol;
+    int m_nSwitchFrameWidth = 0; // the lower view switch's frame, pixels; set by the layout
     int m_nXCycles = 40;
     int m_nMarkedSegment = -1;
     int m_nMarkedStep = -1;

@@ -14,7 +14,8 @@ template <class T> struct CLinkNode
 // public because owners walk the chain themselves. While `bounded` is set, an
 // insertion that makes `count` exceed `maxCount` drops one element at the far end.
 // Copies are deep: every element is copied with T's assignment, and a copy keeps
-// the destination's own maxCount and bounded.
+// the destination's own maxCount and bounded. Empty keeps the nodes for the list's next
+// insertions, so that a list emptied and filled again and again allocates only once.
 template <class T> class CLinkList
 {
 public:
@@ -33,10 +34,18 @@ public:
         Copy(other);
         return *this;
     }
-    ~CLinkList() { RemoveAll(); }
+    ~CLinkList()
+    {
+        RemoveAll();
+        while (m_spare != nullptr) {
+            Node* next = m_spare->next;
+            delete m_spare;
+            m_spare = next;
+        }
+    }
 
     void AddTail(const T& value) { LinkAtTail(NewNode(value)); }
-    void AddTail() { LinkAtTail(new Node); }
+    void AddTail() { LinkAtTail(NewNode(T{})); }
 
     void AddHead(const T& value)
     {
@@ -144,6 +153,35 @@ public:
         tail = nullptr;
     }
 
+    // Like RemoveAll, but the nodes are kept (not reachable from head) for the next insertions.
+    void Empty()
+    {
+        if (tail != nullptr) {
+            tail->next = m_spare;
+            m_spare = head;
+        }
+        head = nullptr;
+        tail = nullptr;
+        count = 0;
+    }
+
+    // Empties other and keeps all its nodes, its elements' and those it kept, for this list's
+    // insertions.
+    void TakeNodes(CLinkList& other)
+    {
+        other.Empty();
+        if (&other == this || other.m_spare == nullptr) {
+            return;
+        }
+        Node* last = other.m_spare;
+        while (last->next != nullptr) {
+            last = last->next;
+        }
+        last->next = m_spare;
+        m_spare = other.m_spare;
+        other.m_spare = nullptr;
+    }
+
     T* GetAt(int index) const
     {
         Node* node = GetNodeAt(index);
@@ -189,20 +227,27 @@ public:
     void Copy(const CLinkList& source) { Copy(&source); }
 
 private:
-    static Node* NewNode(const T& value)
+    Node* NewNode(const T& value)
     {
-        Node* node = new Node;
+        Node* node = m_spare;
+        if (node != nullptr) {
+            m_spare = node->next;
+            node->next = nullptr;
+            node->prev = nullptr;
+        } else {
+            node = new Node;
+        }
         node->value = value;
         return node;
     }
 
     // InsertAt allocates nothing for a refused index.
-    static Node* NewNodeIfValid(int index, const T* value)
+    Node* NewNodeIfValid(int index, const T* value)
     {
         if (index < 0) {
             return nullptr;
         }
-        return value != nullptr ? NewNode(*value) : new Node;
+        return NewNode(value != nullptr ? *value : T{});
     }
 
     bool IsOverflowing() const { return bounded != 0 && count > maxCount; }
@@ -267,4 +312,6 @@ private:
         delete node;
         --count;
     }
+
+    Node* m_spare = nullptr; // emptied nodes, chained by next
 };

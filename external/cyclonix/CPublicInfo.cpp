@@ -1,5 +1,6 @@
 #include "external/cyclonix/CPublicInfo.h"
 
+#include "platform/CFileDialog.h"
 #include "platform/FileSystem.h"
 
 #include <cstdio>
@@ -61,6 +62,9 @@ CPublicInfo* CPublicInfo::GetInstance()
     std::lock_guard lock(g_instanceMutex);
     if (g_pPublicInfo == nullptr) {
         g_pPublicInfo = new CPublicInfo;
+        // A file dialog whose caller names no folder opens in the logged-in user's data folder,
+        // not in the program's.
+        CFileDialog::SetDefaultFolderSource([] { return CPublicInfo::GetInstance()->GetUserDataSavePath(); });
     }
     return g_pPublicInfo;
 }

@@ -1,7 +1,9 @@
 #include "analysis/CAnaAmlParamDlg.h"
 
 #include "ParamDialogTestKit.h"
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,32 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
         EXPECT_EQ(shown.m_dyeNames.count, 5);
         Click(shown, Dlg::kCancelId);
     });
+}
+
+TEST_F(CAnaAmlParamDlgTest, EveryTitleReadsWholeInsideTheGridAtBothScreenSizesInBothLanguages)
+{
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
+        Dlg dialog(&m_para);
+        Run<Dlg>(dialog, [&screen](Dlg& shown) {
+            CMyLstCtrl& grid = shown.m_grid;
+            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col) {
+                EXPECT_TRUE(grid.TitleFits(col)) << screen.name << ": " << grid.GetColumnTitle(col).ToUtf8();
+            }
+            CRect client;
+            grid.GetClientRect(&client);
+            EXPECT_LE(grid.SumColumnWidths(0, Dlg::COLUMN_COUNT - 1),
+                      client.Width() - 2 * grid.m_nBorderWidth)
+                << screen.name << ": the columns still fit the grid";
+            Click(shown, Dlg::kCancelId);
+        });
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 TEST_F(CAnaAmlParamDlgTest, SaveWithoutEditsKeepsEveryRowAndTurnsModeTwoIntoOne)

@@ -29,12 +29,12 @@ const AxisCase kAxisCases[] = {
     {u"0", u"40", u"0", u"70000", "The Y axis maximum cannot exceed 65535."},
     {u"0", u"40", u"0", u"65535.01", "The Y axis maximum cannot exceed 65535."},
     {u"0", u"40", u"0", u"65535", nullptr},
-    {u"", u"40", u"0", u"100", "X axis Minimum: enter a number."},
-    {u"0", u"abc", u"0", u"100", "X axis Maximum: \"abc\" is not a number."},
-    {u"0", u"40", u"nan", u"100", "Y axis Minimum: \"nan\" is not a number."},
-    {u"0", u"40", u"0", u"inf", "Y axis Maximum: \"inf\" is not a number."},
-    {u"0", u"40", u"-1e999", u"100", "Y axis Minimum: \"-1e999\" is not a number."},
-    {u"0", u"50,5", u"0", u"100", "X axis Maximum: \"50,5\" is not a number."},
+    {u"", u"40", u"0", u"100", "X axis minimum: enter a number."},
+    {u"0", u"abc", u"0", u"100", "X axis maximum: \"abc\" is not a number."},
+    {u"0", u"40", u"nan", u"100", "Y axis minimum: \"nan\" is not a number."},
+    {u"0", u"40", u"0", u"inf", "Y axis maximum: \"inf\" is not a number."},
+    {u"0", u"40", u"-1e999", u"100", "Y axis minimum: \"-1e999\" is not a number."},
+    {u"0", u"50,5", u"0", u"100", "X axis maximum: \"50,5\" is not a number."},
 };
 
 TEST_F(CAxisZoomDlgTest, SaveRefusesBadNumbersAndRangesAndKeepsTheDialogOpen)
@@ -66,6 +66,41 @@ TEST_F(CAxisZoomDlgTest, SaveRefusesBadNumbersAndRangesAndKeepsTheDialogOpen)
         ASSERT_EQ(m_tips.size(), 1U) << c.warning;
         EXPECT_NE(m_tips[0].ToUtf8().find(c.warning), std::string::npos) << m_tips[0];
     }
+}
+
+// The warning's tip breaks Chinese lines only at spaces: a field name with a space inside would
+// stand alone on the first line ("Y 轴", then the rest).
+TEST_F(CAxisZoomDlgTest, ChineseFieldNamesInWarningsHaveNoSpaceToBreakAt)
+{
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kChinese);
+    const struct
+    {
+        const char16_t* edits[4];
+        const char* warning;
+    } cases[] = {
+        {{u"abc", u"40", u"0", u"100"}, "X轴最小值："},
+        {{u"0", u"abc", u"0", u"100"}, "X轴最大值："},
+        {{u"0", u"40", u"abc", u"100"}, "Y轴最小值："},
+        {{u"0", u"40", u"0", u"inf"}, "Y轴最大值："},
+    };
+    for (const auto& c : cases) {
+        CAxisZoomDlg dialog(0, FALSE);
+        dialog.currentAxis = CAxisInfo(0, 40, 0, 1000);
+        m_tips.clear();
+        Run<CAxisZoomDlg>(dialog, [this, &c](CAxisZoomDlg& shown) {
+            CMyNewEdit* edits[4] = {&shown.xMinEdit, &shown.xMaxEdit, &shown.yMinEdit, &shown.yMaxEdit};
+            for (int i = 0; i < 4; ++i) {
+                edits[i]->SetText(c.edits[i]);
+            }
+            AnswerTip();
+            shown.Save();
+            UiTestKit::Pump();
+            shown.EndDialog(IDCANCEL);
+        });
+        ASSERT_EQ(m_tips.size(), 1U) << c.warning;
+        EXPECT_EQ(m_tips[0].ToUtf8().rfind(c.warning, 0), 0U) << m_tips[0];
+    }
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 TEST_F(CAxisZoomDlgTest, AcceptedTextsAreStoredAsTheNumbersShown)

@@ -445,6 +445,92 @@ TEST_F(CDataAnaDlgPageTest, TheThresholdFieldRefusesTextThatIsNotAThreshold)
     EXPECT_EQ(GetChannelAmplifyRow(&Doc(), 0)->dDeltaRnThreshold, 0.5);
 }
 
+// The field applies each number as it is typed, so a text refused at the end has already moved
+// the threshold: Enter or leaving the field puts back the threshold the field showed before the
+// typing began (line, row, mode, Ct and list), the value the warning says is kept. A number taken
+// with Enter is the value a later refusal goes back to.
+TEST_F(CDataAnaDlgPageTest, ARefusedThresholdPutsBackTheOneShownBeforeTyping)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;                              // of FAM's row when the experiment opens
+        std::vector<const char16_t*> accepted; // typed and taken with Enter first
+        std::vector<const char16_t*> refused;  // typed key by key, the last text refused
+        UINT leave;
+    };
+    const Case cases[] = {
+        {"a comma after two numbers", 2, {}, {u"5", u"50", u"50,", u"50,5"}, CMyNewEdit::kEnterPressed},
+        {"a letter, then the focus leaves", 2, {}, {u"0", u"0.", u"0.7", u"0.7x"}, CMyNewEdit::kInPlaceEnded},
+        {"emptied after a number", 2, {}, {u"1", u""}, CMyNewEdit::kEnterPressed},
+        {"from the automatic threshold", 0, {}, {u"2", u"2a"}, CMyNewEdit::kEnterPressed},
+        {"after a number taken",
+         2,
+         {u"0", u"0.", u"0.7", u"0.75"},
+         {u"0.755", u"0.755e"},
+         CMyNewEdit::kEnterPressed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wells.clear();
+        CExperimentData doc;
+        ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
+        GetChannelAmplifyRow(&doc, 0)->nThresholdMode = c.mode;
+        ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
+        std::vector<int> sorted = wells;
+        std::sort(sorted.begin(), sorted.end());
+        const auto crossing = std::find_if(sorted.begin(), sorted.end(), [this](int w) {
+            const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+            return ct > 10.0 && ct < 30.0;
+        });
+        ASSERT_NE(crossing, sorted.end());
+        const int listRow = static_cast<int>(crossing - sorted.begin());
+        const CDyeTargetInfo* target = Doc().GetTubeInfoAt(*crossing)->GetTargetInfo(0);
+        CMyNewEdit& edit = Page().GetThresholdEdit();
+        const auto line = [this]() {
+            return *Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines.at(0).GetCurSelThreInfo();
+        };
+        CMyLstCtrl& list = Page().GetResultList().m_list;
+        const auto type = [&](const std::vector<const char16_t*>& keystrokes) {
+            for (const char16_t* text : keystrokes) {
+                edit.SetText(text, TRUE, TRUE);
+                Page().SendMessage(CMyNewEdit::kTextEdited, CDataAnaDlg::kThresholdEditTag, 0);
+            }
+        };
+        if (!c.accepted.empty()) {
+            type(c.accepted);
+            Page().SendMessage(CMyNewEdit::kEnterPressed, CDataAnaDlg::kThresholdEditTag, 0);
+            ASSERT_EQ(edit.GetText(), CString(c.accepted.back()));
+        }
+        const tagAnaAmplifyPara row = *GetChannelAmplifyRow(&Doc(), 0);
+        const CString shown = edit.GetText();
+        const double ct = target->m_dCt;
+        const double lineValue = line().Value();
+        const int lineAuto = line().m_bAuto;
+        const CString listCt = list.GetCellText(listRow, CResultList::COL_CT);
+
+        type(c.refused);
+        ASSERT_NE(target->m_dCt, ct) << "the numbers typed on the way moved the Ct";
+        std::vector<CString> tips;
+        UiTestKit::AnswerDialog([&tips](CDialog& dialog) {
+            tips.push_back(dynamic_cast<CMyGeneTipDlg&>(dialog).text);
+            dialog.EndDialog(IDOK);
+        });
+        Page().SendMessage(c.leave, CDataAnaDlg::kThresholdEditTag, 0);
+        ASSERT_EQ(tips.size(), 1U);
+        EXPECT_NE(tips[0].ToUtf8().find("The previous value is kept."), std::string::npos)
+            << tips[0].ToUtf8();
+        EXPECT_EQ(edit.GetText(), shown);
+        const tagAnaAmplifyPara* after = GetChannelAmplifyRow(&Doc(), 0);
+        EXPECT_EQ(after->dDeltaRnThreshold, row.dDeltaRnThreshold);
+        EXPECT_EQ(after->nThresholdMode, row.nThresholdMode);
+        EXPECT_EQ(target->m_dCt, ct);
+        EXPECT_EQ(line().Value(), lineValue);
+        EXPECT_EQ(line().m_bAuto, lineAuto);
+        EXPECT_EQ(list.GetCellText(listRow, CResultList::COL_CT), listCt);
+    }
+}
+
 // Every change runs its chain once: the step counts after each change.
 TEST_F(CDataAnaDlgPageTest, EachChangeRunsItsChainOnce)
 {
@@ -566,7 +652,7 @@ TEST_F(CDataAnaDlgPageTest, NormalizedViewTakesTheCtOnItsCurves)
     for (int row = 0; row < list.GetRowCount(); ++row) {
         if (list.GetCellText(row, CResultList::COL_WELL) == CString(u"A4")) {
             EXPECT_EQ(list.GetCellText(row, CResultList::COL_CALC_QUANTITY),
-                      CResultList::GetCellText(Doc(), {a4, 0}, row, CResultList::COL_CALC_QUANTITY, 8));
+                      CResultList::GetShownCellText(Doc(), {a4, 0}, row, CResultList::COL_CALC_QUANTITY, 8));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/DesktopFunctions.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -334,6 +335,60 @@ TEST_F(ChartWindowTest, TheContextMenuSavesTheChartWhereTheUserChooses)
     UiTestKit::RButtonDown(&chart, CPoint(400, 200));
     UiTestKit::Pump();
     EXPECT_EQ(tips, (std::vector<CString>{CLanguageInfo::GetInstance()->GetText(1370)}));
+}
+
+// The page allocates its series again for every analysis: each comes back as a new one, and
+// the memory of its points serves the next curves.
+TEST(CMyDrawCurveDlgSeriesTest, AllocatingAgainMakesEverySeriesNew)
+{
+    CMyDrawCurveDlg chart;
+    ASSERT_EQ(chart.AllocSeries(3), CMyDrawCurveDlg::kAllocated);
+    std::vector<const CLinkNode<tagCurvePoint>*> nodes;
+    for (int index = 0; index < 3; ++index) {
+        chart.SetSeries(index, 2, RGB(10, 20, 30), TRUE);
+        chart.SetSeriesInfo(index, 2, u"A1", u"FAM", u"Target");
+        for (int k = 1; k <= 4; ++k) {
+            const double xy[2] = {static_cast<double>(k), 10.0 * k};
+            chart.AddPoint(index, xy);
+        }
+        chart.series[index].fitX = {1.0, 2.0};
+        chart.series[index].bLegend = 1;
+        for (auto* node = chart.series[index].points.head; node != nullptr; node = node->next) {
+            nodes.push_back(node);
+        }
+    }
+    const tagCurveSeries fresh;
+    auto expectNew = [&](const tagCurveSeries& one) {
+        EXPECT_EQ(one.points.count, 0);
+        EXPECT_EQ(one.points.head, nullptr);
+        EXPECT_EQ(one.points.maxCount, fresh.points.maxCount);
+        EXPECT_EQ(one.bVisible, fresh.bVisible);
+        EXPECT_EQ(one.nChannel, fresh.nChannel);
+        EXPECT_EQ(one.colour, fresh.colour);
+        EXPECT_EQ(one.strName, fresh.strName);
+        EXPECT_EQ(one.strText3, fresh.strText3);
+        EXPECT_TRUE(one.fitX.empty());
+        EXPECT_EQ(one.bLegend, fresh.bLegend);
+    };
+    for (const int count : {3, 2}) {
+        ASSERT_EQ(chart.AllocSeries(count), CMyDrawCurveDlg::kAllocated);
+        ASSERT_EQ(chart.GetSeriesCount(), count);
+        for (const tagCurveSeries& one : chart.series) {
+            expectNew(one);
+        }
+    }
+    const double xy[2] = {1.0, 5.0};
+    ASSERT_EQ(chart.AddPoint(0, xy), CMyDrawCurveDlg::kDone);
+    const auto* first = chart.series[0].points.head;
+    EXPECT_NE(std::find(nodes.begin(), nodes.end(), first), nodes.end());
+    EXPECT_EQ(first->value.dY, 5.0);
+    EXPECT_EQ(first->next, nullptr);
+    ASSERT_EQ(chart.AllocSeries(4), CMyDrawCurveDlg::kAllocated);
+    for (const tagCurveSeries& one : chart.series) {
+        expectNew(one);
+    }
+    EXPECT_EQ(chart.AllocSeries(-1), CMyDrawCurveDlg::kAllocationFailed);
+    EXPECT_EQ(chart.GetSeriesCount(), 0);
 }
 
 // A full plate of 96 wells x 6 channels drawn at the analysis page's size: how the curves are

@@ -221,8 +221,13 @@ TEST_F(CResultListGridTest, FillsOneRowPerResultAndKeepsRowsWithoutAPlate)
     EXPECT_EQ(Cell(3, CResultList::COL_NUMBER), CString(u"4"));
     EXPECT_EQ(Cell(3, CResultList::COL_WELL), CString(u"B2"));
     EXPECT_EQ(Cell(3, CResultList::COL_CT), CString(u"25.46"));
-    EXPECT_EQ(Cell(3, CResultList::COL_CALC_QUANTITY), CString(u"327.4549"));
+    EXPECT_EQ(Cell(3, CResultList::COL_CALC_QUANTITY), CString(u"327")) << "three significant digits shown";
     EXPECT_EQ(Cell(0, CResultList::COL_STD_QUANTITY), CString(u"1000"));
+    const std::vector<CResultList::tagRowRef> rows =
+        CResultList::CollectRows(*m_state.pDocument, *m_state.pSelection, m_state.nUserLevel);
+    EXPECT_EQ(CResultList::GetCellText(*m_state.pDocument, rows.at(3), 3, CResultList::COL_CALC_QUANTITY, 8),
+              CString(u"327.4549"))
+        << "the exports keep every digit";
 
     const std::vector<int> otherPlate(48, 1);
     CResultList::tagPageState stale = m_state;
@@ -251,14 +256,14 @@ TEST_F(CResultListGridTest, ThresholdRefreshRewritesOnlyThatChannelsResults)
     // A new FAM threshold moved both FAM Ct values and the unknown's quantity.
     Target(kStandardWell, 0).m_dCt = 24.0;
     Target(kUnknownWell, 0).m_dCt = 26.0;
-    Target(kUnknownWell, 0).SetCalcValue(CDyeTargetInfo::CALC_QUANTITY, 150.5);
+    Target(kUnknownWell, 0).SetCalcValue(CDyeTargetInfo::CALC_QUANTITY, 150.4);
     Target(kUnknownWell, 1).m_dCt = 31.0; // VIC too, but VIC is not refreshed
     m_doc.GetTubeInfoAt(kUnknownWell)->SetSampleID(u"changed");
     ASSERT_EQ(m_result->RefreshChannelRows(m_state, 0), CResultList::REFRESH_OK);
 
     before[0][CResultList::COL_CT] = u"24.00";
     before[3][CResultList::COL_CT] = u"26.00";
-    before[3][CResultList::COL_CALC_QUANTITY] = u"150.5";
+    before[3][CResultList::COL_CALC_QUANTITY] = u"150";
     for (int row = 0; row < m_result->m_list.GetRowCount(); ++row) {
         for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
             EXPECT_EQ(Cell(row, column), before[row][column]) << "row " << row << " column " << column;

@@ -1,5 +1,7 @@
 #include "controls/CMyLstCtrl.h"
+#include "controls/KitPainting.h"
 #include "controls/ScreenScale.h"
+#include "platform/CImage.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
 
@@ -946,6 +948,31 @@ TEST_F(CMyLstCtrlTest, PaintShowsTheHeaderAlternateRowsAndTheSelection)
     EXPECT_EQ(locked.GetPixel(40, 40 + 84 + 14), 0xEBE9CBu) << "selected row 3, read-only cell";
     EXPECT_EQ(locked.GetPixel(120, 40 + 84 + 14), 0xEBE9CBu) << "selected row 3";
     EXPECT_EQ(locked.GetPixel(120, 40 + 28 + 14), 0xF7F7F7u) << "row 1, no longer selected";
+}
+
+TEST_F(CMyLstCtrlTest, LongTitlesBreakIntoLinesThatReadWholeAndFitTheGivenWidth)
+{
+    Build(3, 2, 50);
+    grid->SetHeaderFont(g_strUiFontFace, 15, 400, 1);
+    grid->SetColumnTitle(u"Auto baseline", 0, FALSE);
+    grid->SetColumnTitle(u"Extraordinarily", 1, FALSE);
+    grid->SetColumnTitle(u"Cut-off", 2, FALSE);
+    // Room for the longer word and the insets, not for both words on one line.
+    const int twoWords = WidestWord(grid->m_fontTitle, u"Auto baseline") + 12;
+    grid->GetColumn(0)->nWidth = twoWords;
+    grid->GetColumn(2)->nWidth = 200;
+    grid->m_nHeaderHeight = 24;
+    EXPECT_FALSE(grid->TitleFits(0)) << "cut short on one line";
+    EXPECT_FALSE(grid->TitleFits(1));
+
+    grid->FitHeaderToTitles(24, 300);
+    for (int col = 0; col < 3; ++col) {
+        EXPECT_TRUE(grid->TitleFits(col)) << col;
+    }
+    EXPECT_EQ(grid->GetColumn(0)->nWidth, twoWords) << "two words break into two lines in the old width";
+    EXPECT_GT(grid->GetColumn(1)->nWidth, 50) << "a word wider than its column widens it";
+    EXPECT_GT(grid->m_nHeaderHeight, 24) << "two lines need a higher header";
+    EXPECT_EQ(grid->SumColumnWidths(0, 2), 300) << "the last column gave back what the second took";
 }
 
 } // namespace

@@ -80,9 +80,11 @@ TEST_F(NumberEntryTest, RefusesEveryTextThatIsNotANumberInsideTheRange)
 TEST_F(NumberEntryTest, MessagesNameTheRangeInBothLanguages)
 {
     CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kChinese);
+    // No space inside the row's name: the warning breaks Chinese lines only at spaces, and "第 3"
+    // would stand alone on the first line.
     const CString field = GridFieldName(3, u"基线终点");
     EXPECT_EQ(NumberRefusalText(field, u"500", IntegerRange(1, 100), kFieldOutOfRange).ToUtf8(),
-              "第 3 行，基线终点：“500”不是 1 到 100 之间的整数。");
+              "第3行，基线终点：“500”不是 1 到 100 之间的整数。");
     EXPECT_EQ(NumberRefusalText(u"阈值", u"0", RealFrom(0.01), kFieldOutOfRange).ToUtf8(),
               "阈值：“0”不是大于或等于 0.01 的数字。");
     CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,32 +185,78 @@ TEST_F(RoundShapesTest, LegendDoesNotWrapPastItsRectangle)
     Canvas canvas(400, 60);
     ASSERT_EQ(DrawLegend(CRect(0, 0, 100, 30), &canvas.dc, &legend), 0);
 
-    // Each entry takes 12 + 8 + 28 + 6 = 54 pixels; the ones past x 100 keep the same row.
-    for (int i = 0; i < 6; ++i) {
-        const int left = 4 + 54 * i;
-        EXPECT_EQ(canvas.dc.GetPixel(left + 5, 9 + 5), ArgbToColorRef(kBlue)) << i;
+    // Too many for the strip: the ones past x 100 keep the same row, each circle after the last.
+    int circles = 0;
+    bool inCircle = false;
+    for (int x = 0; x < 400; ++x) {
+        const bool blue = canvas.dc.GetPixel(x, 9 + 5) == ArgbToColorRef(kBlue);
+        circles += blue && !inCircle ? 1 : 0;
+        inCircle = blue;
     }
+    EXPECT_EQ(circles, 6);
     for (int x = 0; x < 400; ++x) {
         EXPECT_FALSE(IsTextInk(canvas.dc.GetPixel(x, 40))) << "no second row";
     }
 }
 
-TEST_F(RoundShapesTest, LongNamesAreCutAtTheirShareOfTheRow)
+// The plate's sample-type legend on a 1280-pixel screen: the designed boxes (each text its length
+// times 6) are narrower than the texts and cut "NTC" off; every entry shows whole, in order.
+TEST_F(RoundShapesTest, ALegendTooLongForItsStripShowsEveryEntryWhole)
 {
-    legend.charWidth = 2; // far less than a glyph: each text box is narrower than its text
+    const char16_t* names[] = {u"Unknown", u"Standard", u"Positive control", u"Negative control", u"NTC"};
+    for (const char16_t* name : names) {
+        AddItem(legend, kBlue, name);
+    }
+    legend.leftMargin = 27;
+    legend.textGap = 13;
+    legend.charWidth = 6;
+    legend.SetFont(u"Arial", 12, 400, 1);
+    const CRect strip(0, 0, 540, 28);
+    Canvas canvas(900, 40);
+    ASSERT_EQ(DrawLegend(strip, &canvas.dc, &legend), 0);
+
+    EXPECT_TRUE(TextInk(canvas, strip.right, 900).IsRectEmpty()) << "nothing drawn past the strip";
+    // Five separate words of ink, the last one (NTC) ending inside the strip.
+    std::vector<CRect> words;
+    int gapRun = 99;
+    for (int x = 0; x < strip.right; ++x) {
+        const bool ink = !TextInk(canvas, x, x + 1).IsRectEmpty();
+        if (ink && gapRun > 6) {
+            words.emplace_back(x, 0, x + 1, 1);
+        } else if (ink) {
+            words.back().right = x + 1;
+        }
+        gapRun = ink ? 0 : gapRun + 1;
+    }
+    ASSERT_EQ(words.size(), 5u);
+    EXPECT_LE(words.back().right, strip.right - 4);
+    canvas.dc.SelectObject(&legend.font);
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_GE(words[i].Width(), canvas.dc.GetTextExtent(CString(names[i])).cx - 3) << "whole: " << i;
+    }
+}
+
+TEST_F(RoundShapesTest, ANameWiderThanItsShareTakesTheRoomItNeeds)
+{
+    legend.charWidth = 2; // far less than a glyph: the designed boxes are narrower than the texts
     AddItem(legend, kBlue, u"WWWWWWWWWW");
     AddItem(legend, kGreen, u"WWWWWWWWWW");
     Canvas canvas(500, 40);
     ASSERT_EQ(DrawLegend(kStrip, &canvas.dc, &legend), 0);
 
-    // Text boxes [71, 91) and [131, 151); the second circle starts at 111.
-    const CRect first = TextInk(canvas, 0, 111);
+    // Both names whole and alike, one each side of the second circle, inside the strip.
+    int greenAt = -1;
+    for (int x = 71; x < 500 && greenAt < 0; ++x) {
+        greenAt = canvas.dc.GetPixel(x, kCircleTop + 5) == ArgbToColorRef(kGreen) ? x : -1;
+    }
+    ASSERT_GT(greenAt, 0);
+    const CRect first = TextInk(canvas, 0, greenAt);
+    const CRect second = TextInk(canvas, greenAt + 12, 500);
     EXPECT_GE(first.left, 71);
-    EXPECT_LE(first.right, 91);
-    const CRect second = TextInk(canvas, 111, 500);
-    EXPECT_GE(second.left, 131);
-    EXPECT_LE(second.right, 151);
-    EXPECT_EQ(canvas.dc.GetPixel(111 + 5, kCircleTop + 5), ArgbToColorRef(kGreen));
+    EXPECT_GT(first.Width(), 60) << "far wider than its 20-pixel share";
+    EXPECT_LT(first.right, greenAt);
+    EXPECT_NEAR(second.Width(), first.Width(), 2);
+    EXPECT_LE(second.right, kStrip.right);
 
     // A name far wider than the canvas is drawn without trouble.
     tagLegend wide;

@@ -204,6 +204,45 @@ TEST_F(CDCTest, CjkTextDrawsGlyphsWithTheMappedFaces)
     }
 }
 
+// Small screens scale every font down; Chinese characters stay large enough to read whatever the
+// face, Latin letters keep the size asked for (a dye name in a narrow cell still fits), and a
+// line still measures as the sum of its characters and draws where they add up.
+TEST_F(CDCTest, ChineseCharactersNeverDrawBelowAReadableSize)
+{
+    const struct
+    {
+        LPCTSTR face;
+        int height;
+        int smallestWide;
+        int largestWide;
+        int largestLatin;
+    } cases[] = {
+        {u"黑体", 10, 12, 14, 7},  {u"微软雅黑", 9, 12, 14, 6}, {u"黑体", -8, 12, 14, 6},
+        {u"Arial", 10, 12, 14, 7}, {u"黑体", 24, 17, 22, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CString(c.face).ToUtf8() + " " + std::to_string(c.height));
+        Canvas canvas(200, 40);
+        canvas.dc.SelectObject(&TestFont(c.face, c.height));
+        const int wide = canvas.dc.GetTextExtent(CString(u"荧")).cx;
+        EXPECT_GE(wide, c.smallestWide);
+        EXPECT_LE(wide, c.largestWide);
+        EXPECT_LE(canvas.dc.GetTextExtent(CString(u"n")).cx, c.largestLatin);
+        const CString line(u"插入阶段 FAM");
+        int sum = 0;
+        for (int i = 0; i < line.GetLength(); ++i) {
+            sum += canvas.dc.GetTextExtent(line.Mid(i, 1)).cx;
+        }
+        EXPECT_EQ(canvas.dc.GetTextExtent(line).cx, sum);
+        EXPECT_GE(canvas.dc.GetTextExtent(line).cy, canvas.dc.GetTextExtent(CString(u"荧")).cy);
+        canvas.dc.SetBkMode(TRANSPARENT);
+        CRect rect(0, 0, 200, 40);
+        canvas.dc.DrawText(line, &rect, DT_SINGLELINE | DT_VCENTER);
+        EXPECT_NEAR(canvas.Ink().Width(), sum, 4);
+        EXPECT_GT(canvas.Ink().Height(), 8) << "the characters' full height is drawn, not cut";
+    }
+}
+
 TEST_F(CDCTest, ATextIsAsWideAsItsCharactersAndDrawnWhereTheyAdd)
 {
     // Kerning pairs, narrow letters, digits and full-width characters in one line.
@@ -395,6 +434,15 @@ TEST_F(CDCTest, AChildStartsFromItsParentsPixels)
     EXPECT_EQ(child.seen, RGB(10, 20, 30));
     const CImage shown = UiTestKit::Render(&parent);
     EXPECT_EQ(shown.GetPixel(15, 15), RGB(10, 20, 30));
+
+    // A child painted at once, before its new parent's first paint came round, starts from the
+    // parent's pixels too (a status line updated as soon as its page opens).
+    SolidWnd page(RGB(40, 50, 60));
+    ASSERT_TRUE(page.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    PixelReaderWnd status;
+    ASSERT_TRUE(status.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 30, 30), &page, 1));
+    status.UpdateWindow();
+    EXPECT_EQ(status.seen, RGB(40, 50, 60));
 }
 
 TEST_F(CDCTest, WhatLiesOutsideTheParentStartsWhite)

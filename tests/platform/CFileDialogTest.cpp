@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(CFileDialog, FiltersAreTranslatedForTheToolkit)
 {
     const struct
@@ -40,6 +42,32 @@ TEST(CFileDialog, ScriptedAnswersGiveThePathWithTheDefaultExtension)
     CFileDialog unanswered(TRUE);
     EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
     EXPECT_EQ(UiTestKit::TakeProblems().size(), 1u);
+}
+
+TEST(CFileDialog, ADialogOpensInItsCallersFolderElseInTheDefaultOne)
+{
+    UiTestKit::Start();
+    UiTestKit::Reset();
+    CString userFolder(u"/home/lab/User/admin/Data/");
+    CFileDialog::SetDefaultFolderSource([&userFolder] { return userFolder; });
+    for (int i = 0; i < 4; ++i) {
+        UiTestKit::CancelFileDialog();
+    }
+    CFileDialog plain(TRUE, nullptr, nullptr, 0, u"Experiment|*.qstd||");
+    plain.DoModal();
+    CFileDialog named(FALSE, u".bmp", u"plot", 0, u"Picture (*.bmp)|*.bmp||");
+    named.m_ofn.lpstrInitialDir = u"/media/stick";
+    named.DoModal();
+    // The source is asked at each opening: a later login's folder is the one used.
+    userFolder = u"/home/lab/User/li/Data/";
+    CFolderPickerDialog picker;
+    picker.DoModal();
+    CFileDialog::SetDefaultFolderSource(nullptr);
+    CFileDialog without(TRUE);
+    without.DoModal();
+    EXPECT_EQ(UiTestKit::FileDialogStarts(),
+              (std::vector<CString>{u"/home/lab/User/admin/Data/", u"/media/stick/plot",
+                                    u"/home/lab/User/li/Data/", CString()}));
 }
 
 TEST(CFileDialog, OpensAtTheGivenFolderWithTheProposedName)

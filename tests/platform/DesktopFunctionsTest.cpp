@@ -49,3 +49,11 @@ TEST(DesktopFunctions, ScreenMetricsCanBePretendedAndDocumentsAreRecordedNotOpen
     EXPECT_EQ(SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED), ES_CONTINUOUS);
     EXPECT_EQ(SetThreadExecutionState(ES_CONTINUOUS), ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
 }
+
+TEST(DesktopFunctions, TheProgramIconComesFromAReadablePictureOnly)
+{
+    UiTestKit::Start();
+    EXPECT_FALSE(SetProgramIcon(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/BkPic/NoSuchIcon.png")));
+    EXPECT_TRUE(SetProgramIcon(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/BkPic/Amplora.png")));
+    EXPECT_TRUE(HasProgramIcon());
+}

@@ -85,4 +85,22 @@ TEST(NumberParsingTest, RefusesNullAndOverlongTexts)
     EXPECT_EQ(real, 1.0);
 }
 
+// Written out without an exponent, a number shows these decimals: the quantity cell stores them,
+// so that a well shows the number as it was taken.
+TEST(NumberParsingTest, DecimalsOfANumberWrittenOutInFull)
+{
+    const struct
+    {
+        const char16_t* text;
+        int decimals;
+    } cases[] = {
+        {u"12", 0},     {u"2.50", 2}, {u" 7.25 ", 2},   {u"1e3", 0},      {u"1.5e3", 0},
+        {u"1.25e1", 1}, {u"1e-3", 3}, {u"2.5E-2", 3},   {u"１２．５", 1}, {u"-0.5", 1},
+        {u"abc", 0},    {u"", 0},     {u"1e-320", 320}, {u"1.", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeRealDecimals(c.text), c.decimals) << CString(c.text);
+    }
+}
+
 } // namespace

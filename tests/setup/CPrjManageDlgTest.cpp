@@ -1,8 +1,12 @@
 #include "setup/CPrjManageDlg.h"
 
+#include "controls/KitPainting.h"
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
 #include "external/cyclonix/CExperimentData.h"
+#include "platform/CImage.h"
 #include "tests/setup/ProjectLibrarySupport.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <fstream>
 #include <string>
@@ -319,6 +323,107 @@ TEST_F(CPrjManageDlgTest, LanguageSwitchRetitlesTheListAndTheEditor)
     // The crosstalk table's first column keeps naming the dyes it lists.
     EXPECT_EQ(TheEditor().GetCrosstalkList().GetColumnTitle(0), TextOf(112));
     EXPECT_NE(TextOf(112), CLanguageInfo::GetInstance()->GetText(112, CLanguageInfo::kEnglish));
+}
+
+// A table shows every row whole when the last row ends inside its cell area.
+bool ShowsEveryRow(const CMyLstCtrl& table)
+{
+    const int rows = table.GetRowCount();
+    return rows > 0 && table.m_nVOffset == 0 &&
+           table.GetRowY(rows - 1) + table.GetRowInfo(rows - 1)->nHeight <= table.m_rcCells.Height();
+}
+
+bool HasTextInk(const CImage& image, const CRect& area)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF pixel = image.GetPixel(x, y);
+            if (GetRValue(pixel) < 160 && GetGValue(pixel) < 160 && GetBValue(pixel) < 160) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(CPrjManageDlgTest, EmptyLibrarySaysHowToBeginAndTheTabListAndEditorDoNotOverlap)
+{
+    host.ShowWindow(SW_SHOW);
+    OpenPage();
+    page->ShowWindow(SW_SHOW);
+    UiTestKit::Pump();
+    ASSERT_EQ(List().GetRowCount(), 0);
+    EXPECT_EQ(List().m_strEmptyText, TextOf(1680));
+    const CImage list = UiTestKit::Render(&List());
+    EXPECT_TRUE(HasTextInk(list, List().m_rcCells)) << "the empty list shows the hint";
+
+    CRect tab;
+    CRect editor;
+    CRect projects;
+    page->GetBasicInfoTab().GetWindowRect(&tab);
+    TheEditor().GetWindowRect(&editor);
+    List().GetWindowRect(&projects);
+    EXPECT_TRUE(page->GetBasicInfoTab().IsWindowVisible());
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&tab, &editor)) << "the editor leaves the tab in view";
+    EXPECT_EQ(projects.bottom, editor.bottom) << "the list and the editor end together";
+    CRect pageRect;
+    page->GetWindowRect(&pageRect);
+    EXPECT_LE(editor.bottom, pageRect.bottom);
+    // Below the list and beside it lies the page's background, not a stray white panel.
+    const CImage whole = UiTestKit::Render(page.get());
+    EXPECT_EQ(whole.GetPixel(4, 500), RGB(230, 244, 245));
+    EXPECT_EQ(whole.GetPixel(4, pageRect.Height() - 4), RGB(230, 244, 245));
+
+    Command(CPrjManageDlg::kNewId);
+    ASSERT_EQ(List().GetRowCount(), 1);
+    const CImage filled = UiTestKit::Render(&List());
+    CRect below(List().m_rcCells);
+    below.top += List().GetRowInfo(0)->nHeight + 2;
+    EXPECT_FALSE(HasTextInk(filled, below)) << "the hint goes with the first project";
+}
+
+TEST_F(CPrjManageDlgTest, EditorTablesShowEveryChannelRowUnderWholeTitlesAtBothSizesInBothLanguages)
+{
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
+        if (page) {
+            page->DestroyWindow();
+        }
+        OpenPage();
+        page->MoveWindow(CRect(0, 0, ScaleX(1920), ScaleY(965)));
+        if (List().GetRowCount() == 0) {
+            Command(CPrjManageDlg::kNewId);
+        }
+        UiTestKit::Pump();
+        CMyLstCtrl* tables[3] = {&TheEditor().GetAmplifyList(), &TheEditor().GetMeltList(),
+                                 &TheEditor().GetCrosstalkList()};
+        for (CMyLstCtrl* table : tables) {
+            EXPECT_EQ(table->GetRowCount(), 6) << screen.name;
+            EXPECT_TRUE(ShowsEveryRow(*table)) << screen.name << ": " << table->GetColumnTitle(1).ToUtf8();
+            for (int col = 0; col < table->GetColumnCount(); ++col) {
+                EXPECT_TRUE(table->TitleFits(col))
+                    << screen.name << ": " << table->GetColumnTitle(col).ToUtf8();
+            }
+        }
+        CRect tab;
+        page->GetBasicInfoTab().GetWindowRect(&tab);
+        EXPECT_GT(tab.Width(), MeasureWrappedText(page->GetBasicInfoTab().font, TextOf(188), 10000).cx)
+            << screen.name << ": the tab's caption fits it";
+        CRect editor;
+        TheEditor().GetWindowRect(&editor);
+        for (CMyLstCtrl* table : tables) {
+            CRect rect;
+            table->GetWindowRect(&rect);
+            EXPECT_LE(rect.bottom, editor.bottom) << screen.name << ": inside the editor";
+        }
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 } // namespace

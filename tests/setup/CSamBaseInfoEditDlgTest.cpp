@@ -264,7 +264,11 @@ TEST_F(CSamBaseInfoEditDlgTest, OnlyTheTargetNameTypedToTheEndJoinsTheSharedList
     EXPECT_EQ(listener.targets.back().strText, u"GeneX") << "the wells take the name as typed";
 }
 
-TEST_F(CSamBaseInfoEditDlgTest, AQuantityMustBeAPositiveNumber)
+// The quantity cell over the hostile inputs every numeric field is tried with: a text that is not
+// a number above 0 is refused with the message and the old value stays; a number is stored as the
+// cell then shows it, and the well shows the same text when it is selected again ("1e-3" is not
+// 0, "１２．５" is not 13).
+TEST_F(CSamBaseInfoEditDlgTest, AQuantityMustBeAPositiveNumberAndIsStoredAsShown)
 {
     AddChannels(2);
     editor.m_cbType.SetCurSel(1, TRUE, FALSE); // a standard: the quantities open
@@ -274,28 +278,44 @@ TEST_F(CSamBaseInfoEditDlgTest, AQuantityMustBeAPositiveNumber)
     const struct
     {
         const char16_t* typed;
-        bool taken;
+        const char16_t* shown; // nullptr: refused
+        double value;
     } cases[] = {
-        {u"abc", false}, {u"-3", false},    {u"0", false},  {u"", false},      {u"1e999", false},
-        {u"nan", false}, {u"12abc", false}, {u"1e3", true}, {u" 7.25 ", true}, {u"0.001", true},
+        {u"", nullptr, 0.0},         {u"abc", nullptr, 0.0},       {u"nan", nullptr, 0.0},
+        {u"inf", nullptr, 0.0},      {u"1e999", nullptr, 0.0}, // one past the largest number
+        {u"-0", nullptr, 0.0},       {u"0", nullptr, 0.0},     // one past the lower limit
+        {u"-3", nullptr, 0.0},       {u"12abc", nullptr, 0.0},     {u"50,5", nullptr, 0.0},
+        {u"1e3", u"1000", 1000.0},   {u"１２．５", u"12.5", 12.5}, {u" 7.25 ", u"7.25", 7.25},
+        {u"0.001", u"0.001", 0.001}, {u"1e-3", u"0.001", 0.001},   {u"2.50", u"2.50", 2.5},
+        {u"1.5e3", u"1500", 1500.0}, {u"2.5E-2", u"0.025", 0.025},
     };
     CString shown = u"2.5";
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.typed).ToUtf8());
         const size_t reported = listener.targets.size();
         std::vector<CString> tips;
-        AnswerTips(c.taken ? 0 : 1, IDOK, [&tips](const CString& text) { tips.push_back(text); });
+        AnswerTips(c.shown != nullptr ? 0 : 1, IDOK, [&tips](const CString& text) { tips.push_back(text); });
         ChangeCell(0, 5, c.typed);
-        if (c.taken) {
-            ASSERT_EQ(listener.targets.size(), reported + 1);
-            EXPECT_GT(listener.targets.back().dValue, 0.0);
-            shown = editor.m_table.GetCellText(0, 5);
-        } else {
+        if (c.shown == nullptr) {
             EXPECT_EQ(listener.targets.size(), reported) << "no well takes it";
             EXPECT_EQ(editor.m_table.GetCellText(0, 5), shown) << "the old value stays";
             ASSERT_EQ(tips.size(), 1u);
             EXPECT_EQ(tips[0], CLanguageInfo::GetInstance()->GetText(CSamBaseInfoEditDlg::kTextBadQuantity));
+            EXPECT_TRUE(UiTestKit::TakeProblems().empty());
+            continue;
         }
+        ASSERT_EQ(listener.targets.size(), reported + 1);
+        const tagTargetEdit& taken = listener.targets.back();
+        EXPECT_EQ(taken.dValue, c.value);
+        shown = editor.m_table.GetCellText(0, 5);
+        EXPECT_EQ(shown, CString(c.shown));
+        // The well, selected again, shows what the cell showed.
+        CTubeInfo well(0);
+        well.SetSampleType(SAMPLE_TYPE_STANDARD);
+        well.InitDyeChannel(2);
+        well.GetTargetInfo(0)->SetQuantity(taken.dValue, taken.nDecimals);
+        editor.FillFromTube(well, FALSE);
+        EXPECT_EQ(editor.m_table.GetCellText(0, 5), CString(c.shown));
         EXPECT_TRUE(UiTestKit::TakeProblems().empty());
     }
 }

@@ -4,11 +4,13 @@
 
 #include "setup/CSamSetDlg.h"
 
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstanceSim.h"
 #include "external/devora/CInstrumentPCR.h"
 #include "external/language/CLanguageInfo.h"
+#include "platform/CImage.h"
 #include "platform/DesktopFunctions.h"
 #include "platform/FileSystem.h"
 #include "platform/UiTestKit.h"
@@ -17,11 +19,14 @@
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "tests/setup/SetupTestScreen.h"
+#include "tests/support/ScreensInBothLanguages.h"
 #include "tests/support/TempFolder.h"
 #include "workspace/CMiddleDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -328,6 +333,94 @@ TEST_F(CSamSetDlgTest, CollectDatesWithAndWithoutAValueSurviveASavedFile)
 
     CSamSetDlg orphan;
     EXPECT_EQ(orphan.SetExperimentField(FIELD_HR_TEST_ITEM, u"x"), CSamSetDlg::EXPERIMENT_FIELD_NO_OWNER);
+}
+
+// The pixels of an image that are darker than the grid lines, as text is: their box.
+CRect TextInk(const CImage& image, const CRect& area)
+{
+    CRect box(area.right, area.bottom, area.left, area.top);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF pixel = image.GetPixel(x, y);
+            if (GetRValue(pixel) < 180 && GetGValue(pixel) < 180 && GetBValue(pixel) < 180) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(CSamSetDlgTest, TheModeSwitchKeepsItsRoundEnds)
+{
+    // The capsule is at (32, 28), 244 x 40, teal; the chosen plate segment is white. Inside the
+    // capsule but outside the segment's round end lies teal; outside the capsule's round end,
+    // beside the segment's square corner, the white panel.
+    const CImage image = UiTestKit::Render(&Page());
+    const COLORREF teal = RGB(0x06, 0x91, 0x9D);
+    EXPECT_EQ(image.GetPixel(41, 34), teal) << "the chosen segment's corner is cut round";
+    EXPECT_EQ(image.GetPixel(272, 32), RGB(255, 255, 255)) << "the other segment stays inside the capsule";
+    EXPECT_EQ(image.GetPixel(150, 48), RGB(255, 255, 255)) << "the chosen segment itself";
+    EXPECT_EQ(image.GetPixel(200, 48), teal) << "the other segment";
+    CRect plate;
+    CRect table;
+    Page().GetModeButton(TRUE).GetWindowRect(&plate);
+    Page().GetModeButton(FALSE).GetWindowRect(&table);
+    Page().ScreenToClient(&plate);
+    Page().ScreenToClient(&table);
+    EXPECT_EQ(plate.right, table.left);
+    EXPECT_EQ(plate.top - 28, 4);
+    EXPECT_EQ(plate.left - 32, 4) << "the same margin at the ends as above and below";
+}
+
+TEST_F(CSamSetDlgTest, QuantitiesSitInTheMiddleOfTheirCellAtTheTableSize)
+{
+    CTubeInfo standard = SampleWell(5);
+    standard.SetSampleType(SAMPLE_TYPE_STANDARD);
+    standard.GetTargetInfo(0)->SetBeSelected(1);
+    standard.GetTargetInfo(0)->SetQuantity(1000.0, 0);
+    Page().UpdateWells({5}, {standard});
+    ClickModeButton(FALSE);
+    CSamLst& table = Page().GetTable();
+    ASSERT_EQ(table.GetRowCount(), 1);
+    ASSERT_EQ(table.GetCellText(0, CSamSetDlg::COL_QUANTITY), CString(u"1000"));
+
+    const CImage image = UiTestKit::Render(&table);
+    const auto cellArea = [&](int col) {
+        CRect cell(table.m_rcCells.left + table.GetColumnX(col), table.m_rcCells.top + table.GetRowY(0),
+                   table.m_rcCells.left + table.GetColumnX(col) + table.GetColumn(col)->nWidth,
+                   table.m_rcCells.top + table.GetRowY(0) + table.GetRowInfo(0)->nHeight);
+        cell.DeflateRect(2, 2);
+        return cell;
+    };
+    const CRect quantityCell = cellArea(CSamSetDlg::COL_QUANTITY);
+    const CRect quantity = TextInk(image, quantityCell);
+    const CRect label = TextInk(image, cellArea(CSamSetDlg::COL_WELL)); // "A6"
+    ASSERT_FALSE(quantity.IsRectEmpty());
+    ASSERT_FALSE(label.IsRectEmpty());
+    EXPECT_EQ(quantity.Height(), label.Height()) << "digits as tall as the other cells' text";
+    EXPECT_LE(std::abs(quantity.CenterPoint().y - quantityCell.CenterPoint().y), 2) << "vertically centred";
+    EXPECT_LE(std::abs(quantity.CenterPoint().x - quantityCell.CenterPoint().x), 3) << "horizontally centred";
+}
+
+TEST_F(CSamSetDlgTest, EveryColumnTitleReadsWholeAtBothScreenSizesInBothLanguages)
+{
+    CSamLst& table = Page().GetTable();
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
+        Page().RefreshLanguage();
+        for (int col = 0; col < CSamSetDlg::kColumnCount; ++col) {
+            EXPECT_TRUE(table.TitleFits(col)) << screen.name << ": " << table.GetColumnTitle(col).ToUtf8();
+        }
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 } // namespace

@@ -3,8 +3,14 @@
 
 #include "shell/CAmploraDlg.h"
 #include "ExperimentsAreaSupport.h"
+#include "ScreenGlobalsScope.h"
+#include "controls/KitPainting.h"
 #include "external/cyclonix/CReagentItemManager.h"
-
+#include "setup/CProcSetDlg.h"
+#include "workspace/CFuncBtDlg.h"
+#include "workspace/CMonitorBaseInfoDlg.h"
+#include "workspace/CRunMonitorDlg.h"
+#include "workspace/CRunStateDlg.h"
 
 namespace {
 
@@ -50,6 +56,164 @@ TEST_F(CAmploraDlgTest, OpensOnTheExperimentsWithOneNewPageAndSwitchesAreas)
                       area == c.area ? BUTTON_PRESSED : BUTTON_NORMAL);
         }
     }
+}
+
+// child's rectangle in parent's client area.
+CRect RectIn(const CWnd& child, const CWnd& parent)
+{
+    CRect rect;
+    child.GetWindowRect(&rect);
+    parent.ScreenToClient(&rect);
+    return rect;
+}
+
+// On the screens labs use, in both languages: every header and function-bar caption shows whole
+// and clear of its icon, and no button stands on another or past the window's edge.
+TEST_F(CAmploraDlgTest, CaptionsShowWholeOnSmallScreensInBothLanguages)
+{
+    const ScreenGlobalsScope restoreScreen;
+    const int tabStripHeight = theApp.m_nTabStripHeight;
+    struct Case
+    {
+        int width, height;
+        RECT workArea;
+        int language;
+    };
+    const Case cases[] = {
+        {1920, 1080, {0, 0, 1920, 1030}, CLanguageInfo::kEnglish},
+        {1280, 1024, {0, 0, 1280, 984}, CLanguageInfo::kEnglish},
+        {1366, 768, {0, 0, 1366, 728}, CLanguageInfo::kEnglish},
+        {1280, 1024, {0, 0, 1280, 984}, CLanguageInfo::kChinese},
+        {1366, 768, {0, 0, 1366, 728}, CLanguageInfo::kChinese},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " language " +
+                     std::to_string(c.language));
+        SetScreenMetricsForTesting(c.width, c.height, c.workArea);
+        theApp.InitScreenMetrics();
+        theApp.m_nTabStripHeight = tabStripHeight;
+        CLanguageInfo::GetInstance()->SetLanguage(c.language);
+        g_strUiFontFace = c.language == CLanguageInfo::kEnglish ? u"Arial" : u"黑体";
+        Open();
+        CRect client;
+        window->GetClientRect(&client);
+        int lastRight = 0;
+        for (int area :
+             {CAmploraDlg::AREA_EXPERIMENTS, CAmploraDlg::AREA_PROJECTS, CAmploraDlg::AREA_SETTINGS}) {
+            CMyButton& button = window->GetNavigationButton(area);
+            const CRect rect = RectIn(button, *window);
+            const CRect text(button.look.textRect);
+            EXPECT_GE(text.left, button.look.iconRect[0] + button.look.iconRect[2]) << area;
+            EXPECT_LE(KitTextWidth(button.font, button.GetWindowTextString()), text.Width()) << area;
+            EXPECT_LE(text.right, rect.Width()) << area;
+            EXPECT_GE(rect.left, lastRight) << area;
+            EXPECT_LE(rect.bottom, window->HeaderRect().bottom) << area;
+            lastRight = rect.right;
+        }
+
+        CFuncBtDlg& bar = Work().GetCurrentPage()->GetFuncBar();
+        CRect barClient;
+        bar.GetClientRect(&barClient);
+        const std::function<void()> sets[] = {[&bar] { bar.ShowBaseSetButtons(); },
+                                              [&bar] { bar.ShowSetupButtons(); },
+                                              [&bar] { bar.ShowAnalysisButtons(); }};
+        for (const auto& show : sets) {
+            show();
+            std::vector<CRect> shown;
+            for (int i = 0; i < CFuncBtDlg::kButtonCount; ++i) {
+                CMyButton& button = bar.GetButton(static_cast<CFuncBtDlg::eButton>(i));
+                if (!button.IsWindowVisible()) {
+                    continue;
+                }
+                const CRect rect = RectIn(button, bar);
+                const CString caption = button.GetWindowTextString();
+                EXPECT_LE(button.imageX + button.imageWidth + button.textGap +
+                              KitTextWidth(button.font, caption),
+                          rect.Width())
+                    << caption.ToUtf8();
+                EXPECT_LE(rect.right, barClient.right) << caption.ToUtf8();
+                for (const CRect& other : shown) {
+                    CRect overlap;
+                    EXPECT_FALSE(overlap.IntersectRect(&rect, &other)) << caption.ToUtf8();
+                }
+                shown.push_back(rect);
+            }
+            EXPECT_GE(shown.size(), 3u);
+        }
+
+        // The settings area: each tab's caption (or, where it breaks into lines, each word) beside
+        // its icon and inside the tab; Add, Edit and Delete whole and apart.
+        CSetDlg& settings = window->GetSetDlg();
+        for (CMyButton* tab : {&settings.m_tabInstrument, &settings.m_tabUsers}) {
+            const CString caption = tab->GetWindowTextString();
+            const CRect text(tab->look.textRect);
+            EXPECT_GE(text.left, tab->look.iconRect[0] + tab->look.iconRect[2]) << caption.ToUtf8();
+            EXPECT_LE(text.right, RectIn(*tab, settings).Width()) << caption.ToUtf8();
+            int start = 0;
+            while (start < caption.GetLength()) {
+                int end = tab->wrapText ? caption.Find(u' ', start) : -1;
+                end = end < 0 ? caption.GetLength() : end;
+                EXPECT_LE(KitTextWidth(tab->font, caption.Mid(start, end - start)), text.Width())
+                    << caption.ToUtf8();
+                start = end + 1;
+            }
+        }
+        lastRight = 0;
+        for (CMyButton* button : {&settings.m_btnAdd, &settings.m_btnEdit, &settings.m_btnDelete}) {
+            const CRect rect = RectIn(*button, settings);
+            EXPECT_LE(button->imageX + button->imageWidth + button->textGap +
+                          KitTextWidth(button->font, button->GetWindowTextString()),
+                      rect.Width());
+            EXPECT_GE(rect.left, lastRight);
+            lastRight = rect.right;
+        }
+
+        // The protocol buttons of the plate set-up page: captions whole, inside the page.
+        CProcSetDlg& setup = Work().GetCurrentPage()->GetSetupPage();
+        CRect setupClient;
+        setup.GetClientRect(&setupClient);
+        for (CMyInsertBt* button : {&setup.insertSegmentButton, &setup.insertStepButton}) {
+            const CString caption = button->GetWindowTextString();
+            EXPECT_LE(KitTextWidth(button->font, caption), button->splitX) << caption.ToUtf8();
+            EXPECT_LE(RectIn(*button, setup).right, setupClient.right) << caption.ToUtf8();
+        }
+        for (CMyButton* button : {&setup.editSegmentButton, &setup.editStepButton, &setup.deleteButton}) {
+            const CString caption = button->GetWindowTextString();
+            const CRect rect = RectIn(*button, setup);
+            EXPECT_LE(KitTextWidth(button->font, caption), rect.Width()) << caption.ToUtf8();
+            EXPECT_LE(rect.right, setupClient.right) << caption.ToUtf8();
+        }
+
+        // The run monitor's lower view switch keeps its captions readable: whole, and no smaller
+        // than the page's other buttons.
+        CRunMonitorDlg& monitor = Work().GetCurrentPage()->GetRunMonitor();
+        const int pageButtonHeight = monitor.GetAddCyclesButton().fontHeight;
+        for (CMyButton* button : {&monitor.GetProtocolViewButton(), &monitor.GetTemperatureViewButton()}) {
+            const CString caption = button->GetWindowTextString();
+            EXPECT_LE(KitTextWidth(button->font, caption), RectIn(*button, monitor).Width())
+                << caption.ToUtf8();
+            EXPECT_GE(button->fontHeight, pageButtonHeight) << caption.ToUtf8();
+        }
+
+        // The run monitor's times and temperatures: captions whole, values right of them and wide
+        // enough for a start time.
+        CMonitorBaseInfoDlg& panel = Work().GetCurrentPage()->GetRunMonitor().GetStatePanel().GetPanel();
+        CRect panelClient;
+        panel.GetClientRect(&panelClient);
+        for (int value = 0; value < CMonitorBaseInfoDlg::kValueCount; ++value) {
+            const CRect caption = panel.CaptionRect(value);
+            EXPECT_LE(KitTextWidth(panel.font, TextOf(CMonitorBaseInfoDlg::kFirstCaption + value)),
+                      caption.Width())
+                << value;
+            CMyStatic& label = panel.GetLabel(static_cast<CMonitorBaseInfoDlg::eValue>(value));
+            const CRect rect = RectIn(label, panel);
+            EXPECT_GE(rect.left, caption.right) << value;
+            EXPECT_LE(rect.right, panelClient.right) << value;
+            EXPECT_LE(KitTextWidth(label.font, u"2026-12-18 08:59:26"), rect.Width()) << value;
+        }
+        CloseWindow();
+    }
+    theApp.m_nTabStripHeight = tabStripHeight;
 }
 
 TEST_F(CAmploraDlgTest, ResumesTheRecordsWhoseFilesOpenAndKeepsTheOthers)

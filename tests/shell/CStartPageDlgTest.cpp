@@ -257,6 +257,12 @@ TEST_F(CStartPageDlgTest, PageShowsTheStartPictureStatusLineAndTurningAnimation)
         EXPECT_GT(ShareTeal(shot, CRect(159, 268, 311, 348)), 0.03);
         const CRect status(159, 378, 579, 578);
         EXPECT_GT(ShareUnlike(shot, status, background.GetPixel(status.left, status.top)), 0.01);
+        // Around its words the status line shows the picture, not a box: it was first painted as
+        // soon as the page opened, before the page's own first paint.
+        for (CPoint at : {CPoint(570, 400), CPoint(170, 570), CPoint(360, 560), CPoint(570, 570)}) {
+            EXPECT_LE(ColourDistance(shot.GetPixel(at.x, at.y), background.GetPixel(at.x, at.y)), 12)
+                << "status line at " << at.x << "," << at.y;
+        }
         const CRect animation(429, 719, 509, 799);
         EXPECT_GT(ShareUnlike(shot, animation, background.GetPixel(animation.left, animation.top)), 0.05);
         const int first = page.GetAnimation().GetFrameIndex();

@@ -157,6 +157,7 @@ TEST_F(CFuncBtDlgTest, EachPageShowsItsButtonsInItsLayout)
     }
     // Chinese keeps the narrow widths: Save as 82, Delete 72, Analyse 72 and parameters 102.
     CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kChinese);
+    Bar().UpdateTexts();
     window->ShowPage(2);
     EXPECT_EQ(RectOf(B::BT_SAVE_AS), CRect(210, 7, 292, 31));
     EXPECT_EQ(RectOf(B::BT_IMPORT), CRect(544, 7, 616, 31));
@@ -164,9 +165,15 @@ TEST_F(CFuncBtDlgTest, EachPageShowsItsButtonsInItsLayout)
     EXPECT_EQ(RectOf(B::BT_ANALYSE), CRect(328, 7, 400, 31));
     EXPECT_EQ(RectOf(B::BT_LIS), CRect(682, 7, 784, 31));
     CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
-    // A resize lays out as the first page does, whatever page shows.
+    Bar().UpdateTexts();
+    // A resize keeps the layout of the page on show: the first page's places would put the
+    // parameter buttons over the upload button the analysis page shows.
     Bar().MoveWindow(0, 0, 1800, 40);
     EXPECT_EQ(RectOf(B::BT_SAVE_AS), CRect(210, 7, 300, 31));
+    EXPECT_EQ(RectOf(B::BT_PARAMETERS), CRect(588, 7, 754, 31));
+    EXPECT_EQ(RectOf(B::BT_LIS), CRect(790, 7, 956, 31));
+    window->ShowPage(1);
+    Bar().MoveWindow(0, 0, 1820, 40);
     EXPECT_EQ(RectOf(B::BT_PARAMETERS), CRect(1066, 7, 1256, 31));
 }
 

@@ -33,6 +33,7 @@
 #include "workspace/CAddCycleDlg.h"
 #include "workspace/CExpRunCtrl.h"
 #include "workspace/PowerOffRecordStore.h"
+#include "workspace/ProtocolRules.h"
 #include "workspace/RunMessages.h"
 
 #include <gtest/gtest.h>
@@ -689,6 +690,8 @@ void GiveRunData(CExperimentData& document)
     document.AddAmplifyFluOriginalData(values.data(), static_cast<int>(values.size()), 1);
 }
 
+constexpr int kTextFileExists = 477;
+
 struct tagRefusalCase
 {
     const char* name;
@@ -707,6 +710,13 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
         const bool wasFree = theApp.AddRunningDataFile(file) == 0;
         theApp.RemoveRunningDataFile(file);
         return !wasFree;
+    };
+    // A file in the way is named, with what the user can do about it.
+    auto namesTheFile = [info](CMiddleDlgTest& t) {
+        ASSERT_EQ(t.tips.size(), 1U);
+        EXPECT_EQ(t.tips[0], CLanguageInfo::GetInstance()->GetText(kTextFileExists) + u" " +
+                                 info(t)->GetSaveDataFileName() + u"\n" +
+                                 CLanguageInfo::GetInstance()->GetText(1584));
     };
     const tagRefusalCase cases[] = {
         {"no instrument", [info](CMiddleDlgTest& t) { info(t)->SetInstrumentSN(u"OTHER"); }, -3, 0, IDOK,
@@ -755,9 +765,10 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
          IDOK, [info](CMiddleDlgTest& t) { theApp.RemoveRunningDataFile(info(t)->GetSaveDataFileName()); }},
         {"data file exists",
          [info](CMiddleDlgTest& t) { std::ofstream(info(t)->GetSaveDataFileName().ToUtf8()) << "x"; }, -5,
-         477, IDOK,
-         [registered](CMiddleDlgTest& t) {
+         kTextFileExists, IDOK,
+         [registered, namesTheFile](CMiddleDlgTest& t) {
              EXPECT_FALSE(registered(t)) << "the registration was withdrawn";
+             namesTheFile(t);
          }},
         {"renamed: old run data deleted unasked, then the file exists",
          [info](CMiddleDlgTest& t) {
@@ -766,10 +777,11 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
              SetPageFields(*t.window, u"Renamed", folder);
              std::ofstream((folder + u"Renamed.qstd").ToUtf8()) << "x";
          },
-         -5, 477, IDOK,
-         [info](CMiddleDlgTest& t) {
+         -5, kTextFileExists, IDOK,
+         [info, namesTheFile](CMiddleDlgTest& t) {
              EXPECT_TRUE(t.window->GetExperimentData()->HasRunData()) << "a refused start keeps the run data";
              EXPECT_EQ(info(t)->GetExpName(), CString(u"Renamed"));
+             namesTheFile(t);
          }},
         {"name with a path separator",
          [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"Run 18/12", info(t)->GetFilePath()); },
@@ -808,7 +820,10 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
         if (c.text == 0) {
             EXPECT_TRUE(tips.empty());
         } else {
-            EXPECT_EQ(tips, std::vector<CString>{CLanguageInfo::GetInstance()->GetText(c.text)});
+            // A file in the way is named after the text; namesTheFile looks at the whole message.
+            const CString text = CLanguageInfo::GetInstance()->GetText(c.text);
+            ASSERT_EQ(tips.size(), 1U);
+            EXPECT_EQ(c.text == kTextFileExists ? tips[0].Left(text.GetLength()) : tips[0], text);
         }
         EXPECT_EQ(window->GetRunCtrl(), nullptr) << "no run was started";
         EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0);
@@ -1400,7 +1415,9 @@ TEST_F(CMiddleDlgTest, ASetUpSavedWhereItsRunWritesRunsIntoThatFile)
     AnswerTips(1, IDYES);
     AnswerTips(1);
     EXPECT_EQ(window->StartRun(), CMiddleDlg::START_NO_FOLDER);
-    EXPECT_EQ(tips.back(), CLanguageInfo::GetInstance()->GetText(477));
+    EXPECT_EQ(tips.back(), CLanguageInfo::GetInstance()->GetText(kTextFileExists) + u" " + other + u"\n" +
+                               CLanguageInfo::GetInstance()->GetText(1584))
+        << "the file in the way is named";
     window.reset();
     EndCase();
 }
@@ -1492,6 +1509,8 @@ TEST_F(CMiddleDlgTest, TheRunMonitorsButtonAddsCyclesToTheRunningSegment)
         shownDuringRun = button.IsWindowVisible() != FALSE;
         UiTestKit::AnswerDialog([](CDialog& shown) {
             auto& dialog = dynamic_cast<CAddCycleDlg&>(shown);
+            EXPECT_EQ(dialog.GetSegmentName(), MakeSegmentName(CLanguageInfo::GetInstance(), 1))
+                << "a segment without a name, as templates have, is named as the editors number it";
             dialog.GetCountEdit().SetText(u"2", FALSE);
             dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
         });

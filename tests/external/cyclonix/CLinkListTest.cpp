@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,3 +186,37 @@ TEST(CLinkListTest, ListsOfListsCopyEveryInnerListIntoItsOwnNodes)
 }
 
 } // namespace
+
+TEST(CLinkListTest, AnEmptiedListRefillsItsOwnNodes)
+{
+    CLinkList<int> list = Filled(3);
+    std::vector<const CLinkNode<int>*> nodes;
+    for (auto* node = list.head; node != nullptr; node = node->next) {
+        nodes.push_back(node);
+    }
+    list.Empty();
+    EXPECT_EQ(list.count, 0);
+    ExpectConsistent(list);
+    EXPECT_EQ(list.GetAt(0), nullptr);
+
+    // Added at either end or in the middle, the kept nodes come back with only the new values.
+    list.AddTail(7);
+    list.AddHead(5);
+    EXPECT_EQ(list.InsertAt(1, 6), 0);
+    list.AddTail();
+    EXPECT_EQ(Values(list), (std::vector<int>{5, 6, 7, 0}));
+    ExpectConsistent(list);
+    int reused = 0;
+    for (auto* node = list.head; node != nullptr; node = node->next) {
+        reused += std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    }
+    EXPECT_EQ(reused, 3);
+
+    // A copy takes none of them; the kept ones go with the list (the leak check sees the rest).
+    list.Empty();
+    CLinkList<int> copy(list);
+    copy.AddTail(1);
+    EXPECT_EQ(std::find(nodes.begin(), nodes.end(), copy.head), nodes.end());
+    list.AddTail(2);
+    EXPECT_EQ(Values(list), (std::vector<int>{2}));
+}
