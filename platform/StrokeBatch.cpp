@@ -113,7 +113,6 @@ struct StrokeBatch::Group
     std::vector<Segment> segments;
     std::vector<std::uint32_t> tileStart; // where each tile's list begins in bySegment
     std::vector<std::uint32_t> bySegment;
-    std::vector<std::array<quint32, 256>> tints; // per line of the group, its colour at each coverage
 
     std::size_t TileSize(int tile) const
     {
@@ -199,10 +198,10 @@ public:
     }
 
     // Ends a line: keeps what it covers for the blending, seals the pixels it paints solid and
-    // clears the rest. tint[c] is the line's premultiplied colour at a share of c/255.
-    void Keep(const quint32* tint)
+    // clears the rest. source is the line's premultiplied colour.
+    void Keep(quint32 source)
     {
-        const bool opaque = (tint[kFullShare] >> 24) == 0xff;
+        const bool opaque = (source >> 24) == 0xff;
         const std::size_t first = m_kept.size();
         m_kept.resize(first + static_cast<std::size_t>(m_writtenCount));
         std::uint32_t* kept = m_kept.data() + first;
@@ -218,7 +217,7 @@ public:
             }
         }
         m_writtenCount = 0;
-        m_lines.push_back({first, m_kept.size(), tint});
+        m_lines.push_back({first, m_kept.size(), source});
     }
 
     // Blends the kept lines into the image, the first line first, and leaves the mask clear.
@@ -231,9 +230,11 @@ public:
                 const std::uint32_t at = kept >> 8;
                 auto* pixel =
                     reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
-                // Blending an opaque share gives its colour; done the same way as any other
-                // share, the loop has no branch to guess.
-                *pixel = PixelBlend::SourceOver(line->tint[kept & 0xff], *pixel);
+                // The colour at the share is worked out here: a table of them a line would be
+                // read from all over memory. Blending an opaque share gives its colour; done the
+                // same way as any other share, the loop has no branch to guess.
+                const quint32 share = PixelBlend::ByteMul(line->source, kept & 0xff);
+                *pixel = PixelBlend::SourceOver(share, *pixel);
             }
         }
         m_lines.clear();
@@ -249,7 +250,7 @@ private:
     struct KeptLine
     {
         std::size_t begin, end; // in m_kept
-        const quint32* tint;
+        quint32 source;
     };
 
     int m_top = 0;
@@ -518,13 +519,8 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
     thread_local std::vector<std::size_t> ends; // where each line's points end in flattened
     flattened.clear();
     ends.clear();
-    group.tints.resize(group.endStroke - group.firstStroke);
     for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
         const Stroke& stroke = m_strokes[index];
-        std::array<quint32, 256>& tint = group.tints[index - group.firstStroke];
-        for (quint32 coverage = 0; coverage < 256; ++coverage) {
-            tint[coverage] = PixelBlend::ByteMul(stroke.source, coverage);
-        }
         if (stroke.spline) {
             CardinalBezierPoints(stroke.points, static_cast<REAL>(stroke.tension), false, bezier);
             FlattenBezierChain(bezier, flattened);
@@ -706,7 +702,6 @@ void StrokeBatch::DrawTile(uchar* bits, qsizetype stride, const std::vector<Grou
 {
     // From the last line to the first (see CoverageMask); a line's pieces stay together.
     std::size_t current = SIZE_MAX;
-    const quint32* tint = nullptr;
     for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
         const auto begin = group->bySegment.rend() - group->tileStart[static_cast<std::size_t>(tile) + 1];
         const auto end = group->bySegment.rend() - group->tileStart[static_cast<std::size_t>(tile)];
@@ -717,17 +712,16 @@ void StrokeBatch::DrawTile(uchar* bits, qsizetype stride, const std::vector<Grou
             }
             const Segment& s = group->segments[*it];
             if (s.stroke != current) {
-                if (tint != nullptr) {
-                    mask.Keep(tint);
+                if (current != SIZE_MAX) {
+                    mask.Keep(m_strokes[current].source);
                 }
                 current = s.stroke;
-                tint = group->tints[current - group->firstStroke].data();
             }
             SegmentRaster(mask, s, m_strokes[current].reach, m_strokes[current].offset).Draw();
         }
     }
-    if (tint != nullptr) {
-        mask.Keep(tint);
+    if (current != SIZE_MAX) {
+        mask.Keep(m_strokes[current].source);
     }
     mask.BlendKept(bits, stride);
 }
