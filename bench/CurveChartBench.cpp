@@ -108,7 +108,7 @@ void BM_FullRepaint(benchmark::State& state)
     chart.DestroyWindow();
     page.DestroyWindow();
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ThresholdDragStep(benchmark::State& state)
 {
