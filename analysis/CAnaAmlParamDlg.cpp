@@ -13,21 +13,22 @@
 
 namespace {
 
-constexpr int kTextTitle = 100;
+constexpr int kAnaAmlParamTextTitle = 100;
 constexpr int kTextNoDye = 489;
 constexpr int kTextDuplicate = 490;
-constexpr int kTextAddTarget = 522;
-constexpr int kTextDeleteTarget = 523;
+constexpr int kAnaAmlParamTextAddTarget = 522;
+constexpr int kAnaAmlParamTextDeleteTarget = 523;
 // Design widths; the last column takes what is left of the grid.
-constexpr int kColumnWidths[CAnaAmlParamDlg::COLUMN_COUNT - 1] = {32, 72, 72, 80, 80, 80, 80, 90, 90, 90};
+constexpr int kAnaAmlParamColumnWidths[CAnaAmlParamDlg::COLUMN_COUNT - 1] = {32, 72, 72, 80, 80,
+                                                                             80, 80, 90, 90, 90};
 constexpr int kGridX = 10;
 constexpr int kGridY = 70;
 constexpr int kGridWidth = 849;
 constexpr int kGridHeight = 446;
 constexpr int kButtonY = 534;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 40;
-constexpr int kHeaderHeight = 28;
+constexpr int kAnaAmlParamButtonWidth = 120;
+constexpr int kAnaAmlParamButtonHeight = 40;
+constexpr int kAnaAmlParamHeaderHeight = 28;
 constexpr int kLineHeight = 35;
 constexpr int kNewLineHeight = 24;
 constexpr int kBaselineMinimum = 1;
@@ -54,7 +55,8 @@ tagNumLimit BaselineRule()
 } // namespace
 
 CAnaAmlParamDlg::CAnaAmlParamDlg(CDataAnalysisPara* para, int channelCount)
-    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 586, .nTitleTextId = kTextTitle}), m_pPara(para)
+    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 586, .nTitleTextId = kAnaAmlParamTextTitle}),
+      m_pPara(para)
 {
     m_dyeNames.maxCount = kDyeListLimit;
     m_dyeNames.bounded = 1;
@@ -82,8 +84,8 @@ void CAnaAmlParamDlg::CreateControls()
                              kDeleteTargetId);
     StyleOkButton(m_btnAddTarget, 18);
     StyleOkButton(m_btnDeleteTarget, 18);
-    m_btnAddTarget.SetWindowText(Text(kTextAddTarget));
-    m_btnDeleteTarget.SetWindowText(Text(kTextDeleteTarget));
+    m_btnAddTarget.SetWindowText(Text(kAnaAmlParamTextAddTarget));
+    m_btnDeleteTarget.SetWindowText(Text(kAnaAmlParamTextDeleteTarget));
     m_btnDeleteTarget.EnableButton(FALSE);
     CreateSaveCancel(m_btnSave, kSaveId, m_btnCancel, kCancelId);
 }
@@ -92,7 +94,7 @@ void CAnaAmlParamDlg::CreateColumns()
 {
     m_grid.SetSingleSelect();
     m_grid.m_bNotifyClicks = 1;
-    m_grid.m_nHeaderHeight = ScaleY(kHeaderHeight);
+    m_grid.m_nHeaderHeight = ScaleY(kAnaAmlParamHeaderHeight);
     m_grid.m_nRowHeight = ScaleY(kLineHeight);
     StyleParamGrid(m_grid, 15, 16);
     for (int col = 0; col < COLUMN_COUNT; ++col) {
@@ -119,17 +121,17 @@ void CAnaAmlParamDlg::Layout()
     Place(m_grid, kGridX, kGridY, kGridWidth, kGridHeight);
     int used = 0;
     for (int col = 0; col < COLUMN_COUNT - 1; ++col) {
-        m_grid.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
-        used += ScaleX(kColumnWidths[col]);
+        m_grid.SetColumnWidth(col, ScaleX(kAnaAmlParamColumnWidths[col]));
+        used += ScaleX(kAnaAmlParamColumnWidths[col]);
     }
     const int inside = ScaleX(kGridWidth) - 2 * m_grid.m_nBorderWidth;
     m_grid.SetColumnWidth(COL_CUT_OFF, std::max(0, inside - used));
     // Long titles break into two lines inside the grid's width instead of being cut short.
-    m_grid.FitHeaderToTitles(ScaleY(kHeaderHeight), inside);
-    Place(m_btnAddTarget, 20, kButtonY, kButtonWidth, kButtonHeight);
-    Place(m_btnDeleteTarget, 155, kButtonY, kButtonWidth, kButtonHeight);
-    Place(m_btnSave, 567, kButtonY, kButtonWidth, kButtonHeight);
-    Place(m_btnCancel, 701, kButtonY, kButtonWidth, kButtonHeight);
+    m_grid.FitHeaderToTitles(ScaleY(kAnaAmlParamHeaderHeight), inside);
+    Place(m_btnAddTarget, 20, kButtonY, kAnaAmlParamButtonWidth, kAnaAmlParamButtonHeight);
+    Place(m_btnDeleteTarget, 155, kButtonY, kAnaAmlParamButtonWidth, kAnaAmlParamButtonHeight);
+    Place(m_btnSave, 567, kButtonY, kAnaAmlParamButtonWidth, kAnaAmlParamButtonHeight);
+    Place(m_btnCancel, 701, kButtonY, kAnaAmlParamButtonWidth, kAnaAmlParamButtonHeight);
     PaintAround({&m_grid, &m_btnAddTarget, &m_btnDeleteTarget, &m_btnSave, &m_btnCancel});
 }
 

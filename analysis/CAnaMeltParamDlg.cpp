@@ -14,19 +14,19 @@
 
 namespace {
 
-constexpr int kTextTitle = 311;
+constexpr int kAnaMeltParamTextTitle = 311;
 constexpr int kTextMeltCaption = 121;
 constexpr int kTextMatrixCaption = 126;
-constexpr int kColumnTitles[CAnaMeltParamDlg::COLUMN_COUNT] = {111, 112, 122, 123, 124};
-constexpr int kColumnWidths[CAnaMeltParamDlg::COLUMN_COUNT - 1] = {46, 70, 245, 245};
+constexpr int kAnaMeltParamColumnTitles[CAnaMeltParamDlg::COLUMN_COUNT] = {111, 112, 122, 123, 124};
+constexpr int kAnaMeltParamColumnWidths[CAnaMeltParamDlg::COLUMN_COUNT - 1] = {46, 70, 245, 245};
 constexpr int kMeltGridWidth = 809;
 constexpr int kMeltHeaderHeight = 24;
-constexpr int kRowHeight = 30;
+constexpr int kAnaMeltParamRowHeight = 30;
 constexpr double kLowestTemperature = 4.0;
 constexpr double kHighestTemperature = 100.0;
 constexpr int kSecondCaptionOffset = 266;
 constexpr COLORREF kMarkerColour = RGB(6, 145, 157);
-constexpr COLORREF kCaptionColour = RGB(0, 87, 95);
+constexpr COLORREF kAnaMeltParamCaptionColour = RGB(0, 87, 95);
 
 tagNumLimit RealRule(double minimum, bool withMaximum)
 {
@@ -42,7 +42,8 @@ tagNumLimit RealRule(double minimum, bool withMaximum)
 } // namespace
 
 CAnaMeltParamDlg::CAnaMeltParamDlg(CExperimentData* data)
-    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 666, .nTitleTextId = kTextTitle}), m_pData(data)
+    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 666, .nTitleTextId = kAnaMeltParamTextTitle}),
+      m_pData(data)
 {
     if (data != nullptr) {
         m_channelFlags.SetCount(data->m_nChannelCount);
@@ -77,10 +78,10 @@ void CAnaMeltParamDlg::CreateMeltColumns()
     int used = 0;
     for (int col = 0; col < COLUMN_COUNT; ++col) {
         m_meltGrid.InsertColumn(col, created[col], FALSE);
-        m_meltGrid.SetColumnTitle(Text(kColumnTitles[col]), col, FALSE);
+        m_meltGrid.SetColumnTitle(Text(kAnaMeltParamColumnTitles[col]), col, FALSE);
         if (col < COLUMN_COUNT - 1) {
-            m_meltGrid.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
-            used += ScaleX(kColumnWidths[col]);
+            m_meltGrid.SetColumnWidth(col, ScaleX(kAnaMeltParamColumnWidths[col]));
+            used += ScaleX(kAnaMeltParamColumnWidths[col]);
         }
     }
     m_meltGrid.SetColumnWidth(COL_PEAK_THRESHOLD,
@@ -108,7 +109,7 @@ void CAnaMeltParamDlg::FillMeltGrid()
             continue;
         }
         const int line = m_meltGrid.GetRowCount();
-        m_meltGrid.InsertRowEx(line, ScaleY(kRowHeight), FALSE);
+        m_meltGrid.InsertRowEx(line, ScaleY(kAnaMeltParamRowHeight), FALSE);
         CString number;
         number.Format(u"%d", line + 1);
         m_meltGrid.SetCellText(number, line, COL_NUMBER, FALSE);
@@ -186,7 +187,7 @@ void CAnaMeltParamDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
         const CRect post = OnPanel(panel, 34, 70 + dy, 38, 82 + dy);
         dc.FillSolidRect(&bar, kMarkerColour);
         dc.FillSolidRect(&post, kMarkerColour);
-        DrawKitText(dc, Text(captions[k]), OnPanel(panel, 44, 62 + dy, 244, 89 + dy), font, kCaptionColour,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawKitText(dc, Text(captions[k]), OnPanel(panel, 44, 62 + dy, 244, 89 + dy), font,
+                    kAnaMeltParamCaptionColour, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
 }

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kFontSize = 16;
-constexpr COLORREF kTextColour = 0x654539;
-constexpr COLORREF kCaptionColour = RGB(57, 69, 101);
+constexpr int kAxisZoomFontSize = 16;
+constexpr COLORREF kAxisZoomTextColour = 0x654539;
+constexpr COLORREF kAxisZoomCaptionColour = RGB(57, 69, 101);
 constexpr int kTextMinimum = 101;
 constexpr int kTextMaximum = 102;
 constexpr int kTextXAxis = 103;
@@ -24,22 +24,22 @@ constexpr int kTextXMinimum = 1585;
 constexpr int kTextXMaximum = 1586;
 constexpr int kTextYMinimum = 1587;
 constexpr int kTextYMaximum = 1588;
-constexpr int kTextSave = 148;
-constexpr int kTextCancel = 150;
+constexpr int kAxisZoomTextSave = 148;
+constexpr int kAxisZoomTextCancel = 150;
 constexpr int kTextBadRange = 162;
 constexpr int kTextYMaxTooLarge = 259;
-constexpr int kTextTitle = 293;
+constexpr int kAxisZoomTextTitle = 293;
 constexpr int kTextDefault = 295;
 constexpr int kTextLogScale = 1442;
 // Design geometry relative to the panel's corner.
-constexpr int kEditWidth = 200;
-constexpr int kEditHeight = 40;
+constexpr int kAxisZoomEditWidth = 200;
+constexpr int kAxisZoomEditHeight = 40;
 constexpr int kMinColumnX = 84;
 constexpr int kMaxColumnX = 358;
 constexpr int kXRowY = 191;
 constexpr int kYRowY = 247;
-constexpr int kButtonWidth = 90;
-constexpr int kButtonHeight = 40;
+constexpr int kAxisZoomButtonWidth = 90;
+constexpr int kAxisZoomButtonHeight = 40;
 constexpr int kButtonRowY = 392;
 constexpr int kDefaultX = 32;
 constexpr int kSaveX = 356;
@@ -54,8 +54,8 @@ constexpr int kCaptionBottom = 167;
 constexpr int kSeparatorY = 372;
 constexpr int kRowLabelGap = 8;
 // Field outlines of the program's pages: grey, teal on hover and focus.
-constexpr ARGB kEditBorders[4] = {0xFFD8D8D8, 0xFF7CC4CA, 0xFF06919D, 0xFFD1D1D1};
-constexpr ARGB kEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF6F6F6};
+constexpr ARGB kAxisZoomEditBorders[4] = {0xFFD8D8D8, 0xFF7CC4CA, 0xFF06919D, 0xFFD1D1D1};
+constexpr ARGB kAxisZoomEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF6F6F6};
 
 } // namespace
 
@@ -80,8 +80,8 @@ BOOL CAxisZoomDlg::OnInitDialog()
     StyleControls();
     ShowAxis(currentAxis, FALSE);
     Layout();
-    saveButton.SetWindowText(Text(kTextSave));
-    cancelButton.SetWindowText(Text(kTextCancel));
+    saveButton.SetWindowText(Text(kAxisZoomTextSave));
+    cancelButton.SetWindowText(Text(kAxisZoomTextCancel));
     defaultButton.SetWindowText(Text(kTextDefault));
     if (showDefaultButton) {
         defaultButton.ShowWindow(SW_SHOW);
@@ -114,22 +114,22 @@ void CAxisZoomDlg::CreateControls()
 
 void CAxisZoomDlg::StyleControls()
 {
-    SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
-    CFontSet::textColour = kTextColour;
+    SetFont(g_strUiFontFace, ScaleMean(kAxisZoomFontSize), FW_NORMAL, 1);
+    CFontSet::textColour = kAxisZoomTextColour;
     // The box's own width, as the parameter dialogs' boxes: the caption stands beside it.
     logCheck.SetImage(u".\\BkPic\\CheckBox.png", 4, ScaleX(kCheckBoxImageWidth), FALSE);
     logCheck.textGap = ScaleX(kCheckBoxTextGap);
-    logCheck.textColour = kCaptionColour;
-    logCheck.checkedTextColour = kCaptionColour;
+    logCheck.textColour = kAxisZoomCaptionColour;
+    logCheck.checkedTextColour = kAxisZoomCaptionColour;
     logCheck.checked = logState != 0 ? 1 : 0;
-    logCheck.SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
+    logCheck.SetFont(g_strUiFontFace, ScaleMean(kAxisZoomFontSize), FW_NORMAL, 1);
     for (CMyNewEdit* edit : {&xMinEdit, &xMaxEdit, &yMinEdit, &yMaxEdit}) {
-        edit->SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
-        std::copy(std::begin(kEditBorders), std::end(kEditBorders), edit->borderColours);
-        std::copy(std::begin(kEditBacks), std::end(kEditBacks), edit->backColours);
+        edit->SetFont(g_strUiFontFace, ScaleMean(kAxisZoomFontSize), FW_NORMAL, 1);
+        std::copy(std::begin(kAxisZoomEditBorders), std::end(kAxisZoomEditBorders), edit->borderColours);
+        std::copy(std::begin(kAxisZoomEditBacks), std::end(kAxisZoomEditBacks), edit->backColours);
     }
-    StyleOkCancelButtons(saveButton, cancelButton, kFontSize);
-    StyleOkCancelButtons(saveButton, defaultButton, kFontSize);
+    StyleOkCancelButtons(saveButton, cancelButton, kAxisZoomFontSize);
+    StyleOkCancelButtons(saveButton, defaultButton, kAxisZoomFontSize);
 }
 
 CRect CAxisZoomDlg::PanelRect() const
@@ -145,14 +145,14 @@ CRect CAxisZoomDlg::PanelRect() const
 void CAxisZoomDlg::Layout()
 {
     const CRect panel = PanelRect();
-    PlaceOnCard(xMinEdit, panel, kMinColumnX, kXRowY, kEditWidth, kEditHeight);
-    PlaceOnCard(xMaxEdit, panel, kMaxColumnX, kXRowY, kEditWidth, kEditHeight);
-    PlaceOnCard(yMinEdit, panel, kMinColumnX, kYRowY, kEditWidth, kEditHeight);
-    PlaceOnCard(yMaxEdit, panel, kMaxColumnX, kYRowY, kEditWidth, kEditHeight);
-    PlaceOnCard(defaultButton, panel, kDefaultX, kButtonRowY, kButtonWidth, kButtonHeight);
-    PlaceOnCard(saveButton, panel, kSaveX, kButtonRowY, kButtonWidth, kButtonHeight);
-    PlaceOnCard(cancelButton, panel, kCancelX, kButtonRowY, kButtonWidth, kButtonHeight);
-    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kCheckWidth, kButtonHeight);
+    PlaceOnCard(xMinEdit, panel, kMinColumnX, kXRowY, kAxisZoomEditWidth, kAxisZoomEditHeight);
+    PlaceOnCard(xMaxEdit, panel, kMaxColumnX, kXRowY, kAxisZoomEditWidth, kAxisZoomEditHeight);
+    PlaceOnCard(yMinEdit, panel, kMinColumnX, kYRowY, kAxisZoomEditWidth, kAxisZoomEditHeight);
+    PlaceOnCard(yMaxEdit, panel, kMaxColumnX, kYRowY, kAxisZoomEditWidth, kAxisZoomEditHeight);
+    PlaceOnCard(defaultButton, panel, kDefaultX, kButtonRowY, kAxisZoomButtonWidth, kAxisZoomButtonHeight);
+    PlaceOnCard(saveButton, panel, kSaveX, kButtonRowY, kAxisZoomButtonWidth, kAxisZoomButtonHeight);
+    PlaceOnCard(cancelButton, panel, kCancelX, kButtonRowY, kAxisZoomButtonWidth, kAxisZoomButtonHeight);
+    PlaceOnCard(logCheck, panel, kCheckX, kCheckY, kCheckWidth, kAxisZoomButtonHeight);
     if (showDefaultButton) {
         SplitAroundChildren(
             *this, *this,
@@ -178,22 +178,24 @@ void CAxisZoomDlg::DrawCaptions(CDC& dc, const CRect& panel)
                      panel.top + ScaleY(y2));
     };
     DrawKitText(dc, Text(kTextMinimum),
-                at(kMinColumnX, kCaptionTop, kMinColumnX + kEditWidth, kCaptionBottom), font, kCaptionColour,
-                kTextCentredLine);
+                at(kMinColumnX, kCaptionTop, kMinColumnX + kAxisZoomEditWidth, kCaptionBottom), font,
+                kAxisZoomCaptionColour, kTextCentredLine);
     DrawKitText(dc, Text(kTextMaximum),
-                at(kMaxColumnX, kCaptionTop, kMaxColumnX + kEditWidth, kCaptionBottom), font, kCaptionColour,
-                kTextCentredLine);
+                at(kMaxColumnX, kCaptionTop, kMaxColumnX + kAxisZoomEditWidth, kCaptionBottom), font,
+                kAxisZoomCaptionColour, kTextCentredLine);
     const int rowLabelRight = kMinColumnX - kRowLabelGap;
-    DrawKitText(dc, Text(kTextXAxis), at(0, kXRowY, rowLabelRight, kXRowY + kEditHeight), font,
-                kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    DrawKitText(dc, Text(kTextYAxis), at(0, kYRowY, rowLabelRight, kYRowY + kEditHeight), font,
-                kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    const int secondLabelLeft = kMinColumnX + kEditWidth;
+    DrawKitText(dc, Text(kTextXAxis), at(0, kXRowY, rowLabelRight, kXRowY + kAxisZoomEditHeight), font,
+                kAxisZoomCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, Text(kTextYAxis), at(0, kYRowY, rowLabelRight, kYRowY + kAxisZoomEditHeight), font,
+                kAxisZoomCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    const int secondLabelLeft = kMinColumnX + kAxisZoomEditWidth;
     const int secondLabelRight = kMaxColumnX - kRowLabelGap;
-    DrawKitText(dc, Text(kTextXAxis), at(secondLabelLeft, kXRowY, secondLabelRight, kXRowY + kEditHeight),
-                font, kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    DrawKitText(dc, Text(kTextYAxis), at(secondLabelLeft, kYRowY, secondLabelRight, kYRowY + kEditHeight),
-                font, kCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, Text(kTextXAxis),
+                at(secondLabelLeft, kXRowY, secondLabelRight, kXRowY + kAxisZoomEditHeight), font,
+                kAxisZoomCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    DrawKitText(dc, Text(kTextYAxis),
+                at(secondLabelLeft, kYRowY, secondLabelRight, kYRowY + kAxisZoomEditHeight), font,
+                kAxisZoomCaptionColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
 BOOL CAxisZoomDlg::OnEraseBkgnd(CDC* pDC)
@@ -204,7 +206,7 @@ BOOL CAxisZoomDlg::OnEraseBkgnd(CDC* pDC)
     look.card = PanelRect();
     look.titleHeight = titleHeight;
     look.cornerRadius = static_cast<float>(cornerRadius);
-    look.title = Text(kTextTitle);
+    look.title = Text(kAxisZoomTextTitle);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
     look.separatorY = ScaleY(kSeparatorY);

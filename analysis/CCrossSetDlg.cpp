@@ -8,12 +8,13 @@
 
 namespace {
 
-constexpr int kTextTitle = 178;
+constexpr int kCrossSetTextTitle = 178;
 
 } // namespace
 
 CCrossSetDlg::CCrossSetDlg(CExperimentData* data)
-    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 386, .nTitleTextId = kTextTitle}), m_pData(data)
+    : CParamPopupDlg(tagFrame{.nWidth = 865, .nHeight = 386, .nTitleTextId = kCrossSetTextTitle}),
+      m_pData(data)
 {
 }
 
@@ -29,9 +30,11 @@ BOOL CCrossSetDlg::OnInitDialog()
     PaintAround({&m_grid, &m_btnSave, &m_btnCancel});
     if (m_pData != nullptr) {
         const std::vector<CString> dyes = m_pData->GetChannelDyeName();
-        FillCrosstalkGrid(m_grid, m_pData->m_ppAmpCrosstalk, GetCrosstalkEditSize(m_pData), [&dyes](int channel) {
-            return channel < static_cast<int>(dyes.size()) ? dyes[static_cast<size_t>(channel)] : CString();
-        });
+        FillCrosstalkGrid(
+            m_grid, m_pData->m_ppAmpCrosstalk, GetCrosstalkEditSize(m_pData), [&dyes](int channel) {
+                return channel < static_cast<int>(dyes.size()) ? dyes[static_cast<size_t>(channel)]
+                                                               : CString();
+            });
     }
     m_grid.ShowWindow(SW_SHOW);
     return TRUE;
@@ -40,8 +43,8 @@ BOOL CCrossSetDlg::OnInitDialog()
 int CCrossSetDlg::Save()
 {
     m_grid.EndEdit();
-    const int result =
-        m_pData != nullptr ? StoreCrosstalkGrid(m_grid, m_pData->m_ppAmpCrosstalk, m_bChanged) : CROSSTALK_NO_MATRIX;
+    const int result = m_pData != nullptr ? StoreCrosstalkGrid(m_grid, m_pData->m_ppAmpCrosstalk, m_bChanged)
+                                          : CROSSTALK_NO_MATRIX;
     EndDialog(IDOK);
     return result;
 }

@@ -19,22 +19,22 @@
 #include <iterator>
 
 namespace {
-constexpr int kTextCycleAxis = 56;
-constexpr int kTextTemperatureAxis = 184;
+constexpr int kDataAnaTextCycleAxis = 56;
+constexpr int kDataAnaTextTemperatureAxis = 184;
 constexpr int kTextStandardCurve = 94;
 constexpr int kTextThreshold = 120;
 constexpr int kTextSettings = 293;
 // In the order of eView: the three amplification views, then the melt peak and the melt curve.
 constexpr int kViewTexts[] = {TextId(186), TextId(187), TextId(77), TextId(1441), TextId(1440)};
-constexpr COLORREF kPageColour = RGB(230, 244, 245);
-constexpr COLORREF kTextColour = RGB(57, 69, 101);
-constexpr ARGB kPanelOutline = 0xFFD8D8D8;
+constexpr COLORREF kDataAnaPageColour = RGB(230, 244, 245);
+constexpr COLORREF kDataAnaTextColour = RGB(57, 69, 101);
+constexpr ARGB kDataAnaPanelOutline = 0xFFD8D8D8;
 constexpr ARGB kSelectorTeal = 0xFF06919D;
 
 constexpr tagDesignRect kCurveCharts{904, 56, 860, 436};
 constexpr tagDesignRect kStdCurveChart{904, 511, 860, 346};
-constexpr tagDesignRect kPlate{17, 12, 868, 453};
-constexpr tagDesignRect kLegendStrip{17, 465, 868, 27};
+constexpr tagDesignRect kDataAnaPlate{17, 12, 868, 453};
+constexpr tagDesignRect kDataAnaLegendStrip{17, 465, 868, 27};
 constexpr tagDesignRect kResultList{21, 503, 863, 354};
 constexpr tagDesignRect kViewSelector{975, 24, 240, 32};
 constexpr tagDesignRect kThresholdLabel{1220, 24, 86, 32};
@@ -43,11 +43,6 @@ constexpr tagDesignRect kThresholdChannel{1482, 24, 120, 32};
 constexpr tagDesignRect kGraphSettings{1660, 24, 96, 32};
 constexpr tagDesignRect kChartPanel{900, 12, 868, 480};
 constexpr tagDesignRect kStdCurvePanel{900, 503, 868, 354};
-
-bool English()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
 
 void MoveTo(CWnd& window, const CRect& r)
 {
@@ -86,7 +81,7 @@ void MeltAxis(CMyDrawCurveDlg& chart)
 
 CDataAnaDlg::CDataAnaDlg(CMiddleDlg* owner) : CDialogEx(kTemplate), m_pOwner(owner)
 {
-    SetBackgroundColor(kPageColour, FALSE);
+    SetBackgroundColor(kDataAnaPageColour, FALSE);
     ConfigureCharts();
 }
 
@@ -229,22 +224,22 @@ void CDataAnaDlg::InitCharts()
 void CDataAnaDlg::ChartFonts()
 {
     for (CMyDrawCurveDlg* chart : Charts()) {
-        chart->SetFont(g_strUiFontFace, ScaleMean(English() ? 16 : 14), 400, 1);
+        chart->SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 16 : 14), 400, 1);
     }
     m_chartStdCurve.legendFont.SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
 }
 
 void CDataAnaDlg::InitPageFont()
 {
-    CFontSet::SetFont(g_strUiFontFace, ScaleMean(English() ? 16 : 14), 400, 1);
-    textColour = kTextColour;
+    CFontSet::SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 16 : 14), 400, 1);
+    textColour = kDataAnaTextColour;
 }
 
 void CDataAnaDlg::InitLegend()
 {
-    FillSampleTypeLegend(m_legend, English());
-    m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
-    m_legend.textColour = kTextColour;
+    FillSampleTypeLegend(m_legend, IsEnglish());
+    m_legend.SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 15 : 13), 400, 1);
+    m_legend.textColour = kDataAnaTextColour;
 }
 
 void CDataAnaDlg::InitButtons()
@@ -259,20 +254,21 @@ void CDataAnaDlg::InitButtons()
         button->look.textRect = RECT{ScaleX(30), 0, ScaleX(96), ScaleX(32)};
         std::fill(std::begin(button->textColours), std::end(button->textColours), RGB(255, 255, 255));
         button->backColour = RGB(255, 255, 255);
-        button->SetFont(g_strUiFontFace, ScaleMean(English() ? 16 : 14), 400, 1);
+        button->SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 16 : 14), 400, 1);
     }
 }
 
 // The kit's selector look: grey outline turning teal under the mouse and with the focus.
 void CDataAnaDlg::StyleSelector(CMyNewEdit& selector, int fontSize, COLORREF markColour)
 {
-    const ARGB borders[4] = {kPanelOutline, kSelectorTeal, kSelectorTeal, kPanelOutline};
+    const ARGB borders[4] = {kDataAnaPanelOutline, kSelectorTeal, kSelectorTeal, kDataAnaPanelOutline};
     const ARGB backs[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF7F7F7};
     for (int state = 0; state < 4; ++state) {
         selector.borderColours[state] = borders[state];
         selector.backColours[state] = backs[state];
-        selector.textColours[state] = state == CMyNewEdit::kDisabled ? RGB(198, 198, 198) : kTextColour;
-        selector.selectedTextColours[state] = kTextColour;
+        selector.textColours[state] =
+            state == CMyNewEdit::kDisabled ? RGB(198, 198, 198) : kDataAnaTextColour;
+        selector.selectedTextColours[state] = kDataAnaTextColour;
         selector.selectionColours[state] = markColour;
     }
     selector.SetFont(g_strUiFontFace, ScaleMean(fontSize), 400, 1);
@@ -282,12 +278,12 @@ void CDataAnaDlg::StyleSelector(CMyNewEdit& selector, int fontSize, COLORREF mar
 void CDataAnaDlg::InitCombos()
 {
     for (CMyNewCb* combo : {&m_viewSelector, &m_thresholdChannel}) {
-        StyleSelector(*combo, English() ? 15 : 14, RGB(6, 145, 157));
+        StyleSelector(*combo, IsEnglish() ? 15 : 14, RGB(6, 145, 157));
         combo->rightMargin = ScaleX(44);
         combo->SetReadOnly(1);
         combo->setNotify = 1;
         combo->caretHidden = 1;
-        combo->list.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 14), 400, 1);
+        combo->list.SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 15 : 14), 400, 1);
     }
     m_viewSelector.controlTag = kViewSelectorTag;
     m_thresholdChannel.controlTag = kThresholdChannelTag;
@@ -319,7 +315,7 @@ void CDataAnaDlg::InitPlate()
     m_plate.EnableSingleClickSelect();
     m_plate.m_bNotifyParent = TRUE;
     m_plate.m_bIgnoreDelete = TRUE;
-    m_plate.m_crOutside = kPageColour;
+    m_plate.m_crOutside = kDataAnaPageColour;
     m_plate.CFontSet::SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_plate.SetHeaderFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     m_plate.SetBoldFont(g_strUiFontFace, ScaleMean(18), 600, 1);
@@ -344,7 +340,7 @@ void CDataAnaDlg::Layout()
         MoveTo(*chart, curves);
     }
     MoveTo(m_chartStdCurve, kStdCurveChart.Scaled());
-    MoveTo(m_plate, kPlate.Scaled());
+    MoveTo(m_plate, kDataAnaPlate.Scaled());
     MoveTo(m_resultList.m_list, kResultList.Scaled());
     MoveTo(m_viewSelector, kViewSelector.ScaledBar());
     MoveTo(m_thresholdEdit, kThresholdEdit.ScaledBar());
@@ -355,9 +351,9 @@ void CDataAnaDlg::Layout()
 
     GetClientRect(&m_layout.clientRect);
     m_layout.childRects.RemoveAll();
-    for (const CRect& r :
-         {curves, kStdCurveChart.Scaled(), kPlate.Scaled(), kResultList.Scaled(), kViewSelector.ScaledBar(),
-          kThresholdEdit.ScaledBar(), kThresholdChannel.ScaledBar(), kGraphSettings.ScaledBar()}) {
+    for (const CRect& r : {curves, kStdCurveChart.Scaled(), kDataAnaPlate.Scaled(), kResultList.Scaled(),
+                           kViewSelector.ScaledBar(), kThresholdEdit.ScaledBar(),
+                           kThresholdChannel.ScaledBar(), kGraphSettings.ScaledBar()}) {
         m_layout.AddChildRect(r.left, r.top, r.Width(), r.Height());
     }
     m_layout.CalcPaintRects();
@@ -368,11 +364,11 @@ BOOL CDataAnaDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    pDC->FillSolidRect(&client, kPageColour);
+    pDC->FillSolidRect(&client, kDataAnaPageColour);
     for (const tagDesignRect& design : {kChartPanel, kStdCurvePanel}) {
         const CRect r = design.Scaled();
-        DrawRoundRect(pDC, r.left, r.top, r.Width(), r.Height(), 8, 8, 8, 8, TRUE, kPanelOutline, 1, TRUE,
-                      0xFFFFFFFF);
+        DrawRoundRect(pDC, r.left, r.top, r.Width(), r.Height(), 8, 8, 8, 8, TRUE, kDataAnaPanelOutline, 1,
+                      TRUE, 0xFFFFFFFF);
     }
     const int view = GetViewIndex();
     if (view == VIEW_DELTA_RN || view == VIEW_NORMALIZED) {
@@ -383,7 +379,7 @@ BOOL CDataAnaDlg::OnEraseBkgnd(CDC* pDC)
         pDC->DrawText(Text(kTextThreshold), &label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
         pDC->SelectObject(old);
     }
-    DrawLegend(kLegendStrip.Scaled(), pDC, &m_legend);
+    DrawLegend(kDataAnaLegendStrip.Scaled(), pDC, &m_legend);
     return TRUE;
 }
 
@@ -392,10 +388,10 @@ void CDataAnaDlg::SetTexts()
     m_graphSettings.SetWindowText(Text(kTextSettings));
     m_axisZoom.SetWindowText(Text(kTextSettings));
     for (CMyDrawCurveDlg* chart : {&m_chartNormalized, &m_chartDeltaRn, &m_chartFiltered}) {
-        chart->xAxisTitle = Text(kTextCycleAxis);
+        chart->xAxisTitle = Text(kDataAnaTextCycleAxis);
     }
     for (CMyDrawCurveDlg* chart : {&m_chartMeltPeak, &m_chartMeltCurve}) {
-        chart->xAxisTitle = Text(kTextTemperatureAxis);
+        chart->xAxisTitle = Text(kDataAnaTextTemperatureAxis);
     }
     m_chartStdCurve.chartTitle = Text(kTextStandardCurve);
     m_resultList.SetResultListTitles(PageState());
@@ -419,7 +415,7 @@ void CDataAnaDlg::RefreshLanguage()
     if (!m_bCreated) {
         return;
     }
-    const bool english = English();
+    const bool english = IsEnglish();
     InitPageFont();
     InitButtons();
     m_graphSettings.SetWindowText(Text(kTextSettings));

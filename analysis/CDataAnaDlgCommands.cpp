@@ -14,7 +14,7 @@
 
 namespace {
 constexpr int kTextNoTurbidityCalibration = 273;
-constexpr int kTextExportNotSaved = 1370;
+constexpr int kDataAnaCommandsTextExportNotSaved = 1370;
 constexpr int kStageTurbidity = 3;
 constexpr int kNormalizedKind = 0;
 constexpr int kDeltaRnKind = 1;
@@ -79,7 +79,7 @@ int CDataAnaDlg::SaveChartBitmap()
     if (chart != nullptr && chart->m_hWnd != nullptr &&
         chart->SaveAsBitmap(dialog.GetPathName()) == CMyDrawCurveDlg::kBitmapNotWritten) {
         // A folder that refuses the file would otherwise look like a saved picture.
-        ShowWarning(Text(kTextExportNotSaved));
+        ShowWarning(Text(kDataAnaCommandsTextExportNotSaved));
         return SAVE_CHART_NOT_WRITTEN;
     }
     return SAVE_CHART_DONE;

@@ -22,14 +22,14 @@ constexpr int kDefaultCycles = 41;
 constexpr double kMeltStart = 60.0;
 constexpr double kMeltEnd = 90.0;
 constexpr double kAutoRange = 1.1;
-constexpr int kTextChannel = 112;
+constexpr int kDataAnaLoadingTextChannel = 112;
 // Users of these levels never see the last (turbidity) channel.
-constexpr int kTurbidityDropLevel = 1;
+constexpr int kDataAnaLoadingTurbidityDropLevel = 1;
 
 bool DropsLastChannel()
 {
     const int level = theApp.m_user.m_nLevel;
-    return level == kTurbidityDropLevel || level == USER_LEVEL_SIMPLIFIED;
+    return level == kDataAnaLoadingTurbidityDropLevel || level == USER_LEVEL_SIMPLIFIED;
 }
 
 // Filtered, normalized and delta Rn codes under their log states.
@@ -148,7 +148,7 @@ void CDataAnaDlg::SetupSeries(const std::vector<CTubeInfo*>& wells)
     for (int c = 0; c < channels; ++c) {
         CString name = document->GetOneChannelDyeName(c);
         if (name.IsEmpty()) {
-            name.Format(u"%s%d", Text(kTextChannel), c + 1);
+            name.Format(u"%s%d", Text(kDataAnaLoadingTextChannel), c + 1);
         }
         m_chartStdCurve.SetSeries(c, c, ChannelDefaultColour(c), TRUE);
         m_chartStdCurve.SetSeriesInfo(c, c, CString(), name, CString());

@@ -9,8 +9,8 @@
 #include "external/language/LanguageText.h"
 
 namespace {
-constexpr int kNormalizedKind = CChanThreInfo::kKindNormalized;
-constexpr int kDeltaRnKind = CChanThreInfo::kKindDeltaRn;
+constexpr int kDataAnaThresholdsNormalizedKind = CChanThreInfo::kKindNormalized;
+constexpr int kDataAnaThresholdsDeltaRnKind = CChanThreInfo::kKindDeltaRn;
 
 void SwitchLinesOn(CMyDrawCurveDlg& chart)
 {
@@ -36,12 +36,13 @@ int CDataAnaDlg::BuildThresholdLines()
         return result;
     }
     SwitchLinesOn(m_chartNormalized);
-    const int built = ::BuildThresholdLines(document, kNormalizedKind, m_chartNormalized.thresholdLines);
+    const int built =
+        ::BuildThresholdLines(document, kDataAnaThresholdsNormalizedKind, m_chartNormalized.thresholdLines);
     if (built != kThresholdDone) {
         return built;
     }
     SwitchLinesOn(m_chartDeltaRn);
-    return ::BuildThresholdLines(document, kDeltaRnKind, m_chartDeltaRn.thresholdLines);
+    return ::BuildThresholdLines(document, kDataAnaThresholdsDeltaRnKind, m_chartDeltaRn.thresholdLines);
 }
 
 int CDataAnaDlg::LoadNormalizedThresholds()
@@ -51,7 +52,8 @@ int CDataAnaDlg::LoadNormalizedThresholds()
     if (document == nullptr) {
         return result;
     }
-    result = ReloadThresholdLines(document, kNormalizedKind, m_chartNormalized.thresholdLines);
+    result =
+        ReloadThresholdLines(document, kDataAnaThresholdsNormalizedKind, m_chartNormalized.thresholdLines);
     if (m_bCreated) {
         m_chartNormalized.Invalidate(FALSE);
     }
@@ -65,7 +67,7 @@ int CDataAnaDlg::LoadDeltaRnThresholds()
     if (document == nullptr) {
         return result;
     }
-    result = ReloadThresholdLines(document, kDeltaRnKind, m_chartDeltaRn.thresholdLines);
+    result = ReloadThresholdLines(document, kDataAnaThresholdsDeltaRnKind, m_chartDeltaRn.thresholdLines);
     if (m_bCreated) {
         m_chartDeltaRn.Invalidate(FALSE);
     }
@@ -95,8 +97,9 @@ int CDataAnaDlg::OnThresholdMoving(int channel)
     double value = 0.0;
     std::vector<CChanThreInfo>& lines =
         deltaRn ? m_chartDeltaRn.thresholdLines : m_chartNormalized.thresholdLines;
-    if (StoreDraggedThreshold(document, deltaRn ? kDeltaRnKind : kNormalizedKind, lines, channel, value) !=
-        kThresholdDone) {
+    if (StoreDraggedThreshold(document,
+                              deltaRn ? kDataAnaThresholdsDeltaRnKind : kDataAnaThresholdsNormalizedKind,
+                              lines, channel, value) != kThresholdDone) {
         return PAGE_OK;
     }
     CalcChannelStandardCurve(document, channel);
@@ -121,7 +124,7 @@ int CDataAnaDlg::OnThresholdEdited()
     }
     const bool deltaRn = view == VIEW_DELTA_RN;
     CMyDrawCurveDlg& chart = deltaRn ? m_chartDeltaRn : m_chartNormalized;
-    const int kind = deltaRn ? kDeltaRnKind : kNormalizedKind;
+    const int kind = deltaRn ? kDataAnaThresholdsDeltaRnKind : kDataAnaThresholdsNormalizedKind;
     if (m_typedStart.nChannel != channel || m_typedStart.nKind != kind) {
         RememberTypedThreshold(document, kind, chart.thresholdLines, channel, m_typedStart);
     }
@@ -143,13 +146,15 @@ int CDataAnaDlg::OnThresholdLeft()
         return PAGE_OK;
     }
     const CString refused = TypedThresholdRefusal(
-        *document, view == VIEW_DELTA_RN ? kDeltaRnKind : kNormalizedKind, m_thresholdEdit.GetText());
+        *document, view == VIEW_DELTA_RN ? kDataAnaThresholdsDeltaRnKind : kDataAnaThresholdsNormalizedKind,
+        m_thresholdEdit.GetText());
     if (refused.IsEmpty()) {
         m_typedStart = tagTypedThresholdStart();
         return PAGE_OK;
     }
     const int channel = m_typedStart.nChannel;
-    CMyDrawCurveDlg& chart = m_typedStart.nKind == kDeltaRnKind ? m_chartDeltaRn : m_chartNormalized;
+    CMyDrawCurveDlg& chart =
+        m_typedStart.nKind == kDataAnaThresholdsDeltaRnKind ? m_chartDeltaRn : m_chartNormalized;
     if (channel >= 0 &&
         RestoreTypedThreshold(document, chart.thresholdLines, m_typedStart) == kThresholdDone) {
         chart.Invalidate(FALSE);

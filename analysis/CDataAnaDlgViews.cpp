@@ -11,10 +11,10 @@
 #include "workspace/CMiddleDlg.h"
 
 namespace {
-constexpr double kAutoRange = 1.1;
+constexpr double kDataAnaViewsAutoRange = 1.1;
 constexpr int kStdCurveAxis = 5;
-constexpr int kNormalizedKind = 0;
-constexpr int kDeltaRnKind = 1;
+constexpr int kDataAnaViewsNormalizedKind = 0;
+constexpr int kDataAnaViewsDeltaRnKind = 1;
 
 bool IsMaintenanceUser()
 {
@@ -97,7 +97,7 @@ int CDataAnaDlg::OnPlateSelChanged()
     }
     UpdateCurveVisibility(TRUE);
     for (CMyDrawCurveDlg* chart : CurveCharts()) {
-        chart->AutoScale(kAutoRange);
+        chart->AutoScale(kDataAnaViewsAutoRange);
     }
     FillResultList();
     return 1;
@@ -144,7 +144,8 @@ int CDataAnaDlg::SetCtBasis(int basis)
         const bool automatic = IsAutoThreshold(*row);
         const double threshold = basis == BASIS_DELTA_RN ? row->dDeltaRnThreshold : row->dNormThreshold;
         if (!automatic) {
-            row->nThresholdMode = basis == BASIS_DELTA_RN ? THRESHOLD_MANUAL_DELTA_RN : THRESHOLD_MANUAL_NORMALIZED;
+            row->nThresholdMode =
+                basis == BASIS_DELTA_RN ? THRESHOLD_MANUAL_DELTA_RN : THRESHOLD_MANUAL_NORMALIZED;
         }
         if (c == shownChannel) {
             ShowThreshold(threshold);
@@ -243,7 +244,7 @@ int CDataAnaDlg::OnLogChanged(int kind)
     if (document == nullptr) {
         return result;
     }
-    const bool normalized = kind == kNormalizedKind;
+    const bool normalized = kind == kDataAnaViewsNormalizedKind;
     if ((normalized ? ReloadNormalizedCurves(document) : ReloadDeltaRnCurves(document)) != PAGE_OK) {
         return LOG_RELOAD_FAILED;
     }
@@ -257,9 +258,11 @@ int CDataAnaDlg::OnLogChanged(int kind)
     if (channel < 0) {
         return LOG_NO_CHANNEL;
     }
-    std::vector<CChanThreInfo>& lines = normalized ? m_chartNormalized.thresholdLines : m_chartDeltaRn.thresholdLines;
-    CThreLineInfo* line =
-        channel < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(channel)].GetCurSelThreInfo() : nullptr;
+    std::vector<CChanThreInfo>& lines =
+        normalized ? m_chartNormalized.thresholdLines : m_chartDeltaRn.thresholdLines;
+    CThreLineInfo* line = channel < static_cast<int>(lines.size())
+                              ? lines[static_cast<size_t>(channel)].GetCurSelThreInfo()
+                              : nullptr;
     if (line == nullptr) {
         return LOG_NO_LINE;
     }
@@ -269,12 +272,12 @@ int CDataAnaDlg::OnLogChanged(int kind)
 
 int CDataAnaDlg::OnNormalizeLogChanged()
 {
-    return OnLogChanged(kNormalizedKind);
+    return OnLogChanged(kDataAnaViewsNormalizedKind);
 }
 
 int CDataAnaDlg::OnDeltaRnLogChanged()
 {
-    return OnLogChanged(kDeltaRnKind);
+    return OnLogChanged(kDataAnaViewsDeltaRnKind);
 }
 
 int CDataAnaDlg::OnAxisZoom()

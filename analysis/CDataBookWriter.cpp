@@ -7,6 +7,7 @@
 #include "external/cyclonix/CTemperatureData.h"
 #include "external/cyclonix/CTubeInfo.h"
 #include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "external/libxl/libxl.h"
 #include "platform/Colors.h"
 #include "setup/SampleTypeTables.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kSimplifiedLevel = 6;
+constexpr int kDataBookWriterSimplifiedLevel = 6;
 constexpr int kFirstWellCol = 3;
 constexpr int kBlockExtraRows = 3; // name row, axis-title row, one empty row
 constexpr const char16_t* kFluorescenceTitle = u"QPCR Fluoresence";
@@ -24,11 +25,6 @@ constexpr int kChannelHeaderRow = 10;
 constexpr int kRowsBeforeProtocol = 3;
 // The lid temperature sits in channel 1 of the run's temperature record, the block in the others.
 constexpr int kLidTemperatureChannel = 1;
-
-CString Text(int id)
-{
-    return CLanguageInfo::GetInstance()->GetText(id);
-}
 
 void WriteTexts(libxl::Sheet* sheet, int row, int firstCol, std::initializer_list<int> ids)
 {
@@ -70,7 +66,7 @@ int CDataBookWriter::CheckArguments(const libxl::Book* book) const
 
 bool CDataBookWriter::IsResultOnlyExport() const
 {
-    return m_settings.nUserLevel == kSimplifiedLevel && m_pDocument != nullptr &&
+    return m_settings.nUserLevel == kDataBookWriterSimplifiedLevel && m_pDocument != nullptr &&
            m_pDocument->GetBeVEXAExperFile() != 0;
 }
 

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr int kTextTitle = 177;
+constexpr int kFilterParamSetTextTitle = 177;
 constexpr int kMedianType = 1;
 constexpr int kSmoothingType = 2;
-constexpr int kEditWidth = 100;
-constexpr int kEditHeight = 40;
+constexpr int kFilterParamSetEditWidth = 100;
+constexpr int kFilterParamSetEditHeight = 40;
 constexpr int kEditColumns[CFilterParamSetDlg::SMOOTHING_EDITS] = {170, 370, 570};
-constexpr int kRowStep = 60;
-constexpr int kButtonY = 545;
+constexpr int kFilterParamSetRowStep = 60;
+constexpr int kFilterParamSetButtonY = 545;
 
 int ReadInt(const CMyNewEdit& edit)
 {
@@ -34,7 +34,7 @@ CFilterParamSetDlg::CFilterParamSetDlg(CExperimentData* data)
                               .nHeight = 600,
                               .nTitleHeight = 60,
                               .nCornerRadius = 20,
-                              .nTitleTextId = kTextTitle,
+                              .nTitleTextId = kFilterParamSetTextTitle,
                               .argbTitleBorder = 0xFF06919D}),
       m_pData(data)
 {
@@ -92,17 +92,18 @@ std::vector<CMyCheckButton*> CFilterParamSetDlg::AllChecks()
 void CFilterParamSetDlg::Layout()
 {
     Place(m_medianCheck, 90, 110, 90, 20);
-    Place(m_medianWindow, 370, 100, kEditWidth, kEditHeight);
-    Place(m_medianTimes, 570, 100, kEditWidth, kEditHeight);
+    Place(m_medianWindow, 370, 100, kFilterParamSetEditWidth, kFilterParamSetEditHeight);
+    Place(m_medianTimes, 570, 100, kFilterParamSetEditWidth, kFilterParamSetEditHeight);
     for (int k = 1; k <= kSmoothingCount; ++k) {
-        Place(m_smoothingChecks[k - 1], 90, 170 + kRowStep * k, 76, 20);
+        Place(m_smoothingChecks[k - 1], 90, 170 + kFilterParamSetRowStep * k, 76, 20);
         for (int e = 0; e < SMOOTHING_EDITS; ++e) {
-            Place(m_smoothingEdits[k - 1][e], kEditColumns[e], 160 + kRowStep * k, kEditWidth, kEditHeight);
+            Place(m_smoothingEdits[k - 1][e], kEditColumns[e], 160 + kFilterParamSetRowStep * k,
+                  kFilterParamSetEditWidth, kFilterParamSetEditHeight);
         }
     }
-    Place(m_btnDefault, 170, kButtonY, 90, 40);
-    Place(m_btnSave, 570, kButtonY, 90, 40);
-    Place(m_btnCancel, 685, kButtonY, 90, 40);
+    Place(m_btnDefault, 170, kFilterParamSetButtonY, 90, 40);
+    Place(m_btnSave, 570, kFilterParamSetButtonY, 90, 40);
+    Place(m_btnCancel, 685, kFilterParamSetButtonY, 90, 40);
     SplitAroundChildren(*this, *this,
                         {&m_medianCheck, &m_medianWindow, &m_medianTimes, &m_btnSave, &m_btnCancel});
     for (int k = 0; k < kSmoothingCount; ++k) {

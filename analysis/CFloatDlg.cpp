@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int kFontSize = 16;
-constexpr COLORREF kTextColour = 0x654539;
-constexpr ARGB kOutline = 0xFFE9E9E9;
+constexpr int kFloatFontSize = 16;
+constexpr COLORREF kFloatTextColour = 0x654539;
+constexpr ARGB kFloatOutline = 0xFFE9E9E9;
 constexpr ARGB kFill = 0xFFFFFFFF;
 constexpr int kTextInset = 12;
 // The four lines' vertical bands in design pixels: third text, name, second text, coordinates.
 constexpr int kLineTops[] = {12, 42, 72, 102};
-constexpr int kLineHeight = 22;
+constexpr int kFloatLineHeight = 22;
 
 } // namespace
 
@@ -41,8 +41,8 @@ BOOL CFloatDlg::OnInitDialog()
         parent->ClientToScreen(&origin);
     }
     MoveWindow(origin.x, origin.y, width, height, FALSE);
-    SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
-    CFontSet::textColour = kTextColour;
+    SetFont(g_strUiFontFace, ScaleMean(kFloatFontSize), FW_NORMAL, 1);
+    CFontSet::textColour = kFloatTextColour;
     return TRUE;
 }
 
@@ -70,7 +70,7 @@ int CFloatDlg::DrawLines(CDC* pDC)
     const CString lines[] = {series.strText3, series.strName, series.strText2, CoordinateText()};
     for (int i = 0; i < 4; ++i) {
         CRect band(ScaleX(kTextInset), ScaleY(kLineTops[i]), client.right - ScaleX(kTextInset),
-                   ScaleY(kLineTops[i] + kLineHeight));
+                   ScaleY(kLineTops[i] + kFloatLineHeight));
         DrawKitText(*pDC, lines[i], band, font, CFontSet::textColour, kTextLeftLine | DT_END_ELLIPSIS);
     }
     return kDrawn;
@@ -86,8 +86,8 @@ BOOL CFloatDlg::OnEraseBkgnd(CDC* pDC)
     DrawRoundRect(&dc, inset, inset, static_cast<float>(client.Width() - 2 * borderWidth - 2),
                   static_cast<float>(client.Height() - 2 * borderWidth - 2), static_cast<float>(cornerRadius),
                   static_cast<float>(cornerRadius), static_cast<float>(cornerRadius),
-                  static_cast<float>(cornerRadius), TRUE, kOutline, static_cast<float>(borderWidth), TRUE,
-                  kFill);
+                  static_cast<float>(cornerRadius), TRUE, kFloatOutline, static_cast<float>(borderWidth),
+                  TRUE, kFill);
     dc.SetBkMode(TRANSPARENT);
     DrawLines(&dc);
     canvas.CopyTo(pDC);

@@ -25,8 +25,8 @@ namespace {
 
 constexpr COLORREF kPlotFill = 0xFAFAFA;
 constexpr COLORREF kPlotFrame = 0xA4A4A4;
-constexpr COLORREF kFrameOutline = 0xE7E7E7;
-constexpr COLORREF kLabelColour = 0x565656;
+constexpr COLORREF kDrawCurveFrameOutline = 0xE7E7E7;
+constexpr COLORREF kDrawCurveLabelColour = 0x565656;
 constexpr COLORREF kTitleColour = 0x654539;
 constexpr int kLabelGap = 10;
 constexpr int kTickLength = 10;
@@ -41,7 +41,7 @@ constexpr int kTextSaveChartImage = 249;
 constexpr int kTextNotSaved = 1370;
 constexpr int kBitmapEquationX = 20;
 constexpr int kTitleWidth = 120;
-constexpr int kTitleHeight = 32;
+constexpr int kDrawCurveTitleHeight = 32;
 constexpr int kTitleFontSize = 30;
 constexpr COLORREF kPopupTitleColour = 0xE2AA0C;
 constexpr COLORREF kPopupTitleBack = 0xF0F0F0;
@@ -744,7 +744,7 @@ void CMyDrawCurveDlg::DrawFrameLayer(CDC& dc, const CRect& plot)
     path.CloseFigure();
     Gdiplus::SolidBrush fill(Gdiplus::Color(panelColour | 0xFF000000));
     graphics.FillPath(&fill, &path);
-    Gdiplus::Pen outline(Gdiplus::Color(ColorRefToArgb(kFrameOutline)), 1.0f);
+    Gdiplus::Pen outline(Gdiplus::Color(ColorRefToArgb(kDrawCurveFrameOutline)), 1.0f);
     graphics.DrawPath(&outline, &path);
 }
 
@@ -780,7 +780,7 @@ void CMyDrawCurveDlg::DrawBackground(CDC& dc, const CRect& plot, ePaintTarget ki
               SRCCOPY);
     CFont* oldFont = dc.SelectObject(&font);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kLabelColour);
+    dc.SetTextColor(kDrawCurveLabelColour);
     DrawYLabels(dc, plot);
     DrawXLabels(dc, plot);
     DrawAxisTitles(dc, plot);
@@ -835,7 +835,7 @@ void CMyDrawCurveDlg::DrawSideCaption(CDC& dc)
     const int right = m_layers->size.cx - kLabelGap;
     const int top = (marginTop - text.cy) / 2;
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kLabelColour);
+    dc.SetTextColor(kDrawCurveLabelColour);
     dc.TextOut(right - text.cx, top, sideCaption);
     dc.SelectObject(old);
 }
@@ -845,7 +845,7 @@ void CMyDrawCurveDlg::DrawTitleAndLegend(CDC& dc)
     dc.SetBkMode(TRANSPARENT);
     if (!chartTitle.IsEmpty()) {
         CRect title(marginLeft, legendTop, marginLeft + ScaleX(kTitleWidth),
-                    legendTop + ScaleY(kTitleHeight));
+                    legendTop + ScaleY(kDrawCurveTitleHeight));
         CFont* old = dc.SelectObject(&font);
         dc.SetTextColor(kTitleColour);
         dc.DrawText(chartTitle, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -877,7 +877,7 @@ void CMyDrawCurveDlg::DrawBitmapEquation(CDC& dc)
     const CString text = GetEquationText(*first);
     const CSize extent = dc.GetTextExtent(text);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kLabelColour);
+    dc.SetTextColor(kDrawCurveLabelColour);
     dc.TextOut(kBitmapEquationX, (frameBandHeight - extent.cy) / 2, text);
     dc.SelectObject(old);
 }

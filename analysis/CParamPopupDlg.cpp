@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kTextSave = 148;
-constexpr int kTextCancel = 150;
+constexpr int kParamPopupTextSave = 148;
+constexpr int kParamPopupTextCancel = 150;
 
 } // namespace
 
@@ -63,8 +63,8 @@ void CParamPopupDlg::CreateSaveCancel(CMyButton& save, UINT saveId, CMyButton& c
     save.Create(u"保存", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, saveId);
     cancel.Create(u"取消", WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE, none, this, cancelId);
     StyleOkCancelButtons(save, cancel, fontSize);
-    save.SetWindowText(Text(kTextSave));
-    cancel.SetWindowText(Text(kTextCancel));
+    save.SetWindowText(Text(kParamPopupTextSave));
+    cancel.SetWindowText(Text(kParamPopupTextCancel));
 }
 
 void CParamPopupDlg::DrawPanelExtras(CDC&, const CRect&) {}

@@ -20,7 +20,7 @@ constexpr int kValueCol = 3;
 constexpr int kSecondLabelCol = 6;
 constexpr int kSecondValueCol = 8;
 constexpr int kLastTextCol = Layout::kFirstCol + Layout::kColCount - 1;
-constexpr int kTitleFontSize = 15;
+constexpr int kReportBookWriterTitleFontSize = 15;
 
 // Result sheet columns.
 constexpr int kFirstChannelCol = 6;
@@ -138,7 +138,7 @@ int CReportBookWriter::WriteSampleReportSheets(libxl::Book* book)
 void CReportBookWriter::WriteReportHeader(libxl::Book* book, libxl::Sheet* sheet) const
 {
     const auto& text = m_settings.arrTemplateText;
-    WriteReportLabelCell(0, Layout::kFirstCol, text[0], kTitleFontSize, book, sheet);
+    WriteReportLabelCell(0, Layout::kFirstCol, text[0], kReportBookWriterTitleFontSize, book, sheet);
     sheet->setMerge(0, 0, Layout::kFirstCol, kLastTextCol);
     // The subtitle is typed in two rows: both show.
     const CString subtitle = ToCellLines(text[1]);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSimplifiedLevel = 6;
+constexpr int kReportExportSimplifiedLevel = 6;
 
 void WarnNoBook()
 {
@@ -43,7 +43,7 @@ CReportExport::CReportExport(CExperimentData* document, const tagExportSettings&
 
 bool CReportExport::UsesOldSuffix() const
 {
-    return m_settings.nUserLevel == kSimplifiedLevel && m_pDocument != nullptr &&
+    return m_settings.nUserLevel == kReportExportSimplifiedLevel && m_pDocument != nullptr &&
            m_pDocument->GetBeVEXAExperFile() != 0;
 }
 

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int kHeaderHeight = 24;
-constexpr int kRowHeight = 30;
+constexpr int kResultListHeaderHeight = 24;
+constexpr int kResultListRowHeight = 30;
 constexpr int kSwatchSize = 12;
 constexpr COLORREF kBackColour = RGB(230, 244, 245);
-constexpr COLORREF kTextColour = RGB(57, 69, 101);
+constexpr COLORREF kResultListTextColour = RGB(57, 69, 101);
 
 // Levels whose users never see the last (turbidity) channel in the results.
 constexpr int kNoLastChannelLevels[] = {1, 6};
@@ -189,11 +189,11 @@ void CResultList::InitResultList()
 {
     const bool english = CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
     const int fontSize = ScaleMean(english ? 15 : 14);
-    m_list.m_nHeaderHeight = ScaleY(kHeaderHeight);
-    m_list.m_nRowHeight = ScaleY(kRowHeight);
+    m_list.m_nHeaderHeight = ScaleY(kResultListHeaderHeight);
+    m_list.m_nRowHeight = ScaleY(kResultListRowHeight);
     m_list.m_crTransparent = kBackColour;
-    m_list.m_crHeaderText = kTextColour;
-    m_list.textColour = kTextColour;
+    m_list.m_crHeaderText = kResultListTextColour;
+    m_list.textColour = kResultListTextColour;
     m_list.SetHeaderFont(g_strUiFontFace, fontSize, 400, 1);
     m_list.SetFont(g_strUiFontFace, fontSize, 400, 1);
     for (int column = 0; column < COLUMN_COUNT; ++column) {
@@ -243,7 +243,7 @@ void CResultList::FillResultList(const tagPageState& page)
 void CResultList::AddResultRow(const CExperimentData& document, const tagRowRef& row, int quantityDigits)
 {
     const int index = m_list.GetRowCount();
-    m_list.InsertRowEx(index, ScaleY(kRowHeight), FALSE);
+    m_list.InsertRowEx(index, ScaleY(kResultListRowHeight), FALSE);
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         if (column == COL_COLOR) {
             m_list.SetCellColor(index, column, GetRowColor(document, row), ScaleX(kSwatchSize),

@@ -34,7 +34,7 @@ constexpr int kRowTopsDlu[CTurbidityParaDlg::kRowCount] = {34, 58, 81, 104, 126}
 constexpr const char16_t* kRowTitles[CTurbidityParaDlg::kRowCount] = {u"Dye1", u"Dye2", u"Dye3", u"Dye4",
                                                                       u" Dye5"};
 constexpr COLORREF kFaceColour = RGB(240, 240, 240);
-constexpr COLORREF kTextColour = RGB(0, 0, 0);
+constexpr COLORREF kTurbidityParaTextColour = RGB(0, 0, 0);
 const CString kFontFace = u"Arial";
 
 // Whole text as a number, blanks around it allowed; locale independent.
@@ -172,7 +172,7 @@ void CTurbidityParaDlg::CreateControls()
                               {u"Adjust scale", 220, 49}};
     for (int i = 0; i < 4; ++i) {
         m_headers[i].SetFont(kFontFace, 13, 400, 1);
-        m_headers[i].textColour = kTextColour;
+        m_headers[i].textColour = kTurbidityParaTextColour;
         m_headers[i].backColour = kFaceColour;
         m_headers[i].drawFlags = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
         m_headers[i].Create(headers[i].text, WS_CHILD | WS_VISIBLE,
@@ -181,7 +181,7 @@ void CTurbidityParaDlg::CreateControls()
     for (int row = 0; row < kRowCount; ++row) {
         const int top = kRowTopsDlu[row];
         m_labels[row].SetFont(kFontFace, 13, 400, 1);
-        m_labels[row].textColour = kTextColour;
+        m_labels[row].textColour = kTurbidityParaTextColour;
         m_labels[row].backColour = kFaceColour;
         m_labels[row].drawFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
         m_labels[row].Create(kRowTitles[row], WS_CHILD | WS_VISIBLE, DluRect(13, top - 1, 21, 10), this,

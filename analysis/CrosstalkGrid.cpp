@@ -12,16 +12,16 @@
 
 namespace {
 
-constexpr int kTextChannel = 51;
+constexpr int kCrosstalkGridTextChannel = 51;
 constexpr int kNameColumnWidth = 87;
-constexpr int kHeaderHeight = 28;
-constexpr int kRowHeight = 30;
+constexpr int kCrosstalkGridHeaderHeight = 28;
+constexpr int kCrosstalkGridRowHeight = 30;
 
 CString NameOrNumber(const ChannelNameOf& nameOf, int channel)
 {
     CString name = nameOf ? nameOf(channel) : CString();
     if (name.IsEmpty()) {
-        name.Format(u"%s%d", Text(kTextChannel), channel + 1);
+        name.Format(u"%s%d", Text(kCrosstalkGridTextChannel), channel + 1);
     }
     return name;
 }
@@ -46,7 +46,8 @@ void SetColumnWidths(CMyLstCtrl& grid, int n)
     for (int col = 1; col < n; ++col) {
         grid.SetColumnWidth(col, share);
     }
-    grid.SetColumnWidth(n, std::max(0, client.Width() - nameWidth - (n - 1) * share - 2 * grid.m_nBorderWidth));
+    grid.SetColumnWidth(n,
+                        std::max(0, client.Width() - nameWidth - (n - 1) * share - 2 * grid.m_nBorderWidth));
 }
 
 } // namespace
@@ -55,13 +56,13 @@ void FillCrosstalkGrid(CMyLstCtrl& grid, const float* const* matrix, int n, cons
 {
     grid.DeleteAllRows(FALSE);
     grid.DeleteAllColumns();
-    grid.m_nHeaderHeight = ScaleY(kHeaderHeight);
+    grid.m_nHeaderHeight = ScaleY(kCrosstalkGridHeaderHeight);
     StyleParamGrid(grid, 15, 17);
     if (matrix == nullptr || n < 1) {
         grid.Invalidate();
         return;
     }
-    grid.InsertColumn(0, Text(kTextChannel), FALSE);
+    grid.InsertColumn(0, Text(kCrosstalkGridTextChannel), FALSE);
     for (int j = 1; j <= n; ++j) {
         grid.InsertColumn(j, NameOrNumber(nameOf, j - 1), FALSE);
         tagColumnInfo* column = grid.GetColumn(j);
@@ -71,7 +72,7 @@ void FillCrosstalkGrid(CMyLstCtrl& grid, const float* const* matrix, int n, cons
     grid.GetColumn(0)->bReadOnly = 1;
     SetColumnWidths(grid, n);
     for (int i = 0; i < n; ++i) {
-        grid.InsertRowEx(i, ScaleY(kRowHeight), FALSE);
+        grid.InsertRowEx(i, ScaleY(kCrosstalkGridRowHeight), FALSE);
         grid.SetCellText(NameOrNumber(nameOf, i), i, 0, FALSE);
         for (int j = 0; j < n; ++j) {
             CString value;

@@ -14,7 +14,7 @@ namespace {
 constexpr ARGB kLineColours[] = {0xFF0000FF, 0xFFFF0000, 0xFF00FF00, 0xFF8A0000, 0xFFE1C715, 0xFFFA9191};
 constexpr ARGB kOtherLineColour = 0xFF000000;
 constexpr int kTextChannelPrefix = 112;
-constexpr int kTextThreshold = 120;
+constexpr int kThresholdLinesTextThreshold = 120;
 constexpr int kMethod = 1;
 
 bool IsCalibrationChannel(const CExperimentData& document, int channel)
@@ -176,7 +176,9 @@ CString TypedThresholdRefusal(const CExperimentData& document, int kind, const C
     const tagNumberRange range = TypedThresholdRange(document, kind);
     double value = 0.0;
     const int result = ReadNumberField(text, range, value);
-    return result == kFieldNumber ? CString() : NumberRefusalText(Text(kTextThreshold), text, range, result);
+    return result == kFieldNumber
+               ? CString()
+               : NumberRefusalText(Text(kThresholdLinesTextThreshold), text, range, result);
 }
 
 int ApplyTypedThreshold(CExperimentData* document, int kind, std::vector<CChanThreInfo>& lines, int channel,

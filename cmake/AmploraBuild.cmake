@@ -63,11 +63,11 @@ function(amplora_add_folder folder)
   add_subdirectory(${folder})
 endfunction()
 
-# amplora_library(NAME <target> [SHARED] [NO_UNITY] [LINK <targets...>] [PRIVATE_LINK <targets...>] [EXCLUDE <files...>])
+# amplora_library(NAME <target> [SHARED] [LINK <targets...>] [PRIVATE_LINK <targets...>] [EXCLUDE <files...>])
 # Builds one library from every .cpp file of the calling folder, so a new class
 # needs no build change. Header-only folders become interface libraries.
 function(amplora_library)
-  cmake_parse_arguments(ARG "SHARED;NO_UNITY" "NAME" "LINK;PRIVATE_LINK;EXCLUDE;DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "NAME" "LINK;PRIVATE_LINK;EXCLUDE;DIRS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_DIRS})
   set(sources "")
   foreach(dir ${dirs})
@@ -85,21 +85,19 @@ function(amplora_library)
     endif()
     target_link_libraries(${ARG_NAME} PUBLIC amplora_options ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
     amplora_precompile(${ARG_NAME} PrecompiledStd.h)
-    if(NOT ARG_NO_UNITY)
-      amplora_unity(${ARG_NAME})
-    endif()
+    amplora_unity(${ARG_NAME})
   else()
     add_library(${ARG_NAME} INTERFACE)
     target_link_libraries(${ARG_NAME} INTERFACE amplora_options ${ARG_LINK})
   endif()
 endfunction()
 
-# amplora_test_folder(<folder> [NO_UNITY] LINK <targets...>)
+# amplora_test_folder(<folder> LINK <targets...>)
 # One GoogleTest executable per test folder, from every *Test.cpp in it. Every test folder links
 # the shared test support (tests/support/) and waits for the program folder's run-time
 # resources (language workbook, images), so a test target built alone finds them.
 function(amplora_test_folder folder)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -110,9 +108,7 @@ function(amplora_test_folder folder)
   target_link_libraries(${name} PRIVATE amplora_options ${ARG_LINK} amplora_test_support
                                         GTest::gmock GTest::gtest_main)
   amplora_precompile(${name} PrecompiledTest.h)
-  if(NOT ARG_NO_UNITY)
-    amplora_unity(${name})
-  endif()
+  amplora_unity(${name})
   add_dependencies(${name} language_workbook program_images)
   target_compile_definitions(${name} PRIVATE
     AMPLORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"

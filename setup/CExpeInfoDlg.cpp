@@ -17,13 +17,8 @@
 namespace {
 
 constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
-constexpr int kTextNameBadCharacter = 1580;
-constexpr int kTextNameTooLong = 1582;
-
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
+constexpr int kExpeInfoTextNameBadCharacter = 1580;
+constexpr int kExpeInfoTextNameTooLong = 1582;
 
 } // namespace
 
@@ -215,7 +210,8 @@ void CExpeInfoDlg::RefuseUnusableName()
         return;
     }
     m_edName.SetText(UsableTypedExperimentName(typed), TRUE, FALSE);
-    ShowWarning(Text(check == EXPERIMENT_NAME_TOO_LONG ? kTextNameTooLong : kTextNameBadCharacter));
+    ShowWarning(
+        Text(check == EXPERIMENT_NAME_TOO_LONG ? kExpeInfoTextNameTooLong : kExpeInfoTextNameBadCharacter));
 }
 
 int CExpeInfoDlg::OnFieldEdited()

@@ -12,15 +12,10 @@
 
 namespace {
 
-constexpr DWORD kHiddenChild = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
+constexpr DWORD kInstrumentInfoHiddenChild = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
 constexpr int kInstrumentListTag = 1;
 // Design pixels kept between a control and the pane's right edge.
 constexpr int kPaneInset = 20;
-
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
 
 void StyleCheckBox(CMyCheckButton& box)
 {
@@ -93,10 +88,11 @@ BOOL CInstrumentInfoDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
     const CRect none(0, 0, 0, 0);
-    m_cbInstrument.Create(nullptr, nullptr, kHiddenChild, none, this, IDC_INSTRUMENTS);
-    m_btnRefresh.Create(CString(), kHiddenChild, none, this, IDC_REFRESH);
-    m_chkLid.Create(CString(), kHiddenChild | BS_OWNERDRAW, none, this, IDC_LID);
-    m_chkTempControl.Create(CString(), kHiddenChild | BS_OWNERDRAW, none, this, IDC_TEMP_CONTROL);
+    m_cbInstrument.Create(nullptr, nullptr, kInstrumentInfoHiddenChild, none, this, IDC_INSTRUMENTS);
+    m_btnRefresh.Create(CString(), kInstrumentInfoHiddenChild, none, this, IDC_REFRESH);
+    m_chkLid.Create(CString(), kInstrumentInfoHiddenChild | BS_OWNERDRAW, none, this, IDC_LID);
+    m_chkTempControl.Create(CString(), kInstrumentInfoHiddenChild | BS_OWNERDRAW, none, this,
+                            IDC_TEMP_CONTROL);
     m_bInitialised = 1;
     StyleControls();
     FillInstrumentList();

@@ -13,20 +13,15 @@
 
 namespace {
 
-constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
-constexpr COLORREF kLabelColour = RGB(57, 69, 101);
+constexpr DWORD kPrjBaseInfoFieldStyle = WS_CHILD | WS_TABSTOP;
+constexpr COLORREF kPrjBaseInfoLabelColour = RGB(57, 69, 101);
 constexpr int kTypeTexts[] = {33, 219, 220};
-constexpr int kTextName = 30;
+constexpr int kPrjBaseInfoTextName = 30;
 constexpr int kTextType = 31;
 constexpr int kTextVolume = 32;
 
 // "Reaction volume" needs this much room in English; the fields give it up on their right.
 constexpr int kEnglishFieldLeft = 144;
-
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
 
 int FieldFontSize()
 {
@@ -53,13 +48,13 @@ CPrjBaseInfoDlg::CPrjBaseInfoDlg(int hostMode, CWnd* parent, CInterfaceB* listen
 BOOL CPrjBaseInfoDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    CFontSet::textColour = kLabelColour;
+    CFontSet::textColour = kPrjBaseInfoLabelColour;
     CFontSet::SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
     const CRect none(0, 0, 0, 0);
-    m_cbType.Create(nullptr, nullptr, kFieldStyle, none, this, IDC_TYPE);
-    m_edName.Create(nullptr, nullptr, kFieldStyle, none, this, IDC_NAME);
-    m_edVolume.Create(nullptr, nullptr, kFieldStyle, none, this, IDC_VOLUME);
-    m_edUnit.Create(nullptr, nullptr, kFieldStyle, none, this, IDC_UNIT);
+    m_cbType.Create(nullptr, nullptr, kPrjBaseInfoFieldStyle, none, this, IDC_TYPE);
+    m_edName.Create(nullptr, nullptr, kPrjBaseInfoFieldStyle, none, this, IDC_NAME);
+    m_edVolume.Create(nullptr, nullptr, kPrjBaseInfoFieldStyle, none, this, IDC_VOLUME);
+    m_edUnit.Create(nullptr, nullptr, kPrjBaseInfoFieldStyle, none, this, IDC_UNIT);
     m_bCreated = 1;
     StyleFields();
     StyleTypeBox();
@@ -136,19 +131,19 @@ BOOL CPrjBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     PaintInfoPanel(dc, client);
     const int labelRight = ScaleX(IsEnglish() ? kEnglishFieldLeft - 1 : 99);
     const std::pair<int, CMyNewEdit*> labels[3] = {
-        {kTextName, &m_edName}, {kTextType, &m_cbType}, {kTextVolume, &m_edVolume}};
+        {kPrjBaseInfoTextName, &m_edName}, {kTextType, &m_cbType}, {kTextVolume, &m_edVolume}};
     for (const auto& [text, field] : labels) {
         CRect row;
         field->GetWindowRect(&row);
         ScreenToClient(&row);
-        DrawKitText(dc, Text(text), CRect(ScaleX(16), row.top, labelRight, row.bottom), font, kLabelColour,
-                    kTextLeftLine | DT_END_ELLIPSIS);
+        DrawKitText(dc, Text(text), CRect(ScaleX(16), row.top, labelRight, row.bottom), font,
+                    kPrjBaseInfoLabelColour, kTextLeftLine | DT_END_ELLIPSIS);
     }
     CRect volume;
     m_edVolume.GetWindowRect(&volume);
     ScreenToClient(&volume);
     DrawKitText(dc, u"ul", CRect(volume.right, volume.top, volume.right + ScaleX(20), volume.bottom), font,
-                kLabelColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+                kPrjBaseInfoLabelColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     canvas.CopyTo(pDC);
     return TRUE;
 }

@@ -23,14 +23,14 @@ constexpr int kTextInsertSegment = 36;
 constexpr int kTextInsertStep = 41;
 constexpr int kTextEditStep = 44;
 constexpr int kTextEditSegment = 40;
-constexpr int kTextDelete = 45;
+constexpr int kPrjManageBaseInfoTextDelete = 45;
 constexpr int kTextAddTarget = 522;
 constexpr int kTextDeleteTarget = 523;
 // The crosstalk table's first column holds dye names, before and after a language switch.
 constexpr int kTextDyeHeading = 112;
-constexpr int kTextSegment = 57;
-constexpr int kTextStep = 58;
-constexpr int kTextGradient = 449;
+constexpr int kPrjManageBaseInfoTextSegment = 57;
+constexpr int kPrjManageBaseInfoTextStep = 58;
+constexpr int kPrjManageBaseInfoTextGradient = 449;
 constexpr int kTextColumn = 450;
 constexpr int kTextSpan = 451;
 // The protocol copied back on Save holds at most this many segments.
@@ -138,11 +138,11 @@ void CPrjManageBaseInfoDlg::StyleProtocolView()
     m_segDlg.SetFont(g_strUiFontFace, size, 400, 1);
     m_segDlg.m_crBack = kPageBack;
     m_segDlg.m_hScroll.height = ScaleY(34);
-    m_segDlg.m_strSegBaseName = Text(kTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kTextStep);
-    m_segDlg.m_strGradHeading = Text(kTextGradient);
-    m_segDlg.m_strGradSegment = Text(kTextSegment);
-    m_segDlg.m_strGradStep = Text(kTextStep);
+    m_segDlg.m_strSegBaseName = Text(kPrjManageBaseInfoTextSegment);
+    m_segDlg.m_strStepBaseName = Text(kPrjManageBaseInfoTextStep);
+    m_segDlg.m_strGradHeading = Text(kPrjManageBaseInfoTextGradient);
+    m_segDlg.m_strGradSegment = Text(kPrjManageBaseInfoTextSegment);
+    m_segDlg.m_strGradStep = Text(kPrjManageBaseInfoTextStep);
     m_segDlg.m_strGradColumn = Text(kTextColumn);
     m_segDlg.m_strGradSpan = Text(kTextSpan);
 }
@@ -180,7 +180,7 @@ void CPrjManageBaseInfoDlg::SetButtonTexts()
     m_insertStepButton.SetWindowText(Text(kTextInsertStep));
     m_editStepButton.SetWindowText(Text(kTextEditStep));
     m_editSegmentButton.SetWindowText(Text(kTextEditSegment));
-    m_deleteButton.SetWindowText(Text(kTextDelete));
+    m_deleteButton.SetWindowText(Text(kPrjManageBaseInfoTextDelete));
     m_addTargetButton.SetWindowText(Text(kTextAddTarget));
     m_deleteTargetButton.SetWindowText(Text(kTextDeleteTarget));
 }
@@ -206,8 +206,8 @@ int CPrjManageBaseInfoDlg::RefreshLanguage()
     m_segDlg.m_stepNameFont.SetFaceName(g_strUiFontFace);
     m_segDlg.m_segNameFont.SetFont(g_strUiFontFace, ScaleMean(14), 700, 1);
     m_segDlg.m_edit.SetFont(g_strUiFontFace, ScaleMean(14), 400, 1);
-    m_segDlg.m_strSegBaseName = Text(kTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kTextStep);
+    m_segDlg.m_strSegBaseName = Text(kPrjManageBaseInfoTextSegment);
+    m_segDlg.m_strStepBaseName = Text(kPrjManageBaseInfoTextStep);
     m_segDlg.CorrectNamesLanguage();
     m_segDlg.Invalidate();
     for (CMyLstCtrl* table : {&m_channelList, &m_amplifyList, &m_meltList, &m_crosstalkList}) {

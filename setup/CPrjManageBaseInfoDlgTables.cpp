@@ -15,20 +15,20 @@ namespace {
 constexpr COLORREF kTableText = RGB(57, 69, 101);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kHeaderHeight = 24;
-constexpr int kRowHeight = 37;
+constexpr int kPrjManageBaseInfoTablesRowHeight = 37;
 constexpr int kAmplifyRowHeight = 30;
 constexpr int kBarThickness = 34;
 // Rows shrink to show every row of a table, but no lower than this.
 constexpr int kMinRowHeight = 24;
 constexpr int kChannelTableWidth = 788;
 constexpr int kRightTableWidth = 684;
-constexpr int kTextNumber = 111;
+constexpr int kPrjManageBaseInfoTablesTextNumber = 111;
 constexpr int kTextItem = 447;
 constexpr int kTextDye = 112;
 constexpr int kChannelRowTexts[4] = {106, 107, 108, 53};
-constexpr int kAmplifyWidths[11] = {36, 75, 75, 75, 75, 75, 75, 95, 95, 95, 95};
-constexpr int kMeltTitles[6] = {111, 112, 53, 122, 123, 124};
-constexpr int kMeltWidths[5] = {36, 60, 64, 172, 172};
+constexpr int kPrjManageBaseInfoTablesAmplifyWidths[11] = {36, 75, 75, 75, 75, 75, 75, 95, 95, 95, 95};
+constexpr int kPrjManageBaseInfoTablesMeltTitles[6] = {111, 112, 53, 122, 123, 124};
+constexpr int kPrjManageBaseInfoTablesMeltWidths[5] = {36, 60, 64, 172, 172};
 constexpr bool kLinearThresholds[2] = {false, false};
 
 // A cell's value: the stored one while the cell still shows it as written, else the typed number
@@ -100,7 +100,7 @@ tagNumLimit WholeRule(int min, int max)
     return rule;
 }
 
-void MakeTextColumn(CMyLstCtrl& table, int col, const tagNumLimit& rule)
+void PrjManageBaseInfoTablesMakeTextColumn(CMyLstCtrl& table, int col, const tagNumLimit& rule)
 {
     if (tagColumnInfo* column = table.GetColumn(col)) {
         column->bTextEditable = 1;
@@ -166,7 +166,7 @@ int CPrjManageBaseInfoDlg::ChannelCount() const
 void CPrjManageBaseInfoDlg::SetChannelTitles()
 {
     if (m_channelList.GetColumnCount() > 1) {
-        m_channelList.SetColumnTitle(Text(kTextNumber), 0, FALSE);
+        m_channelList.SetColumnTitle(Text(kPrjManageBaseInfoTablesTextNumber), 0, FALSE);
         m_channelList.SetColumnTitle(Text(kTextItem), 1, FALSE);
     }
     if (m_channelList.GetRowCount() == CHANNEL_ROW_COUNT) {
@@ -186,7 +186,7 @@ int CPrjManageBaseInfoDlg::ShowChannels(CReagentItem* project)
         return kNoChannel;
     }
     m_channelList.DeleteAllColumns();
-    m_channelList.InsertColumn(0, Text(kTextNumber), FALSE);
+    m_channelList.InsertColumn(0, Text(kPrjManageBaseInfoTablesTextNumber), FALSE);
     m_channelList.InsertColumn(1, Text(kTextItem), FALSE);
     for (int i = 0; i < n; ++i) {
         m_channelList.InsertColumn(i + kFirstChannelColumn, IntText(i + 1), FALSE);
@@ -200,7 +200,7 @@ int CPrjManageBaseInfoDlg::ShowChannels(CReagentItem* project)
     }
     FillLastColumn(m_channelList, ScaleX(kChannelTableWidth));
     for (int row = 0; row < CHANNEL_ROW_COUNT; ++row) {
-        m_channelList.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
+        m_channelList.InsertRowEx(row, ScaleY(kPrjManageBaseInfoTablesRowHeight), FALSE);
         m_channelList.SetCellText(IntText(row + 1), row, 0, FALSE);
         m_channelList.SetCellText(Text(kChannelRowTexts[row]), row, 1, FALSE);
     }
@@ -225,7 +225,7 @@ int CPrjManageBaseInfoDlg::ShowChannels(CReagentItem* project)
             m_channelList.SetCellText(channel->GetTargetName(0), CHANNEL_ROW_TARGET, col, FALSE);
         }
     }
-    FitRows(m_channelList, kRowHeight, true);
+    FitRows(m_channelList, kPrjManageBaseInfoTablesRowHeight, true);
     m_channelList.Invalidate();
     return kDone;
 }
@@ -291,7 +291,7 @@ void CPrjManageBaseInfoDlg::CopyIntoLinkedRow(CMyLstCtrl& table, int row, int co
 
 void CPrjManageBaseInfoDlg::SetupAmplifyTable()
 {
-    StyleTable(m_amplifyList, kRowHeight);
+    StyleTable(m_amplifyList, kPrjManageBaseInfoTablesRowHeight);
     m_amplifyList.SetSingleSelect();
     m_amplifyList.m_bNotifyClicks = 1;
     m_amplifyList.m_crRow2 = RGB(225, 225, 225);
@@ -300,23 +300,23 @@ void CPrjManageBaseInfoDlg::SetupAmplifyTable()
         m_amplifyList.InsertColumn(col, CString(), FALSE);
     }
     SetAmplifyWidths();
-    MakeTextColumn(m_amplifyList, AMP_TARGET, GridNumLimit());
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_TARGET, GridNumLimit());
     MakeCheckColumn(m_amplifyList, AMP_AUTO_BASELINE);
-    MakeTextColumn(m_amplifyList, AMP_BASELINE_START, WholeRule(1, 100));
-    MakeTextColumn(m_amplifyList, AMP_BASELINE_END, WholeRule(1, 100));
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_BASELINE_START, WholeRule(1, 100));
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_BASELINE_END, WholeRule(1, 100));
     MakeCheckColumn(m_amplifyList, AMP_AUTO_THRESHOLD);
     tagNumLimit manual = RealRule(false, 1.0, false, 100.0);
-    MakeTextColumn(m_amplifyList, AMP_RN_THRESHOLD, manual);
-    MakeTextColumn(m_amplifyList, AMP_DELTA_RN_THRESHOLD, manual);
-    MakeTextColumn(m_amplifyList, AMP_LIMIT, GridNumLimit());
-    MakeTextColumn(m_amplifyList, AMP_CUT_OFF, GridNumLimit());
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_RN_THRESHOLD, manual);
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_DELTA_RN_THRESHOLD, manual);
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_LIMIT, GridNumLimit());
+    PrjManageBaseInfoTablesMakeTextColumn(m_amplifyList, AMP_CUT_OFF, GridNumLimit());
     LinkAutomaticColumns(m_amplifyList);
 }
 
 void CPrjManageBaseInfoDlg::SetAmplifyWidths()
 {
     for (int col = 0; col < AMP_COLUMN_COUNT; ++col) {
-        m_amplifyList.SetColumnWidth(col, ScaleX(kAmplifyWidths[col]));
+        m_amplifyList.SetColumnWidth(col, ScaleX(kPrjManageBaseInfoTablesAmplifyWidths[col]));
     }
 }
 
@@ -465,41 +465,41 @@ int CPrjManageBaseInfoDlg::CheckTargets() const
 
 void CPrjManageBaseInfoDlg::SetupMeltTable()
 {
-    StyleTable(m_meltList, kRowHeight);
+    StyleTable(m_meltList, kPrjManageBaseInfoTablesRowHeight);
     m_meltList.m_crRow2 = RGB(241, 241, 241);
     for (int col = 0; col < MELT_COLUMN_COUNT; ++col) {
         m_meltList.InsertColumn(col, CString(), FALSE);
         if (col < MELT_PEAK) {
-            m_meltList.SetColumnWidth(col, ScaleX(kMeltWidths[col]));
+            m_meltList.SetColumnWidth(col, ScaleX(kPrjManageBaseInfoTablesMeltWidths[col]));
         }
     }
     FillLastColumn(m_meltList, ScaleX(kRightTableWidth));
-    MakeTextColumn(m_meltList, MELT_MIN_TEMP, RealRule(true, 4.0, true, 100.0));
-    MakeTextColumn(m_meltList, MELT_MAX_TEMP, RealRule(true, 4.0, true, 100.0));
-    MakeTextColumn(m_meltList, MELT_PEAK, RealRule(true, 0.0, false, 0.0));
+    PrjManageBaseInfoTablesMakeTextColumn(m_meltList, MELT_MIN_TEMP, RealRule(true, 4.0, true, 100.0));
+    PrjManageBaseInfoTablesMakeTextColumn(m_meltList, MELT_MAX_TEMP, RealRule(true, 4.0, true, 100.0));
+    PrjManageBaseInfoTablesMakeTextColumn(m_meltList, MELT_PEAK, RealRule(true, 0.0, false, 0.0));
     SetMeltTitles();
 }
 
 void CPrjManageBaseInfoDlg::SetMeltTitles()
 {
     for (int col = 0; col < MELT_COLUMN_COUNT; ++col) {
-        m_meltList.SetColumnTitle(Text(kMeltTitles[col]), col, FALSE);
+        m_meltList.SetColumnTitle(Text(kPrjManageBaseInfoTablesMeltTitles[col]), col, FALSE);
         if (col < MELT_PEAK) {
-            m_meltList.SetColumnWidth(col, ScaleX(kMeltWidths[col]));
+            m_meltList.SetColumnWidth(col, ScaleX(kPrjManageBaseInfoTablesMeltWidths[col]));
         }
     }
     FillLastColumn(m_meltList, ScaleX(kRightTableWidth));
     m_meltList.FitHeaderToTitles(ScaleY(kHeaderHeight));
-    FitRows(m_meltList, kRowHeight, true);
+    FitRows(m_meltList, kPrjManageBaseInfoTablesRowHeight, true);
     m_meltList.Invalidate();
 }
 
 void CPrjManageBaseInfoDlg::FitTableRows()
 {
     FitRows(m_amplifyList, kAmplifyRowHeight, false);
-    FitRows(m_meltList, kRowHeight, true);
-    FitRows(m_crosstalkList, kRowHeight, true);
-    FitRows(m_channelList, kRowHeight, true);
+    FitRows(m_meltList, kPrjManageBaseInfoTablesRowHeight, true);
+    FitRows(m_crosstalkList, kPrjManageBaseInfoTablesRowHeight, true);
+    FitRows(m_channelList, kPrjManageBaseInfoTablesRowHeight, true);
 }
 
 int CPrjManageBaseInfoDlg::ShowMeltRows(CDataAnalysisPara* parameters)
@@ -515,7 +515,7 @@ int CPrjManageBaseInfoDlg::ShowMeltRows(CDataAnalysisPara* parameters)
         if (para == nullptr) {
             continue;
         }
-        m_meltList.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
+        m_meltList.InsertRowEx(row, ScaleY(kPrjManageBaseInfoTablesRowHeight), FALSE);
         m_meltList.SetCellText(IntText(row + 1), row, MELT_NUMBER, FALSE);
         m_meltList.SetCellText(para->strDye, row, MELT_DYE, FALSE);
         m_meltList.SetCellText(para->strChannelName, row, MELT_TARGET, FALSE);
@@ -525,7 +525,7 @@ int CPrjManageBaseInfoDlg::ShowMeltRows(CDataAnalysisPara* parameters)
         ++row;
     }
     if (m_meltList.GetColumnCount() > 0) {
-        FitRows(m_meltList, kRowHeight, true);
+        FitRows(m_meltList, kPrjManageBaseInfoTablesRowHeight, true);
     }
     m_meltList.Invalidate();
     return kDone;
@@ -575,7 +575,7 @@ int CPrjManageBaseInfoDlg::SetupCrosstalk(int n, const CLinkList<CString>& dyeNa
         const CString* name = dyeNames.GetAt(col - 1);
         labels.push_back(name != nullptr ? *name : IntText(col));
         m_crosstalkList.InsertColumn(col, labels.back(), FALSE);
-        MakeTextColumn(m_crosstalkList, col, RealRule(true, 0.0, true, 1.0));
+        PrjManageBaseInfoTablesMakeTextColumn(m_crosstalkList, col, RealRule(true, 0.0, true, 1.0));
     }
     const int share = ScaleX(kRightTableWidth) / (n + 1);
     for (int col = 0; col < n; ++col) {
@@ -583,7 +583,7 @@ int CPrjManageBaseInfoDlg::SetupCrosstalk(int n, const CLinkList<CString>& dyeNa
     }
     FillLastColumn(m_crosstalkList, ScaleX(kRightTableWidth));
     for (int row = 0; row < n; ++row) {
-        m_crosstalkList.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
+        m_crosstalkList.InsertRowEx(row, ScaleY(kPrjManageBaseInfoTablesRowHeight), FALSE);
         m_crosstalkList.SetCellText(labels[static_cast<std::size_t>(row)], row, 0, FALSE);
         m_crosstalkList.GetCell(row, row + 1)->bReadOnly = 1;
     }
@@ -603,7 +603,7 @@ int CPrjManageBaseInfoDlg::ShowCrosstalk(const double* matrix, int n)
         }
     }
     if (m_crosstalkList.GetColumnCount() > 0) {
-        FitRows(m_crosstalkList, kRowHeight, true);
+        FitRows(m_crosstalkList, kPrjManageBaseInfoTablesRowHeight, true);
     }
     m_crosstalkList.Invalidate();
     return kDone;

@@ -21,36 +21,36 @@
 
 namespace {
 
-constexpr COLORREF kPageBack = RGB(230, 244, 245);
+constexpr COLORREF kPrjManagePageBack = RGB(230, 244, 245);
 constexpr COLORREF kListText = RGB(57, 69, 101);
-constexpr ARGB kTeal = 0xFF06919D;
-constexpr int kTextNumber = 29;
-constexpr int kTextName = 30;
-constexpr int kTextType = 31;
+constexpr ARGB kPrjManageTeal = 0xFF06919D;
+constexpr int kPrjManageTextNumber = 29;
+constexpr int kPrjManageTextName = 30;
+constexpr int kPrjManageTextType = 31;
 constexpr int kTextBasicInfo = 188;
 constexpr int kTextAdvanced = 129;
 constexpr int kTextNew = 167;
 constexpr int kTextOpen = 168;
-constexpr int kTextSave = 169;
-constexpr int kTextDelete = 172;
+constexpr int kPrjManageTextSave = 169;
+constexpr int kPrjManageTextDelete = 172;
 constexpr int kTextSaveNewFirst = 166;
 constexpr int kTextSelectToSave = 276;
-constexpr int kTextEmptyName = 277;
+constexpr int kPrjManageTextEmptyName = 277;
 constexpr int kTextVolumeRange = 278;
 constexpr int kTextNoSegment = 158;
 constexpr int kTextRowWithoutDye = 487;
 constexpr int kTextTargetTwice = 488;
 constexpr int kTextSelectToDelete = 209;
 constexpr int kTextCannotDelete = 210;
-constexpr int kTextDeleteQuestion = 208;
+constexpr int kPrjManageTextDeleteQuestion = 208;
 constexpr int kTextUnreadableFile = 252;
 constexpr int kTextUnreadableTemplate = 518;
 constexpr int kTextLibraryNotWritten = 1421;
 constexpr int kTextNoProjectsYet = 1680;
-constexpr int kTypeTexts[3] = {33, 219, 220};
-constexpr int kRowHeight = 54;
-constexpr int kListWidth = 320;
-constexpr int kListHeight = 882;
+constexpr int kPrjManageTypeTexts[3] = {33, 219, 220};
+constexpr int kPrjManageRowHeight = 54;
+constexpr int kPrjManageListWidth = 320;
+constexpr int kPrjManageListHeight = 882;
 // The editor's panels as designed; a taller page gives the list and the editor the rest.
 constexpr int kEditorHeight = 834;
 constexpr int kBottomMargin = 12;
@@ -59,7 +59,7 @@ constexpr int kOneLine = 100000; // wide enough that no caption breaks
 // The protocol copied for the Save check holds at most this many segments.
 constexpr int kMaxCheckedSegments = 100;
 
-CString RowNumber(int row)
+CString PrjManageRowNumber(int row)
 {
     CString text;
     text.Format(u"%d", row + 1);
@@ -71,12 +71,12 @@ int ListFontSize()
     return ScaleMean(CLanguageInfo::GetInstance()->GetBeEnglish() ? 15 : 14);
 }
 
-int EvenUp(int value)
+int PrjManageEvenUp(int value)
 {
     return value % 2 != 0 ? value + 1 : value;
 }
 
-int EvenDown(int value)
+int PrjManageEvenDown(int value)
 {
     return value % 2 != 0 ? value - 1 : value;
 }
@@ -94,9 +94,9 @@ void StyleCommandButton(CMyButton& button, const CString& image)
 void StyleTabButton(CMyButton& tab)
 {
     for (int i = 0; i < 4; ++i) {
-        tab.fillColours[i] = kTeal;
-        tab.bottomColours[i] = kTeal;
-        tab.borderColours[i] = kTeal;
+        tab.fillColours[i] = kPrjManageTeal;
+        tab.bottomColours[i] = kPrjManageTeal;
+        tab.borderColours[i] = kPrjManageTeal;
         tab.textColours[i] = RGB(255, 255, 255);
     }
     tab.roundedLook = 0;
@@ -107,7 +107,7 @@ void StyleTabButton(CMyButton& tab)
 
 CPrjManageDlg::CPrjManageDlg(CAmploraDlg* mainWindow) : CDialogEx(109, mainWindow), m_pMainWindow(mainWindow)
 {
-    SetBackgroundColor(kPageBack, FALSE);
+    SetBackgroundColor(kPrjManagePageBack, FALSE);
 }
 
 CString CPrjManageDlg::TypeText(int type)
@@ -116,7 +116,7 @@ CString CPrjManageDlg::TypeText(int type)
     case 0:
     case 1:
     case 2:
-        return Text(kTypeTexts[type]);
+        return Text(kPrjManageTypeTexts[type]);
     case 3:
         return u"相对定量";
     case 4:
@@ -129,10 +129,10 @@ CString CPrjManageDlg::TypeText(int type)
 BOOL CPrjManageDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    m_nTabBandHeight = EvenUp(ScaleY(m_nTabBandHeight));
-    m_nTabAreaWidth = EvenUp(ScaleX(m_nTabAreaWidth));
-    m_nTabHeight = EvenDown(ScaleY(m_nTabHeight));
-    m_nTabWidth = EvenDown(ScaleX(m_nTabWidth));
+    m_nTabBandHeight = PrjManageEvenUp(ScaleY(m_nTabBandHeight));
+    m_nTabAreaWidth = PrjManageEvenUp(ScaleX(m_nTabAreaWidth));
+    m_nTabHeight = PrjManageEvenDown(ScaleY(m_nTabHeight));
+    m_nTabWidth = PrjManageEvenDown(ScaleX(m_nTabWidth));
     SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
     CreateControls();
     m_bCreated = 1;
@@ -186,7 +186,7 @@ void CPrjManageDlg::SetupList()
     m_projectList.textColour = kListText;
     m_projectList.m_crHeaderText = kListText;
     m_projectList.m_nHeaderHeight = ScaleY(24);
-    m_projectList.m_nRowHeight = ScaleY(kRowHeight);
+    m_projectList.m_nRowHeight = ScaleY(kPrjManageRowHeight);
     m_projectList.m_hBar.height = ScaleY(34);
     m_projectList.m_vBar.width = ScaleY(34);
     m_projectList.m_argbFrameFill = 0xFFE6F4F5;
@@ -199,16 +199,16 @@ void CPrjManageDlg::SetupList()
     }
     m_projectList.SetColumnWidth(COL_NUMBER, ScaleX(60));
     m_projectList.SetColumnWidth(COL_NAME, ScaleX(155));
-    m_projectList.SetColumnWidth(COL_TYPE, ScaleX(kListWidth) - ScaleX(60) - ScaleX(155) -
+    m_projectList.SetColumnWidth(COL_TYPE, ScaleX(kPrjManageListWidth) - ScaleX(60) - ScaleX(155) -
                                                2 * m_projectList.m_nGridLineWidth);
     FillProjectList();
 }
 
 void CPrjManageDlg::SetColumnTitles()
 {
-    m_projectList.SetColumnTitle(Text(kTextNumber), COL_NUMBER, FALSE);
-    m_projectList.SetColumnTitle(Text(kTextName), COL_NAME, FALSE);
-    m_projectList.SetColumnTitle(Text(kTextType), COL_TYPE, FALSE);
+    m_projectList.SetColumnTitle(Text(kPrjManageTextNumber), COL_NUMBER, FALSE);
+    m_projectList.SetColumnTitle(Text(kPrjManageTextName), COL_NAME, FALSE);
+    m_projectList.SetColumnTitle(Text(kPrjManageTextType), COL_TYPE, FALSE);
     m_projectList.Invalidate();
 }
 
@@ -218,8 +218,8 @@ void CPrjManageDlg::SetTexts()
     m_advancedTab.SetWindowText(Text(kTextAdvanced));
     m_newButton.SetWindowText(Text(kTextNew));
     m_openButton.SetWindowText(Text(kTextOpen));
-    m_saveButton.SetWindowText(Text(kTextSave));
-    m_deleteButton.SetWindowText(Text(kTextDelete));
+    m_saveButton.SetWindowText(Text(kPrjManageTextSave));
+    m_deleteButton.SetWindowText(Text(kPrjManageTextDelete));
     m_projectList.m_strEmptyText = Text(kTextNoProjectsYet);
     SetColumnTitles();
 }
@@ -266,8 +266,8 @@ int CPrjManageDlg::FillProjectList()
 
 void CPrjManageDlg::AddProjectRow(int row, const CReagentItem* project)
 {
-    m_projectList.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
-    m_projectList.SetCellText(RowNumber(row), row, COL_NUMBER, FALSE);
+    m_projectList.InsertRowEx(row, ScaleY(kPrjManageRowHeight), FALSE);
+    m_projectList.SetCellText(PrjManageRowNumber(row), row, COL_NUMBER, FALSE);
     m_projectList.SetCellText(project->GetName(), row, COL_NAME, FALSE);
     m_projectList.SetCellText(TypeText(project->m_nType), row, COL_TYPE, FALSE);
 }
@@ -290,7 +290,7 @@ int CPrjManageDlg::RefreshTypeCells()
 void CPrjManageDlg::RenumberRows(int from)
 {
     for (int row = std::max(0, from); row < m_projectList.GetRowCount(); ++row) {
-        m_projectList.SetCellText(RowNumber(row), row, COL_NUMBER, FALSE);
+        m_projectList.SetCellText(PrjManageRowNumber(row), row, COL_NUMBER, FALSE);
     }
 }
 
@@ -358,7 +358,7 @@ void CPrjManageDlg::ApplyBaseInfoChange(int tag, CString text)
         m_projectList.SetCellText(text, row, COL_TYPE, TRUE);
         project->m_nType = 0;
         for (int type = 0; type < 3; ++type) {
-            if (text == Text(kTypeTexts[type])) {
+            if (text == Text(kPrjManageTypeTexts[type])) {
                 project->m_nType = type;
             }
         }
@@ -491,7 +491,7 @@ bool CPrjManageDlg::CheckBeforeSave()
         return false;
     }
     if (m_editor.GetBaseInfo().m_edName.GetText().IsEmpty()) {
-        ShowTip(Text(kTextEmptyName));
+        ShowTip(Text(kPrjManageTextEmptyName));
         return false;
     }
     int volume = 0;
@@ -571,7 +571,7 @@ void CPrjManageDlg::OnDeleteProject()
         ShowTip(Text(kTextCannotDelete));
         return;
     }
-    if (ShowQuery(Text(kTextDeleteQuestion)) != IDYES) {
+    if (ShowQuery(Text(kPrjManageTextDeleteQuestion)) != IDYES) {
         return;
     }
     const bool wasNew = library->GetBeNewPrj(index) != 0;
@@ -659,9 +659,9 @@ void CPrjManageDlg::Layout()
     const int tabBandTop = ScaleY(52);
     // The editor starts under the tab band, so the tab shows; list and editor end together.
     const int editorTop = tabBandTop + m_nTabBandHeight;
-    const int bottom = std::max({listTop + ScaleY(kListHeight), editorTop + ScaleY(kEditorHeight),
+    const int bottom = std::max({listTop + ScaleY(kPrjManageListHeight), editorTop + ScaleY(kEditorHeight),
                                  client.Height() - ScaleY(kBottomMargin)});
-    m_projectList.MoveWindow(ScaleX(16), listTop, ScaleX(kListWidth), bottom - listTop);
+    m_projectList.MoveWindow(ScaleX(16), listTop, ScaleX(kPrjManageListWidth), bottom - listTop);
     const int tabX = (m_nTabAreaWidth - 2 * m_nTabWidth) / 2 + ScaleX(352);
     const int tabY = tabBandTop + (m_nTabBandHeight - m_nTabHeight) / 2;
     // The tab grows with a caption longer than it is wide (English on a small screen).
@@ -686,7 +686,7 @@ BOOL CPrjManageDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageBack);
+    dc.FillSolidRect(&client, kPrjManagePageBack);
     // The white band of the commands; the list and the editor paint their own panels.
     dc.FillSolidRect(0, 0, client.Width(), ScaleY(40), RGB(255, 255, 255));
     canvas.CopyTo(pDC);

@@ -16,35 +16,30 @@
 
 namespace {
 
-constexpr COLORREF kPageBack = RGB(0xE6, 0xF4, 0xF5);
-constexpr COLORREF kAccent = RGB(0x06, 0x91, 0x9D);
-constexpr COLORREF kPageText = RGB(0x39, 0x45, 0x65);
+constexpr COLORREF kProcSetPageBack = RGB(0xE6, 0xF4, 0xF5);
+constexpr COLORREF kProcSetAccent = RGB(0x06, 0x91, 0x9D);
+constexpr COLORREF kProcSetPageText = RGB(0x39, 0x45, 0x65);
 constexpr int kTextHeading = 35;
-constexpr int kTextInsertSegment = 36;
-constexpr int kTextInsertStep = 41;
-constexpr int kTextEditStep = 44;
-constexpr int kTextEditSegment = 40;
-constexpr int kTextDelete = 45;
-constexpr int kTextGradient = 449;
-constexpr int kTextSegment = 57;
-constexpr int kTextStep = 58;
-constexpr int kTextColumn = 450;
-constexpr int kTextSpan = 451;
+constexpr int kProcSetTextInsertSegment = 36;
+constexpr int kProcSetTextInsertStep = 41;
+constexpr int kProcSetTextEditStep = 44;
+constexpr int kProcSetTextEditSegment = 40;
+constexpr int kProcSetTextDelete = 45;
+constexpr int kProcSetTextGradient = 449;
+constexpr int kProcSetTextSegment = 57;
+constexpr int kProcSetTextStep = 58;
+constexpr int kProcSetTextColumn = 450;
+constexpr int kProcSetTextSpan = 451;
 constexpr int kTextChooserCheck = 28;
 constexpr int kTextChooserNumber = 29;
 constexpr int kTextChooserProject = 30;
 constexpr int kTextChooserTemplate = 296;
 // The simplified level chooses a template instead of a project.
-constexpr int kSimplifiedLevel = 6;
+constexpr int kProcSetSimplifiedLevel = 6;
 // Edit modes.
 constexpr int kModeNormal = 0;
 constexpr int kModeRunning = 2;
 constexpr int kModeEnded = 3;
-
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
 
 int LanguageFontSize(int chinese, int english)
 {
@@ -59,7 +54,7 @@ constexpr int kProtocolColumnMargin = 12;
 constexpr int kButtonTextPadding = 16;
 constexpr int kInsertButtonDropPart = 27;
 
-void Place(CWnd& child, int x, int y, int width, int height)
+void ProcSetPlace(CWnd& child, int x, int y, int width, int height)
 {
     child.MoveWindow(ScaleX(x), ScaleY(y), ScaleX(width), ScaleY(height));
 }
@@ -76,7 +71,7 @@ void StyleProtocolButton(CMyButton* button)
         button->fillColours[i] = fills[i];
         button->bottomColours[i] = fills[i];
         button->borderColours[i] = 0xFFD8D8D8;
-        button->textColours[i] = i < 3 ? kPageText : RGB(0x97, 0x97, 0x97);
+        button->textColours[i] = i < 3 ? kProcSetPageText : RGB(0x97, 0x97, 0x97);
     }
     button->backColour = RGB(0xFF, 0xFF, 0xFF);
     button->SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
@@ -97,7 +92,7 @@ CProcSetDlg::CProcSetDlg(CMiddleDlg* owner)
     : CDialogEx(129), m_pOwner(owner), m_baseInfo(CPrjBaseInfoDlg::kHostSetupPage, this, this),
       m_wellEditor(this, this)
 {
-    SetBackgroundColor(kPageBack, FALSE);
+    SetBackgroundColor(kProcSetPageBack, FALSE);
 }
 
 CProcSetDlg::~CProcSetDlg() = default;
@@ -105,7 +100,7 @@ CProcSetDlg::~CProcSetDlg() = default;
 BOOL CProcSetDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    CFontSet::textColour = kPageText;
+    CFontSet::textColour = kProcSetPageText;
     SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
     InitLegend();
     m_baseInfo.Create(129, this);
@@ -116,7 +111,7 @@ BOOL CProcSetDlg::OnInitDialog()
     InitChooser();
     InitPlate();
     StyleProtocolView();
-    if (theApp.m_user.m_nLevel != kSimplifiedLevel) {
+    if (theApp.m_user.m_nLevel != kProcSetSimplifiedLevel) {
         m_segDlg.LoadDefaultProgram();
     }
     Layout();
@@ -131,7 +126,7 @@ void CProcSetDlg::InitLegend()
 {
     FillSampleTypeLegend(m_legend, IsEnglish());
     m_legend.SetFont(g_strUiFontFace, ScaleMean(LanguageFontSize(13, 15)), 400, 1);
-    m_legend.textColour = kPageText;
+    m_legend.textColour = kProcSetPageText;
 }
 
 void CProcSetDlg::CreateControls()
@@ -151,7 +146,7 @@ void CProcSetDlg::CreateControls()
     m_plate.m_nColHeaderHeight = ScaleY(28);
     m_plate.m_nCellWidth = ScaleX(50);
     m_plate.m_nCellHeight = ScaleY(38);
-    m_plate.m_crOutside = kPageBack;
+    m_plate.m_crOutside = kProcSetPageBack;
     m_plate.Create(CMySamPalteDlg::kTemplateId, this);
     m_segDlg.Create(CMySegDlg::kTemplateId, this);
 }
@@ -171,8 +166,8 @@ void CProcSetDlg::InitChooser()
 {
     m_chooser.m_nHeaderHeight = ScaleY(24);
     m_chooser.m_nRowHeight = ScaleY(54);
-    m_chooser.textColour = kPageText;
-    m_chooser.m_crHeaderText = kPageText;
+    m_chooser.textColour = kProcSetPageText;
+    m_chooser.m_crHeaderText = kProcSetPageText;
     m_chooser.m_bInPlaceEdit = 0;
     m_chooser.m_bNotifyClicks = 1;
     m_chooser.SetSingleSelect();
@@ -182,7 +177,7 @@ void CProcSetDlg::InitChooser()
     m_chooser.GetColumn(0)->bCheckColumn = 1;
     SetChooserFonts();
     SetChooserTitles();
-    if (theApp.m_user.m_nLevel == kSimplifiedLevel) {
+    if (theApp.m_user.m_nLevel == kProcSetSimplifiedLevel) {
         FillTemplateRows();
     } else {
         FillProjectRows();
@@ -200,7 +195,7 @@ void CProcSetDlg::SetChooserFonts()
 void CProcSetDlg::SetChooserTitles()
 {
     const int nameText =
-        theApp.m_user.m_nLevel == kSimplifiedLevel ? kTextChooserTemplate : kTextChooserProject;
+        theApp.m_user.m_nLevel == kProcSetSimplifiedLevel ? kTextChooserTemplate : kTextChooserProject;
     const int titles[3] = {kTextChooserCheck, kTextChooserNumber, nameText};
     for (int col = 0; col < 3; ++col) {
         m_chooser.SetColumnTitle(Text(titles[col]), col, FALSE);
@@ -227,22 +222,22 @@ void CProcSetDlg::StyleProtocolView()
     m_segDlg.m_segNameFont.SetFont(g_strUiFontFace, size, 500, 1);
     m_segDlg.m_edit.SetFont(g_strUiFontFace, size, 400, 1);
     m_segDlg.SetFont(g_strUiFontFace, size, 400, 1);
-    m_segDlg.m_strSegBaseName = Text(kTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kTextStep);
-    m_segDlg.m_strGradHeading = Text(kTextGradient);
-    m_segDlg.m_strGradSegment = Text(kTextSegment);
-    m_segDlg.m_strGradStep = Text(kTextStep);
-    m_segDlg.m_strGradColumn = Text(kTextColumn);
-    m_segDlg.m_strGradSpan = Text(kTextSpan);
+    m_segDlg.m_strSegBaseName = Text(kProcSetTextSegment);
+    m_segDlg.m_strStepBaseName = Text(kProcSetTextStep);
+    m_segDlg.m_strGradHeading = Text(kProcSetTextGradient);
+    m_segDlg.m_strGradSegment = Text(kProcSetTextSegment);
+    m_segDlg.m_strGradStep = Text(kProcSetTextStep);
+    m_segDlg.m_strGradColumn = Text(kProcSetTextColumn);
+    m_segDlg.m_strGradSpan = Text(kProcSetTextSpan);
 }
 
 void CProcSetDlg::SetButtonTexts()
 {
-    insertSegmentButton.SetWindowText(Text(kTextInsertSegment));
-    insertStepButton.SetWindowText(Text(kTextInsertStep));
-    editStepButton.SetWindowText(Text(kTextEditStep));
-    editSegmentButton.SetWindowText(Text(kTextEditSegment));
-    deleteButton.SetWindowText(Text(kTextDelete));
+    insertSegmentButton.SetWindowText(Text(kProcSetTextInsertSegment));
+    insertStepButton.SetWindowText(Text(kProcSetTextInsertStep));
+    editStepButton.SetWindowText(Text(kProcSetTextEditStep));
+    editSegmentButton.SetWindowText(Text(kProcSetTextEditSegment));
+    deleteButton.SetWindowText(Text(kProcSetTextDelete));
     // The column's widths follow the captions.
     LayoutProtocolColumn();
     Invalidate();
@@ -275,8 +270,8 @@ void CProcSetDlg::Layout()
     m_chooser.SetColumnWidth(0, ScaleX(60));
     m_chooser.SetColumnWidth(1, ScaleX(60));
     m_chooser.SetColumnWidth(2, std::max(0, rest));
-    Place(m_baseInfo, 352, 12, 369, 298);
-    Place(m_plate, 352, 327, 868, 505);
+    ProcSetPlace(m_baseInfo, 352, 12, 369, 298);
+    ProcSetPlace(m_plate, 352, 327, 868, 505);
     m_wellEditor.MoveWindow(ScaleX(1237), ScaleY(327), ScaleX(532), std::max(0, height - ScaleY(335)));
     LayoutProtocolColumn();
     Invalidate();
@@ -331,13 +326,13 @@ BOOL CProcSetDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageBack);
+    dc.FillSolidRect(&client, kProcSetPageBack);
     DrawRoundRect(&dc, static_cast<float>(ScaleX(kProtocolPanelLeft)), static_cast<float>(ScaleY(12)),
                   static_cast<float>(ScaleX(kProtocolPanelWidth)), static_cast<float>(ScaleY(298)), 8, 8, 8,
                   8, TRUE, 0xFFD8D8D8, 1, TRUE, 0xFFFFFFFF);
     // The heading stands over the button column, wherever that went.
     const int column = m_nProtocolColumnLeft;
-    dc.FillSolidRect(column, ScaleY(33), ScaleX(4), ScaleY(14), kAccent);
+    dc.FillSolidRect(column, ScaleY(33), ScaleX(4), ScaleY(14), kProcSetAccent);
     const CRect heading(column + ScaleX(15), ScaleY(28),
                         ScaleX(kProtocolPanelLeft + kProtocolPanelWidth - kProtocolColumnMargin), ScaleY(52));
     DrawKitText(dc, Text(kTextHeading), heading, font, CFontSet::textColour, kTextLeftLine);
@@ -376,7 +371,7 @@ int CProcSetDlg::SetEditMode(int newMode)
     if (newMode < kModeNormal || newMode > kModeEnded) {
         return 0;
     }
-    const bool simplified = theApp.m_user.m_nLevel == kSimplifiedLevel;
+    const bool simplified = theApp.m_user.m_nLevel == kProcSetSimplifiedLevel;
     const bool locked = newMode == kModeRunning || (newMode == kModeEnded && simplified);
     const bool protocolOpen = newMode == kModeNormal || (newMode == kModeEnded && !simplified);
     if ((m_chooser.m_bEditable != FALSE) == locked) {

@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr int kSimplifiedLevel = 6;
-constexpr int kModeRunning = 2;
+constexpr int kProcSetProjectsSimplifiedLevel = 6;
+constexpr int kProcSetProjectsModeRunning = 2;
 constexpr int kTextImportSampleSet = 298;
 // At the simplified level the sixth channel is never read.
 constexpr int kSimplifiedHiddenChannel = 5;
 
-CString RowNumber(int number)
+CString ProcSetProjectsRowNumber(int number)
 {
     CString text;
     text.Format(u"%d", number);
@@ -48,14 +48,14 @@ bool CProcSetDlg::HasOwnerWindow() const
 void CProcSetDlg::InsertChooserRow(int row, int number, const CString& name)
 {
     m_chooser.InsertRowEx(row, ScaleY(54), FALSE);
-    m_chooser.SetCellText(RowNumber(number), row, 1, FALSE);
+    m_chooser.SetCellText(ProcSetProjectsRowNumber(number), row, 1, FALSE);
     m_chooser.SetCellText(name, row, 2, FALSE);
 }
 
 void CProcSetDlg::RenumberChooser(int from)
 {
     for (int row = std::max(from, 0); row < m_chooser.GetRowCount(); ++row) {
-        m_chooser.SetCellText(RowNumber(row + 1), row, 1, FALSE);
+        m_chooser.SetCellText(ProcSetProjectsRowNumber(row + 1), row, 1, FALSE);
     }
 }
 
@@ -67,7 +67,8 @@ int CProcSetDlg::SelectedChooserRow() const
 
 int CProcSetDlg::ProjectIndexOfRow(int row) const
 {
-    return row >= 0 && row < static_cast<int>(m_rowProjects.size()) ? m_rowProjects[static_cast<size_t>(row)] : -1;
+    return row >= 0 && row < static_cast<int>(m_rowProjects.size()) ? m_rowProjects[static_cast<size_t>(row)]
+                                                                    : -1;
 }
 
 int CProcSetDlg::FillProjectRows()
@@ -125,7 +126,7 @@ int CProcSetDlg::InsertAssayRow(int index)
 
 int CProcSetDlg::OnChooserItemChosen()
 {
-    if (theApp.m_user.m_nLevel == kSimplifiedLevel) {
+    if (theApp.m_user.m_nLevel == kProcSetProjectsSimplifiedLevel) {
         return ApplyTemplateToExperiment();
     }
     return OnProjectChosen();
@@ -142,7 +143,7 @@ int CProcSetDlg::OnProjectChosen()
         return CHOSEN_NO_LIBRARY;
     }
     // A running experiment keeps its project.
-    if (mode == kModeRunning) {
+    if (mode == kProcSetProjectsModeRunning) {
         return CHOSEN_APPLIED;
     }
     const CReagentItem* project = library->GetAt(ProjectIndexOfRow(row));
@@ -217,7 +218,7 @@ void CProcSetDlg::ShowProjectBaseInfo(const CReagentItem& project)
     if (project.m_nType >= -1 && project.m_nType < m_baseInfo.m_cbType.list.GetCount()) {
         m_baseInfo.m_cbType.SetCurSel(project.m_nType, TRUE, TRUE);
     }
-    m_baseInfo.m_edVolume.SetText(RowNumber(project.m_nReactionVolume), TRUE, FALSE);
+    m_baseInfo.m_edVolume.SetText(ProcSetProjectsRowNumber(project.m_nReactionVolume), TRUE, FALSE);
     m_baseInfo.m_edUnit.SetText(project.GetUnit(), TRUE, FALSE);
 }
 
@@ -296,7 +297,7 @@ int CProcSetDlg::UpdateProjectRow(int index, BOOL added)
         SelectChooserRow(chosenRow);
     }
     // A running experiment keeps the project it started with.
-    if (!added && chosen == project && mode != kModeRunning) {
+    if (!added && chosen == project && mode != kProcSetProjectsModeRunning) {
         ApplyProjectToExperiment(project);
     }
     return ROW_DONE;
@@ -370,7 +371,7 @@ int CProcSetDlg::ApplyTemplateToExperiment()
     document->SetSegment(opened->GetSegment());
     document->SetBeTemplateFile(1);
     document->GetExpInfo()->CopyExperiment(opened->GetExpInfo());
-    if (theApp.m_user.m_nLevel == kSimplifiedLevel) {
+    if (theApp.m_user.m_nLevel == kProcSetProjectsSimplifiedLevel) {
         document->SetTubeChannelSelectState(kSimplifiedHiddenChannel, 0);
     }
     const CReagentItem* source = opened->m_pReagentItem;

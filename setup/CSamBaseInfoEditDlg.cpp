@@ -24,15 +24,15 @@
 
 namespace {
 
-constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
+constexpr DWORD kSamBaseInfoEditFieldStyle = WS_CHILD | WS_TABSTOP;
 constexpr COLORREF kPanelText = RGB(0x39, 0x45, 0x65);
 constexpr int kFieldFontSize = 16;
 // The type list offers types 1, 2, 5, 4, 3 and 0, in this order, under these texts.
 constexpr int kListedTypes[] = {1, 2, 5, 4, 3, 0};
-constexpr int kTypeTexts[] = {211, 212, 215, 214, 213, 292};
+constexpr int kSamBaseInfoEditTypeTexts[] = {211, 212, 215, 214, 213, 292};
 constexpr int kColumnTitles[] = {50, 51, 52, 53, 54, 55};
 constexpr int kColumnWidths[] = {60, 68, 88, 96, 76};
-constexpr int kTableWidth = 499;
+constexpr int kSamBaseInfoEditTableWidth = 499;
 constexpr int kTextTypeLabel = 47;
 constexpr int kTextIdLabel = 64;
 constexpr int kSharedChoiceRows = 5;
@@ -55,11 +55,6 @@ CString QuantityText(double value, int decimals)
     CString text;
     text.Format(format.GetString(), value);
     return text;
-}
-
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
 }
 
 int TableFontSize()
@@ -97,8 +92,8 @@ BOOL CSamBaseInfoEditDlg::OnInitDialog()
     CFontSet::textColour = kPanelText;
     CFontSet::SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
     const CRect none(0, 0, 0, 0);
-    m_cbType.Create(nullptr, nullptr, kFieldStyle, none, this, IDC_TYPE);
-    m_edSampleId.Create(nullptr, nullptr, kFieldStyle, none, this, IDC_SAMPLE_ID);
+    m_cbType.Create(nullptr, nullptr, kSamBaseInfoEditFieldStyle, none, this, IDC_TYPE);
+    m_edSampleId.Create(nullptr, nullptr, kSamBaseInfoEditFieldStyle, none, this, IDC_SAMPLE_ID);
     m_table.Create(CMyLstCtrl::kTemplate, this);
     m_bInitialised = 1;
     StyleFields();
@@ -129,7 +124,7 @@ void CSamBaseInfoEditDlg::StyleFields()
 void CSamBaseInfoEditDlg::FillTypeItems()
 {
     m_cbType.list.ResetContent();
-    for (int text : kTypeTexts) {
+    for (int text : kSamBaseInfoEditTypeTexts) {
         m_cbType.list.AddString(Text(text), FALSE);
     }
 }
@@ -188,14 +183,14 @@ void CSamBaseInfoEditDlg::Layout()
     }
     m_cbType.MoveWindow(DesignRect(120, 24, 383, 40));
     m_edSampleId.MoveWindow(DesignRect(120, 72, 383, 40));
-    m_table.MoveWindow(DesignRect(16, 136, kTableWidth, 362));
+    m_table.MoveWindow(DesignRect(16, 136, kSamBaseInfoEditTableWidth, 362));
     int used = 0;
     for (int col = 0; col < COL_QUANTITY; ++col) {
         m_table.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
         used += kColumnWidths[col];
     }
-    m_table.SetColumnWidth(COL_QUANTITY,
-                           std::max(0, ScaleX(kTableWidth - used) - 2 * m_table.m_nBorderWidth));
+    m_table.SetColumnWidth(
+        COL_QUANTITY, std::max(0, ScaleX(kSamBaseInfoEditTableWidth - used) - 2 * m_table.m_nBorderWidth));
     Invalidate();
 }
 

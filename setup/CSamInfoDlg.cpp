@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr DWORD kFieldStyle = WS_CHILD | WS_TABSTOP;
+constexpr DWORD kSamInfoFieldStyle = WS_CHILD | WS_TABSTOP;
 constexpr COLORREF kFormText = RGB(0x39, 0x45, 0x65);
-constexpr int kFontSize = 16;
+constexpr int kSamInfoFontSize = 16;
 constexpr int kTextNotToday = 396;
 // Types 1, 2, 5, 4, 3 and 0 in list order; sex codes 1 and 2.
-constexpr int kTypeTexts[] = {211, 212, 215, 214, 213, 292};
+constexpr int kSamInfoTypeTexts[] = {211, 212, 215, 214, 213, 292};
 constexpr int kSexTexts[] = {182, 183};
 
 // The edits in creation order: control id and field tag.
@@ -59,7 +59,7 @@ constexpr int kRowStep = 56;
 constexpr int kLabelLeft = 16;
 constexpr int kControlLeft = 124;
 constexpr int kControlWidth = 220;
-constexpr int kRowHeight = 40;
+constexpr int kSamInfoRowHeight = 40;
 
 int RowTop(int row)
 {
@@ -133,7 +133,7 @@ BOOL CSamInfoDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     m_bInitialised = 1;
     CFontSet::textColour = kFormText;
-    CFontSet::SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
+    CFontSet::SetFont(g_strUiFontFace, ScaleMean(kSamInfoFontSize), 400, 1);
     InitEdits();
     InitCombos();
     InitDatePicker();
@@ -146,15 +146,15 @@ BOOL CSamInfoDlg::OnInitDialog()
 void CSamInfoDlg::CreateCombos()
 {
     const CRect none(0, 0, 0, 0);
-    m_cbType.Create(nullptr, nullptr, kFieldStyle | WS_VSCROLL, none, this, IDC_TYPE);
-    m_cbSex.Create(nullptr, nullptr, kFieldStyle | WS_VSCROLL, none, this, IDC_SEX);
+    m_cbType.Create(nullptr, nullptr, kSamInfoFieldStyle | WS_VSCROLL, none, this, IDC_TYPE);
+    m_cbSex.Create(nullptr, nullptr, kSamInfoFieldStyle | WS_VSCROLL, none, this, IDC_SEX);
 }
 
 void CSamInfoDlg::CreateEdits()
 {
     const CRect none(0, 0, 0, 0);
     for (int i = 0; i < kEditCount; ++i) {
-        m_edits[i].Create(nullptr, nullptr, kFieldStyle, none, this, kEditSlots[i].id);
+        m_edits[i].Create(nullptr, nullptr, kSamInfoFieldStyle, none, this, kEditSlots[i].id);
     }
 }
 
@@ -174,15 +174,15 @@ void CSamInfoDlg::FillListItems(CMyNewCb& list, const int* texts, int count)
 void CSamInfoDlg::InitCombos()
 {
     for (CMyNewCb* list : {&m_cbType, &m_cbSex}) {
-        StyleSampleField(*list, ScaleMean(kFontSize));
+        StyleSampleField(*list, ScaleMean(kSamInfoFontSize));
         list->textColours[CMyNewEdit::kDisabled] = kSampleFieldDisabledText;
-        StyleSampleDropList(*list, ScaleMean(kFontSize));
+        StyleSampleDropList(*list, ScaleMean(kSamInfoFontSize));
         list->caretHidden = 1;
         list->setNotify = 1;
     }
     m_cbType.controlTag = FIELD_SAMPLE_TYPE;
     m_cbSex.controlTag = FIELD_SEX;
-    FillListItems(m_cbType, kTypeTexts, static_cast<int>(std::size(kTypeTexts)));
+    FillListItems(m_cbType, kSamInfoTypeTexts, static_cast<int>(std::size(kSamInfoTypeTexts)));
     FillListItems(m_cbSex, kSexTexts, static_cast<int>(std::size(kSexTexts)));
     m_cbType.UpdateTextMetrics();
     m_cbSex.UpdateTextMetrics();
@@ -192,7 +192,7 @@ void CSamInfoDlg::InitEdits()
 {
     for (int i = 0; i < kEditCount; ++i) {
         CMyNewEdit& edit = m_edits[i];
-        StyleSampleField(edit, ScaleMean(kFontSize));
+        StyleSampleField(edit, ScaleMean(kSamInfoFontSize));
         edit.textColours[CMyNewEdit::kDisabled] = kSampleFieldDisabledText;
         edit.controlTag = kEditSlots[i].tag;
         edit.editNotify = 1;
@@ -204,7 +204,7 @@ void CSamInfoDlg::InitDatePicker()
 {
     m_collectDate = COleDateTime::GetCurrentTime();
     PushDateToPicker();
-    m_picker.SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
+    m_picker.SetFont(g_strUiFontFace, ScaleMean(kSamInfoFontSize), 400, 1);
     m_picker.id = FIELD_COLLECT_DATE;
     m_picker.notify = 1;
 }
@@ -217,7 +217,7 @@ void CSamInfoDlg::LayoutControls()
     for (int row = 0; row < kRowCount; ++row) {
         CWnd* control =
             kRows[row].tag == FIELD_COLLECT_DATE ? static_cast<CWnd*>(&m_picker) : FieldOfTag(kRows[row].tag);
-        control->MoveWindow(DesignRect(kControlLeft, RowTop(row), kControlWidth, kRowHeight));
+        control->MoveWindow(DesignRect(kControlLeft, RowTop(row), kControlWidth, kSamInfoRowHeight));
     }
     Invalidate();
 }
@@ -249,7 +249,7 @@ BOOL CSamInfoDlg::OnEraseBkgnd(CDC* pDC)
                         static_cast<float>(client.Height() - 1), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
     for (int row = 0; row < kRowCount; ++row) {
         DrawLabel(dc, Text(kRows[row].label),
-                  DesignRect(kLabelLeft, RowTop(row), kControlLeft - kLabelLeft, kRowHeight));
+                  DesignRect(kLabelLeft, RowTop(row), kControlLeft - kLabelLeft, kSamInfoRowHeight));
     }
     canvas.CopyTo(pDC);
     return TRUE;
@@ -374,7 +374,7 @@ void CSamInfoDlg::RefreshLanguage()
         CMyNewCb* list;
         const int* texts;
         int count;
-    } lists[] = {{&m_cbType, kTypeTexts, static_cast<int>(std::size(kTypeTexts))},
+    } lists[] = {{&m_cbType, kSamInfoTypeTexts, static_cast<int>(std::size(kSamInfoTypeTexts))},
                  {&m_cbSex, kSexTexts, static_cast<int>(std::size(kSexTexts))}};
     for (const auto& entry : lists) {
         CMyNewCb& list = *entry.list;

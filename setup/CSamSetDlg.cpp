@@ -16,27 +16,22 @@
 
 namespace {
 
-constexpr COLORREF kPageBack = RGB(0xE6, 0xF4, 0xF5);
-constexpr COLORREF kTableText = RGB(0x59, 0x59, 0x59);
+constexpr COLORREF kSamSetPageBack = RGB(0xE6, 0xF4, 0xF5);
+constexpr COLORREF kSamSetTableText = RGB(0x59, 0x59, 0x59);
 constexpr COLORREF kLegendText = RGB(0x39, 0x45, 0x65);
-constexpr ARGB kTeal = 0xFF06919D;
+constexpr ARGB kSamSetTeal = 0xFF06919D;
 constexpr int kTextPlateMode = 60;
 constexpr int kTextTableMode = 61;
-constexpr int kColumnTitles[CSamSetDlg::kColumnCount] = {111, 76, 47, 48, 64, 95, 96, 66, 67,
-                                                         68,  69, 70, 71, 72, 73, 74, 75, 20};
+constexpr int kSamSetColumnTitles[CSamSetDlg::kColumnCount] = {111, 76, 47, 48, 64, 95, 96, 66, 67,
+                                                               68,  69, 70, 71, 72, 73, 74, 75, 20};
 // Columns 0 to 16; column 17 takes the rest of the table width.
 constexpr int kEnglishWidths[] = {46, 72, 106, 102, 130, 170, 81, 76, 48, 49, 99, 79, 78, 62, 62, 100, 72};
 constexpr int kOtherWidths[] = {46, 72, 106, 102, 131, 131, 48, 76, 48, 49, 99, 79, 78, 62, 62, 62, 62};
 constexpr int kEnglishTableWidth = 1600;
 constexpr int kOtherTableWidth = 1504;
-constexpr int kRowHeight = 54;
-constexpr int kHeaderHeight = 24;
+constexpr int kSamSetRowHeight = 54;
+constexpr int kSamSetHeaderHeight = 24;
 constexpr int kQuantityDigits = 8;
-
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
 
 int ByLanguage(int other, int english)
 {
@@ -120,7 +115,7 @@ CString WellLabel(int well)
 
 CSamSetDlg::CSamSetDlg(CMiddleDlg* owner) : CDialogEx(kTemplate), m_pOwner(owner), m_form(this, this)
 {
-    SetBackgroundColor(kPageBack, FALSE);
+    SetBackgroundColor(kSamSetPageBack, FALSE);
 }
 
 CSamSetDlg::~CSamSetDlg() = default;
@@ -165,7 +160,7 @@ void CSamSetDlg::InitLegend()
 void CSamSetDlg::StyleModeButtons()
 {
     // The current mode's button is the white one (its disabled state) inside the teal capsule.
-    const ARGB fills[4] = {kTeal, kTeal, 0xFFE7E7E7, 0xFFFFFFFF};
+    const ARGB fills[4] = {kSamSetTeal, kSamSetTeal, 0xFFE7E7E7, 0xFFFFFFFF};
     const COLORREF texts[4] = {RGB(0xFF, 0xFF, 0xFF), RGB(0xFF, 0xFF, 0xFF), RGB(0x00, 0x58, 0x5F),
                                RGB(0x00, 0x58, 0x5F)};
     for (CMyButton* button : {&m_plateButton, &m_tableButton}) {
@@ -187,10 +182,10 @@ void CSamSetDlg::StyleModeButtons()
 
 void CSamSetDlg::InitTable()
 {
-    m_table.m_nHeaderHeight = ScaleY(kHeaderHeight);
-    m_table.m_nRowHeight = ScaleY(kRowHeight);
-    m_table.textColour = kTableText;
-    m_table.m_crHeaderText = kTableText;
+    m_table.m_nHeaderHeight = ScaleY(kSamSetHeaderHeight);
+    m_table.m_nRowHeight = ScaleY(kSamSetRowHeight);
+    m_table.textColour = kSamSetTableText;
+    m_table.m_crHeaderText = kSamSetTableText;
     m_table.m_bNotifyClicks = 1;
     SetTableFonts();
     for (int col = 0; col < kColumnCount; ++col) {
@@ -222,9 +217,9 @@ void CSamSetDlg::SetTableTitlesAndWidths()
     const int total = ScaleX(ByLanguage(kOtherTableWidth, kEnglishTableWidth));
     m_table.SetColumnWidth(COL_COMMENTS, std::max(0, total - used - 2 * m_table.m_nBorderWidth));
     for (int col = 0; col < kColumnCount; ++col) {
-        m_table.SetColumnTitle(Text(kColumnTitles[col]), col, FALSE);
+        m_table.SetColumnTitle(Text(kSamSetColumnTitles[col]), col, FALSE);
     }
-    m_table.FitHeaderToTitles(ScaleY(kHeaderHeight));
+    m_table.FitHeaderToTitles(ScaleY(kSamSetHeaderHeight));
     m_table.Invalidate();
 }
 
@@ -301,7 +296,7 @@ BOOL CSamSetDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageBack);
+    dc.FillSolidRect(&client, kSamSetPageBack);
     DrawRoundRectSimple(&dc, static_cast<float>(ScaleX(16)), static_cast<float>(ScaleY(12)),
                         static_cast<float>(ScaleX(1376)),
                         static_cast<float>(std::max(0, client.Height() - ScaleY(12) - ScaleY(8))), 8.0f,
@@ -309,7 +304,7 @@ BOOL CSamSetDlg::OnEraseBkgnd(CDC* pDC)
     const CRect capsule = CapsuleRect();
     DrawRoundRectSimple(&dc, static_cast<float>(capsule.left), static_cast<float>(capsule.top),
                         static_cast<float>(capsule.Width()), static_cast<float>(capsule.Height()),
-                        static_cast<float>(capsule.Height()) / 2.0f, 0xFFE7E7E7, 1.0f, kTeal);
+                        static_cast<float>(capsule.Height()) / 2.0f, 0xFFE7E7E7, 1.0f, kSamSetTeal);
     if (m_bPlateMode) {
         DrawLegend(CRect(ScaleX(32), ScaleY(830), ScaleX(1376), ScaleY(857)), &dc, &m_legend);
     }
@@ -423,7 +418,7 @@ void CSamSetDlg::FillRows(const std::vector<std::pair<int, const CTubeInfo*>>& w
     m_rowMap.clear();
     for (const auto& [well, tube] : wells) {
         const int row = m_table.GetRowCount();
-        m_table.InsertRowEx(row, ScaleY(kRowHeight), FALSE);
+        m_table.InsertRowEx(row, ScaleY(kSamSetRowHeight), FALSE);
         CString number;
         number.Format(u"%d", row + 1);
         m_table.SetSampleCellText(number, row, COL_NUMBER);

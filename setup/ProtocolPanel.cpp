@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kTextNoSegment = 240;
+constexpr int kProtocolPanelTextNoSegment = 240;
 constexpr int kTextNoStepForStep = 241;
 constexpr int kTextNoStepForSegment = 242;
 // Not scaled: the drop part's triangle area is the same at every screen size.
@@ -49,7 +49,7 @@ void EditFirstSelectedStep(CMySegDlg& view)
 {
     const CLinkList<CSegItemInfo>& protocol = view.Segments();
     if (protocol.GetCount() == 0) {
-        ShowTip(Text(kTextNoSegment));
+        ShowTip(Text(kProtocolPanelTextNoSegment));
         return;
     }
     int s = 0;
@@ -68,7 +68,7 @@ void EditFirstSelectedStep(CMySegDlg& view)
 void EditSelectedSegment(CMySegDlg& view)
 {
     if (view.Segments().GetCount() == 0) {
-        ShowTip(Text(kTextNoSegment));
+        ShowTip(Text(kProtocolPanelTextNoSegment));
         return;
     }
     const int segment = view.GetSelectedSegment();

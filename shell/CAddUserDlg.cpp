@@ -3,6 +3,7 @@
 #include "controls/HelperFunctions.h"
 #include "controls/PopupCard.h"
 #include "external/language/CLanguageInfo.h"
+#include "external/language/LanguageText.h"
 #include "shell/CAmploraApp.h"
 #include "shell/UserLevel.h"
 
@@ -15,15 +16,11 @@ constexpr int kTextNameTaken = 363;
 constexpr int kTextPasswordTooShort = 378;
 constexpr int kTextConfirm = 358;
 
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != 0;
-}
-
 } // namespace
 
 CAddUserDlg::CAddUserDlg()
-    : CUserDlgBase({IDC_NAME, IDC_MNEMONIC, IDC_PASSWORD, IDC_NORMAL, IDC_ADMINISTRATOR, IDC_SAVE, IDC_CANCEL}, 460)
+    : CUserDlgBase(
+          {IDC_NAME, IDC_MNEMONIC, IDC_PASSWORD, IDC_NORMAL, IDC_ADMINISTRATOR, IDC_SAVE, IDC_CANCEL}, 460)
 {
 }
 
@@ -40,8 +37,8 @@ void CAddUserDlg::CreateExtraFields()
 {
     StyleEdit(m_edConfirm);
     m_edConfirm.passwordMode = 1;
-    m_edConfirm.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0),
-                       this, IDC_CONFIRM);
+    m_edConfirm.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
+                       CRect(0, 0, 0, 0), this, IDC_CONFIRM);
 }
 
 void CAddUserDlg::PlaceExtraFields(const CRect& panel)

@@ -4,14 +4,15 @@
 
 namespace {
 
-constexpr int kTextEmptyName = 360;
-constexpr int kTextNameTaken = 363;
-constexpr int kTextPasswordTooShort = 378;
+constexpr int kEditUserTextEmptyName = 360;
+constexpr int kEditUserTextNameTaken = 363;
+constexpr int kEditUserTextPasswordTooShort = 378;
 
 } // namespace
 
 CEditUserDlg::CEditUserDlg(const CDBUserInfo& user)
-    : CUserDlgBase({IDC_NAME, IDC_MNEMONIC, IDC_PASSWORD, IDC_NORMAL, IDC_ADMINISTRATOR, IDC_SAVE, IDC_CANCEL}, 404),
+    : CUserDlgBase(
+          {IDC_NAME, IDC_MNEMONIC, IDC_PASSWORD, IDC_NORMAL, IDC_ADMINISTRATOR, IDC_SAVE, IDC_CANCEL}, 404),
       m_user(user), m_edited(user)
 {
 }
@@ -31,15 +32,15 @@ int CEditUserDlg::CheckInput()
 {
     const CString name = m_edName.GetText();
     if (name.IsEmpty()) {
-        return kTextEmptyName;
+        return kEditUserTextEmptyName;
     }
     if (name != m_user.GetName() && IsNameTaken(name)) {
-        return kTextNameTaken;
+        return kEditUserTextNameTaken;
     }
     // Empty keeps the stored password.
     const CString password = m_edPassword.GetText();
     if (!password.IsEmpty() && password.GetLength() < kMinPasswordLength) {
-        return kTextPasswordTooShort;
+        return kEditUserTextPasswordTooShort;
     }
     return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kTextRunningNoClose = 289;
 constexpr int kTextCloseQuestion = 247;
 constexpr COLORREF kCaptionColour = RGB(0x00, 0x57, 0x5F);
-constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
+constexpr DWORD kFileManageHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 } // namespace
 
 CFileManageDlg::CFileManageDlg(CWorkDlg* owner)
@@ -155,7 +155,7 @@ CMyPageSwitchBt* CFileManageDlg::CreateTab()
     if (tab == nullptr) {
         return nullptr;
     }
-    tab->Create(u"", kHiddenChild, CRect(0, 0, 0, 0), this,
+    tab->Create(u"", kFileManageHiddenChild, CRect(0, 0, 0, 0), this,
                 kFirstTabId + static_cast<UINT>(tab->serialNumber));
     if (tab->GetSafeHwnd() != nullptr) {
         StyleTab(*tab);

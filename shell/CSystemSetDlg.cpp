@@ -56,11 +56,6 @@ constexpr int kEditHeight = 40;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 40;
 
-bool IsEnglish()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != 0;
-}
-
 // A size written "a/b" in the design: a, or b in English.
 int LanguageSize(int size)
 {

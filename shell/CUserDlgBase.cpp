@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr int kPanelWidth = 390;
-constexpr int kTitleHeight = 60;
+constexpr int kUserBasePanelWidth = 390;
+constexpr int kUserBaseTitleHeight = 60;
 constexpr int kFieldHeight = 40;
-constexpr int kTextTitle = 359;
+constexpr int kUserBaseTextTitle = 359;
 constexpr int kTextName = 350;
 constexpr int kTextRole = 351;
 constexpr int kTextMnemonic = 352;
 constexpr int kTextPassword = 357;
 constexpr int kTextNormalUser = 355;
 constexpr int kTextAdministrator = 356;
-constexpr int kTextSave = 148;
-constexpr int kTextCancel = 150;
+constexpr int kUserBaseTextSave = 148;
+constexpr int kUserBaseTextCancel = 150;
 constexpr COLORREF kLabelColour = RGB(86, 86, 86);
 constexpr ARGB kEditBorders[4] = {0xFFD8D8D8, 0xFF7CC4CA, 0xFF06919D, 0xFFD1D1D1};
 constexpr ARGB kEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF6F6F6};
@@ -51,14 +51,17 @@ BOOL CUserDlgBase::OnInitDialog()
     m_edName.Create(nullptr, nullptr, style, none, this, m_ids.name);
     m_edMnemonic.Create(nullptr, nullptr, style, none, this, m_ids.mnemonic);
     m_edPassword.Create(nullptr, nullptr, style, none, this, m_ids.password);
-    m_chkNormal.Create(Text(kTextNormalUser), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, m_ids.normal);
+    m_chkNormal.Create(Text(kTextNormalUser), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
+                       m_ids.normal);
     m_chkAdministrator.Create(Text(kTextAdministrator), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
                               m_ids.administrator);
     StyleRoleButton(m_chkNormal);
     StyleRoleButton(m_chkAdministrator);
     CreateExtraFields();
-    m_btnSave.Create(Text(kTextSave), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, m_ids.save);
-    m_btnCancel.Create(Text(kTextCancel), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this, m_ids.cancel);
+    m_btnSave.Create(Text(kUserBaseTextSave), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
+                     m_ids.save);
+    m_btnCancel.Create(Text(kUserBaseTextCancel), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, none, this,
+                       m_ids.cancel);
     StyleOkCancelButtons(m_btnSave, m_btnCancel, 16);
     Layout();
     return TRUE;
@@ -122,7 +125,7 @@ void CUserDlgBase::Save()
 
 CRect CUserDlgBase::PanelRect() const
 {
-    return CentredCard(*this, ScaleX(kPanelWidth), ScaleY(m_nPanelHeight));
+    return CentredCard(*this, ScaleX(kUserBasePanelWidth), ScaleY(m_nPanelHeight));
 }
 
 void CUserDlgBase::Layout()
@@ -149,7 +152,8 @@ void CUserDlgBase::DrawLabel(CDC& dc, const CRect& panel, int textId, int top, i
 {
     const CRect rect(panel.left + ScaleX(20), panel.top + ScaleY(top), panel.left + ScaleX(FieldLeft()),
                      panel.top + ScaleY(bottom));
-    DrawKitText(dc, Text(textId), rect, font, kLabelColour, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawKitText(dc, Text(textId), rect, font, kLabelColour,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 BOOL CUserDlgBase::OnEraseBkgnd(CDC* pDC)
@@ -158,10 +162,10 @@ BOOL CUserDlgBase::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     tagPopupCard look;
     look.card = PanelRect();
-    look.titleHeight = ScaleY(kTitleHeight);
+    look.titleHeight = ScaleY(kUserBaseTitleHeight);
     look.cornerRadius = 10.0f;
     look.borderWidth = 1.0f;
-    look.title = Text(kTextTitle);
+    look.title = Text(kUserBaseTextTitle);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
     PaintPopupCard(pDC, client, m_backdrop, look, [this, &look](CDC& dc) {

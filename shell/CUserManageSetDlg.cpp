@@ -22,11 +22,11 @@ namespace {
 
 constexpr COLORREF kPageColour = RGB(230, 244, 245);
 constexpr int kTextNumber = 29;
-constexpr int kTextName = 350;
-constexpr int kTextRole = 351;
-constexpr int kTextMnemonic = 352;
-constexpr int kTextNormalUser = 355;
-constexpr int kTextAdministrator = 356;
+constexpr int kUserManageSetTextName = 350;
+constexpr int kUserManageSetTextRole = 351;
+constexpr int kUserManageSetTextMnemonic = 352;
+constexpr int kUserManageSetTextNormalUser = 355;
+constexpr int kUserManageSetTextAdministrator = 356;
 constexpr int kTextNoRightToAdd = 354;
 constexpr int kTextNoRightToEdit = 373;
 constexpr int kTextNoRightToDelete = 364;
@@ -59,7 +59,7 @@ CUserManageSetDlg::CUserManageSetDlg() : CDialogEx(129) {}
 
 CString CUserManageSetDlg::RoleText(int level)
 {
-    return Text(level == USER_LEVEL_NORMAL ? kTextNormalUser : kTextAdministrator);
+    return Text(level == USER_LEVEL_NORMAL ? kUserManageSetTextNormalUser : kUserManageSetTextAdministrator);
 }
 
 BOOL CUserManageSetDlg::OnInitDialog()
@@ -89,7 +89,8 @@ void CUserManageSetDlg::SetListFonts()
 
 void CUserManageSetDlg::SetColumnTitles()
 {
-    const int ids[4] = {kTextNumber, kTextName, kTextRole, kTextMnemonic};
+    const int ids[4] = {kTextNumber, kUserManageSetTextName, kUserManageSetTextRole,
+                        kUserManageSetTextMnemonic};
     for (int col = COL_NUMBER; col <= COL_MNEMONIC; ++col) {
         m_userList.SetColumnTitle(Text(ids[col]), col, FALSE);
     }
@@ -277,8 +278,9 @@ void CUserManageSetDlg::SetRoleTexts()
     CLanguageInfo* language = CLanguageInfo::GetInstance();
     for (int row = 0; row < m_userList.GetRowCount(); ++row) {
         const CString role = m_userList.GetCellText(row, COL_ROLE);
-        const bool normal = role == language->GetText(kTextNormalUser, CLanguageInfo::kEnglish) ||
-                            role == language->GetText(kTextNormalUser, CLanguageInfo::kChinese);
+        const bool normal =
+            role == language->GetText(kUserManageSetTextNormalUser, CLanguageInfo::kEnglish) ||
+            role == language->GetText(kUserManageSetTextNormalUser, CLanguageInfo::kChinese);
         m_userList.SetCellText(RoleText(normal ? USER_LEVEL_NORMAL : USER_LEVEL_ADMINISTRATOR), row, COL_ROLE,
                                FALSE);
     }

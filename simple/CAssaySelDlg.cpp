@@ -28,18 +28,18 @@ constexpr int kTextNumberColumn = 29;
 constexpr int kTextAssayColumn = 296;
 constexpr int kTextImportQuestion = 298;
 constexpr int kTextSelectFirst = 380;
-constexpr int kTextDeleteQuestion = 381;
+constexpr int kAssaySelTextDeleteQuestion = 381;
 constexpr int kTextAssayUnreadable = 518;
-constexpr int kTextExportNotSaved = 1370;
+constexpr int kAssaySelTextExportNotSaved = 1370;
 constexpr int kTextCutOffsNotSaved = 1422;
 constexpr int kTextReportTemplate = 500;
 constexpr int kTextComments = 20;
 constexpr int kTextFileNotSaved = 530;
 constexpr int kTextRunKept = 1431;
-constexpr int kSamplePage = 2;
+constexpr int kAssaySelSamplePage = 2;
 constexpr int kNoAnalysisChannel = 5;
-constexpr COLORREF kTextColour = 0x654539;
-constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
+constexpr COLORREF kAssaySelTextColour = 0x654539;
+constexpr DWORD kAssaySelHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr int kComboTag = 1;
 constexpr int kCommentsTag = 0;
 
@@ -50,7 +50,7 @@ struct tagButtonPlace
     int column; // 0 left, 1 right
     int top;
 };
-constexpr tagButtonPlace kButtons[CAssaySelDlg::kButtonCount] = {
+constexpr tagButtonPlace kAssaySelButtons[CAssaySelDlg::kButtonCount] = {
     {CAssaySelDlg::IDC_OPEN_DATA, 383, 0, 16},     {CAssaySelDlg::IDC_OPEN_TEMPLATE, 395, 0, 96},
     {CAssaySelDlg::IDC_DELETE_ASSAY, 384, 1, 96},  {CAssaySelDlg::IDC_EXPORT_SAMPLE_IDS, 385, 0, 176},
     {CAssaySelDlg::IDC_EXPORT_REPORT, 392, 1, 16}, {CAssaySelDlg::IDC_CUT_OFFS, 485, 1, 176},
@@ -74,7 +74,7 @@ template <class Field> void StyleField(Field& field)
     for (ARGB& back : field.backColours) {
         back |= 0xFF000000;
     }
-    std::fill(std::begin(field.textColours), std::end(field.textColours), kTextColour);
+    std::fill(std::begin(field.textColours), std::end(field.textColours), kAssaySelTextColour);
 }
 } // namespace
 
@@ -85,7 +85,7 @@ BOOL CAssaySelDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     CreateControls();
     CFontSet::SetFont(g_strUiFontFace, ScaleMean(26), 400, 1);
-    textColour = kTextColour;
+    textColour = kAssaySelTextColour;
     StyleControls();
     FillReportTemplateCombo();
     SetUpList();
@@ -106,18 +106,18 @@ void CAssaySelDlg::CreateControls()
 {
     const CRect none(0, 0, 0, 0);
     for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[i].Create(u"", kHiddenChild, none, this, kButtons[i].id);
+        m_buttons[i].Create(u"", kAssaySelHiddenChild, none, this, kAssaySelButtons[i].id);
     }
     const int fontSize = ScaleMean(26);
     m_comments.SetFont(g_strUiFontFace, fontSize, 400, 1);
     m_comments.controlTag = kCommentsTag;
     m_comments.editNotify = 1;
-    m_comments.Create(nullptr, nullptr, kHiddenChild, none, this, IDC_COMMENTS);
+    m_comments.Create(nullptr, nullptr, kAssaySelHiddenChild, none, this, IDC_COMMENTS);
     m_reportTemplate.SetFont(g_strUiFontFace, fontSize, 400, 1);
     m_reportTemplate.list.SetFont(g_strUiFontFace, fontSize, 400, 1);
     m_reportTemplate.controlTag = kComboTag;
     m_reportTemplate.setNotify = 1;
-    m_reportTemplate.Create(nullptr, nullptr, kHiddenChild, none, this, IDC_REPORT_TEMPLATE);
+    m_reportTemplate.Create(nullptr, nullptr, kAssaySelHiddenChild, none, this, IDC_REPORT_TEMPLATE);
     m_reportTemplate.SetReadOnly(1);
     m_list.Create(CMyLstCtrl::kTemplate, this);
 }
@@ -125,7 +125,7 @@ void CAssaySelDlg::CreateControls()
 void CAssaySelDlg::StyleControls()
 {
     const ARGB fills[4] = {0xFFFFFFFF, 0xFFF1F4F9, 0xFFD8D8D8, 0xFFF1F1F1};
-    const COLORREF texts[4] = {kTextColour, kTextColour, kTextColour, 0x979797};
+    const COLORREF texts[4] = {kAssaySelTextColour, kAssaySelTextColour, kAssaySelTextColour, 0x979797};
     for (CMyButton& button : m_buttons) {
         StyleVexaButton(button, fills, 0xFFD8D8D8, texts, 26);
         // A caption wider than its button ("Export sample ID template" at 1280 x 1024) takes two
@@ -141,8 +141,8 @@ void CAssaySelDlg::SetUpList()
     const int english = theApp.IsEnglish() ? 1 : 0;
     m_list.SetHeaderFont(g_strUiFontFace, ScaleMean(26 + english), 500, 1);
     m_list.SetFont(g_strUiFontFace, ScaleMean(26 + english), 400, 1);
-    m_list.textColour = kTextColour;
-    m_list.m_crHeaderText = kTextColour;
+    m_list.textColour = kAssaySelTextColour;
+    m_list.m_crHeaderText = kAssaySelTextColour;
     m_list.m_bInPlaceEdit = 0;
     m_list.m_bNotifyClicks = 1;
     const int rest = ScaleX(960) - 2 * m_list.m_nBorderWidth - 2 * ScaleX(140);
@@ -159,7 +159,7 @@ void CAssaySelDlg::SetUpList()
 void CAssaySelDlg::UpdateTexts()
 {
     for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[i].SetWindowText(Text(kButtons[i].text));
+        m_buttons[i].SetWindowText(Text(kAssaySelButtons[i].text));
     }
     const int titles[3] = {kTextCheckColumn, kTextNumberColumn, kTextAssayColumn};
     for (int col = 0; col < 3; ++col) {
@@ -180,7 +180,7 @@ void CAssaySelDlg::Layout()
     const int width = ButtonWidth();
     const int columns[2] = {ScaleX(1076), ScaleX(1076) + width + ScaleX(40)};
     for (int i = 0; i < kButtonCount; ++i) {
-        const CPoint topLeft(columns[kButtons[i].column], ScaleY(kButtons[i].top));
+        const CPoint topLeft(columns[kAssaySelButtons[i].column], ScaleY(kAssaySelButtons[i].top));
         PlaceVexaButton(m_buttons[i], CRect(topLeft, CSize(width, ScaleY(60))));
     }
     // The fields start where the design puts them, or later when a label is wider than the room
@@ -225,7 +225,7 @@ void CAssaySelDlg::OnPaint()
 CMyButton& CAssaySelDlg::GetButton(UINT id)
 {
     for (int i = 0; i < kButtonCount; ++i) {
-        if (kButtons[i].id == id) {
+        if (kAssaySelButtons[i].id == id) {
             return m_buttons[i];
         }
     }
@@ -392,7 +392,7 @@ int CAssaySelDlg::ChooseAssay()
     }
     MoveAssayToFront(index);
     m_pOwner->RefreshPages();
-    m_pOwner->ShowSubPage(kSamplePage);
+    m_pOwner->ShowSubPage(kAssaySelSamplePage);
     return CHOOSE_DONE;
 }
 
@@ -496,7 +496,7 @@ void CAssaySelDlg::DeleteSelectedAssay()
         ShowTip(Text(kTextSelectFirst));
         return;
     }
-    if (ShowQuery(Text(kTextDeleteQuestion)) != IDYES) {
+    if (ShowQuery(Text(kAssaySelTextDeleteQuestion)) != IDYES) {
         return;
     }
     if (CVexaWorkDlg* container = Container()) {
@@ -522,7 +522,7 @@ BOOL CAssaySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
             const int written =
                 m_pExpData->ExportSampleSetInfo(theApp.GetExportOrientation() == 1 ? 1 : 0, 1);
             if (written != CExperimentData::FILE_OK && written != CExperimentData::SAMPLE_SET_NO_PATH) {
-                ShowWarning(Text(kTextExportNotSaved));
+                ShowWarning(Text(kAssaySelTextExportNotSaved));
             }
         }
         return TRUE;

@@ -21,12 +21,12 @@ constexpr int kTextProtocol = 465;
 constexpr int kTextLoaded = 344;
 constexpr int kTextNotSampleSet = 345;
 constexpr int kTextInvalidSampleSet = 346;
-constexpr int kTextCannotOpen = 347;
-constexpr int kTextSegment = 57;
-constexpr int kTextStep = 58;
-constexpr COLORREF kTextColour = 0x654539;
+constexpr int kLoadSamTextCannotOpen = 347;
+constexpr int kLoadSamTextSegment = 57;
+constexpr int kLoadSamTextStep = 58;
+constexpr COLORREF kLoadSamTextColour = 0x654539;
 constexpr int kStepValueFontSize = 15;
-constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
+constexpr DWORD kLoadSamHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 struct tagLegendEntry
 {
@@ -45,11 +45,11 @@ BOOL CLoadSamDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     CreateLegend();
     const CRect none(0, 0, 0, 0);
-    m_load.Create(u"", kHiddenChild, none, this, IDC_LOAD);
-    m_protocolCaption.Create(u"", kHiddenChild, none, this, IDC_PROTOCOL_CAPTION);
+    m_load.Create(u"", kLoadSamHiddenChild, none, this, IDC_LOAD);
+    m_protocolCaption.Create(u"", kLoadSamHiddenChild, none, this, IDC_PROTOCOL_CAPTION);
     SetUpViews();
     CFontSet::SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
-    textColour = kTextColour;
+    textColour = kLoadSamTextColour;
     StyleButtons();
     m_bCreated = 1;
     Layout();
@@ -77,17 +77,17 @@ void CLoadSamDlg::CreateLegend()
     m_legend.charWidth = ScaleX(20);
     m_legend.textGap = ScaleX(theApp.IsEnglish() ? 14 : 20);
     m_legend.SetFont(g_strUiFontFace, ScaleMean(17), 400, 1);
-    m_legend.textColour = kTextColour;
+    m_legend.textColour = kLoadSamTextColour;
 }
 
 void CLoadSamDlg::StyleButtons()
 {
     const ARGB flatFills[4] = {0xFFF1F4F9, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-    const COLORREF flatTexts[4] = {kTextColour, kTextColour, kTextColour, 0x979797};
+    const COLORREF flatTexts[4] = {kLoadSamTextColour, kLoadSamTextColour, kLoadSamTextColour, 0x979797};
     StyleVexaButton(m_load, flatFills, 0xFFD8D8D8, flatTexts, 26);
     // A heading over the protocol, shaped like a button but never pressed.
     const ARGB captionFills[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFF06919D, 0xFFFFFFFF};
-    const COLORREF captionTexts[4] = {kTextColour, kTextColour, 0xFFFFFF, kTextColour};
+    const COLORREF captionTexts[4] = {kLoadSamTextColour, kLoadSamTextColour, 0xFFFFFF, kLoadSamTextColour};
     StyleVexaButton(m_protocolCaption, captionFills, 0xFF06919D, captionTexts, 26);
     m_protocolCaption.EnableButton(FALSE);
 }
@@ -110,8 +110,8 @@ void CLoadSamDlg::SetUpViews()
     m_protocol.m_stepNameFont.SetFont(g_strUiFontFace, size, 400, 1);
     m_protocol.m_segNameFont.SetFont(g_strUiFontFace, size, 500, 1);
     m_protocol.SetFont(g_strUiFontFace, size, 400, 1);
-    m_protocol.m_strSegBaseName = Text(kTextSegment);
-    m_protocol.m_strStepBaseName = Text(kTextStep);
+    m_protocol.m_strSegBaseName = Text(kLoadSamTextSegment);
+    m_protocol.m_strStepBaseName = Text(kLoadSamTextStep);
 }
 
 void CLoadSamDlg::UpdateTexts()
@@ -226,7 +226,7 @@ int CLoadSamDlg::LoadSamples()
         ShowWarning(Text(kTextNotSampleSet));
         return LOAD_NOT_READ;
     case CExperimentData::SAMPLE_SET_CANNOT_OPEN:
-        ShowWarning(Text(kTextCannotOpen));
+        ShowWarning(Text(kLoadSamTextCannotOpen));
         return LOAD_NOT_READ;
     default:
         return LOAD_DONE;

@@ -62,7 +62,7 @@ private:
     CRect LegendRect() const;
     CStepItemInfo* StepAt(int segment, int step) const;
 
-    CVexaPageHost* m_pOwner;
+    [[maybe_unused]] CVexaPageHost* m_pOwner; // the page host, as every simplified page keeps it
     CExperimentData* m_pExpData = nullptr;
     CMyButton m_load;
     CMyButton m_protocolCaption;

@@ -14,19 +14,19 @@ namespace {
 constexpr int kTextAddTitle = 501;
 constexpr int kTextEditTitle = 502;
 constexpr int kTextFirstCaption = 504;
-constexpr int kTextEmptyName = 512;
-constexpr int kTextNameTaken = 513;
+constexpr int kVexaAddTemplateTextEmptyName = 512;
+constexpr int kVexaAddTemplateTextNameTaken = 513;
 constexpr int kEditorLeft = 320;
 constexpr int kEditorTop = 110;
 constexpr int kEditorWidth = 530;
-constexpr int kRowHeight = 50;
-constexpr int kRowGap = 10;
+constexpr int kVexaAddTemplateRowHeight = 50;
+constexpr int kVexaAddTemplateRowGap = 10;
 // The subtitle takes two rows and the notes five; the others one.
 constexpr int kRowsOfField[CVexaAddTemplateDlg::kFieldCount] = {1, 1, 2, 1, 1, 1, 1, 5};
-constexpr int kLabelLeft = 20;
-constexpr int kButtonWidth = 140;
-constexpr int kButtonHeight = 70;
-constexpr int kBottomMargin = 20;
+constexpr int kVexaAddTemplateLabelLeft = 20;
+constexpr int kVexaAddTemplateButtonWidth = 140;
+constexpr int kVexaAddTemplateButtonHeight = 70;
+constexpr int kVexaAddTemplateBottomMargin = 20;
 // The single-line editors' text and frames (teal with the caret).
 constexpr COLORREF kEditorText = 0x654539;
 constexpr COLORREF kEditorFrame = 0xD8D8D8;
@@ -37,20 +37,21 @@ constexpr COLORREF kEditorFocusFrame = 0x9D9106;
 // The buttons sit below the last editor, so the panel ends below them: a 900-high panel would
 // leave them hanging under its lower edge.
 CVexaAddTemplateDlg::CVexaAddTemplateDlg()
-    : CParamPopupDlg(VexaPopupFrame(900, ButtonsTop() + kButtonHeight + kBottomMargin, 90, kTextAddTitle))
+    : CParamPopupDlg(VexaPopupFrame(
+          900, ButtonsTop() + kVexaAddTemplateButtonHeight + kVexaAddTemplateBottomMargin, 90, kTextAddTitle))
 {
 }
 
 int CVexaAddTemplateDlg::ButtonsTop()
 {
-    return EditorTop(kFieldCount) + kRowGap;
+    return EditorTop(kFieldCount) + kVexaAddTemplateRowGap;
 }
 
 int CVexaAddTemplateDlg::EditorTop(int field)
 {
     int top = kEditorTop;
     for (int f = 0; f < field; ++f) {
-        top += EditorHeight(f) + kRowGap;
+        top += EditorHeight(f) + kVexaAddTemplateRowGap;
     }
     return top;
 }
@@ -58,7 +59,7 @@ int CVexaAddTemplateDlg::EditorTop(int field)
 int CVexaAddTemplateDlg::EditorHeight(int field)
 {
     const int rows = kRowsOfField[field];
-    return rows * kRowHeight + (rows - 1) * kRowGap;
+    return rows * kVexaAddTemplateRowHeight + (rows - 1) * kVexaAddTemplateRowGap;
 }
 
 BOOL CVexaAddTemplateDlg::OnInitDialog()
@@ -143,8 +144,8 @@ void CVexaAddTemplateDlg::LayOut()
     for (int f = 0; f < kFieldCount; ++f) {
         Place(Editor(f), kEditorLeft, EditorTop(f), kEditorWidth, EditorHeight(f));
     }
-    Place(m_btnOk, 540, ButtonsTop(), kButtonWidth, kButtonHeight);
-    Place(m_btnCancel, 720, ButtonsTop(), kButtonWidth, kButtonHeight);
+    Place(m_btnOk, 540, ButtonsTop(), kVexaAddTemplateButtonWidth, kVexaAddTemplateButtonHeight);
+    Place(m_btnCancel, 720, ButtonsTop(), kVexaAddTemplateButtonWidth, kVexaAddTemplateButtonHeight);
     PaintAround({&Editor(0), &Editor(1), &Editor(2), &Editor(3), &Editor(4), &Editor(5), &Editor(6),
                  &Editor(7), &m_btnOk, &m_btnCancel});
 }
@@ -154,7 +155,8 @@ void CVexaAddTemplateDlg::DrawPanelExtras(CDC& dc, const CRect& panel)
     const CLanguageInfo* language = CLanguageInfo::GetInstance();
     for (int f = 0; f < kFieldCount; ++f) {
         const int top = EditorTop(f);
-        const CRect label = OnPanel(panel, kLabelLeft, top, kEditorLeft - 10, top + kRowHeight);
+        const CRect label =
+            OnPanel(panel, kVexaAddTemplateLabelLeft, top, kEditorLeft - 10, top + kVexaAddTemplateRowHeight);
         DrawKitText(dc, language->GetTextWithColon(kTextFirstCaption + f), label, font, kTextColour,
                     DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     }
@@ -164,12 +166,12 @@ void CVexaAddTemplateDlg::OnConfirm()
 {
     const CString name = EditorText(0);
     if (name.IsEmpty()) {
-        ShowTip(Text(kTextEmptyName));
+        ShowTip(Text(kVexaAddTemplateTextEmptyName));
         return;
     }
     const bool renamed = m_bAddMode != 0 || name != m_texts[0];
     if (renamed && m_pTemplates != nullptr && m_pTemplates->FindSameName(name) != 0) {
-        ShowTip(Text(kTextNameTaken));
+        ShowTip(Text(kVexaAddTemplateTextNameTaken));
         return;
     }
     for (int f = 0; f < kFieldCount; ++f) {

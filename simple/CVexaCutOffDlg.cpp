@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int kTextTitle = 485;
-constexpr int kColumnTitles[CVexaCutOffDlg::COLUMN_COUNT] = {29, 112, 53, 486};
-constexpr int kColumnWidths[CVexaCutOffDlg::COLUMN_COUNT - 1] = {80, 120, 250};
-constexpr int kGridWidth = 668;
-constexpr int kRowHeight = 50;
-const CString kTurbidityDye = u"MOT";
+constexpr int kVexaCutOffTextTitle = 485;
+constexpr int kVexaCutOffColumnTitles[CVexaCutOffDlg::COLUMN_COUNT] = {29, 112, 53, 486};
+constexpr int kVexaCutOffColumnWidths[CVexaCutOffDlg::COLUMN_COUNT - 1] = {80, 120, 250};
+constexpr int kVexaCutOffGridWidth = 668;
+constexpr int kVexaCutOffRowHeight = 50;
+const CString kVexaCutOffTurbidityDye = u"MOT";
 
 } // namespace
 
@@ -33,7 +33,7 @@ bool CutOffsDiffer(double before, double after)
     return std::llround(before * 100.0) != std::llround(after * 100.0);
 }
 
-CVexaCutOffDlg::CVexaCutOffDlg() : CParamPopupDlg(VexaPopupFrame(700, 700, 60, kTextTitle)) {}
+CVexaCutOffDlg::CVexaCutOffDlg() : CParamPopupDlg(VexaPopupFrame(700, 700, 60, kVexaCutOffTextTitle)) {}
 
 BOOL CVexaCutOffDlg::OnInitDialog()
 {
@@ -44,7 +44,7 @@ BOOL CVexaCutOffDlg::OnInitDialog()
     // While a value is typed, Esc cancels the popup; Enter keeps the grid's meaning (the value
     // is taken), and a second Enter, with the grid focused, confirms.
     m_grid.m_edit.escapeToDialog = 1;
-    Place(m_grid, 16, 80, kGridWidth, 505);
+    Place(m_grid, 16, 80, kVexaCutOffGridWidth, 505);
     Place(m_btnOk, 300, 620, 160, 60);
     Place(m_btnCancel, 500, 620, 160, 60);
     PaintAround({&m_grid, &m_btnOk, &m_btnCancel});
@@ -56,17 +56,18 @@ BOOL CVexaCutOffDlg::OnInitDialog()
 
 void CVexaCutOffDlg::CreateColumns()
 {
-    StyleVexaPopupGrid(m_grid, 60, kRowHeight);
+    StyleVexaPopupGrid(m_grid, 60, kVexaCutOffRowHeight);
     int used = 0;
     for (int col = 0; col < COLUMN_COUNT; ++col) {
-        m_grid.InsertColumn(col, Text(kColumnTitles[col]), FALSE);
+        m_grid.InsertColumn(col, Text(kVexaCutOffColumnTitles[col]), FALSE);
         if (col < COLUMN_COUNT - 1) {
-            m_grid.SetColumnWidth(col, ScaleX(kColumnWidths[col]));
-            used += ScaleX(kColumnWidths[col]);
+            m_grid.SetColumnWidth(col, ScaleX(kVexaCutOffColumnWidths[col]));
+            used += ScaleX(kVexaCutOffColumnWidths[col]);
         }
         m_grid.GetColumn(col)->bReadOnly = col == COL_CUT_OFF ? 0 : 1;
     }
-    m_grid.SetColumnWidth(COL_CUT_OFF, std::max(0, ScaleX(kGridWidth) - used - 2 * m_grid.m_nBorderWidth));
+    m_grid.SetColumnWidth(COL_CUT_OFF,
+                          std::max(0, ScaleX(kVexaCutOffGridWidth) - used - 2 * m_grid.m_nBorderWidth));
     tagColumnInfo* cutOff = m_grid.GetColumn(COL_CUT_OFF);
     cutOff->bTextEditable = 1;
     cutOff->numLimit = GridNumLimit();
@@ -81,11 +82,11 @@ void CVexaCutOffDlg::FillCutOffGrid()
     m_grid.DeleteAllRows(FALSE);
     for (int i = 0; i < m_pPara->GetAmplifyParaCount(); ++i) {
         const tagAnaAmplifyPara* row = m_pPara->GetAmplifyParaBy(i);
-        if (row == nullptr || row->strDye == kTurbidityDye) {
+        if (row == nullptr || row->strDye == kVexaCutOffTurbidityDye) {
             continue;
         }
         const int line = m_grid.GetRowCount();
-        m_grid.InsertRowEx(line, ScaleY(kRowHeight), FALSE);
+        m_grid.InsertRowEx(line, ScaleY(kVexaCutOffRowHeight), FALSE);
         CString number;
         number.Format(u"%d", i + 1);
         m_grid.SetCellText(number, line, COL_NUMBER, FALSE);

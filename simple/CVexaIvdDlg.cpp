@@ -18,11 +18,11 @@
 CVexaIvdDlg* g_pVexaIvdDlg = nullptr;
 
 namespace {
-constexpr int kTextRunningNoExit = 313;
-constexpr int kTextExitQuestion = 204;
-constexpr ARGB kCaptionFills[4] = {0xFF06919D, 0xFF0A58C5, 0xFF00275F, 0xFF6B89B6};
+constexpr int kVexaIvdTextRunningNoExit = 313;
+constexpr int kVexaIvdTextExitQuestion = 204;
+constexpr ARGB kVexaIvdCaptionFills[4] = {0xFF06919D, 0xFF0A58C5, 0xFF00275F, 0xFF6B89B6};
 constexpr COLORREF kBorderColour = 0x6F6860;
-constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
+constexpr DWORD kVexaIvdHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 } // namespace
 
 CVexaIvdDlg::CVexaIvdDlg() : CDialogEx(102)
@@ -75,8 +75,9 @@ BOOL CVexaIvdDlg::OnInitDialog()
 void CVexaIvdDlg::CreateCaptionButtons()
 {
     for (int i = 0; i < 3; ++i) {
-        m_captionButtons[i].Create(u"", kHiddenChild, CRect(0, 0, 0, 0), this, IDC_MINIMISE + static_cast<UINT>(i));
-        StyleCaptionButton(m_captionButtons[i], i + 1, kCaptionFills, 16);
+        m_captionButtons[i].Create(u"", kVexaIvdHiddenChild, CRect(0, 0, 0, 0), this,
+                                   IDC_MINIMISE + static_cast<UINT>(i));
+        StyleCaptionButton(m_captionButtons[i], i + 1, kVexaIvdCaptionFills, 16);
     }
 }
 
@@ -142,17 +143,15 @@ void CVexaIvdDlg::PollInstruments()
 void CVexaIvdDlg::OnClose()
 {
     if (m_workDlg.IsAnyPageRunning()) {
-        ShowTip(Text(kTextRunningNoExit));
+        ShowTip(Text(kVexaIvdTextRunningNoExit));
         return;
     }
-    if (ShowQuery(Text(kTextExitQuestion)) == IDYES) {
+    if (ShowQuery(Text(kVexaIvdTextExitQuestion)) == IDYES) {
         EndDialog(IDCANCEL);
     }
 }
 
-void CVexaIvdDlg::OnOK()
-{
-}
+void CVexaIvdDlg::OnOK() {}
 
 void CVexaIvdDlg::OnCancel()
 {
@@ -191,7 +190,8 @@ void CVexaIvdDlg::TakeSnapshot()
     CClientDC dc(this);
     auto snapshotDC = std::make_unique<CDC>();
     auto bitmap = std::make_unique<CBitmap>();
-    if (!snapshotDC->CreateCompatibleDC(&dc) || !bitmap->CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
+    if (!snapshotDC->CreateCompatibleDC(&dc) ||
+        !bitmap->CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
         return;
     }
     snapshotDC->SelectObject(bitmap.get());
@@ -226,9 +226,7 @@ void CVexaIvdDlg::OnSize(UINT nType, int cx, int cy)
     }
 }
 
-void CVexaIvdDlg::OnLButtonDblClk(UINT, CPoint)
-{
-}
+void CVexaIvdDlg::OnLButtonDblClk(UINT, CPoint) {}
 
 CRect CVexaIvdDlg::CaptionRect() const
 {

@@ -7,12 +7,12 @@
 
 namespace {
 constexpr COLORREF kPlusColour = 0x9D9106;
-constexpr int kRightMargin = 290;
+constexpr int kVexaIvdFileManagerRightMargin = 290;
 } // namespace
 
 CVexaIvdFileManagerDlg::CVexaIvdFileManagerDlg(CWorkDlg* owner) : CFileManageDlg(owner)
 {
-    m_nRightMargin = kRightMargin;
+    m_nRightMargin = kVexaIvdFileManagerRightMargin;
 }
 
 int CVexaIvdFileManagerDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -67,7 +67,7 @@ CRect CVexaIvdFileManagerDlg::VexaLogoRect() const
 {
     CRect client;
     GetClientRect(&client);
-    const int left = client.right - ScaleX(kRightMargin) + ScaleX(16) + ScaleX(12);
+    const int left = client.right - ScaleX(kVexaIvdFileManagerRightMargin) + ScaleX(16) + ScaleX(12);
     return CRect(CPoint(left, ScaleY(2)), CSize(ScaleX(76), ScaleY(40)));
 }
 

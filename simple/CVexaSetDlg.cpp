@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr COLORREF kPageColour = RGB(230, 244, 245);
-constexpr COLORREF kLabelColour = RGB(57, 69, 101);
-constexpr int kFontSize = 18;
-constexpr int kTextLid = 85;
+constexpr COLORREF kVexaSetPageColour = RGB(230, 244, 245);
+constexpr COLORREF kVexaSetLabelColour = RGB(57, 69, 101);
+constexpr int kVexaSetFontSize = 18;
+constexpr int kVexaSetTextLid = 85;
 constexpr int kTextSecond = 391;
 constexpr int kTextOrientation = 199;
 constexpr int kTextLanguage = 388;
@@ -51,14 +51,9 @@ constexpr int kOrientationVertical = 1;
 constexpr int kRowLid = 36;
 constexpr int kRowSecond = 96;
 constexpr int kRowOrientation = 168;
-constexpr int kEditWidth = 100;
-constexpr int kFieldHeight = 40;
-constexpr DWORD kHiddenChild = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
-
-bool IsEnglish()
-{
-    return CLanguageInfo::IsEnglishNumber(CLanguageInfo::GetInstance()->GetLanguage());
-}
+constexpr int kVexaSetEditWidth = 100;
+constexpr int kVexaSetFieldHeight = 40;
+constexpr DWORD kVexaSetHiddenChild = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS;
 
 // The whole number a text starts with, as the user typed it: blanks and a sign before the
 // digits, anything after them ignored, no digits at all read as 0. Numbers beyond an int are
@@ -100,7 +95,7 @@ int ReadSecondTemperature(float* value)
 
 CVexaSetDlg::CVexaSetDlg() : CDialogEx(129)
 {
-    SetBackgroundColor(kPageColour, FALSE);
+    SetBackgroundColor(kVexaSetPageColour, FALSE);
 }
 
 BOOL CVexaSetDlg::OnInitDialog()
@@ -108,9 +103,9 @@ BOOL CVexaSetDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     CreateButtons();
     CreateControls();
-    m_cbLanguage.Create(nullptr, nullptr, kHiddenChild, CRect(0, 0, 0, 0), this, IDC_LANGUAGE);
-    SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
-    CFontSet::textColour = kLabelColour;
+    m_cbLanguage.Create(nullptr, nullptr, kVexaSetHiddenChild, CRect(0, 0, 0, 0), this, IDC_LANGUAGE);
+    SetFont(g_strUiFontFace, ScaleMean(kVexaSetFontSize), 400, 1);
+    CFontSet::textColour = kVexaSetLabelColour;
     StyleButtons();
     StyleOrientationButtons();
     ShowOrientation(theApp.m_nExportOrientation);
@@ -126,27 +121,27 @@ BOOL CVexaSetDlg::OnInitDialog()
 void CVexaSetDlg::CreateButtons()
 {
     const CRect none(0, 0, 0, 0);
-    m_btnSetLid.Create(CString(), kHiddenChild, none, this, IDC_SET_LID);
-    m_btnReadLid.Create(CString(), kHiddenChild, none, this, IDC_READ_LID);
-    m_btnSetSecond.Create(CString(), kHiddenChild, none, this, IDC_SET_SECOND);
-    m_btnReadSecond.Create(CString(), kHiddenChild, none, this, IDC_READ_SECOND);
-    m_btnSystemDefaults.Create(CString(), kHiddenChild, none, this, IDC_SYSTEM_DEFAULTS);
-    m_chkHorizontal.Create(CString(), kHiddenChild, none, this, IDC_HORIZONTAL);
-    m_chkVertical.Create(CString(), kHiddenChild, none, this, IDC_VERTICAL);
+    m_btnSetLid.Create(CString(), kVexaSetHiddenChild, none, this, IDC_SET_LID);
+    m_btnReadLid.Create(CString(), kVexaSetHiddenChild, none, this, IDC_READ_LID);
+    m_btnSetSecond.Create(CString(), kVexaSetHiddenChild, none, this, IDC_SET_SECOND);
+    m_btnReadSecond.Create(CString(), kVexaSetHiddenChild, none, this, IDC_READ_SECOND);
+    m_btnSystemDefaults.Create(CString(), kVexaSetHiddenChild, none, this, IDC_SYSTEM_DEFAULTS);
+    m_chkHorizontal.Create(CString(), kVexaSetHiddenChild, none, this, IDC_HORIZONTAL);
+    m_chkVertical.Create(CString(), kVexaSetHiddenChild, none, this, IDC_VERTICAL);
 }
 
 void CVexaSetDlg::CreateControls()
 {
     const CRect none(0, 0, 0, 0);
-    m_edLidTemperature.Create(nullptr, nullptr, kHiddenChild, none, this, IDC_LID_TEMPERATURE);
-    m_edSecondTemperature.Create(nullptr, nullptr, kHiddenChild, none, this, IDC_SECOND_TEMPERATURE);
+    m_edLidTemperature.Create(nullptr, nullptr, kVexaSetHiddenChild, none, this, IDC_LID_TEMPERATURE);
+    m_edSecondTemperature.Create(nullptr, nullptr, kVexaSetHiddenChild, none, this, IDC_SECOND_TEMPERATURE);
 }
 
 void CVexaSetDlg::StyleButtons()
 {
     for (CMyButton* button :
          {&m_btnSetLid, &m_btnReadLid, &m_btnSetSecond, &m_btnReadSecond, &m_btnSystemDefaults}) {
-        StyleOkButton(*button, kFontSize);
+        StyleOkButton(*button, kVexaSetFontSize);
     }
 }
 
@@ -154,9 +149,9 @@ void CVexaSetDlg::StyleOrientationButtons()
 {
     for (CMyCheckButton* box : {&m_chkHorizontal, &m_chkVertical}) {
         box->SetImage(u".\\BkPic\\singleselect.png", 4, ScaleX(20), FALSE);
-        box->SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
-        box->textColour = kLabelColour;
-        box->checkedTextColour = kLabelColour;
+        box->SetFont(g_strUiFontFace, ScaleMean(kVexaSetFontSize), 400, 1);
+        box->textColour = kVexaSetLabelColour;
+        box->checkedTextColour = kVexaSetLabelColour;
         // On the white card, and so that a new caption never shows over the old one.
         box->fillBack = 1;
         box->backColour = RGB(255, 255, 255);
@@ -179,7 +174,7 @@ void CVexaSetDlg::FillLanguageCombo()
     m_cbLanguage.controlTag = kLanguageComboTag;
     m_cbLanguage.rightMargin = ScaleX(44);
     m_cbLanguage.list.itemHeight = ScaleY(44);
-    m_cbLanguage.list.SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
+    m_cbLanguage.list.SetFont(g_strUiFontFace, ScaleMean(kVexaSetFontSize), 400, 1);
     m_cbLanguage.list.AddString(Text(kTextChinese), FALSE);
     m_cbLanguage.list.AddString(Text(kTextEnglish), FALSE);
     m_cbLanguage.UpdateTextMetrics();
@@ -245,18 +240,18 @@ void CVexaSetDlg::LayoutControls()
     GetClientRect(&clientRect);
     childRects.RemoveAll();
     const int edit = ControlColumn();
-    const int set = edit + kEditWidth + 41;
-    const int read = set + kEditWidth + 32;
-    Place(m_edLidTemperature, edit, kRowLid, kEditWidth, kFieldHeight);
-    Place(m_btnSetLid, set, kRowLid, kEditWidth, kFieldHeight);
-    Place(m_btnReadLid, read, kRowLid, kEditWidth, kFieldHeight);
-    Place(m_edSecondTemperature, edit, kRowSecond, kEditWidth, kFieldHeight);
-    Place(m_btnSetSecond, set, kRowSecond, kEditWidth, kFieldHeight);
-    Place(m_btnReadSecond, read, kRowSecond, kEditWidth, kFieldHeight);
+    const int set = edit + kVexaSetEditWidth + 41;
+    const int read = set + kVexaSetEditWidth + 32;
+    Place(m_edLidTemperature, edit, kRowLid, kVexaSetEditWidth, kVexaSetFieldHeight);
+    Place(m_btnSetLid, set, kRowLid, kVexaSetEditWidth, kVexaSetFieldHeight);
+    Place(m_btnReadLid, read, kRowLid, kVexaSetEditWidth, kVexaSetFieldHeight);
+    Place(m_edSecondTemperature, edit, kRowSecond, kVexaSetEditWidth, kVexaSetFieldHeight);
+    Place(m_btnSetSecond, set, kRowSecond, kVexaSetEditWidth, kVexaSetFieldHeight);
+    Place(m_btnReadSecond, read, kRowSecond, kVexaSetEditWidth, kVexaSetFieldHeight);
     Place(m_chkHorizontal, edit, kRowOrientation, 110, 22);
     Place(m_chkVertical, edit + 114, kRowOrientation, 110, 22);
-    Place(m_cbLanguage, 1200, 36, 200, kFieldHeight);
-    Place(m_btnSystemDefaults, 1200, 108, 200, kFieldHeight);
+    Place(m_cbLanguage, 1200, 36, 200, kVexaSetFieldHeight);
+    Place(m_btnSystemDefaults, 1200, 108, 200, kVexaSetFieldHeight);
     CalcPaintRects();
 }
 
@@ -450,21 +445,21 @@ BOOL CVexaSetDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageColour);
+    dc.FillSolidRect(&client, kVexaSetPageColour);
     DrawRoundRectSimple(&dc, 1.0f, 1.0f, static_cast<float>(client.Width() - 2),
                         static_cast<float>(client.Height() - 2), 8.0f, 0xFFD8D8D8, 1.0f, 0xFFFFFFFF);
     const int labelRight = LabelDrawWidth();
-    DrawKitText(dc, Text(kTextLid), DesignRect(10, kRowLid, labelRight - 10, kFieldHeight), font,
-                kLabelColour, kTextLeftLine);
-    DrawKitText(dc, Text(kTextSecond), DesignRect(10, kRowSecond, labelRight - 10, kFieldHeight), font,
-                kLabelColour, kTextLeftLine);
-    DrawKitText(dc, Text(kTextOrientation), DesignRect(10, kRowOrientation, 200, 22), font, kLabelColour,
-                kTextLeftLine);
-    DrawKitText(dc, Text(kTextLanguage), DesignRect(1000, 36, 190, kFieldHeight), font, kLabelColour,
-                DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    const int degreeLeft = ControlColumn() + kEditWidth + 15;
+    DrawKitText(dc, Text(kVexaSetTextLid), DesignRect(10, kRowLid, labelRight - 10, kVexaSetFieldHeight),
+                font, kVexaSetLabelColour, kTextLeftLine);
+    DrawKitText(dc, Text(kTextSecond), DesignRect(10, kRowSecond, labelRight - 10, kVexaSetFieldHeight), font,
+                kVexaSetLabelColour, kTextLeftLine);
+    DrawKitText(dc, Text(kTextOrientation), DesignRect(10, kRowOrientation, 200, 22), font,
+                kVexaSetLabelColour, kTextLeftLine);
+    DrawKitText(dc, Text(kTextLanguage), DesignRect(1000, 36, 190, kVexaSetFieldHeight), font,
+                kVexaSetLabelColour, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    const int degreeLeft = ControlColumn() + kVexaSetEditWidth + 15;
     for (int row : {kRowLid, kRowSecond}) {
-        DrawKitText(dc, u"℃", DesignRect(degreeLeft, row, 20, kFieldHeight), font, kLabelColour,
+        DrawKitText(dc, u"℃", DesignRect(degreeLeft, row, 20, kVexaSetFieldHeight), font, kVexaSetLabelColour,
                     kTextLeftLine);
     }
     CopyPaintRects(pDC, dc, paintRects, client);

@@ -27,29 +27,29 @@
 
 namespace {
 
-constexpr COLORREF kBackground = 0xF5F4E6;
+constexpr COLORREF kVexaSimpleBackground = 0xF5F4E6;
 constexpr ARGB kBackgroundFill = 0xFFE6F4F5;
-constexpr COLORREF kPageText = 0x5F5700;
+constexpr COLORREF kVexaSimplePageText = 0x5F5700;
 constexpr COLORREF kControlText = 0x654539;
 constexpr COLORREF kDisabledText = 0x979797;
-constexpr ARGB kTeal = 0xFF06919D;
+constexpr ARGB kVexaSimpleTeal = 0xFF06919D;
 constexpr ARGB kGrey = 0xFFD8D8D8;
 constexpr COLORREF kTimeFill = 0x1A06FF;
-constexpr int kTextName = 7;
+constexpr int kVexaSimpleTextName = 7;
 constexpr int kTextFolder = 19;
-constexpr int kTextInstrument = 23;
+constexpr int kVexaSimpleTextInstrument = 23;
 constexpr int kTextRemaining = 88;
 constexpr int kTextStart = 4;
-constexpr int kTextSettings = 293;
+constexpr int kVexaSimpleTextSettings = 293;
 constexpr int kTextAssayPage = 379;
 constexpr int kTextSamplePage = 382;
 constexpr int kTextRefresh = 474;
-constexpr int kTextConnected = 314;
-constexpr int kTextDisconnected = 315;
+constexpr int kVexaSimpleTextConnected = 314;
+constexpr int kVexaSimpleTextDisconnected = 315;
 constexpr int kTextNoReportTemplate = 521;
 constexpr int kInstrumentComboTag = 1;
 constexpr int kSubPageTop = 270;
-constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
+constexpr DWORD kVexaSimpleHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 
 // The kit's plain tool button; fill is the normal state's.
 void StyleToolButton(CMyButton& button, ARGB fill, int fontSize)
@@ -87,7 +87,7 @@ BOOL CVexaSimpleDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CFontSet::SetFont(g_strUiFontFace, ScaleMean(24), 500, 1);
-    textColour = kPageText;
+    textColour = kVexaSimplePageText;
     CreatePages();
     CreateControls();
     m_bCreated = 1;
@@ -126,7 +126,7 @@ void CVexaSimpleDlg::CreateControls()
     m_instruments.readOnly = 1;
     m_instruments.setNotify = 1;
     m_instruments.controlTag = kInstrumentComboTag;
-    m_instruments.Create(nullptr, nullptr, kHiddenChild | WS_TABSTOP, CRect(0, 0, 0, 0), this,
+    m_instruments.Create(nullptr, nullptr, kVexaSimpleHiddenChild | WS_TABSTOP, CRect(0, 0, 0, 0), this,
                          IDC_INSTRUMENTS);
     m_instruments.SetReadOnly(1);
 }
@@ -134,11 +134,11 @@ void CVexaSimpleDlg::CreateControls()
 void CVexaSimpleDlg::CreateButtons()
 {
     const CRect none(0, 0, 0, 0);
-    m_refresh.Create(u"", kHiddenChild, none, this, IDC_REFRESH);
-    GetStartStopButton().Create(u"", kHiddenChild, none, this, IDC_RUN_STOP);
-    m_settings.Create(u"", kHiddenChild, none, this, IDC_SETTINGS);
-    m_assayButton.Create(u"", kHiddenChild, none, this, IDC_ASSAY_PAGE);
-    m_sampleButton.Create(u"", kHiddenChild, none, this, IDC_SAMPLE_PAGE);
+    m_refresh.Create(u"", kVexaSimpleHiddenChild, none, this, IDC_REFRESH);
+    GetStartStopButton().Create(u"", kVexaSimpleHiddenChild, none, this, IDC_RUN_STOP);
+    m_settings.Create(u"", kVexaSimpleHiddenChild, none, this, IDC_SETTINGS);
+    m_assayButton.Create(u"", kVexaSimpleHiddenChild, none, this, IDC_ASSAY_PAGE);
+    m_sampleButton.Create(u"", kVexaSimpleHiddenChild, none, this, IDC_SAMPLE_PAGE);
 }
 
 void CVexaSimpleDlg::CreateStatics()
@@ -175,9 +175,9 @@ void CVexaSimpleDlg::StyleButtons()
         page->roundedLook = 1;
         page->look = tagButtonLook();
         page->look.showIcon = 0;
-        const ARGB fills[4] = {0xFFFFFFFF, 0xFFF1F4F9, kTeal, kTeal};
+        const ARGB fills[4] = {0xFFFFFFFF, 0xFFF1F4F9, kVexaSimpleTeal, kVexaSimpleTeal};
         std::copy(std::begin(fills), std::end(fills), page->look.fillColours);
-        std::fill(std::begin(page->look.borderColours), std::end(page->look.borderColours), kTeal);
+        std::fill(std::begin(page->look.borderColours), std::end(page->look.borderColours), kVexaSimpleTeal);
         const COLORREF texts[4] = {kControlText, kControlText, 0xFFFFFF, 0xFFFFFF};
         std::copy(std::begin(texts), std::end(texts), page->textColours);
         page->SetFont(g_strUiFontFace, ScaleMean(26), 400, 1);
@@ -189,7 +189,7 @@ void CVexaSimpleDlg::StyleStatics()
 {
     for (CMyStatic* field : {&m_name, &m_folder}) {
         field->SetFont(g_strUiFontFace, ScaleMean(24), 400, 1);
-        field->textColour = kPageText;
+        field->textColour = kVexaSimplePageText;
         field->opaque = 1;
         field->backColour = 0xFFFFFF;
         field->drawFlags = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
@@ -198,7 +198,7 @@ void CVexaSimpleDlg::StyleStatics()
     }
     CMyStatic& status = GetConnectionLabel();
     status.SetFont(g_strUiFontFace, ScaleMean(24), 400, 1);
-    status.textColour = kPageText;
+    status.textColour = kVexaSimplePageText;
     status.transparent = 1;
     status.drawFlags = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     m_time.SetFont(g_strUiFontFace, ScaleMean(40), 700, 1);
@@ -213,7 +213,7 @@ void CVexaSimpleDlg::StyleInstrumentCombo()
     const int fontSize = ScaleMean(24);
     m_instruments.SetFont(g_strUiFontFace, fontSize, 400, 1);
     m_instruments.list.SetFont(g_strUiFontFace, fontSize, 400, 1);
-    const ARGB borders[4] = {kGrey, kTeal, kTeal, kGrey};
+    const ARGB borders[4] = {kGrey, kVexaSimpleTeal, kVexaSimpleTeal, kGrey};
     std::copy(std::begin(borders), std::end(borders), m_instruments.borderColours);
     for (ARGB& back : m_instruments.backColours) {
         back |= 0xFF000000;
@@ -272,13 +272,13 @@ BOOL CVexaSimpleDlg::DrawBackground(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kBackground);
+    dc.FillSolidRect(&client, kVexaSimpleBackground);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(kPageText);
+    dc.SetTextColor(kVexaSimplePageText);
     CFont* old = dc.SelectObject(&font);
-    DrawLabel(dc, kTextName, DesignRect(10, 10, 200, 50), DT_RIGHT);
+    DrawLabel(dc, kVexaSimpleTextName, DesignRect(10, 10, 200, 50), DT_RIGHT);
     DrawLabel(dc, kTextFolder, DesignRect(10, 75, 200, 50), DT_RIGHT);
-    DrawLabel(dc, kTextInstrument, DesignRect(10, 140, 200, 50), DT_RIGHT); // level with the list
+    DrawLabel(dc, kVexaSimpleTextInstrument, DesignRect(10, 140, 200, 50), DT_RIGHT); // level with the list
     DrawLabel(dc, kTextRemaining, DesignRect(1500, 20, 200, 70), DT_LEFT);
     dc.SelectObject(old);
     canvas.CopyTo(pDC);
@@ -288,7 +288,7 @@ BOOL CVexaSimpleDlg::DrawBackground(CDC* pDC)
 void CVexaSimpleDlg::UpdateTexts()
 {
     GetStartStopButton().SetWindowText(Text(kTextStart));
-    m_settings.SetWindowText(Text(kTextSettings));
+    m_settings.SetWindowText(Text(kVexaSimpleTextSettings));
     m_assayButton.SetWindowText(Text(kTextAssayPage));
     m_sampleButton.SetWindowText(Text(kTextSamplePage));
     m_refresh.SetWindowText(Text(kTextRefresh));
@@ -427,7 +427,7 @@ int CVexaSimpleDlg::ProcessRunData()
 void CVexaSimpleDlg::SetCanRun(int canRun)
 {
     CMyStatic& status = GetConnectionLabel();
-    status.SetWindowText(Text(m_bCanRun ? kTextConnected : kTextDisconnected));
+    status.SetWindowText(Text(m_bCanRun ? kVexaSimpleTextConnected : kVexaSimpleTextDisconnected));
     status.Invalidate();
     InvalidateRect(&m_rcStatus);
     GetStartStopButton().EnableButton(canRun != 0 || m_bRunning ? TRUE : FALSE);

@@ -23,24 +23,24 @@
 
 namespace {
 
-constexpr int kTextInstrumentRunning = 475;
-constexpr int kTextNoReportTemplate = 521;
-constexpr int kTextSegmentMissing = 224;
-constexpr int kTextNoSample = 312;
-constexpr int kTextSampleIdMissing = 299;
-constexpr int kTextDoorUnreadable = 421;
-constexpr int kTextDoorOpen = 422;
+constexpr int kVexaSimpleRunTextInstrumentRunning = 475;
+constexpr int kVexaSimpleRunTextNoReportTemplate = 521;
+constexpr int kVexaSimpleRunTextSegmentMissing = 224;
+constexpr int kVexaSimpleRunTextNoSample = 312;
+constexpr int kVexaSimpleRunTextSampleIdMissing = 299;
+constexpr int kVexaSimpleRunTextDoorUnreadable = 421;
+constexpr int kVexaSimpleRunTextDoorOpen = 422;
 constexpr int kTextReportExists = 297;
-constexpr int kTextResult = 348;
-constexpr int kTextFinished = 155;
-constexpr int kTextStopped = 157;
-constexpr int kTextFailed = 387;
+constexpr int kVexaSimpleRunTextResult = 348;
+constexpr int kVexaSimpleRunTextFinished = 155;
+constexpr int kVexaSimpleRunTextStopped = 157;
+constexpr int kVexaSimpleRunTextFailed = 387;
 constexpr int kInstrumentRunning = 1;
-constexpr int kDoorOpen = 1;
+constexpr int kVexaSimpleRunDoorOpen = 1;
 constexpr int kDocumentRunning = 4;
 constexpr int kDocumentFinished = 1;
-constexpr int kEditWhileRunning = 2;
-constexpr int kEditAfterRun = 3;
+constexpr int kVexaSimpleRunEditWhileRunning = 2;
+constexpr int kVexaSimpleRunEditAfterRun = 3;
 constexpr UINT kRunClockPeriod = 1000;
 constexpr const char16_t* kDataExtension = u".qstd";
 
@@ -63,7 +63,7 @@ int CVexaSimpleDlg::StartRun()
         return START_NO_INSTRUMENT;
     }
     if (instance->GetInstanceStatus() == kInstrumentRunning) {
-        ShowWarning(Text(kTextInstrumentRunning));
+        ShowWarning(Text(kVexaSimpleRunTextInstrumentRunning));
         return START_NO_INSTRUMENT;
     }
     CExperimentInfo* info = m_pExpData->GetExpInfo();
@@ -83,11 +83,11 @@ int CVexaSimpleDlg::StartRun()
     }
     int door = 0;
     if (instance->QueryState(&door) != 0) {
-        ShowWarning(Text(kTextDoorUnreadable));
+        ShowWarning(Text(kVexaSimpleRunTextDoorUnreadable));
         return START_STATE_UNREADABLE;
     }
-    if (door == kDoorOpen) {
-        ShowWarning(Text(kTextDoorOpen));
+    if (door == kVexaSimpleRunDoorOpen) {
+        ShowWarning(Text(kVexaSimpleRunTextDoorOpen));
         return START_DOOR_OPEN;
     }
     CString folder;
@@ -108,22 +108,22 @@ int CVexaSimpleDlg::StartRun()
 int CVexaSimpleDlg::CheckStartConditions()
 {
     if (!HasChosenReportTemplate()) {
-        ShowTip(Text(kTextNoReportTemplate));
+        ShowTip(Text(kVexaSimpleRunTextNoReportTemplate));
         return START_NO_REPORT_TEMPLATE;
     }
     if (m_pExpData->GetSegmentCount() == 0) {
-        ShowWarning(Text(kTextSegmentMissing));
+        ShowWarning(Text(kVexaSimpleRunTextSegmentMissing));
         return START_NO_SEGMENT;
     }
     if (const int refused = CheckProtocol(TRUE); refused != START_OK) {
         return refused;
     }
     if (m_pExpData->IsAllNoneSampleType()) {
-        ShowWarning(Text(kTextNoSample));
+        ShowWarning(Text(kVexaSimpleRunTextNoSample));
         return START_NO_SAMPLE;
     }
     if (!m_pExpData->IsSampleIdSetAtExceptNoneSampleType()) {
-        ShowWarning(Text(kTextSampleIdMissing));
+        ShowWarning(Text(kVexaSimpleRunTextSampleIdMissing));
         return START_NO_SAMPLE_ID;
     }
     return START_OK;
@@ -221,7 +221,7 @@ int CVexaSimpleDlg::ResumeRun()
         return refused;
     }
     m_pExpData->SetIVDFileRstSaveFolder(info->GetFilePath());
-    m_pExpData->SetIVDFileRstSaveName(info->GetExpName() + Text(kTextResult));
+    m_pExpData->SetIVDFileRstSaveName(info->GetExpName() + Text(kVexaSimpleRunTextResult));
     m_pExpData->SetFilePath(info->GetSaveDataFileName());
     // The resumed run saves its backup copy as a new run does.
     m_pExpData->CreateBackupFilePath(CPublicInfo::GetInstance()->GetStartupPath());
@@ -249,7 +249,7 @@ int CVexaSimpleDlg::OnRunStarted()
     SetTimer(kRunClockTimer, kRunClockPeriod, nullptr);
     SaveRunFile(0);
     ShowRunInfo();
-    SetEditMode(kEditWhileRunning);
+    SetEditMode(kVexaSimpleRunEditWhileRunning);
     container->SetBusyOnPages(1, m_nPageId);
     return RUN_MESSAGE_DONE;
 }
@@ -300,7 +300,7 @@ int CVexaSimpleDlg::OnRunFinished(int endType)
     }
     ShowRunButtons(FALSE);
     m_loadPage.ClearRunPosition();
-    SetEditMode(kEditAfterRun);
+    SetEditMode(kVexaSimpleRunEditAfterRun);
     container->SetBusyOnPages(0, m_nPageId);
     PostMessage(WM_RUN_END_REPORT, static_cast<WPARAM>(endType), 0);
     return RUN_MESSAGE_DONE;
@@ -312,9 +312,9 @@ LRESULT CVexaSimpleDlg::ReportRunEnd(int endType)
         return RUN_MESSAGE_NO_DOCUMENT;
     }
     if (endType == RUN_STATE_FAILED) {
-        ShowWarning(Text(kTextFailed));
+        ShowWarning(Text(kVexaSimpleRunTextFailed));
     } else {
-        ShowTip(Text(endType == RUN_STATE_STOPPED ? kTextStopped : kTextFinished));
+        ShowTip(Text(endType == RUN_STATE_STOPPED ? kVexaSimpleRunTextStopped : kVexaSimpleRunTextFinished));
     }
     SaveReportBooks(m_pExpData->GetIVDResultFileSavePath(), m_pExpData->GetIVDResultFileSavePath2());
     return RUN_MESSAGE_DONE;

@@ -15,25 +15,25 @@
 
 namespace {
 
-constexpr int kTextTitle = 293;
+constexpr int kVexaSimpleSetTextTitle = 293;
 constexpr int kTextOrderLabel = 394;
 constexpr int kTextOrder1 = 197;
 constexpr int kTextOrder2 = 198;
-constexpr int kTextAdd = 501;
-constexpr int kTextEdit = 502;
-constexpr int kTextDelete = 503;
+constexpr int kVexaSimpleSetTextAdd = 501;
+constexpr int kVexaSimpleSetTextEdit = 502;
+constexpr int kVexaSimpleSetTextDelete = 503;
 constexpr int kTextImport = 515;
 constexpr int kTextExport = 516;
-constexpr int kColumnTitles[CVexaSimpleSetDlg::COLUMN_COUNT] = {28, 29, 296};
+constexpr int kVexaSimpleSetColumnTitles[CVexaSimpleSetDlg::COLUMN_COUNT] = {28, 29, 296};
 constexpr int kTextSelectRow = 380;
-constexpr int kTextFileNotSaved = 530;
-constexpr int kTextDeleteQuestion = 381;
-constexpr int kTextNameTaken = 513;
-constexpr int kTextImported = 517;
+constexpr int kVexaSimpleSetTextFileNotSaved = 530;
+constexpr int kVexaSimpleSetTextDeleteQuestion = 381;
+constexpr int kVexaSimpleSetTextNameTaken = 513;
+constexpr int kVexaSimpleSetTextImported = 517;
 constexpr int kTextUnreadable = 518;
 constexpr int kTextExported = 519;
 constexpr int kTextExportFailed = 520;
-constexpr int kGridWidth = 668;
+constexpr int kVexaSimpleSetGridWidth = 668;
 constexpr int kFirstRowHeight = 60;
 constexpr int kAddedRowHeight = 70;
 constexpr int kOrderRelation = 1;
@@ -48,7 +48,7 @@ CString TemplateFilter()
     return filter;
 }
 
-CString RowNumber(int index)
+CString VexaSimpleSetRowNumber(int index)
 {
     CString number;
     number.Format(u"%d", index + 1);
@@ -57,7 +57,9 @@ CString RowNumber(int index)
 
 } // namespace
 
-CVexaSimpleSetDlg::CVexaSimpleSetDlg() : CParamPopupDlg(VexaPopupFrame(900, 760, 60, kTextTitle)) {}
+CVexaSimpleSetDlg::CVexaSimpleSetDlg() : CParamPopupDlg(VexaPopupFrame(900, 760, 60, kVexaSimpleSetTextTitle))
+{
+}
 
 BOOL CVexaSimpleSetDlg::OnInitDialog()
 {
@@ -86,9 +88,9 @@ void CVexaSimpleSetDlg::CreateButtons()
         UINT id;
         int text;
     };
-    const Command commands[] = {{m_btnAdd, kAddId, kTextAdd},
-                                {m_btnEdit, kEditId, kTextEdit},
-                                {m_btnDelete, kDeleteId, kTextDelete},
+    const Command commands[] = {{m_btnAdd, kAddId, kVexaSimpleSetTextAdd},
+                                {m_btnEdit, kEditId, kVexaSimpleSetTextEdit},
+                                {m_btnDelete, kDeleteId, kVexaSimpleSetTextDelete},
                                 {m_btnImport, kImportId, kTextImport},
                                 {m_btnExport, kExportId, kTextExport}};
     for (const Command& c : commands) {
@@ -125,20 +127,21 @@ void CVexaSimpleSetDlg::CreateColumns()
     const int firstWidths[2] = {150, 150};
     int used = 0;
     for (int col = 0; col < COLUMN_COUNT; ++col) {
-        m_grid.InsertColumn(col, Text(kColumnTitles[col]), FALSE);
+        m_grid.InsertColumn(col, Text(kVexaSimpleSetColumnTitles[col]), FALSE);
         if (col < 2) {
             m_grid.SetColumnWidth(col, ScaleX(firstWidths[col]));
             used += ScaleX(firstWidths[col]);
         }
     }
-    m_grid.SetColumnWidth(COL_NAME, std::max(0, ScaleX(kGridWidth) - used - 2 * m_grid.m_nBorderWidth));
+    m_grid.SetColumnWidth(COL_NAME,
+                          std::max(0, ScaleX(kVexaSimpleSetGridWidth) - used - 2 * m_grid.m_nBorderWidth));
     m_grid.GetColumn(COL_MARK)->bSelectionMark = 1;
 }
 
 void CVexaSimpleSetDlg::LayOut()
 {
     PlaceOrderOptions();
-    Place(m_grid, 16, 155, kGridWidth, 485);
+    Place(m_grid, 16, 155, kVexaSimpleSetGridWidth, 485);
     CMyButton* commands[] = {&m_btnAdd, &m_btnEdit, &m_btnDelete, &m_btnImport, &m_btnExport};
     for (int i = 0; i < 5; ++i) {
         Place(*commands[i], 700, 155 + i * 75, 160, 60);
@@ -178,7 +181,7 @@ void CVexaSimpleSetDlg::FillTemplateGrid()
     m_grid.DeleteAllRows(FALSE);
     for (int i = 0; i < m_pWorking->GetTemplateCount(); ++i) {
         m_grid.InsertRowEx(i, ScaleY(kFirstRowHeight), FALSE);
-        m_grid.SetCellText(RowNumber(i), i, COL_NUMBER, FALSE);
+        m_grid.SetCellText(VexaSimpleSetRowNumber(i), i, COL_NUMBER, FALSE);
         m_grid.SetCellText(m_pWorking->GetStringBy(CReportTemplateData::DATA_NAME, i), i, COL_NAME, FALSE);
     }
     m_grid.Invalidate();
@@ -187,7 +190,7 @@ void CVexaSimpleSetDlg::FillTemplateGrid()
 void CVexaSimpleSetDlg::InsertTemplateRow(int index)
 {
     m_grid.InsertRowEx(index, ScaleY(kAddedRowHeight), FALSE);
-    m_grid.SetCellText(RowNumber(index), index, COL_NUMBER, FALSE);
+    m_grid.SetCellText(VexaSimpleSetRowNumber(index), index, COL_NUMBER, FALSE);
     m_grid.SetCellText(m_pWorking->GetStringBy(CReportTemplateData::DATA_NAME, index), index, COL_NAME,
                        FALSE);
     m_grid.Invalidate();
@@ -269,7 +272,7 @@ void CVexaSimpleSetDlg::OnEditTemplate()
 void CVexaSimpleSetDlg::OnDeleteTemplate()
 {
     const int index = SelectedTemplate();
-    if (index < 0 || ShowQuery(Text(kTextDeleteQuestion)) != IDYES) {
+    if (index < 0 || ShowQuery(Text(kVexaSimpleSetTextDeleteQuestion)) != IDYES) {
         return;
     }
     if (m_pWorking->DeleteTemplate(index) == 0) {
@@ -294,7 +297,7 @@ void CVexaSimpleSetDlg::OnImportTemplate()
         return;
     }
     if (m_pWorking->FindSameName(file.GetStringBy(CReportTemplateData::DATA_NAME, 0)) != 0) {
-        ShowTip(Text(kTextNameTaken));
+        ShowTip(Text(kVexaSimpleSetTextNameTaken));
         return;
     }
     const int index = m_pWorking->AddTemplate(file.GetTemplate(0));
@@ -303,7 +306,7 @@ void CVexaSimpleSetDlg::OnImportTemplate()
     }
     m_pWorking->m_bModified = 1;
     InsertTemplateRow(index);
-    ShowTip(Text(kTextImported));
+    ShowTip(Text(kVexaSimpleSetTextImported));
 }
 
 void CVexaSimpleSetDlg::OnExportTemplate()
@@ -336,7 +339,7 @@ void CVexaSimpleSetDlg::OnSaveSettings()
         shared->m_bModified = 1;
         if (shared->SaveFile() == 0) {
             // The templates stay for this session; without their file they are gone at the next start.
-            ShowWarning(Text(kTextFileNotSaved) + u" " + shared->GetDefaultFilePath());
+            ShowWarning(Text(kVexaSimpleSetTextFileNotSaved) + u" " + shared->GetDefaultFilePath());
         }
     }
     EndDialog(IDOK);

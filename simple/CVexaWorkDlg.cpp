@@ -12,11 +12,11 @@
 #include "workspace/CMiddleDlg.h"
 
 namespace {
-constexpr COLORREF kBand = 0xF5F4E6;
-constexpr const char16_t* kDataExtension = u"qstd";
-constexpr const char16_t* kTemplateExtension = u"qsts";
+constexpr COLORREF kVexaWorkBand = 0xF5F4E6;
+constexpr const char16_t* kVexaWorkDataExtension = u"qstd";
+constexpr const char16_t* kVexaWorkTemplateExtension = u"qsts";
 
-CString FolderOf(const CString& path)
+CString VexaWorkFolderOf(const CString& path)
 {
     const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
     return slash >= 0 ? path.Left(slash) : CString();
@@ -68,7 +68,7 @@ void CVexaWorkDlg::OnPaint()
     GetClientRect(&client);
     KitCanvas canvas(&paintDC, client, false);
     const CRect band(0, client.bottom - StripHeight(), client.right, client.bottom);
-    canvas.dc().FillSolidRect(&band, kBand);
+    canvas.dc().FillSolidRect(&band, kVexaWorkBand);
     CopyPaintRects(&paintDC, canvas.dc(), m_paintRegions.paintRects, client);
 }
 
@@ -120,15 +120,15 @@ int CVexaWorkDlg::OpenExperimentPage(CString path)
 
 int CVexaWorkDlg::OpenExperimentFileOfKind(int kind)
 {
-    CString extension = kDataExtension;
+    CString extension = kVexaWorkDataExtension;
     CString filter;
     if (kind == KIND_DATA || kind == KIND_TEMPLATE) {
-        extension = kind == KIND_DATA ? kDataExtension : kTemplateExtension;
+        extension = kind == KIND_DATA ? kVexaWorkDataExtension : kVexaWorkTemplateExtension;
         filter.Format(u"QPCR File(*.%s)|*.%s||", static_cast<const char16_t*>(extension),
                       static_cast<const char16_t*>(extension));
     } else {
-        filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", kDataExtension,
-                      kTemplateExtension, kDataExtension, kTemplateExtension);
+        filter.Format(u"QPCR File(*.%s);(*.%s)|*.%s;*.%s|All File(*.*)|*.*||", kVexaWorkDataExtension,
+                      kVexaWorkTemplateExtension, kVexaWorkDataExtension, kVexaWorkTemplateExtension);
     }
     CString path;
     CString fileName;
@@ -147,7 +147,7 @@ int CVexaWorkDlg::OpenExperimentFileOfKind(int kind)
     // ".qsts" must not enter the assay catalogue.
     const BOOL isTemplate = theApp.HasTemplateExtension(path);
     if (isTemplate) {
-        document->SetExpFileSaveDirectory(FolderOf(path));
+        document->SetExpFileSaveDirectory(VexaWorkFolderOf(path));
         document->SetBeTemplateFile(1);
     }
     const int shown = ShowOpenedDocument(document, title, path);

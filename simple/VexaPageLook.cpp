@@ -8,16 +8,16 @@
 #include <iterator>
 
 namespace {
-constexpr COLORREF kPageColour = 0xF5F4E6;
+constexpr COLORREF kVexaPageLookPageColour = 0xF5F4E6;
 constexpr ARGB kPageFill = 0xFFE6F4F5;
 constexpr ARGB kFrameColour = 0xFFD8D8D8;
 } // namespace
 
 void DrawVexaPageFrame(CDC& dc, const CRect& client)
 {
-    dc.FillSolidRect(&client, kPageColour);
-    DrawRoundRect(&dc, 0, 0, static_cast<float>(client.Width() - 1), static_cast<float>(client.Height() - 1), 8, 8,
-                  8, 8, TRUE, kFrameColour, 1, TRUE, kPageFill);
+    dc.FillSolidRect(&client, kVexaPageLookPageColour);
+    DrawRoundRect(&dc, 0, 0, static_cast<float>(client.Width() - 1), static_cast<float>(client.Height() - 1),
+                  8, 8, 8, 8, TRUE, kFrameColour, 1, TRUE, kPageFill);
 }
 
 void StyleVexaButton(CMyButton& button, const ARGB (&fills)[4], ARGB border, const COLORREF (&texts)[4],

@@ -16,21 +16,17 @@
 namespace {
 constexpr int kFontSize = 16;
 constexpr COLORREF kTextColour = 0x654539;
-constexpr int kTextTitle = 46;
+constexpr int kAddCycleTextTitle = 46;
 constexpr int kTextToAdd = 439;
 constexpr int kTextCurrentCycles = 440;
-constexpr int kTextSegment = 441;
+constexpr int kAddCycleTextSegment = 441;
 constexpr int kTextOutOfRange = 438;
 constexpr int kTextOk = 149;
-constexpr int kTextCancel = 150;
+constexpr int kAddCycleTextCancel = 150;
 constexpr UINT kLeftOneLine = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-constexpr ARGB kEditBorders[4] = {0xFFD8D8D8, 0xFF06919D, 0xFF06919D, 0xFFD8D8D8};
-constexpr ARGB kEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF7F7F7};
+constexpr ARGB kAddCycleEditBorders[4] = {0xFFD8D8D8, 0xFF06919D, 0xFF06919D, 0xFFD8D8D8};
+constexpr ARGB kAddCycleEditBacks[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFF7F7F7};
 
-bool English()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
 } // namespace
 
 CAddCycleDlg::CAddCycleDlg(tagSegEditPara para, CWnd* parent)
@@ -41,7 +37,7 @@ CAddCycleDlg::CAddCycleDlg(tagSegEditPara para, CWnd* parent)
 int CAddCycleDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     m_nExtraWidth = ScaleX(m_nExtraWidth);
-    m_nPanelWidth = ScaleX(m_nPanelWidth) + (English() ? m_nExtraWidth : 0);
+    m_nPanelWidth = ScaleX(m_nPanelWidth) + (IsEnglish() ? m_nExtraWidth : 0);
     m_nPanelHeight = ScaleY(m_nPanelHeight);
     m_nTitleHeight = ScaleY(m_nTitleHeight);
     return CDialogEx::OnCreate(lpCreateStruct);
@@ -59,12 +55,12 @@ BOOL CAddCycleDlg::OnInitDialog()
     CFontSet::textColour = kTextColour;
     StyleOkCancelButtons(m_ok, m_cancel, kFontSize);
     m_count.SetFont(g_strUiFontFace, ScaleMean(kFontSize), FW_NORMAL, 1);
-    std::copy(std::begin(kEditBorders), std::end(kEditBorders), m_count.borderColours);
-    std::copy(std::begin(kEditBacks), std::end(kEditBacks), m_count.backColours);
+    std::copy(std::begin(kAddCycleEditBorders), std::end(kAddCycleEditBorders), m_count.borderColours);
+    std::copy(std::begin(kAddCycleEditBacks), std::end(kAddCycleEditBacks), m_count.backColours);
     m_bCreated = 1;
     Layout();
     m_ok.SetWindowText(Text(kTextOk));
-    m_cancel.SetWindowText(Text(kTextCancel));
+    m_cancel.SetWindowText(Text(kAddCycleTextCancel));
     m_ok.ShowWindow(SW_SHOW);
     m_cancel.ShowWindow(SW_SHOW);
     m_count.ShowWindow(SW_SHOW);
@@ -92,7 +88,7 @@ void CAddCycleDlg::OnSize(UINT nType, int cx, int cy)
 void CAddCycleDlg::Layout()
 {
     const CRect panel = PanelRect();
-    const int e = English() ? m_nExtraWidth : 0;
+    const int e = IsEnglish() ? m_nExtraWidth : 0;
     const int x = panel.left + ScaleX(127) + e;
     m_count.MoveWindow(x, panel.top + ScaleY(190), ScaleX(180), ScaleY(40));
     const int buttonY = panel.top + ScaleY(192) + ScaleY(60);
@@ -103,12 +99,12 @@ void CAddCycleDlg::Layout()
 
 void CAddCycleDlg::DrawCaptions(CDC& dc, const CRect& panel)
 {
-    const int e = English() ? m_nExtraWidth : 0;
+    const int e = IsEnglish() ? m_nExtraWidth : 0;
     auto at = [&panel](int x, int y, int x2, int y2, int extra) {
         return CRect(panel.left + ScaleX(x), panel.top + ScaleY(y), panel.left + ScaleX(x2) + extra,
                      panel.top + ScaleY(y2));
     };
-    DrawKitText(dc, Text(kTextSegment), at(18, 70, 124, 110, e), font, textColour, kLeftOneLine);
+    DrawKitText(dc, Text(kAddCycleTextSegment), at(18, 70, 124, 110, e), font, textColour, kLeftOneLine);
     CRect name = at(127, 70, 306, 110, e);
     name.left += e;
     DrawKitText(dc, m_strSegName, name, font, textColour, kLeftOneLine | DT_END_ELLIPSIS);
@@ -130,7 +126,7 @@ BOOL CAddCycleDlg::OnEraseBkgnd(CDC* pDC)
     look.titleHeight = m_nTitleHeight;
     look.cornerRadius = static_cast<float>(m_nCornerRadius);
     look.borderWidth = 1.0f;
-    look.title = Text(kTextTitle);
+    look.title = Text(kAddCycleTextTitle);
     look.titleFont = &font;
     look.titleColour = 0xFFFFFF;
     PaintPopupCard(pDC, client, m_backdrop, look, paintRects,

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kTextStop = 5;
-constexpr int kTextTitle = 147;
+constexpr int kCommInterruptTipTextTitle = 147;
 constexpr int kTextMessage = 525;
 constexpr int kTextTimePrefix = 526;
 constexpr UINT kLineFlags = DT_WORDBREAK | DT_VCENTER | DT_NOFULLWIDTHCHARBREAK;
@@ -138,7 +138,7 @@ BOOL CCommInterruptTipDlg::OnEraseBkgnd(CDC* pDC)
     look.titleHeight = titleHeight;
     look.cornerRadius = static_cast<float>(cornerRadius);
     look.borderWidth = static_cast<float>(borderWidth);
-    look.title = Text(kTextTitle);
+    look.title = Text(kCommInterruptTipTextTitle);
     look.titleFont = &font;
     look.titleColour = CFontSet::textColour;
     look.separatorY = ScaleY(331);

@@ -21,17 +21,17 @@
 namespace {
 constexpr float kOff = 655.35f;
 constexpr int kTextCycle = 238;
-constexpr int kTextChannel = 51;
+constexpr int kExpRunCtrlTextChannel = 51;
 constexpr int kTextDeviation = 478;
 constexpr int kTextResumedAt = 484;
-constexpr int kTextSegment = 57;
+constexpr int kExpRunCtrlTextSegment = 57;
 constexpr int kTextStep = 58;
 constexpr int kTextLidTimeout = 246;
 constexpr int kTextBoxOpen = 260;
 
 // Waits are cut into slices so a stop is seen within one.
-constexpr int kSliceMs = 100;
-constexpr int kSlicesPerSecond = 1000 / kSliceMs;
+constexpr int kExpRunCtrlSliceMs = 100;
+constexpr int kSlicesPerSecond = 1000 / kExpRunCtrlSliceMs;
 // Melt ramps.
 constexpr int kResumeReachPolls = 60; // one a second for the block to get back to the melt
 constexpr DWORD kResumeReachPollMs = 1000;
@@ -745,7 +745,7 @@ void CExpRunCtrl::CheckTempDeviation(int cycle, const CStepItemInfo& step)
     if (english) {
         message += u" ";
     }
-    message += language->GetText(kTextChannel) + list;
+    message += language->GetText(kExpRunCtrlTextChannel) + list;
     if (english) {
         message += u" ";
     }
@@ -805,7 +805,7 @@ bool CExpRunCtrl::SleepSlices(int slices)
         if (Stopped()) {
             return false;
         }
-        Sleep(kSliceMs);
+        Sleep(kExpRunCtrlSliceMs);
     }
     return !Stopped();
 }
@@ -902,7 +902,7 @@ CExpRunCtrl::eMeltOutcome CExpRunCtrl::StartOpenLoopRamp(float increment, float&
 {
     const float* k = ramp.k;
     const float* b = ramp.b;
-    const int initSlices = m_pInstance->GetPWMInitWaitMs() / kSliceMs;
+    const int initSlices = m_pInstance->GetPWMInitWaitMs() / kExpRunCtrlSliceMs;
     start = std::max(start, kOpenLoopLowestStart);
     if (!m_pInstance->SetHeaterPwm(start, start, start, ToDuty(k[0] * start + b[0]),
                                    ToDuty(k[1] * start + b[1]), ToDuty(k[2] * start + b[2]))) {
@@ -1061,7 +1061,7 @@ int CExpRunCtrl::EndCooling()
             return 0;
         }
     }
-    if (!SleepSlices(m_pInstance->GetSleepMsAfterCool() / kSliceMs)) {
+    if (!SleepSlices(m_pInstance->GetSleepMsAfterCool() / kExpRunCtrlSliceMs)) {
         Sleep(200);
     }
     return 1;
@@ -1099,7 +1099,7 @@ void CExpRunCtrl::LogResumePosition(int segment, int step, int cycle)
     }
     CLanguageInfo* language = Language();
     CString position;
-    position.Format(u"%s:%d, %s:%d, %s:%d", language->GetText(kTextSegment), segment,
+    position.Format(u"%s:%d, %s:%d, %s:%d", language->GetText(kExpRunCtrlTextSegment), segment,
                     language->GetText(kTextStep), step, language->GetText(kTextCycle), cycle);
     m_pExpData->AddLog(language->GetText(kTextResumedAt) + u" " + position);
 }

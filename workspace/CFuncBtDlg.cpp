@@ -48,11 +48,6 @@ constexpr tagButtonSpec kButtons[CFuncBtDlg::kButtonCount] = {
 constexpr int kMinButtonGap = 12;
 constexpr int kCaptionSlack = 4;
 
-bool English()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
-
 } // namespace
 
 CFuncBtDlg::CFuncBtDlg() : CDialogEx(129)
@@ -110,7 +105,7 @@ void CFuncBtDlg::StyleChannelButton(CMyCheckButton& button)
     button.checkedTextColour = kChannelOnText;
     button.textGap = 0;
     button.drawFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    button.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 14), 400, 1);
+    button.SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 15 : 14), 400, 1);
 }
 
 // Layouts in design pixels: 1 for the basic settings and run monitor pages (and every resize),
@@ -143,9 +138,9 @@ void CFuncBtDlg::ApplyLayout(int layout)
         place(BT_PARAMETERS, ScaleX(1066), ScaleX(190));
         return;
     }
-    // English captions do not fit the narrow Chinese widths: those buttons get the first
+    // FuncBtEnglish captions do not fit the narrow Chinese widths: those buttons get the first
     // layout's 90.
-    auto narrow = [](int width) { return ScaleX(English() ? 90 : width); };
+    auto narrow = [](int width) { return ScaleX(IsEnglish() ? 90 : width); };
     const int gap = ScaleX(36);
     int x = ScaleX(210);
     auto next = [&](eButton button, int width) {
@@ -160,7 +155,7 @@ void CFuncBtDlg::ApplyLayout(int layout)
         return;
     }
     // The two parameter buttons' width is a plain pixel count.
-    const int parameterWidth = English() ? 166 : 102;
+    const int parameterWidth = IsEnglish() ? 166 : 102;
     next(BT_ANALYSE, narrow(72));
     next(BT_EXPORT, narrow(72));
     next(BT_PARAMETERS, parameterWidth);

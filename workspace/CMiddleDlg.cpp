@@ -25,13 +25,13 @@ constexpr int kPageButtonHeight = 60;
 constexpr int kPageButtonGap = 26;
 constexpr int kFirstPageButtonTop = 68;
 constexpr int kTextStartStop = 4;
-constexpr int kTextStop = 5;
+constexpr int kMiddleTextStop = 5;
 constexpr int kTextFirstPage = 13;
 constexpr int kTextConnected = 314;
 constexpr int kTextDisconnected = 315;
-constexpr int kTextSegment = 57;
+constexpr int kMiddleTextSegment = 57;
 constexpr int kTemperatureSamples = 5;
-constexpr DWORD kHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
+constexpr DWORD kMiddleHiddenChild = WS_CHILD | WS_CLIPSIBLINGS;
 constexpr const char16_t* kPageIcons[CMiddleDlg::kPageCount] = {
     u".\\BkPic\\BaseSet.png", u".\\BkPic\\SamplateEdit.png", u".\\BkPic\\SampleRegister.png",
     u".\\BkPic\\RunMonitor.png", u".\\BkPic\\DataAnalyse.png"};
@@ -97,11 +97,11 @@ void CMiddleDlg::CreateControls()
 {
     const CRect none(0, 0, 0, 0);
     for (int i = 0; i < kPageCount; ++i) {
-        m_pageButtons[i].Create(Text(kTextFirstPage + i), kHiddenChild, none, this,
+        m_pageButtons[i].Create(Text(kTextFirstPage + i), kMiddleHiddenChild, none, this,
                                 IDC_FIRST_PAGE_BUTTON + i);
     }
-    m_startStop.Create(Text(kTextStartStop), kHiddenChild, none, this, IDC_START_STOP);
-    m_connection.Create(Text(kTextDisconnected), kHiddenChild, none, this, IDC_CONNECTION);
+    m_startStop.Create(Text(kTextStartStop), kMiddleHiddenChild, none, this, IDC_START_STOP);
+    m_connection.Create(Text(kTextDisconnected), kMiddleHiddenChild, none, this, IDC_CONNECTION);
     m_funcBar.Create(129, this);
 }
 
@@ -221,7 +221,7 @@ void CMiddleDlg::UpdateTexts()
     for (int i = 0; i < kPageCount; ++i) {
         m_pageButtons[i].SetWindowText(Text(kTextFirstPage + i));
     }
-    m_startStop.SetWindowText(Text(m_bRunning ? kTextStop : kTextStartStop));
+    m_startStop.SetWindowText(Text(m_bRunning ? kMiddleTextStop : kTextStartStop));
     SetCanRun(m_bCanRun);
 }
 
@@ -232,8 +232,8 @@ void CMiddleDlg::RefreshLanguage()
         const int current = language->GetLanguage();
         const int other =
             CLanguageInfo::IsEnglishNumber(current) ? CLanguageInfo::kChinese : CLanguageInfo::kEnglish;
-        m_pExpData->CorrectSegmentNameByLanguage(language->GetText(kTextSegment, other),
-                                                 language->GetText(kTextSegment));
+        m_pExpData->CorrectSegmentNameByLanguage(language->GetText(kMiddleTextSegment, other),
+                                                 language->GetText(kMiddleTextSegment));
     }
     // A run's button keeps saying Stop in the new language: a Start caption on the button that
     // stops the run would mislead.
@@ -242,7 +242,7 @@ void CMiddleDlg::RefreshLanguage()
         m_pageButtons[i].SetWindowText(Text(kTextFirstPage + i));
     }
     m_startStop.SetFont(g_strUiFontFace, ScaleMean(18), 400, 1);
-    m_startStop.SetWindowText(Text(m_bRunning ? kTextStop : kTextStartStop));
+    m_startStop.SetWindowText(Text(m_bRunning ? kMiddleTextStop : kTextStartStop));
     m_funcBar.UpdateTexts();
     m_baseSet.GetExpeInfoPane().RefreshLanguage();
     m_baseSet.GetInstrumentPane().RefreshLanguage();
@@ -263,7 +263,7 @@ void CMiddleDlg::SetCanRun(int canRun)
 void CMiddleDlg::SetStartStopButton(BOOL running)
 {
     m_startStop.look.iconPath = running ? u".\\BkPic\\stop.png" : u".\\BkPic\\start.png";
-    m_startStop.SetWindowText(Text(running ? kTextStop : kTextStartStop));
+    m_startStop.SetWindowText(Text(running ? kMiddleTextStop : kTextStartStop));
     m_startStop.Invalidate();
 }
 

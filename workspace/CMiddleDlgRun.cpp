@@ -34,7 +34,7 @@ constexpr int kTextStopped = 157;
 constexpr int kTextFailed = 387;
 constexpr int kTextCommRestored = 528;
 constexpr int kTextCommGaveUp = 527;
-constexpr int kTextSaveFailed = 530;
+constexpr int kMiddleRunTextSaveFailed = 530;
 constexpr int kTextKeptInBackup = 1583;
 constexpr int kTextOneSegment = 437;
 constexpr int kTextSegmentPassed = 442;
@@ -48,7 +48,7 @@ constexpr int kEditWhileRunning = 2;
 constexpr int kEditAfterRun = 3;
 constexpr int kCommRestored = 1;
 constexpr int kCommGaveUp = 2;
-constexpr int kTurbidityDropLevel = 1;
+constexpr int kMiddleRunTurbidityDropLevel = 1;
 constexpr int kDefaultCycleAxis = 41;
 constexpr double kDefaultMeltFrom = 60.0;
 constexpr double kDefaultMeltTo = 90.0;
@@ -390,7 +390,7 @@ int CMiddleDlg::SaveRunFile(int which)
     CLogManager::GetInstance()->WriteLog(line);
     if (!m_bSaveFailureShown && !m_bClosing) {
         m_bSaveFailureShown = 1;
-        CString message = Text(kTextSaveFailed) + u" " + path;
+        CString message = Text(kMiddleRunTextSaveFailed) + u" " + path;
         // The backup copy is written apart from the data file; while it is saved, nothing of the
         // run is lost and the user knows where to find it.
         if (which == 0 && m_pExpData->SaveFile(1) == CExperimentData::FILE_OK) {
@@ -469,7 +469,7 @@ int CMiddleDlg::OnDataPoint(int count, int kind)
 int CMiddleDlg::LiveChannelCount() const
 {
     const int channels = m_pExpData->GetChannelCount();
-    return theApp.m_user.m_nLevel == kTurbidityDropLevel ? channels - 1 : channels;
+    return theApp.m_user.m_nLevel == kMiddleRunTurbidityDropLevel ? channels - 1 : channels;
 }
 
 int CMiddleDlg::ShowAmplifyPoints(int cycles)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kSetupPage = 2;
 constexpr int kSamplePage = 3;
-constexpr int kSimplifiedLevel = 6;
+constexpr int kMiddleSetupSimplifiedLevel = 6;
 // ResetWells modes: the set-up fields (type, ID, targets) or the sample and patient details.
 constexpr int kResetSetUp = 1;
 constexpr int kResetSample = 2;
@@ -36,7 +36,7 @@ int CMiddleDlg::ClearSelectedWells()
     std::vector<int> selected;
     (setup ? m_procSet.GetPlate() : m_samSet.GetPlate()).GetSelectedWells(selected);
     const int mode = setup ? kResetSetUp : kResetSample;
-    const int flag = theApp.m_user.m_nLevel == kSimplifiedLevel ? 1 : 0;
+    const int flag = theApp.m_user.m_nLevel == kMiddleSetupSimplifiedLevel ? 1 : 0;
     m_procSet.GetPlate().ResetWells(selected, mode, flag);
     m_samSet.GetPlate().ResetWells(selected, mode, flag);
     StoreWellsToData();
@@ -46,8 +46,8 @@ int CMiddleDlg::ClearSelectedWells()
 
 void CMiddleDlg::ClearExperimentData()
 {
-    for (CMyCheckButton* lidOrControl : {&m_baseSet.GetInstrumentPane().m_chkLid,
-                                         &m_baseSet.GetInstrumentPane().m_chkTempControl}) {
+    for (CMyCheckButton* lidOrControl :
+         {&m_baseSet.GetInstrumentPane().m_chkLid, &m_baseSet.GetInstrumentPane().m_chkTempControl}) {
         lidOrControl->checked = 1;
         if (lidOrControl->m_hWnd != nullptr) {
             lidOrControl->Invalidate();

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr COLORREF kTextColour = RGB(102, 102, 102);
-constexpr COLORREF kPageColour = RGB(230, 244, 245);
+constexpr COLORREF kMonitorBaseInfoTextColour = RGB(102, 102, 102);
+constexpr COLORREF kMonitorBaseInfoPageColour = RGB(230, 244, 245);
 constexpr ARGB kOutline = 0xFFD8D8D8;
-constexpr int kRowHeight = 24;
+constexpr int kMonitorBaseInfoRowHeight = 24;
 constexpr const char16_t* kNoTemperature = u"--℃";
 constexpr const char16_t* kTimeIcon = u".\\BkPic\\timeicon.png";
 constexpr const char16_t* kTemperatureIcon = u".\\BkPic\\temperatureicon.png";
 
-// Design geometry of one value: its label and the caption left of it, Chinese and English.
+// Design geometry of one value: its label and the caption left of it, Chinese and MonitorBaseInfoEnglish.
 struct tagValueGeometry
 {
     int y;
@@ -46,14 +46,9 @@ constexpr int kTimeIconRows[] = {59, 90, 254, 284};
 constexpr int kTemperatureIconX = 40;
 constexpr int kTemperatureIconRows[] = {156, 187};
 
-bool English()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
-
 int FontSize()
 {
-    return ScaleMean(English() ? 17 : 16);
+    return ScaleMean(IsEnglish() ? 17 : 16);
 }
 
 void DrawIcon(CDC& dc, const CString& path, const CRect& dest)
@@ -67,7 +62,7 @@ void DrawIcon(CDC& dc, const CString& path, const CRect& dest)
 
 CMonitorBaseInfoDlg::CMonitorBaseInfoDlg() : CDialogEx(129)
 {
-    SetBackgroundColor(kPageColour, FALSE);
+    SetBackgroundColor(kMonitorBaseInfoPageColour, FALSE);
     m_values[VALUE_LID_TEMP] = kNoTemperature;
     m_values[VALUE_BLOCK_TEMP] = kNoTemperature;
 }
@@ -82,7 +77,7 @@ BOOL CMonitorBaseInfoDlg::OnInitDialog()
     m_bCreated = 1;
     SetPanelFonts();
     for (CMyStatic& label : m_labels) {
-        label.textColour = kTextColour;
+        label.textColour = kMonitorBaseInfoTextColour;
         label.opaque = 1;
         label.backColour = RGB(255, 255, 255);
     }
@@ -96,7 +91,7 @@ BOOL CMonitorBaseInfoDlg::OnInitDialog()
 void CMonitorBaseInfoDlg::SetPanelFonts()
 {
     CFontSet::SetFont(g_strUiFontFace, FontSize(), 400, 1);
-    textColour = kTextColour;
+    textColour = kMonitorBaseInfoTextColour;
     for (CMyStatic& label : m_labels) {
         label.SetFont(g_strUiFontFace, FontSize(), 400, 1);
     }
@@ -108,9 +103,9 @@ CRect CMonitorBaseInfoDlg::CaptionRect(int value)
 {
     const tagValueGeometry& g = kValues[value];
     const int left = ScaleX(kCaptionLeft);
-    const int designed = ScaleX(English() ? g.captionRightEnglish : g.captionRight);
+    const int designed = ScaleX(IsEnglish() ? g.captionRightEnglish : g.captionRight);
     const int needed = left + KitTextWidth(font, Text(kFirstCaption + value)) + 1;
-    return CRect(left, ScaleY(g.y), std::max(designed, needed), ScaleY(g.y + kRowHeight));
+    return CRect(left, ScaleY(g.y), std::max(designed, needed), ScaleY(g.y + kMonitorBaseInfoRowHeight));
 }
 
 // Right of its caption, and as wide as the panel leaves: a start time must show whole.
@@ -120,9 +115,9 @@ CRect CMonitorBaseInfoDlg::LabelRect(int value)
     CRect client;
     GetClientRect(&client);
     const int left =
-        std::max(ScaleX(English() ? g.labelXEnglish : g.labelX), CaptionRect(value).right + ScaleX(kGap));
+        std::max(ScaleX(IsEnglish() ? g.labelXEnglish : g.labelX), CaptionRect(value).right + ScaleX(kGap));
     const int right = std::max(left + ScaleX(g.labelWidth), client.right - ScaleX(kRightMargin));
-    return CRect(left, ScaleY(g.y), right, ScaleY(g.y + kRowHeight));
+    return CRect(left, ScaleY(g.y), right, ScaleY(g.y + kMonitorBaseInfoRowHeight));
 }
 
 void CMonitorBaseInfoDlg::Layout()
@@ -147,7 +142,7 @@ BOOL CMonitorBaseInfoDlg::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&client);
     KitCanvas canvas(pDC, client, false);
     CDC& dc = canvas.dc();
-    dc.FillSolidRect(&client, kPageColour);
+    dc.FillSolidRect(&client, kMonitorBaseInfoPageColour);
     DrawRoundRect(&dc, 0.0f, 0.0f, static_cast<float>(client.Width() - 1),
                   static_cast<float>(client.Height() - 1), 8, 8, 8, 8, TRUE, kOutline, 1, TRUE, 0xFFFFFFFF);
     const int timeIcon = ScaleX(16);

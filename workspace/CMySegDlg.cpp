@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kTextSegment = 57;
-constexpr int kTextStep = 58;
+constexpr int kSegTextSegment = 57;
+constexpr int kSegTextStep = 58;
 constexpr int kEditorFontSize = 14;
 constexpr COLORREF kEditorBorder = 0xC75B02;
 // The kit's thumb keeps 8 pixels to either edge of the bar.
@@ -63,8 +63,8 @@ int CMySegDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_edit.Create(nullptr, nullptr, WS_CHILD | WS_TABSTOP, CRect(0, 0, 0, 0), this, kEditorId);
 
     const CLanguageInfo* language = CLanguageInfo::GetInstance();
-    m_strSegBaseName = language->GetText(kTextSegment);
-    m_strStepBaseName = language->GetText(kTextStep);
+    m_strSegBaseName = language->GetText(kSegTextSegment);
+    m_strStepBaseName = language->GetText(kSegTextStep);
     return 0;
 }
 
@@ -190,8 +190,8 @@ void CMySegDlg::CorrectNamesLanguage()
     const int current = language->GetLanguage();
     const int other =
         CLanguageInfo::IsEnglishNumber(current) ? CLanguageInfo::kChinese : CLanguageInfo::kEnglish;
-    const CString oldBase = language->GetText(kTextSegment, other);
-    const CString newBase = language->GetText(kTextSegment);
+    const CString oldBase = language->GetText(kSegTextSegment, other);
+    const CString newBase = language->GetText(kSegTextSegment);
     for (auto* seg = m_lnkSeg.head; seg != nullptr; seg = seg->next) {
         seg->value.CorrectNameLanguage(oldBase, newBase);
     }

@@ -30,7 +30,7 @@ constexpr COLORREF kSegmentNameText = 0x654539;
 constexpr ARGB kProfileLine = 0xFF00575F;
 constexpr float kProfileWidth = 2.0f;
 constexpr ARGB kBarArrow = 0xFF808080;
-constexpr int kTextCycle = 238;
+constexpr int kSegPaintTextCycle = 238;
 constexpr UINT kNameFlags = kTextCentredLine | DT_END_ELLIPSIS;
 
 int ImageWidth(const std::unique_ptr<Gdiplus::Image>& image)
@@ -182,7 +182,7 @@ CString CMySegDlg::CycleText(int segIndex) const
         cycles.Format(u"%d", segment->m_nCycleNum);
     }
     if (!m_bRunDisplay || m_bNamedRunCycles) {
-        cycles = Text(kTextCycle) + u":" + cycles;
+        cycles = Text(kSegPaintTextCycle) + u":" + cycles;
     }
     return cycles;
 }

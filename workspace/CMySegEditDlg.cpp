@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr int kTextTitle = 139;
-constexpr int kTextName = 192;
-constexpr int kTextCycles = 56;
-constexpr int kTextSave = 148;
-constexpr int kTextCancel = 150;
-constexpr int kFontSize = 16;
+constexpr int kSegEditTextTitle = 139;
+constexpr int kSegEditTextName = 192;
+constexpr int kSegEditTextCycles = 56;
+constexpr int kSegEditTextSave = 148;
+constexpr int kSegEditTextCancel = 150;
+constexpr int kSegEditFontSize = 16;
 
 } // namespace
 
@@ -48,14 +48,14 @@ BOOL CMySegEditDlg::OnInitDialog()
     cycleLabel.Create(u"", WS_CHILD, none, this, 0);
 
     CFontSet::textColour = 0x654539;
-    SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
-    StyleOkCancelButtons(saveButton, cancelButton, kFontSize);
+    SetFont(g_strUiFontFace, ScaleMean(kSegEditFontSize), 400, 1);
+    StyleOkCancelButtons(saveButton, cancelButton, kSegEditFontSize);
     for (CMyNewEdit* edit : {&nameEdit, &cycleEdit}) {
-        StylePopupEdit(*edit, kFontSize);
+        StylePopupEdit(*edit, kSegEditFontSize);
         edit->UpdateTextMetrics();
     }
-    StylePopupLabel(nameLabel, kFontSize);
-    StylePopupLabel(cycleLabel, kFontSize);
+    StylePopupLabel(nameLabel, kSegEditFontSize);
+    StylePopupLabel(cycleLabel, kSegEditFontSize);
     nameEdit.SetText(m_strSegName, TRUE);
     CString cycles;
     cycles.Format(u"%d", m_nCycleNum);
@@ -65,10 +65,10 @@ BOOL CMySegEditDlg::OnInitDialog()
     }
 
     Layout();
-    saveButton.SetWindowText(Text(kTextSave));
-    cancelButton.SetWindowText(Text(kTextCancel));
-    nameLabel.SetWindowText(Text(kTextName));
-    cycleLabel.SetWindowText(Text(kTextCycles));
+    saveButton.SetWindowText(Text(kSegEditTextSave));
+    cancelButton.SetWindowText(Text(kSegEditTextCancel));
+    nameLabel.SetWindowText(Text(kSegEditTextName));
+    cycleLabel.SetWindowText(Text(kSegEditTextCycles));
     for (CWnd* child : std::initializer_list<CWnd*>{&saveButton, &cancelButton, &nameEdit, &cycleEdit,
                                                     &nameLabel, &cycleLabel}) {
         child->ShowWindow(SW_SHOW);
@@ -93,8 +93,8 @@ BOOL CMySegEditDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    tagPopupCard look =
-        CentredCardLook(*this, panelWidth, panelHeight, titleHeight, cornerRadius, Text(kTextTitle), font);
+    tagPopupCard look = CentredCardLook(*this, panelWidth, panelHeight, titleHeight, cornerRadius,
+                                        Text(kSegEditTextTitle), font);
     look.borderWidth = static_cast<float>(borderWidth);
     PaintPopupCard(pDC, client, m_backdrop, look, paintRects);
     return TRUE;
@@ -118,7 +118,7 @@ void CMySegEditDlg::OnSave()
 {
     tagSegEditPara para;
     para.strSegName = nameEdit.GetText();
-    if (!ReadIntegerOrWarn(Text(kTextCycles), cycleEdit.GetText(), AnyWholeNumber(), para.nCycleNum,
+    if (!ReadIntegerOrWarn(Text(kSegEditTextCycles), cycleEdit.GetText(), AnyWholeNumber(), para.nCycleNum,
                            CString())) {
         return;
     }

@@ -14,19 +14,19 @@
 
 namespace {
 
-constexpr int kTextTitle = 44;
-constexpr int kTextSave = 148;
-constexpr int kTextCancel = 150;
+constexpr int kStepEditTextTitle = 44;
+constexpr int kStepEditTextSave = 148;
+constexpr int kStepEditTextCancel = 150;
 constexpr int kTextCollect = 137;
 constexpr int kTextNone = 136;
 constexpr int kTextCollectAll = 305;
-constexpr int kTextTemperature = 133;
-constexpr int kTextHoldTime = 134;
+constexpr int kStepEditTextTemperature = 133;
+constexpr int kStepEditTextHoldTime = 134;
 constexpr int kTextRampRate = 1469;
 constexpr int kTextGradient = 449;
 constexpr int kTextIncrement = 429;
 constexpr int kLabelTexts[5] = {57, 58, 133, 134, 135};
-constexpr int kFontSize = 16;
+constexpr int kStepEditFontSize = 16;
 constexpr int kButtonFontSize = 18;
 constexpr COLORREF kOptionText = 0x666260;
 constexpr COLORREF kOptionChosenText = 0x9D9106;
@@ -64,8 +64,8 @@ BOOL CMyStepEditDlg::OnInitDialog()
     StyleControls();
     FillControls();
     Layout();
-    saveButton.SetWindowText(Text(kTextSave));
-    cancelButton.SetWindowText(Text(kTextCancel));
+    saveButton.SetWindowText(Text(kStepEditTextSave));
+    cancelButton.SetWindowText(Text(kStepEditTextCancel));
     collectOption.SetWindowText(Text(kTextCollect));
     noneOption.SetWindowText(Text(kTextNone));
     collectAllOption.SetWindowText(Text(kTextCollectAll));
@@ -111,13 +111,13 @@ void CMyStepEditDlg::CreateControls()
 void CMyStepEditDlg::StyleControls()
 {
     CFontSet::textColour = 0x654539;
-    SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
+    SetFont(g_strUiFontFace, ScaleMean(kStepEditFontSize), 400, 1);
     StyleOkCancelButtons(saveButton, cancelButton, kButtonFontSize);
     for (CMyCheckButton* option : {&collectOption, &noneOption, &collectAllOption, &gradientBox}) {
         const bool box = option == &gradientBox;
         option->SetImage(box ? u".\\BkPic\\CheckBox.png" : u".\\BkPic\\singleselect.png", 4, ScaleX(20),
                          FALSE);
-        option->SetFont(g_strUiFontFace, ScaleMean(kFontSize), 400, 1);
+        option->SetFont(g_strUiFontFace, ScaleMean(kStepEditFontSize), 400, 1);
         option->textColour = kOptionText;
         option->checkedTextColour = kOptionChosenText;
         option->textGap = ScaleX(6);
@@ -128,14 +128,14 @@ void CMyStepEditDlg::StyleControls()
     for (CMyNewEdit* edit :
          {&segNameEdit, &stepNameEdit, &temperatureEdit, &upperEdit, &holdEdit,
           static_cast<CMyNewEdit*>(&incrementCombo), static_cast<CMyNewEdit*>(&rampCombo)}) {
-        StylePopupEdit(*edit, kFontSize);
+        StylePopupEdit(*edit, kStepEditFontSize);
         edit->UpdateTextMetrics();
     }
     for (CMyStatic& label : labels) {
-        StylePopupLabel(label, kFontSize);
+        StylePopupLabel(label, kStepEditFontSize);
     }
     for (CMyStatic& unit : units) {
-        StylePopupLabel(unit, kFontSize);
+        StylePopupLabel(unit, kStepEditFontSize);
     }
 }
 
@@ -219,8 +219,8 @@ BOOL CMyStepEditDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    const tagPopupCard look =
-        CentredCardLook(*this, panelWidth, panelHeight, titleHeight, cornerRadius, Text(kTextTitle), font);
+    const tagPopupCard look = CentredCardLook(*this, panelWidth, panelHeight, titleHeight, cornerRadius,
+                                              Text(kStepEditTextTitle), font);
     PaintPopupCard(pDC, client, m_backdrop, look, paintRects);
     return TRUE;
 }
@@ -275,9 +275,10 @@ void CMyStepEditDlg::OnSave()
     double temperature = 0.0;
     int hold = 0;
     double ramp = 0.0;
-    if (!ReadNumberOrWarn(Text(kTextTemperature), temperatureEdit.GetText(), AnyNumber(), temperature,
+    if (!ReadNumberOrWarn(Text(kStepEditTextTemperature), temperatureEdit.GetText(), AnyNumber(), temperature,
                           CString()) ||
-        !ReadIntegerOrWarn(Text(kTextHoldTime), holdEdit.GetText(), AnyWholeNumber(), hold, CString()) ||
+        !ReadIntegerOrWarn(Text(kStepEditTextHoldTime), holdEdit.GetText(), AnyWholeNumber(), hold,
+                           CString()) ||
         !ReadNumberOrWarn(Text(kTextRampRate), rampCombo.GetText(), AnyNumber(), ramp, CString())) {
         return;
     }

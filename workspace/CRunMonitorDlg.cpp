@@ -20,8 +20,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int kTextSegment = 57;
-constexpr int kTextStep = 58;
+constexpr int kRunMonitorTextSegment = 57;
+constexpr int kRunMonitorTextStep = 58;
 constexpr int kTextAmplifyButton = 89;
 constexpr int kTextProgramButton = 79;
 constexpr int kTextTemperatureButton = 80;
@@ -31,10 +31,10 @@ constexpr int kTextTemperatureAxis = 184;
 constexpr int kTextTimeAxis = 185;
 constexpr int kTextLid = 81;
 constexpr int kTextBlock = 82;
-constexpr COLORREF kTextColour = RGB(57, 69, 101);
-constexpr COLORREF kPageColour = RGB(230, 244, 245);
+constexpr COLORREF kRunMonitorTextColour = RGB(57, 69, 101);
+constexpr COLORREF kRunMonitorPageColour = RGB(230, 244, 245);
 constexpr ARGB kPanelOutline = 0xFFD8D8D8;
-constexpr ARGB kFrameOutline = 0xFFE7E7E7;
+constexpr ARGB kRunMonitorFrameOutline = 0xFFE7E7E7;
 constexpr ARGB kTeal = 0xFF06919D;
 constexpr ARGB kLidColour = 0xFF9B2FAE;
 constexpr ARGB kBlockColour = 0xFF4054B2;
@@ -77,14 +77,9 @@ int ButtonWidth()
     return EvenDown(ScaleX(120));
 }
 
-bool English()
-{
-    return CLanguageInfo::GetInstance()->GetBeEnglish() != FALSE;
-}
-
 int ViewButtonFontSize()
 {
-    return English() ? 17 : 16;
+    return IsEnglish() ? 17 : 16;
 }
 
 void StyleViewButton(CMyButton& button)
@@ -96,14 +91,14 @@ void StyleViewButton(CMyButton& button)
     button.look.fillColours[0] = button.look.fillColours[1] = kTeal;
     button.look.fillColours[2] = button.look.fillColours[3] = 0xFFFFFFFF;
     button.look.borderColours[0] = button.look.borderColours[1] = kTeal;
-    button.look.borderColours[2] = button.look.borderColours[3] = kFrameOutline;
+    button.look.borderColours[2] = button.look.borderColours[3] = kRunMonitorFrameOutline;
     button.backColour = RGB(6, 145, 157);
     button.textColours[0] = button.textColours[1] = RGB(255, 255, 255);
     button.textColours[2] = button.textColours[3] = RGB(0, 87, 95);
     button.SetFont(g_strUiFontFace, ScaleMean(ViewButtonFontSize()), 400, 1);
 }
 
-// The size at which the caption fits its button, from the page's size down: the English
+// The size at which the caption fits its button, from the page's size down: the RunMonitorEnglish
 // "Temperature curve" is wider than its 120 px.
 int FittingCaptionSize(CMyButton& button, int width)
 {
@@ -143,13 +138,13 @@ void PlaceViewButton(CMyButton& button, int x, int y, int width, int height)
 
 void SetChartFont(CMyDrawCurveDlg& chart)
 {
-    chart.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 14), 400, 1);
+    chart.SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 15 : 14), 400, 1);
 }
 } // namespace
 
 CRunMonitorDlg::CRunMonitorDlg(CMiddleDlg* owner) : CDialogEx(129), m_pOwner(owner)
 {
-    SetBackgroundColor(kPageColour, FALSE);
+    SetBackgroundColor(kRunMonitorPageColour, FALSE);
     ConfigureCharts();
 }
 
@@ -211,9 +206,9 @@ BOOL CRunMonitorDlg::OnInitDialog()
     CDialogEx::OnInitDialog();
     CFontSet::SetFont(g_strUiFontFace, ScaleMean(16), 400, 1);
     textColour = RGB(102, 102, 102);
-    FillSampleTypeLegend(m_legend, English());
-    m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
-    m_legend.textColour = kTextColour;
+    FillSampleTypeLegend(m_legend, IsEnglish());
+    m_legend.SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 15 : 13), 400, 1);
+    m_legend.textColour = kRunMonitorTextColour;
     m_stateDlg.Create(129, this);
     CreateViewButtons();
     ConfigureProtocolView();
@@ -255,12 +250,12 @@ void CRunMonitorDlg::ConfigureProtocolView()
     m_segDlg.m_bGradPanelOn = 0;
     m_segDlg.m_bEditable = 0;
     m_segDlg.m_bRunDisplay = 1;
-    const int size = ScaleMean(English() ? 15 : 14);
+    const int size = ScaleMean(IsEnglish() ? 15 : 14);
     m_segDlg.m_valueFont.SetFont(g_strUiFontFace, size, 400, 1);
     m_segDlg.m_stepNameFont.SetFont(g_strUiFontFace, size, 400, 1);
     m_segDlg.m_segNameFont.SetFont(g_strUiFontFace, size, 400, 1);
-    m_segDlg.m_strSegBaseName = Text(kTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kTextStep);
+    m_segDlg.m_strSegBaseName = Text(kRunMonitorTextSegment);
+    m_segDlg.m_strStepBaseName = Text(kRunMonitorTextStep);
     const int bar = ScaleY(34);
     m_segDlg.m_hScroll.arrowLength = m_segDlg.m_hScroll.height = bar;
     m_segDlg.m_vScroll.arrowLength = m_segDlg.m_vScroll.width = bar;
@@ -290,7 +285,7 @@ void CRunMonitorDlg::ConfigurePlate()
 
 void CRunMonitorDlg::SetPlateFonts()
 {
-    const int size = ScaleMean(English() ? 20 : 18);
+    const int size = ScaleMean(IsEnglish() ? 20 : 18);
     m_plate.SetFont(g_strUiFontFace, size, 400, 1);
     m_plate.SetHeaderFont(g_strUiFontFace, size, 400, 1);
     m_plate.SetBoldFont(g_strUiFontFace, size, 600, 1);
@@ -356,7 +351,7 @@ BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
-    pDC->FillSolidRect(&client, kPageColour);
+    pDC->FillSolidRect(&client, kRunMonitorPageColour);
     for (const tagDesignRect& design : {kUpperPanel, kLowerPanel, kStatePanel}) {
         const CRect r = design.Scaled();
         DrawRoundRect(pDC, r.left, r.top, r.Width(), r.Height(), 8, 8, 8, 8, TRUE, kPanelOutline, 1, TRUE,
@@ -365,8 +360,8 @@ BOOL CRunMonitorDlg::OnEraseBkgnd(CDC* pDC)
     const int x = ScaleX(kFrameX);
     for (int y : {kUpperFrameY, kLowerFrameY}) {
         const int width = y == kLowerFrameY && m_nSwitchFrameWidth > 0 ? m_nSwitchFrameWidth : FrameWidth();
-        DrawRoundRect(pDC, x, ScaleY(y), width, FrameHeight(), 8, 8, 8, 8, TRUE, kFrameOutline, 1, TRUE,
-                      kTeal);
+        DrawRoundRect(pDC, x, ScaleY(y), width, FrameHeight(), 8, 8, 8, 8, TRUE, kRunMonitorFrameOutline, 1,
+                      TRUE, kTeal);
     }
     CFont* old = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
@@ -741,8 +736,8 @@ int CRunMonitorDlg::RefreshLanguage()
     }
     SetPlateFonts();
     m_plate.Invalidate();
-    FillSampleTypeLegend(m_legend, English());
-    m_legend.SetFont(g_strUiFontFace, ScaleMean(English() ? 15 : 13), 400, 1);
+    FillSampleTypeLegend(m_legend, IsEnglish());
+    m_legend.SetFont(g_strUiFontFace, ScaleMean(IsEnglish() ? 15 : 13), 400, 1);
     ConfigureProtocolView();
     m_segDlg.CorrectNamesLanguage();
     m_segDlg.Invalidate();

@@ -11,11 +11,11 @@
 #include <cmath>
 
 namespace {
-constexpr int kFilteredCurve = 5;
-constexpr int kTurbidityDropLevel = 1;
+constexpr int kRunMonitorLoadFilteredCurve = 5;
+constexpr int kRunMonitorLoadTurbidityDropLevel = 1;
 constexpr int kNoCyclesAxis = 41;
-constexpr double kDefaultMeltFrom = 60.0;
-constexpr double kDefaultMeltTo = 90.0;
+constexpr double kRunMonitorLoadDefaultMeltFrom = 60.0;
+constexpr double kRunMonitorLoadDefaultMeltTo = 90.0;
 constexpr double kScaleFactor = 1.1;
 } // namespace
 
@@ -58,8 +58,8 @@ int CRunMonitorDlg::LoadExperiment(CExperimentData* given)
         cycles = points;
     }
     SetXCycles(cycles < 1 ? kNoCyclesAxis : cycles);
-    double from = kDefaultMeltFrom;
-    double to = kDefaultMeltTo;
+    double from = kRunMonitorLoadDefaultMeltFrom;
+    double to = kRunMonitorLoadDefaultMeltTo;
     document->GetFirstMeltCollectStartAndEndTemperature(from, to);
     SetMeltRange(from, to);
     if (m_bCreated) {
@@ -91,7 +91,8 @@ int CRunMonitorDlg::FillCurves(CExperimentData* given)
         return -1;
     }
     // Level 1 does not see the last channel, the turbidity channel.
-    const int channels = document->GetChannelCount() - (theApp.m_user.m_nLevel == kTurbidityDropLevel ? 1 : 0);
+    const int channels =
+        document->GetChannelCount() - (theApp.m_user.m_nLevel == kRunMonitorLoadTurbidityDropLevel ? 1 : 0);
     CMyDrawCurveDlg& amplify = m_charts[CHART_AMPLIFY];
     CMyDrawCurveDlg& melt = m_charts[CHART_MELT];
     amplify.ClearAllSeriesData(FALSE);
@@ -102,30 +103,35 @@ int CRunMonitorDlg::FillCurves(CExperimentData* given)
     const int meltPoints = document->GetMeltDataNum();
     // A document opened from its file has its readings but no curves until they are worked out
     // (the analysis page does it when it loads first).
-    if (amplifyPoints > 0 && count > 0 && std::isnan(document->GetAmplifyChannelCycleFluY(1, kFilteredCurve, 0, 0))) {
-        document->ProcessAmplifyFluData(kFilteredCurve);
+    if (amplifyPoints > 0 && count > 0 &&
+        std::isnan(document->GetAmplifyChannelCycleFluY(1, kRunMonitorLoadFilteredCurve, 0, 0))) {
+        document->ProcessAmplifyFluData(kRunMonitorLoadFilteredCurve);
     }
     if (meltPoints > 0 && count > 0) {
         std::vector<double> probe(static_cast<size_t>(meltPoints));
-        if (document->GetMeltChannelFluY(1, kFilteredCurve, 0, meltPoints, probe.data()) != 0 || std::isnan(probe[0])) {
+        if (document->GetMeltChannelFluY(1, kRunMonitorLoadFilteredCurve, 0, meltPoints, probe.data()) != 0 ||
+            std::isnan(probe[0])) {
             document->ProcessMeltFluData();
         }
     }
     std::vector<double> meltX(static_cast<size_t>(std::max(meltPoints, 0)));
     std::vector<double> meltY(meltX.size());
     for (int t = 0; t < count; ++t) {
-        if (wells[static_cast<size_t>(t)] == nullptr || wells[static_cast<size_t>(t)]->GetBeNoneSampleType()) {
+        if (wells[static_cast<size_t>(t)] == nullptr ||
+            wells[static_cast<size_t>(t)]->GetBeNoneSampleType()) {
             continue;
         }
         for (int c = 0; c < channels; ++c) {
             const int index = c * count + t;
             for (int k = 0; k < amplifyPoints; ++k) {
-                const double xy[2] = {static_cast<double>(k + 1),
-                                      document->GetAmplifyChannelCycleFluY(t + 1, kFilteredCurve, c, k)};
+                const double xy[2] = {
+                    static_cast<double>(k + 1),
+                    document->GetAmplifyChannelCycleFluY(t + 1, kRunMonitorLoadFilteredCurve, c, k)};
                 amplify.AddPoint(index, xy);
             }
             if (meltPoints > 0 && document->GetMeltCycleX(t + 1, meltPoints, meltX.data()) == 0 &&
-                document->GetMeltChannelFluY(t + 1, kFilteredCurve, c, meltPoints, meltY.data()) == 0) {
+                document->GetMeltChannelFluY(t + 1, kRunMonitorLoadFilteredCurve, c, meltPoints,
+                                             meltY.data()) == 0) {
                 for (int k = 0; k < meltPoints; ++k) {
                     const double xy[2] = {meltX[static_cast<size_t>(k)], meltY[static_cast<size_t>(k)]};
                     melt.AddPoint(index, xy);

@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 namespace {
-constexpr int kTextSegment = 57;
-constexpr int kTextStep = 58;
+constexpr int kProtocolRulesTextSegment = 57;
+constexpr int kProtocolRulesTextStep = 58;
 
 bool NameLengthFits(const CString& name)
 {
@@ -229,14 +229,14 @@ CString RuleMessage(int textId, const CLanguageInfo* language)
 
 CString MakeSegmentName(const CLanguageInfo* language, int number)
 {
-    CString name = language->GetText(kTextSegment);
+    CString name = language->GetText(kProtocolRulesTextSegment);
     name.AppendFormat(u"%d", number);
     return name;
 }
 
 CString MakeStepName(const CLanguageInfo* language, int number)
 {
-    CString name = language->GetText(kTextStep);
+    CString name = language->GetText(kProtocolRulesTextStep);
     name.AppendFormat(u"%d", number);
     return name;
 }

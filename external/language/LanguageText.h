@@ -9,3 +9,10 @@ inline CString Text(int id)
 {
     return CLanguageInfo::GetInstance()->GetText(id);
 }
+
+// Whether the program speaks English now (the other language is Chinese): layouts that differ by
+// language ask this.
+inline bool IsEnglish()
+{
+    return CLanguageInfo::GetInstance()->GetBeEnglish() != 0;
+}

@@ -11,8 +11,6 @@
 
 namespace {
 
-using Dlg = CAnaAmlParamDlg;
-
 // The six-channel instrument's rows: five dyes and the turbidity channel last.
 class CAnaAmlParamDlgTest : public ParamDialogTest
 {
@@ -51,31 +49,31 @@ protected:
 
 TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
 {
-    Dlg dialog(&m_para);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CAnaAmlParamDlg dialog(&m_para);
+    Run<CAnaAmlParamDlg>(dialog, [](CAnaAmlParamDlg& shown) {
         const CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 5);
         EXPECT_EQ(shown.m_nChannelLines, 5);
-        EXPECT_EQ(grid.GetColumnTitle(Dlg::COL_CUT_OFF), CString(u"Cut-off"));
-        EXPECT_EQ(grid.GetCellText(4, Dlg::COL_DYE), CString(u"ROX"));
-        EXPECT_EQ(grid.GetCellText(4, Dlg::COL_NUMBER), CString(u"5"));
-        EXPECT_EQ(grid.GetCellText(1, Dlg::COL_BASELINE_START), CString(u"4"));
-        EXPECT_EQ(grid.GetCellText(1, Dlg::COL_RN_THRESHOLD), CString(u"0.28"));
-        EXPECT_EQ(grid.GetCellText(0, Dlg::COL_CUT_OFF), CString(u"50.00"));
+        EXPECT_EQ(grid.GetColumnTitle(CAnaAmlParamDlg::COL_CUT_OFF), CString(u"Cut-off"));
+        EXPECT_EQ(grid.GetCellText(4, CAnaAmlParamDlg::COL_DYE), CString(u"ROX"));
+        EXPECT_EQ(grid.GetCellText(4, CAnaAmlParamDlg::COL_NUMBER), CString(u"5"));
+        EXPECT_EQ(grid.GetCellText(1, CAnaAmlParamDlg::COL_BASELINE_START), CString(u"4"));
+        EXPECT_EQ(grid.GetCellText(1, CAnaAmlParamDlg::COL_RN_THRESHOLD), CString(u"0.28"));
+        EXPECT_EQ(grid.GetCellText(0, CAnaAmlParamDlg::COL_CUT_OFF), CString(u"50.00"));
         int checked = -1;
-        grid.GetCellCheck(0, Dlg::COL_AUTO_THRESHOLD, checked);
+        grid.GetCellCheck(0, CAnaAmlParamDlg::COL_AUTO_THRESHOLD, checked);
         EXPECT_EQ(checked, 1) << "mode 0 is the automatic threshold";
-        grid.GetCellCheck(1, Dlg::COL_AUTO_THRESHOLD, checked);
+        grid.GetCellCheck(1, CAnaAmlParamDlg::COL_AUTO_THRESHOLD, checked);
         EXPECT_EQ(checked, 0) << "mode 2 shows unchecked";
         // A checked box locks the values it replaces; the channel lines keep their dyes.
-        EXPECT_TRUE(grid.GetCell(0, Dlg::COL_RN_THRESHOLD)->bReadOnly);
-        EXPECT_FALSE(grid.GetCell(1, Dlg::COL_RN_THRESHOLD)->bReadOnly);
-        EXPECT_TRUE(grid.GetCell(0, Dlg::COL_BASELINE_END)->bReadOnly);
-        EXPECT_FALSE(grid.GetCell(1, Dlg::COL_BASELINE_END)->bReadOnly);
-        EXPECT_TRUE(grid.GetCell(2, Dlg::COL_DYE)->bReadOnly);
+        EXPECT_TRUE(grid.GetCell(0, CAnaAmlParamDlg::COL_RN_THRESHOLD)->bReadOnly);
+        EXPECT_FALSE(grid.GetCell(1, CAnaAmlParamDlg::COL_RN_THRESHOLD)->bReadOnly);
+        EXPECT_TRUE(grid.GetCell(0, CAnaAmlParamDlg::COL_BASELINE_END)->bReadOnly);
+        EXPECT_FALSE(grid.GetCell(1, CAnaAmlParamDlg::COL_BASELINE_END)->bReadOnly);
+        EXPECT_TRUE(grid.GetCell(2, CAnaAmlParamDlg::COL_DYE)->bReadOnly);
         EXPECT_FALSE(shown.m_btnDeleteTarget.IsWindowEnabled());
         EXPECT_EQ(shown.m_dyeNames.count, 5);
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CAnaAmlParamDlg::kCancelId);
     });
 }
 
@@ -83,18 +81,18 @@ TEST_F(CAnaAmlParamDlgTest, EveryTitleReadsWholeInsideTheGridAtBothScreenSizesIn
 {
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         const ScreenCaseScope onScreen(screen);
-        Dlg dialog(&m_para);
-        Run<Dlg>(dialog, [&screen](Dlg& shown) {
+        CAnaAmlParamDlg dialog(&m_para);
+        Run<CAnaAmlParamDlg>(dialog, [&screen](CAnaAmlParamDlg& shown) {
             CMyLstCtrl& grid = shown.m_grid;
-            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col) {
+            for (int col = 0; col < CAnaAmlParamDlg::COLUMN_COUNT; ++col) {
                 EXPECT_TRUE(grid.TitleFits(col)) << screen.name << ": " << grid.GetColumnTitle(col).ToUtf8();
             }
             CRect client;
             grid.GetClientRect(&client);
-            EXPECT_LE(grid.SumColumnWidths(0, Dlg::COLUMN_COUNT - 1),
+            EXPECT_LE(grid.SumColumnWidths(0, CAnaAmlParamDlg::COLUMN_COUNT - 1),
                       client.Width() - 2 * grid.m_nBorderWidth)
                 << screen.name << ": the columns still fit the grid";
-            Click(shown, Dlg::kCancelId);
+            Click(shown, CAnaAmlParamDlg::kCancelId);
         });
     }
 }
@@ -102,16 +100,20 @@ TEST_F(CAnaAmlParamDlgTest, EveryTitleReadsWholeInsideTheGridAtBothScreenSizesIn
 TEST_F(CAnaAmlParamDlgTest, SaveWithoutEditsKeepsEveryRowAndTurnsModeTwoIntoOne)
 {
     const tagAnaAmplifyPara turbidity = Row(5);
-    Dlg dialog(&m_para);
-    EXPECT_EQ(Run<Dlg>(dialog, [](Dlg& shown) { Click(shown, Dlg::kSaveId); }), IDOK);
+    CAnaAmlParamDlg dialog(&m_para);
+    EXPECT_EQ(
+        Run<CAnaAmlParamDlg>(dialog, [](CAnaAmlParamDlg& shown) { Click(shown, CAnaAmlParamDlg::kSaveId); }),
+        IDOK);
     ASSERT_EQ(m_para.GetAmplifyParaCount(), 6);
     EXPECT_EQ(Row(5), turbidity);
     EXPECT_EQ(Row(0).nThresholdMode, 0);
     EXPECT_EQ(Row(1).nThresholdMode, 1);
     EXPECT_EQ(dialog.m_bChanged, 1);
 
-    Dlg again(&m_para);
-    EXPECT_EQ(Run<Dlg>(again, [](Dlg& shown) { Click(shown, Dlg::kSaveId); }), IDOK);
+    CAnaAmlParamDlg again(&m_para);
+    EXPECT_EQ(
+        Run<CAnaAmlParamDlg>(again, [](CAnaAmlParamDlg& shown) { Click(shown, CAnaAmlParamDlg::kSaveId); }),
+        IDOK);
     EXPECT_EQ(again.m_bChanged, 0);
 }
 
@@ -130,10 +132,10 @@ TEST_F(CAnaAmlParamDlgTest, TypedValuesCountAsChangedAtTwoDecimals)
                           Case{1.13, u"1.13", 1.13, false}}) {
         NoModeTwoRows();
         Row(2).dLimitPara = c.stored;
-        Dlg dialog(&m_para);
-        Run<Dlg>(dialog, [&c](Dlg& shown) {
-            EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_LIMIT, c.typed));
-            Click(shown, Dlg::kSaveId);
+        CAnaAmlParamDlg dialog(&m_para);
+        Run<CAnaAmlParamDlg>(dialog, [&c](CAnaAmlParamDlg& shown) {
+            EXPECT_TRUE(TypeInto(shown.m_grid, 2, CAnaAmlParamDlg::COL_LIMIT, c.typed));
+            Click(shown, CAnaAmlParamDlg::kSaveId);
         });
         EXPECT_EQ(dialog.m_bChanged != 0, c.changed) << CString(c.typed).ToUtf8();
         if (c.changed) {
@@ -145,14 +147,14 @@ TEST_F(CAnaAmlParamDlgTest, TypedValuesCountAsChangedAtTwoDecimals)
 TEST_F(CAnaAmlParamDlgTest, TypedBaselinesAreStoredAndZeroBecomesOne)
 {
     NoModeTwoRows();
-    Dlg dialog(&m_para);
-    Run<Dlg>(dialog, [](Dlg& shown) {
-        EXPECT_TRUE(TypeInto(shown.m_grid, 1, Dlg::COL_BASELINE_START, u"0"));
-        EXPECT_EQ(shown.m_grid.GetCellText(1, Dlg::COL_BASELINE_START), CString(u"1"));
-        EXPECT_TRUE(TypeInto(shown.m_grid, 1, Dlg::COL_BASELINE_END, u"100"));
+    CAnaAmlParamDlg dialog(&m_para);
+    Run<CAnaAmlParamDlg>(dialog, [](CAnaAmlParamDlg& shown) {
+        EXPECT_TRUE(TypeInto(shown.m_grid, 1, CAnaAmlParamDlg::COL_BASELINE_START, u"0"));
+        EXPECT_EQ(shown.m_grid.GetCellText(1, CAnaAmlParamDlg::COL_BASELINE_START), CString(u"1"));
+        EXPECT_TRUE(TypeInto(shown.m_grid, 1, CAnaAmlParamDlg::COL_BASELINE_END, u"100"));
         // Automatic baseline on line 0: its window cannot be typed.
-        EXPECT_FALSE(TypeInto(shown.m_grid, 0, Dlg::COL_BASELINE_END, u"9"));
-        Click(shown, Dlg::kSaveId);
+        EXPECT_FALSE(TypeInto(shown.m_grid, 0, CAnaAmlParamDlg::COL_BASELINE_END, u"9"));
+        Click(shown, CAnaAmlParamDlg::kSaveId);
     });
     EXPECT_EQ(dialog.m_bChanged, 1);
     EXPECT_EQ(Row(1).nBaselineStart, 1);
@@ -171,35 +173,36 @@ TEST_F(CAnaAmlParamDlgTest, SaveRefusesEveryValueThatIsNotANumberInsideItsColumn
         const char* warning;
     };
     const Case cases[] = {
-        {Dlg::COL_BASELINE_END, u"", "Row 2, Baseline end: enter a number."},
-        {Dlg::COL_BASELINE_END, u"abc", "\"abc\" is not a whole number from 1 to 100."},
-        {Dlg::COL_BASELINE_END, u"1e3", "\"1e3\" is not a whole number from 1 to 100."},
-        {Dlg::COL_BASELINE_END, u"101", "\"101\" is not a whole number from 1 to 100."},
-        {Dlg::COL_BASELINE_END, u"50,5", "\"50,5\" is not a whole number from 1 to 100."},
-        {Dlg::COL_DELTA_RN_THRESHOLD, u"nan", "Row 2, ΔRn threshold: \"nan\" is not a number."},
-        {Dlg::COL_DELTA_RN_THRESHOLD, u"inf", "\"inf\" is not a number."},
-        {Dlg::COL_DELTA_RN_THRESHOLD, u"0", "\"0\" is not a number from 0.01 to 1000000.00."},
-        {Dlg::COL_DELTA_RN_THRESHOLD, u"-0", "\"-0\" is not a number from 0.01 to 1000000.00."},
-        {Dlg::COL_RN_THRESHOLD, u"1e999", "Row 2, Rn threshold: \"1e999\" is not a number from"},
-        {Dlg::COL_CUT_OFF, u"999.01", "Row 2, Cut-off: \"999.01\" is not a number from 0.00 to 999.00."},
-        {Dlg::COL_LIMIT, u"-1", "Row 2, Limit: \"-1\" is not a number from 0.00 to 999.00."},
-        {Dlg::COL_BASELINE_END, u"４０", nullptr},
-        {Dlg::COL_DELTA_RN_THRESHOLD, u"1e4", nullptr},
+        {CAnaAmlParamDlg::COL_BASELINE_END, u"", "Row 2, Baseline end: enter a number."},
+        {CAnaAmlParamDlg::COL_BASELINE_END, u"abc", "\"abc\" is not a whole number from 1 to 100."},
+        {CAnaAmlParamDlg::COL_BASELINE_END, u"1e3", "\"1e3\" is not a whole number from 1 to 100."},
+        {CAnaAmlParamDlg::COL_BASELINE_END, u"101", "\"101\" is not a whole number from 1 to 100."},
+        {CAnaAmlParamDlg::COL_BASELINE_END, u"50,5", "\"50,5\" is not a whole number from 1 to 100."},
+        {CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD, u"nan", "Row 2, ΔRn threshold: \"nan\" is not a number."},
+        {CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD, u"inf", "\"inf\" is not a number."},
+        {CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD, u"0", "\"0\" is not a number from 0.01 to 1000000.00."},
+        {CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD, u"-0", "\"-0\" is not a number from 0.01 to 1000000.00."},
+        {CAnaAmlParamDlg::COL_RN_THRESHOLD, u"1e999", "Row 2, Rn threshold: \"1e999\" is not a number from"},
+        {CAnaAmlParamDlg::COL_CUT_OFF, u"999.01",
+         "Row 2, Cut-off: \"999.01\" is not a number from 0.00 to 999.00."},
+        {CAnaAmlParamDlg::COL_LIMIT, u"-1", "Row 2, Limit: \"-1\" is not a number from 0.00 to 999.00."},
+        {CAnaAmlParamDlg::COL_BASELINE_END, u"４０", nullptr},
+        {CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD, u"1e4", nullptr},
     };
     for (const Case& c : cases) {
         NoModeTwoRows();
         const CDataAnalysisPara before = m_para;
         m_tips.clear();
-        Dlg dialog(&m_para);
-        const INT_PTR result = Run<Dlg>(dialog, [this, &c](Dlg& shown) {
+        CAnaAmlParamDlg dialog(&m_para);
+        const INT_PTR result = Run<CAnaAmlParamDlg>(dialog, [this, &c](CAnaAmlParamDlg& shown) {
             shown.m_grid.SetCellText(c.typed, 1, c.col);
             if (c.warning != nullptr) {
                 AnswerTip();
             }
-            Click(shown, Dlg::kSaveId);
+            Click(shown, CAnaAmlParamDlg::kSaveId);
             if (c.warning != nullptr) {
                 EXPECT_FALSE(shown.HasEnded());
-                Click(shown, Dlg::kCancelId);
+                Click(shown, CAnaAmlParamDlg::kCancelId);
             }
         });
         const std::string typed = CString(c.typed).ToUtf8();
@@ -224,13 +227,14 @@ TEST_F(CAnaAmlParamDlgTest, ThresholdColumnsAreTheRowsThresholds)
     NoModeTwoRows();
     Row(2).dDeltaRnThreshold = 1234.567;
     Row(3).dDeltaRnThreshold = 800.0;
-    Dlg dialog(&m_para);
-    Run<Dlg>(dialog, [](Dlg& shown) {
-        EXPECT_EQ(shown.m_grid.GetCellText(2, Dlg::COL_DELTA_RN_THRESHOLD), CString(u"1234.57"));
-        EXPECT_EQ(shown.m_grid.GetColumnTitle(Dlg::COL_DELTA_RN_THRESHOLD), CString(u"ΔRn threshold"));
-        EXPECT_TRUE(TypeInto(shown.m_grid, 3, Dlg::COL_DELTA_RN_THRESHOLD, u"5000"));
-        EXPECT_TRUE(TypeInto(shown.m_grid, 3, Dlg::COL_RN_THRESHOLD, u"0.35"));
-        Click(shown, Dlg::kSaveId);
+    CAnaAmlParamDlg dialog(&m_para);
+    Run<CAnaAmlParamDlg>(dialog, [](CAnaAmlParamDlg& shown) {
+        EXPECT_EQ(shown.m_grid.GetCellText(2, CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD), CString(u"1234.57"));
+        EXPECT_EQ(shown.m_grid.GetColumnTitle(CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD),
+                  CString(u"ΔRn threshold"));
+        EXPECT_TRUE(TypeInto(shown.m_grid, 3, CAnaAmlParamDlg::COL_DELTA_RN_THRESHOLD, u"5000"));
+        EXPECT_TRUE(TypeInto(shown.m_grid, 3, CAnaAmlParamDlg::COL_RN_THRESHOLD, u"0.35"));
+        Click(shown, CAnaAmlParamDlg::kSaveId);
     });
     EXPECT_EQ(dialog.m_bChanged, 1);
     EXPECT_EQ(Row(3).dDeltaRnThreshold, 5000.0);
@@ -242,20 +246,20 @@ TEST_F(CAnaAmlParamDlgTest, ThresholdColumnsAreTheRowsThresholds)
 
 TEST_F(CAnaAmlParamDlgTest, AddedTargetsBecomeRowsAfterTheTurbidityRowAndCanBeDeleted)
 {
-    Dlg dialog(&m_para);
-    Run<Dlg>(dialog, [](Dlg& shown) {
-        Click(shown, Dlg::kAddTargetId);
+    CAnaAmlParamDlg dialog(&m_para);
+    Run<CAnaAmlParamDlg>(dialog, [](CAnaAmlParamDlg& shown) {
+        Click(shown, CAnaAmlParamDlg::kAddTargetId);
         CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 6);
-        EXPECT_EQ(grid.GetCellText(5, Dlg::COL_CUT_OFF), CString(u"50.00"));
-        EXPECT_EQ(grid.GetCell(5, Dlg::COL_DYE)->items.count, 5);
-        ClickCell(grid, 5, Dlg::COL_DYE); // opens the dye list
+        EXPECT_EQ(grid.GetCellText(5, CAnaAmlParamDlg::COL_CUT_OFF), CString(u"50.00"));
+        EXPECT_EQ(grid.GetCell(5, CAnaAmlParamDlg::COL_DYE)->items.count, 5);
+        ClickCell(grid, 5, CAnaAmlParamDlg::COL_DYE); // opens the dye list
         ASSERT_TRUE(grid.m_combo.list.IsWindowVisible());
         UiTestKit::Click(&grid.m_combo.list, CPoint(40, 2 * grid.m_combo.list.itemHeight + 10));
         UiTestKit::Pump();
-        EXPECT_EQ(grid.GetCellText(5, Dlg::COL_DYE), CString(u"VIC"));
-        EXPECT_TRUE(TypeInto(grid, 5, Dlg::COL_TARGET, u"HBV"));
-        Click(shown, Dlg::kSaveId);
+        EXPECT_EQ(grid.GetCellText(5, CAnaAmlParamDlg::COL_DYE), CString(u"VIC"));
+        EXPECT_TRUE(TypeInto(grid, 5, CAnaAmlParamDlg::COL_TARGET, u"HBV"));
+        Click(shown, CAnaAmlParamDlg::kSaveId);
     });
     ASSERT_EQ(m_para.GetAmplifyParaCount(), 7);
     EXPECT_EQ(Row(5).strDye, CString(u"MOT"));
@@ -263,18 +267,18 @@ TEST_F(CAnaAmlParamDlgTest, AddedTargetsBecomeRowsAfterTheTurbidityRowAndCanBeDe
     EXPECT_EQ(Row(6).strTarget, CString(u"HBV"));
     EXPECT_EQ(dialog.m_bChanged, 1);
 
-    Dlg again(&m_para);
-    Run<Dlg>(again, [](Dlg& shown) {
+    CAnaAmlParamDlg again(&m_para);
+    Run<CAnaAmlParamDlg>(again, [](CAnaAmlParamDlg& shown) {
         CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 6);
-        ClickCell(grid, 2, Dlg::COL_NUMBER);
+        ClickCell(grid, 2, CAnaAmlParamDlg::COL_NUMBER);
         EXPECT_FALSE(shown.m_btnDeleteTarget.IsWindowEnabled()) << "a channel line";
-        ClickCell(grid, 5, Dlg::COL_NUMBER);
+        ClickCell(grid, 5, CAnaAmlParamDlg::COL_NUMBER);
         EXPECT_TRUE(shown.m_btnDeleteTarget.IsWindowEnabled());
-        Click(shown, Dlg::kDeleteTargetId);
+        Click(shown, CAnaAmlParamDlg::kDeleteTargetId);
         EXPECT_EQ(grid.GetRowCount(), 5);
         EXPECT_FALSE(shown.m_btnDeleteTarget.IsWindowEnabled());
-        Click(shown, Dlg::kSaveId);
+        Click(shown, CAnaAmlParamDlg::kSaveId);
     });
     ASSERT_EQ(m_para.GetAmplifyParaCount(), 6);
     EXPECT_EQ(Row(5).strDye, CString(u"MOT"));
@@ -283,19 +287,19 @@ TEST_F(CAnaAmlParamDlgTest, AddedTargetsBecomeRowsAfterTheTurbidityRowAndCanBeDe
 TEST_F(CAnaAmlParamDlgTest, LinesWithoutDyeOrTwiceTheSameTargetAreRefused)
 {
     const CDataAnalysisPara before = m_para;
-    Dlg dialog(&m_para);
-    const INT_PTR result = Run<Dlg>(dialog, [this](Dlg& shown) {
-        Click(shown, Dlg::kAddTargetId);
+    CAnaAmlParamDlg dialog(&m_para);
+    const INT_PTR result = Run<CAnaAmlParamDlg>(dialog, [this](CAnaAmlParamDlg& shown) {
+        Click(shown, CAnaAmlParamDlg::kAddTargetId);
         AnswerTip();
-        Click(shown, Dlg::kSaveId);
+        Click(shown, CAnaAmlParamDlg::kSaveId);
         EXPECT_FALSE(shown.HasEnded());
         CMyLstCtrl& grid = shown.m_grid;
-        grid.SetCellText(u"FAM", 5, Dlg::COL_DYE, FALSE);
-        grid.SetCellText(u"", 0, Dlg::COL_TARGET, FALSE);
+        grid.SetCellText(u"FAM", 5, CAnaAmlParamDlg::COL_DYE, FALSE);
+        grid.SetCellText(u"", 0, CAnaAmlParamDlg::COL_TARGET, FALSE);
         AnswerTip();
-        Click(shown, Dlg::kSaveId);
+        Click(shown, CAnaAmlParamDlg::kSaveId);
         EXPECT_FALSE(shown.HasEnded());
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CAnaAmlParamDlg::kCancelId);
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(m_tips,
@@ -315,11 +319,11 @@ TEST_F(CAnaAmlParamDlgTest, ChannelLinesFollowTheChannelRows)
         para.AddAmplifyPara(row);
     }
     para.GetAmplifyParaBy(2)->strTarget = u"IC";
-    Dlg dialog(&para, 2);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CAnaAmlParamDlg dialog(&para, 2);
+    Run<CAnaAmlParamDlg>(dialog, [](CAnaAmlParamDlg& shown) {
         EXPECT_EQ(shown.m_nChannelLines, 2);
-        EXPECT_TRUE(shown.m_grid.GetCell(2, Dlg::COL_DYE)->bComboCell);
-        Click(shown, Dlg::kCancelId);
+        EXPECT_TRUE(shown.m_grid.GetCell(2, CAnaAmlParamDlg::COL_DYE)->bComboCell);
+        Click(shown, CAnaAmlParamDlg::kCancelId);
     });
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-using Dlg = CAnaMeltParamDlg;
-
 // Six channels with one melt row each; the turbidity channel last.
 class CAnaMeltParamDlgTest : public ParamDialogTest
 {
@@ -40,40 +38,41 @@ protected:
 
 TEST_F(CAnaMeltParamDlgTest, GridsShowTheRowsAndTheMeltMatrix)
 {
-    Dlg dialog(&m_doc);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CAnaMeltParamDlg dialog(&m_doc);
+    Run<CAnaMeltParamDlg>(dialog, [](CAnaMeltParamDlg& shown) {
         const CMyLstCtrl& melt = shown.m_meltGrid;
         ASSERT_EQ(melt.GetRowCount(), 6);
-        EXPECT_EQ(melt.GetColumnTitle(Dlg::COL_MIN_TEMP), CString(u"Start temperature (℃)"));
-        EXPECT_EQ(melt.GetCellText(2, Dlg::COL_CHANNEL), CString(u"VIC"));
-        EXPECT_EQ(melt.GetCellText(2, Dlg::COL_MIN_TEMP), CString(u"60.00"));
-        EXPECT_EQ(melt.GetCellText(2, Dlg::COL_PEAK_THRESHOLD), CString(u"12.50"));
+        EXPECT_EQ(melt.GetColumnTitle(CAnaMeltParamDlg::COL_MIN_TEMP), CString(u"Start temperature (℃)"));
+        EXPECT_EQ(melt.GetCellText(2, CAnaMeltParamDlg::COL_CHANNEL), CString(u"VIC"));
+        EXPECT_EQ(melt.GetCellText(2, CAnaMeltParamDlg::COL_MIN_TEMP), CString(u"60.00"));
+        EXPECT_EQ(melt.GetCellText(2, CAnaMeltParamDlg::COL_PEAK_THRESHOLD), CString(u"12.50"));
         const CMyLstCtrl& matrix = shown.m_matrixGrid;
         EXPECT_EQ(matrix.GetRowCount(), 5);
         EXPECT_EQ(matrix.GetColumnTitle(5), CString(u"ROX"));
         EXPECT_EQ(matrix.GetCellText(0, 3), CString(u"0.140"));
         EXPECT_EQ(shown.m_channelFlags.count, 6);
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CAnaMeltParamDlg::kCancelId);
     });
 }
 
 TEST_F(CAnaMeltParamDlgTest, TypedValuesAreClampedStoredAndFlaggedByText)
 {
-    Dlg dialog(&m_doc);
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [](Dlg& shown) {
-                           CMyLstCtrl& melt = shown.m_meltGrid;
-                           EXPECT_TRUE(TypeInto(melt, 0, Dlg::COL_MIN_TEMP, u"2"));
-                           EXPECT_EQ(melt.GetCellText(0, Dlg::COL_MIN_TEMP), CString(u"4.00"));
-                           EXPECT_TRUE(TypeInto(melt, 1, Dlg::COL_PEAK_THRESHOLD, u"-1"));
-                           EXPECT_EQ(melt.GetCellText(1, Dlg::COL_PEAK_THRESHOLD), CString(u"0.00"));
-                           // The same value typed differently still counts: the texts differ.
-                           EXPECT_TRUE(TypeInto(melt, 3, Dlg::COL_MIN_TEMP, u"60"));
-                           // Ends the wrong way round are stored as typed.
-                           EXPECT_TRUE(TypeInto(melt, 4, Dlg::COL_MIN_TEMP, u"95"));
-                           EXPECT_TRUE(TypeInto(melt, 4, Dlg::COL_MAX_TEMP, u"55"));
-                           Click(shown, Dlg::kSaveId);
-                       }),
+    CAnaMeltParamDlg dialog(&m_doc);
+    EXPECT_EQ(Run<CAnaMeltParamDlg>(
+                  dialog,
+                  [](CAnaMeltParamDlg& shown) {
+                      CMyLstCtrl& melt = shown.m_meltGrid;
+                      EXPECT_TRUE(TypeInto(melt, 0, CAnaMeltParamDlg::COL_MIN_TEMP, u"2"));
+                      EXPECT_EQ(melt.GetCellText(0, CAnaMeltParamDlg::COL_MIN_TEMP), CString(u"4.00"));
+                      EXPECT_TRUE(TypeInto(melt, 1, CAnaMeltParamDlg::COL_PEAK_THRESHOLD, u"-1"));
+                      EXPECT_EQ(melt.GetCellText(1, CAnaMeltParamDlg::COL_PEAK_THRESHOLD), CString(u"0.00"));
+                      // The same value typed differently still counts: the texts differ.
+                      EXPECT_TRUE(TypeInto(melt, 3, CAnaMeltParamDlg::COL_MIN_TEMP, u"60"));
+                      // Ends the wrong way round are stored as typed.
+                      EXPECT_TRUE(TypeInto(melt, 4, CAnaMeltParamDlg::COL_MIN_TEMP, u"95"));
+                      EXPECT_TRUE(TypeInto(melt, 4, CAnaMeltParamDlg::COL_MAX_TEMP, u"55"));
+                      Click(shown, CAnaMeltParamDlg::kSaveId);
+                  }),
               IDOK);
     EXPECT_DOUBLE_EQ(Melt(0).dMinTemp, 4.0);
     EXPECT_DOUBLE_EQ(Melt(1).dPeakThreshold, 0.0);
@@ -92,10 +91,10 @@ TEST_F(CAnaMeltParamDlgTest, TypedValuesAreClampedStoredAndFlaggedByText)
 
 TEST_F(CAnaMeltParamDlgTest, MatrixEditsReachTheMeltMatrixOnly)
 {
-    Dlg dialog(&m_doc);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CAnaMeltParamDlg dialog(&m_doc);
+    Run<CAnaMeltParamDlg>(dialog, [](CAnaMeltParamDlg& shown) {
         EXPECT_TRUE(TypeInto(shown.m_matrixGrid, 3, 1, u"0.08"));
-        Click(shown, Dlg::kSaveId);
+        Click(shown, CAnaMeltParamDlg::kSaveId);
     });
     EXPECT_EQ(dialog.m_bMatrixChanged, 1);
     EXPECT_FLOAT_EQ(m_doc.m_ppMeltCrosstalk[3][0], 0.08f);
@@ -107,18 +106,19 @@ TEST_F(CAnaMeltParamDlgTest, MatrixEditsReachTheMeltMatrixOnly)
 TEST_F(CAnaMeltParamDlgTest, UntouchedSaveAndCancelChangeNothing)
 {
     const CDataAnalysisPara before = *m_doc.GetAnalysisPara();
-    Dlg untouched(&m_doc);
-    Run<Dlg>(untouched, [](Dlg& shown) { Click(shown, Dlg::kSaveId); });
+    CAnaMeltParamDlg untouched(&m_doc);
+    Run<CAnaMeltParamDlg>(untouched,
+                          [](CAnaMeltParamDlg& shown) { Click(shown, CAnaMeltParamDlg::kSaveId); });
     EXPECT_FALSE(untouched.AnythingChanged());
     EXPECT_TRUE(*m_doc.GetAnalysisPara() == before);
 
-    Dlg cancelled(&m_doc);
-    EXPECT_EQ(Run<Dlg>(cancelled,
-                       [](Dlg& shown) {
-                           TypeInto(shown.m_meltGrid, 0, Dlg::COL_MAX_TEMP, u"80");
-                           TypeInto(shown.m_matrixGrid, 0, 2, u"0.3");
-                           Click(shown, Dlg::kCancelId);
-                       }),
+    CAnaMeltParamDlg cancelled(&m_doc);
+    EXPECT_EQ(Run<CAnaMeltParamDlg>(cancelled,
+                                    [](CAnaMeltParamDlg& shown) {
+                                        TypeInto(shown.m_meltGrid, 0, CAnaMeltParamDlg::COL_MAX_TEMP, u"80");
+                                        TypeInto(shown.m_matrixGrid, 0, 2, u"0.3");
+                                        Click(shown, CAnaMeltParamDlg::kCancelId);
+                                    }),
               IDCANCEL);
     EXPECT_TRUE(*m_doc.GetAnalysisPara() == before);
     EXPECT_FLOAT_EQ(m_doc.m_ppMeltCrosstalk[0][1], 0.0f);

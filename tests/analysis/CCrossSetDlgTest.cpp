@@ -9,8 +9,6 @@
 
 namespace {
 
-using Dlg = CCrossSetDlg;
-
 // Six channels, the turbidity channel last and channel 5 without a dye name.
 class CCrossSetDlgTest : public ParamDialogTest
 {
@@ -30,8 +28,8 @@ protected:
 
 TEST_F(CCrossSetDlgTest, GridShowsTheSquareWithoutTheTurbidityChannel)
 {
-    Dlg dialog(&m_doc);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CCrossSetDlg dialog(&m_doc);
+    Run<CCrossSetDlg>(dialog, [](CCrossSetDlg& shown) {
         const CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 5);
         ASSERT_EQ(grid.GetColumnCount(), 6);
@@ -44,22 +42,22 @@ TEST_F(CCrossSetDlgTest, GridShowsTheSquareWithoutTheTurbidityChannel)
         for (int i = 0; i < 5; ++i) {
             EXPECT_TRUE(grid.GetCell(i, i + 1)->bReadOnly) << i;
         }
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CCrossSetDlg::kCancelId);
     });
 }
 
 TEST_F(CCrossSetDlgTest, TypedCoefficientsAreStoredAndTheRestKept)
 {
-    Dlg dialog(&m_doc);
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [](Dlg& shown) {
-                           CMyLstCtrl& grid = shown.m_grid;
-                           EXPECT_TRUE(TypeInto(grid, 2, 5, u"0.25"));
-                           EXPECT_TRUE(TypeInto(grid, 1, 4, u"-0.5"));
-                           EXPECT_EQ(grid.GetCellText(1, 4), CString(u"0.00"));
-                           EXPECT_FALSE(TypeInto(grid, 3, 4, u"0.9")) << "the diagonal";
-                           Click(shown, Dlg::kSaveId);
-                       }),
+    CCrossSetDlg dialog(&m_doc);
+    EXPECT_EQ(Run<CCrossSetDlg>(dialog,
+                                [](CCrossSetDlg& shown) {
+                                    CMyLstCtrl& grid = shown.m_grid;
+                                    EXPECT_TRUE(TypeInto(grid, 2, 5, u"0.25"));
+                                    EXPECT_TRUE(TypeInto(grid, 1, 4, u"-0.5"));
+                                    EXPECT_EQ(grid.GetCellText(1, 4), CString(u"0.00"));
+                                    EXPECT_FALSE(TypeInto(grid, 3, 4, u"0.9")) << "the diagonal";
+                                    Click(shown, CCrossSetDlg::kSaveId);
+                                }),
               IDOK);
     EXPECT_EQ(dialog.m_bChanged, 1);
     EXPECT_FLOAT_EQ(m_doc.m_ppAmpCrosstalk[2][4], 0.25f);
@@ -73,34 +71,34 @@ TEST_F(CCrossSetDlgTest, TypedCoefficientsAreStoredAndTheRestKept)
 // The grid shows three decimals, so only a coefficient with more counts as changed untouched.
 TEST_F(CCrossSetDlgTest, SaveWithoutEditsChangesOnlyCoefficientsWithMoreDecimals)
 {
-    Dlg same(&m_doc);
-    Run<Dlg>(same, [](Dlg& shown) { Click(shown, Dlg::kSaveId); });
+    CCrossSetDlg same(&m_doc);
+    Run<CCrossSetDlg>(same, [](CCrossSetDlg& shown) { Click(shown, CCrossSetDlg::kSaveId); });
     EXPECT_EQ(same.m_bChanged, 0);
 
     m_doc.m_ppAmpCrosstalk[3][1] = 0.12345f;
-    Dlg rounded(&m_doc);
-    Run<Dlg>(rounded, [](Dlg& shown) { Click(shown, Dlg::kSaveId); });
+    CCrossSetDlg rounded(&m_doc);
+    Run<CCrossSetDlg>(rounded, [](CCrossSetDlg& shown) { Click(shown, CCrossSetDlg::kSaveId); });
     EXPECT_EQ(rounded.m_bChanged, 1);
     EXPECT_FLOAT_EQ(m_doc.m_ppAmpCrosstalk[3][1], 0.123f);
 }
 
 TEST_F(CCrossSetDlgTest, CancelAndMissingDocumentStoreNothing)
 {
-    Dlg dialog(&m_doc);
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [](Dlg& shown) {
-                           TypeInto(shown.m_grid, 0, 2, u"0.5");
-                           Click(shown, Dlg::kCancelId);
-                       }),
+    CCrossSetDlg dialog(&m_doc);
+    EXPECT_EQ(Run<CCrossSetDlg>(dialog,
+                                [](CCrossSetDlg& shown) {
+                                    TypeInto(shown.m_grid, 0, 2, u"0.5");
+                                    Click(shown, CCrossSetDlg::kCancelId);
+                                }),
               IDCANCEL);
     EXPECT_FLOAT_EQ(m_doc.m_ppAmpCrosstalk[0][1], 0.0f);
 
-    Dlg empty(nullptr);
-    EXPECT_EQ(Run<Dlg>(empty,
-                       [](Dlg& shown) {
-                           EXPECT_EQ(shown.m_grid.GetRowCount(), 0);
-                           Click(shown, Dlg::kSaveId);
-                       }),
+    CCrossSetDlg empty(nullptr);
+    EXPECT_EQ(Run<CCrossSetDlg>(empty,
+                                [](CCrossSetDlg& shown) {
+                                    EXPECT_EQ(shown.m_grid.GetRowCount(), 0);
+                                    Click(shown, CCrossSetDlg::kSaveId);
+                                }),
               IDOK);
     EXPECT_EQ(empty.m_bChanged, 0);
 }
@@ -110,12 +108,12 @@ TEST_F(CCrossSetDlgTest, WithoutTurbidityChannelEveryChannelIsEdited)
 {
     CExperimentData doc;
     doc.InitDyeChannelInfo({u"FAM", u"VIC", u"ROX"}, {0, 0, 0});
-    Dlg dialog(&doc);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CCrossSetDlg dialog(&doc);
+    Run<CCrossSetDlg>(dialog, [](CCrossSetDlg& shown) {
         EXPECT_EQ(shown.m_grid.GetRowCount(), 3);
         EXPECT_EQ(shown.m_grid.GetColumnTitle(3), CString(u"ROX"));
         EXPECT_TRUE(TypeInto(shown.m_grid, 2, 1, u"0.05"));
-        Click(shown, Dlg::kSaveId);
+        Click(shown, CCrossSetDlg::kSaveId);
     });
     EXPECT_FLOAT_EQ(doc.m_ppAmpCrosstalk[2][0], 0.05f);
 }

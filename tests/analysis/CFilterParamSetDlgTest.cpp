@@ -9,8 +9,6 @@
 
 namespace {
 
-using Dlg = CFilterParamSetDlg;
-
 // The application's default list: the median filter on, the first smoothing filter on.
 class CFilterParamSetDlgTest : public ParamDialogTest
 {
@@ -27,18 +25,18 @@ protected:
 TEST_F(CFilterParamSetDlgTest, ControlsShowTheList)
 {
     ASSERT_EQ(m_doc.GetFilterCount(), 6);
-    Dlg dialog(&m_doc);
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CFilterParamSetDlg dialog(&m_doc);
+    Run<CFilterParamSetDlg>(dialog, [](CFilterParamSetDlg& shown) {
         EXPECT_EQ(shown.m_medianCheck.checked, 1);
         EXPECT_EQ(shown.m_medianWindow.GetText(), CString(u"5"));
         EXPECT_EQ(shown.m_medianTimes.GetText(), CString(u"1"));
         EXPECT_EQ(shown.m_smoothingChecks[0].checked, 1);
         EXPECT_EQ(shown.m_smoothingChecks[1].checked, 0);
-        EXPECT_EQ(shown.m_smoothingEdits[0][Dlg::EDIT_FORWARD].GetText(), CString(u"1"));
-        EXPECT_EQ(shown.m_smoothingEdits[0][Dlg::EDIT_BACKWARD].GetText(), CString(u"3"));
-        EXPECT_EQ(shown.m_smoothingEdits[4][Dlg::EDIT_TIMES].GetText(), CString(u"3"));
+        EXPECT_EQ(shown.m_smoothingEdits[0][CFilterParamSetDlg::EDIT_FORWARD].GetText(), CString(u"1"));
+        EXPECT_EQ(shown.m_smoothingEdits[0][CFilterParamSetDlg::EDIT_BACKWARD].GetText(), CString(u"3"));
+        EXPECT_EQ(shown.m_smoothingEdits[4][CFilterParamSetDlg::EDIT_TIMES].GetText(), CString(u"3"));
         EXPECT_FALSE(shown.m_btnDefault.IsWindowVisible());
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CFilterParamSetDlg::kCancelId);
     });
 }
 
@@ -46,15 +44,16 @@ TEST_F(CFilterParamSetDlgTest, EditsAreStoredAsTypedAndTypesRewritten)
 {
     m_doc.GetFilterBy(3)->nType = 0; // shown as nothing, stored as a smoothing filter
     m_doc.GetFilterBy(0)->nParam2 = 9;
-    Dlg dialog(&m_doc);
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [](Dlg& shown) {
-                           TypeInto(shown.m_medianWindow, u"10000");
-                           TypeInto(shown.m_smoothingEdits[1][Dlg::EDIT_TIMES], u"");
-                           ClickControl(shown.m_smoothingChecks[1]);
-                           EXPECT_EQ(shown.m_smoothingChecks[1].checked, 1);
-                           Click(shown, Dlg::kSaveId);
-                       }),
+    CFilterParamSetDlg dialog(&m_doc);
+    EXPECT_EQ(Run<CFilterParamSetDlg>(dialog,
+                                      [](CFilterParamSetDlg& shown) {
+                                          TypeInto(shown.m_medianWindow, u"10000");
+                                          TypeInto(shown.m_smoothingEdits[1][CFilterParamSetDlg::EDIT_TIMES],
+                                                   u"");
+                                          ClickControl(shown.m_smoothingChecks[1]);
+                                          EXPECT_EQ(shown.m_smoothingChecks[1].checked, 1);
+                                          Click(shown, CFilterParamSetDlg::kSaveId);
+                                      }),
               IDOK);
     EXPECT_EQ(dialog.m_bChanged, 1);
     EXPECT_EQ(*m_doc.GetFilterBy(0), (tagFilterItem{1, 1, 1, 10000, 9}));
@@ -65,16 +64,17 @@ TEST_F(CFilterParamSetDlgTest, EditsAreStoredAsTypedAndTypesRewritten)
 
 TEST_F(CFilterParamSetDlgTest, UntouchedSaveAndCancelChangeNothing)
 {
-    Dlg untouched(&m_doc);
-    Run<Dlg>(untouched, [](Dlg& shown) { Click(shown, Dlg::kSaveId); });
+    CFilterParamSetDlg untouched(&m_doc);
+    Run<CFilterParamSetDlg>(untouched,
+                            [](CFilterParamSetDlg& shown) { Click(shown, CFilterParamSetDlg::kSaveId); });
     EXPECT_EQ(untouched.m_bChanged, 0);
 
-    Dlg cancelled(&m_doc);
-    EXPECT_EQ(Run<Dlg>(cancelled,
-                       [](Dlg& shown) {
-                           TypeInto(shown.m_medianTimes, u"7");
-                           Click(shown, Dlg::kCancelId);
-                       }),
+    CFilterParamSetDlg cancelled(&m_doc);
+    EXPECT_EQ(Run<CFilterParamSetDlg>(cancelled,
+                                      [](CFilterParamSetDlg& shown) {
+                                          TypeInto(shown.m_medianTimes, u"7");
+                                          Click(shown, CFilterParamSetDlg::kCancelId);
+                                      }),
               IDCANCEL);
     EXPECT_TRUE(m_doc.GetFilterBy(0)->nTimes == 1);
 }
@@ -85,11 +85,11 @@ TEST_F(CFilterParamSetDlgTest, ShorterAndLongerListsKeepTheirLength)
     std::vector<tagFilterItem> shorter = CExperimentData::DefaultFilterList();
     shorter.resize(2);
     m_doc.SetFilterList(shorter);
-    Dlg dialog(&m_doc);
-    Run<Dlg>(dialog, [](Dlg& shown) {
-        TypeInto(shown.m_smoothingEdits[0][Dlg::EDIT_FORWARD], u"2");
-        TypeInto(shown.m_smoothingEdits[3][Dlg::EDIT_FORWARD], u"4");
-        Click(shown, Dlg::kSaveId);
+    CFilterParamSetDlg dialog(&m_doc);
+    Run<CFilterParamSetDlg>(dialog, [](CFilterParamSetDlg& shown) {
+        TypeInto(shown.m_smoothingEdits[0][CFilterParamSetDlg::EDIT_FORWARD], u"2");
+        TypeInto(shown.m_smoothingEdits[3][CFilterParamSetDlg::EDIT_FORWARD], u"4");
+        Click(shown, CFilterParamSetDlg::kSaveId);
     });
     EXPECT_EQ(dialog.m_bChanged, 1);
     ASSERT_EQ(m_doc.GetFilterCount(), 2);
@@ -98,10 +98,10 @@ TEST_F(CFilterParamSetDlgTest, ShorterAndLongerListsKeepTheirLength)
     std::vector<tagFilterItem> longer = CExperimentData::DefaultFilterList();
     longer.push_back({1, 2, 7, 7, 7});
     m_doc.SetFilterList(longer);
-    Dlg again(&m_doc);
-    Run<Dlg>(again, [](Dlg& shown) {
+    CFilterParamSetDlg again(&m_doc);
+    Run<CFilterParamSetDlg>(again, [](CFilterParamSetDlg& shown) {
         ClickControl(shown.m_medianCheck);
-        Click(shown, Dlg::kSaveId);
+        Click(shown, CFilterParamSetDlg::kSaveId);
     });
     EXPECT_EQ(m_doc.GetFilterBy(0)->bEnable, 0);
     EXPECT_EQ(*m_doc.GetFilterBy(6), (tagFilterItem{1, 2, 7, 7, 7}));
@@ -109,8 +109,10 @@ TEST_F(CFilterParamSetDlgTest, ShorterAndLongerListsKeepTheirLength)
 
 TEST_F(CFilterParamSetDlgTest, WithoutDocumentNothingIsStored)
 {
-    Dlg dialog(nullptr);
-    EXPECT_EQ(Run<Dlg>(dialog, [](Dlg& shown) { Click(shown, Dlg::kSaveId); }), IDOK);
+    CFilterParamSetDlg dialog(nullptr);
+    EXPECT_EQ(Run<CFilterParamSetDlg>(
+                  dialog, [](CFilterParamSetDlg& shown) { Click(shown, CFilterParamSetDlg::kSaveId); }),
+              IDOK);
     EXPECT_EQ(dialog.m_bChanged, 0);
 }
 

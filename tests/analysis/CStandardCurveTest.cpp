@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCycles = 40;
+constexpr int kStandardCurveCycles = 40;
 constexpr double kNoFit = std::numeric_limits<double>::quiet_NaN();
 
 struct Standard
@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         m_doc.InitDyeChannelInfo({u"FAM", u"VIC"}, {RGB(0, 0, 255), RGB(0, 255, 0)});
-        m_doc.SetAmplifyRawData(0, 0, std::vector<double>(kCycles, 1.0));
-        ASSERT_EQ(m_doc.GetAmplifyDataNum(), kCycles);
+        m_doc.SetAmplifyRawData(0, 0, std::vector<double>(kStandardCurveCycles, 1.0));
+        ASSERT_EQ(m_doc.GetAmplifyDataNum(), kStandardCurveCycles);
     }
 
     CDyeTargetInfo& Target(int well, int channel)

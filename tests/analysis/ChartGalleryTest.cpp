@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kCycles = 41;
+constexpr int kChartGalleryCycles = 41;
 
 // Each reaction of the data file as a series: FAM runs on channel 0, Cy5 runs on channel 1,
 // well = file position - 1, one point per cycle.
@@ -86,7 +86,7 @@ TEST(ChartGalleryTest, RealCurvesWithADraggedThresholdAndTheAxisDialog)
     ASSERT_TRUE(chart.Create(CMyDrawCurveDlg::kTemplate, &page));
     chart.MoveWindow(20, 22, 860, 436);
     chart.AutoScale(1.1);
-    chart.SetXCycles(kCycles, TRUE);
+    chart.SetXCycles(kChartGalleryCycles, TRUE);
     chart.ShowWindow(SW_SHOW);
     UiTestKit::Pump();
 

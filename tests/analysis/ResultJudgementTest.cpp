@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr tagPlateTarget kOff{nullptr, 0.0, 1};
+constexpr tagPlateTarget kResultJudgementOff{nullptr, 0.0, 1};
 
 struct tagJudgementCase
 {
@@ -35,13 +35,13 @@ TEST(ResultJudgementTest, ReportAndResultSheetCallsFollowTheirOwnRules)
 {
     const tagJudgementCase cases[] = {
         {"one positive, one negative target and an amplified internal control",
-         {{{u"A", 25.0, 0}, {u"IC", 28.0, 0}}, {{u"B", 0.0, 1}, kOff}},
+         {{{u"A", 25.0, 0}, {u"IC", 28.0, 0}}, {{u"B", 0.0, 1}, kResultJudgementOff}},
          u"S1",
          SAMPLE_TYPE_UNKNOWN,
          u"A",
          u"A"},
         {"two positives, first-seen order, each once",
-         {{{u"B", 22.0, 0}, {u"A", 30.0, 0}}, {{u"A", 24.0, 0}, kOff}},
+         {{{u"B", 22.0, 0}, {u"A", 30.0, 0}}, {{u"A", 24.0, 0}, kResultJudgementOff}},
          u"S1",
          SAMPLE_TYPE_UNKNOWN,
          u"B,A",
@@ -59,7 +59,7 @@ TEST(ResultJudgementTest, ReportAndResultSheetCallsFollowTheirOwnRules)
          u"Invalid",
          u"Invalid"},
         {"no positive and no internal control: the two sheets differ",
-         {{{u"A", 0.0, 1}, kOff}},
+         {{{u"A", 0.0, 1}, kResultJudgementOff}},
          u"S1",
          SAMPLE_TYPE_UNKNOWN,
          u"Invalid",
@@ -84,13 +84,13 @@ TEST(ResultJudgementTest, ReportAndResultSheetCallsFollowTheirOwnRules)
          u"A,B",
          u"Pass"},
         {"negative controls all negative",
-         {{{u"A", 0.0, 1}, kOff}, {{u"A", 0.0, 1}, kOff}},
+         {{{u"A", 0.0, 1}, kResultJudgementOff}, {{u"A", 0.0, 1}, kResultJudgementOff}},
          u"NC",
          SAMPLE_TYPE_NEGATIVE,
          u"Invalid",
          u"Pass"},
         {"a group named NC holding an unknown sample",
-         {{{u"A", 0.0, 1}, kOff}},
+         {{{u"A", 0.0, 1}, kResultJudgementOff}},
          u"NC",
          SAMPLE_TYPE_UNKNOWN,
          u"Invalid",
@@ -112,23 +112,23 @@ TEST(ResultJudgementTest, ReportAndResultSheetCallsFollowTheirOwnRules)
 TEST(ResultJudgementTest, CountedWellsLeaveOutEmptyWellsAndUnknownsWithoutId)
 {
     ExportTestPlate plate;
-    plate.SetWell(0, SAMPLE_TYPE_UNKNOWN, u"", {u"A", 20.0, 0}, kOff);
-    plate.SetWell(1, SAMPLE_TYPE_STANDARD, u"", {u"A", 20.0, 0}, kOff);
-    plate.SetWell(2, SAMPLE_TYPE_NONE, u"", {u"A", 20.0, 0}, kOff);
+    plate.SetWell(0, SAMPLE_TYPE_UNKNOWN, u"", {u"A", 20.0, 0}, kResultJudgementOff);
+    plate.SetWell(1, SAMPLE_TYPE_STANDARD, u"", {u"A", 20.0, 0}, kResultJudgementOff);
+    plate.SetWell(2, SAMPLE_TYPE_NONE, u"", {u"A", 20.0, 0}, kResultJudgementOff);
     const std::vector<const CTubeInfo*> wells = GetCountedWells(plate.document, {u"", {0, 1, 2}});
     ASSERT_EQ(wells.size(), 1u);
     EXPECT_EQ(wells[0]->m_nTubeIndex, 1);
 
     // A positive control group without a counted well has shown nothing and cannot pass.
-    plate.SetWell(3, SAMPLE_TYPE_NONE, u"PC", {u"A", 20.0, 0}, kOff);
+    plate.SetWell(3, SAMPLE_TYPE_NONE, u"PC", {u"A", 20.0, 0}, kResultJudgementOff);
     EXPECT_EQ(ResultSheet(plate, {u"PC", {3}}), u"Fail");
 }
 
 TEST(ResultJudgementTest, GroupsFollowTheSampleIdOrder)
 {
     ExportTestPlate plate;
-    plate.SetWell(1, SAMPLE_TYPE_UNKNOWN, u"row first", kOff, kOff);  // A2
-    plate.SetWell(12, SAMPLE_TYPE_UNKNOWN, u"col first", kOff, kOff); // B1
+    plate.SetWell(1, SAMPLE_TYPE_UNKNOWN, u"row first", kResultJudgementOff, kResultJudgementOff);  // A2
+    plate.SetWell(12, SAMPLE_TYPE_UNKNOWN, u"col first", kResultJudgementOff, kResultJudgementOff); // B1
     const auto named = [&](int order) {
         std::vector<CString> ids;
         for (const tagSampleGroup& group : GetSampleGroups(plate.document, order)) {

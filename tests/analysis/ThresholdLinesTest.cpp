@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCycles = 40;
+constexpr int kThresholdLinesCycles = 40;
 
 // Six channels, the last the turbidity channel; rows for every channel but the fifth. Well 0
 // has a rising curve on the first channel.
@@ -37,8 +37,8 @@ protected:
             row->dDeltaRnThreshold = 1000.0 * (c + 1);
             para->AddAmplifyPara(row);
         }
-        std::vector<double> curve(kCycles);
-        for (int k = 0; k < kCycles; ++k) {
+        std::vector<double> curve(kThresholdLinesCycles);
+        for (int k = 0; k < kThresholdLinesCycles; ++k) {
             curve[k] = 3000.0 + 9000.0 / (1.0 + std::exp(-(k + 1 - 20.0) / 1.5));
         }
         m_doc.GetTubeInfoAt(0)->SetSampleType(SAMPLE_TYPE_UNKNOWN);

@@ -28,7 +28,7 @@ struct tagFieldReport
     CString text;
 };
 
-class CRecordingListener : public CInterfaceA
+class CSamBaseInfoEditRecordingListener : public CInterfaceA
 {
 public:
     int ApplyChannelTarget(tagTargetEdit edit) override
@@ -91,7 +91,7 @@ protected:
     }
 
     CDialogEx host{129};
-    CRecordingListener listener;
+    CSamBaseInfoEditRecordingListener listener;
     CSamBaseInfoEditDlg editor{&host, &listener};
 };
 

@@ -20,21 +20,21 @@
 
 namespace {
 
-struct tagFieldReport
+struct tagSamInfoFieldReport
 {
     int fieldId;
     CString text;
     int value;
 };
 
-class CRecordingListener : public CInterfaceC
+class CSamInfoRecordingListener : public CInterfaceC
 {
 public:
     void OnSampleFieldChanged(int fieldId, CString text, int value, double) override
     {
         reports.push_back({fieldId, text, value});
     }
-    std::vector<tagFieldReport> reports;
+    std::vector<tagSamInfoFieldReport> reports;
 };
 
 SYSTEMTIME Day(int year, int month, int day)
@@ -97,7 +97,7 @@ protected:
     static CString Today() { return COleDateTime::GetCurrentTime().Format(u"%Y-%m-%d"); }
 
     CDialogEx host{129};
-    CRecordingListener listener;
+    CSamInfoRecordingListener listener;
     CSamInfoDlg form{&host, &listener};
     std::vector<CString> tips;
 };
@@ -122,7 +122,7 @@ TEST_F(CSamInfoDlgTest, TypedFieldsReachTheListenerWithTheAgeAsANumber)
         listener.reports.clear();
         Type(c.tag, c.typed);
         ASSERT_FALSE(listener.reports.empty());
-        const tagFieldReport& last = listener.reports.back();
+        const tagSamInfoFieldReport& last = listener.reports.back();
         EXPECT_EQ(last.fieldId, c.tag);
         EXPECT_EQ(last.text, CString(c.typed));
         EXPECT_EQ(last.value, c.value);

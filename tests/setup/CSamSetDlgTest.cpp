@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kSamplePage = 3;
 
-SYSTEMTIME Day(int year, int month, int day)
+SYSTEMTIME SamSetDay(int year, int month, int day)
 {
     SYSTEMTIME date{};
     date.wYear = static_cast<WORD>(year);
@@ -297,7 +297,7 @@ TEST_F(CSamSetDlgTest, CollectDatesWithAndWithoutAValueSurviveASavedFile)
     UiTestKit::AnswerDialogWith(IDOK); // the date is not today
     ClickWells({0});
     ChooseType(SAMPLE_TYPE_UNKNOWN);
-    Form().DatePicker().PickDate(Day(2025, 6, 30));
+    Form().DatePicker().PickDate(SamSetDay(2025, 6, 30));
     UiTestKit::Pump();
     const CString written = SampleWell(0).GetCollectDate();
     ASSERT_EQ(written.Left(11), CString(u"2025-06-30 "));

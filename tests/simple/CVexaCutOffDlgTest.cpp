@@ -10,8 +10,6 @@
 
 namespace {
 
-using Dlg = CVexaCutOffDlg;
-
 // Two targets on FAM, one on VIC, and the turbidity channel between them.
 class CVexaCutOffDlgTest : public ParamDialogTest
 {
@@ -41,21 +39,21 @@ protected:
 
 TEST_F(CVexaCutOffDlgTest, ShowsEveryTargetButTurbidityNumberedByItsPlaceInTheList)
 {
-    Dlg dialog;
+    CVexaCutOffDlg dialog;
     dialog.m_pPara = &m_para;
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    Run<CVexaCutOffDlg>(dialog, [](CVexaCutOffDlg& shown) {
         const CMyLstCtrl& grid = shown.m_grid;
         ASSERT_EQ(grid.GetRowCount(), 3);
         const char16_t* expected[3][4] = {{u"1", u"FAM", u"HBV", u"35.00"},
                                           {u"3", u"VIC", u"IC", u"30.00"},
                                           {u"4", u"FAM", u"HCV", u"20.00"}};
         for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < Dlg::COLUMN_COUNT; ++col) {
+            for (int col = 0; col < CVexaCutOffDlg::COLUMN_COUNT; ++col) {
                 EXPECT_EQ(grid.GetCellText(row, col), CString(expected[row][col])) << row << "," << col;
             }
         }
-        EXPECT_EQ(grid.GetColumnTitle(Dlg::COL_CUT_OFF), CString(u"Cut-off"));
-        Click(shown, Dlg::kCancelId);
+        EXPECT_EQ(grid.GetColumnTitle(CVexaCutOffDlg::COL_CUT_OFF), CString(u"Cut-off"));
+        Click(shown, CVexaCutOffDlg::kCancelId);
     });
 }
 
@@ -75,13 +73,13 @@ TEST_F(CVexaCutOffDlgTest, StoresOnlyValuesThatDifferAtTwoDecimals)
     };
     for (const Case& c : cases) {
         m_para.GetAmplifyParaBy(0)->dCutOff = 35.0;
-        Dlg dialog;
+        CVexaCutOffDlg dialog;
         dialog.m_pPara = &m_para;
-        EXPECT_EQ(Run<Dlg>(dialog,
-                           [&c](Dlg& shown) {
-                               shown.m_grid.SetCellText(c.typed, 0, Dlg::COL_CUT_OFF);
-                               Click(shown, Dlg::kOkId);
-                           }),
+        EXPECT_EQ(Run<CVexaCutOffDlg>(dialog,
+                                      [&c](CVexaCutOffDlg& shown) {
+                                          shown.m_grid.SetCellText(c.typed, 0, CVexaCutOffDlg::COL_CUT_OFF);
+                                          Click(shown, CVexaCutOffDlg::kOkId);
+                                      }),
                   IDOK);
         EXPECT_DOUBLE_EQ(CutOff(0), c.stored) << CString(c.typed).ToUtf8();
         EXPECT_EQ(dialog.m_bChanged, c.changed) << CString(c.typed).ToUtf8();
@@ -91,21 +89,22 @@ TEST_F(CVexaCutOffDlgTest, StoresOnlyValuesThatDifferAtTwoDecimals)
 
 TEST_F(CVexaCutOffDlgTest, TypingInTheGridReachesTheRowOfThatTargetAndCancelTouchesNothing)
 {
-    Dlg cancelled;
+    CVexaCutOffDlg cancelled;
     cancelled.m_pPara = &m_para;
-    EXPECT_EQ(Run<Dlg>(cancelled,
-                       [](Dlg& shown) {
-                           EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
-                           Click(shown, Dlg::kCancelId);
-                       }),
+    EXPECT_EQ(Run<CVexaCutOffDlg>(cancelled,
+                                  [](CVexaCutOffDlg& shown) {
+                                      EXPECT_TRUE(
+                                          TypeInto(shown.m_grid, 2, CVexaCutOffDlg::COL_CUT_OFF, u"22.5"));
+                                      Click(shown, CVexaCutOffDlg::kCancelId);
+                                  }),
               IDCANCEL);
     EXPECT_DOUBLE_EQ(CutOff(3), 20.0);
 
-    Dlg dialog;
+    CVexaCutOffDlg dialog;
     dialog.m_pPara = &m_para;
-    Run<Dlg>(dialog, [](Dlg& shown) {
-        EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
-        Click(shown, Dlg::kOkId);
+    Run<CVexaCutOffDlg>(dialog, [](CVexaCutOffDlg& shown) {
+        EXPECT_TRUE(TypeInto(shown.m_grid, 2, CVexaCutOffDlg::COL_CUT_OFF, u"22.5"));
+        Click(shown, CVexaCutOffDlg::kOkId);
     });
     EXPECT_DOUBLE_EQ(CutOff(3), 22.5);
     EXPECT_DOUBLE_EQ(CutOff(0), 35.0);
@@ -122,20 +121,21 @@ TEST_F(CVexaCutOffDlgTest, EscWhileTypingCancelsAndASecondEnterConfirms)
     // Esc is pressed with the value still typed; Enter after the first Enter took it.
     const Case cases[] = {{VK_ESCAPE, IDCANCEL, 20.0}, {VK_RETURN, IDOK, 22.5}};
     for (const Case& c : cases) {
-        Dlg dialog;
+        CVexaCutOffDlg dialog;
         dialog.m_pPara = &m_para;
-        EXPECT_EQ(Run<Dlg>(dialog,
-                           [&c](Dlg& shown) {
-                               if (c.key == VK_ESCAPE) {
-                                   UiTestKit::DoubleClick(&shown.m_grid,
-                                                          CellPoint(shown.m_grid, 2, Dlg::COL_CUT_OFF));
-                                   UiTestKit::TypeText(u"9");
-                               } else {
-                                   EXPECT_TRUE(TypeInto(shown.m_grid, 2, Dlg::COL_CUT_OFF, u"22.5"));
-                               }
-                               UiTestKit::PressKey(c.key);
-                               EXPECT_TRUE(shown.HasEnded()) << c.key;
-                           }),
+        EXPECT_EQ(Run<CVexaCutOffDlg>(
+                      dialog,
+                      [&c](CVexaCutOffDlg& shown) {
+                          if (c.key == VK_ESCAPE) {
+                              UiTestKit::DoubleClick(&shown.m_grid,
+                                                     CellPoint(shown.m_grid, 2, CVexaCutOffDlg::COL_CUT_OFF));
+                              UiTestKit::TypeText(u"9");
+                          } else {
+                              EXPECT_TRUE(TypeInto(shown.m_grid, 2, CVexaCutOffDlg::COL_CUT_OFF, u"22.5"));
+                          }
+                          UiTestKit::PressKey(c.key);
+                          EXPECT_TRUE(shown.HasEnded()) << c.key;
+                      }),
                   c.result);
         EXPECT_DOUBLE_EQ(CutOff(3), c.stored) << c.key;
     }
@@ -143,13 +143,13 @@ TEST_F(CVexaCutOffDlgTest, EscWhileTypingCancelsAndASecondEnterConfirms)
 
 TEST_F(CVexaCutOffDlgTest, ARenamedTargetFallsBackToItsDye)
 {
-    Dlg dialog;
+    CVexaCutOffDlg dialog;
     dialog.m_pPara = &m_para;
-    Run<Dlg>(dialog, [this](Dlg& shown) {
+    Run<CVexaCutOffDlg>(dialog, [this](CVexaCutOffDlg& shown) {
         // The target was renamed while the popup was open: the dye's row takes the value.
         m_para.GetAmplifyParaBy(2)->strTarget = u"Internal control";
-        shown.m_grid.SetCellText(u"31", 1, Dlg::COL_CUT_OFF);
-        Click(shown, Dlg::kOkId);
+        shown.m_grid.SetCellText(u"31", 1, CVexaCutOffDlg::COL_CUT_OFF);
+        Click(shown, CVexaCutOffDlg::kOkId);
     });
     EXPECT_DOUBLE_EQ(CutOff(2), 31.0);
     EXPECT_DOUBLE_EQ(CutOff(3), 20.0);
@@ -183,17 +183,17 @@ TEST_F(CVexaCutOffDlgTest, RefusesEveryTextThatIsNotACutOffAndKeepsThePopupOpen)
     for (const Case& c : cases) {
         m_para.GetAmplifyParaBy(3)->dCutOff = 20.0;
         m_tips.clear();
-        Dlg dialog;
+        CVexaCutOffDlg dialog;
         dialog.m_pPara = &m_para;
-        const INT_PTR result = Run<Dlg>(dialog, [this, &c](Dlg& shown) {
-            shown.m_grid.SetCellText(c.typed, 2, Dlg::COL_CUT_OFF);
+        const INT_PTR result = Run<CVexaCutOffDlg>(dialog, [this, &c](CVexaCutOffDlg& shown) {
+            shown.m_grid.SetCellText(c.typed, 2, CVexaCutOffDlg::COL_CUT_OFF);
             if (c.warning != nullptr) {
                 AnswerTip();
             }
-            Click(shown, Dlg::kOkId);
+            Click(shown, CVexaCutOffDlg::kOkId);
             if (c.warning != nullptr) {
                 EXPECT_FALSE(shown.HasEnded()) << c.warning;
-                Click(shown, Dlg::kCancelId);
+                Click(shown, CVexaCutOffDlg::kCancelId);
             }
         });
         EXPECT_EQ(result, c.warning != nullptr ? IDCANCEL : IDOK) << CString(c.typed).ToUtf8();
@@ -207,12 +207,12 @@ TEST_F(CVexaCutOffDlgTest, RefusesEveryTextThatIsNotACutOffAndKeepsThePopupOpen)
 
 TEST_F(CVexaCutOffDlgTest, WithoutParametersTheGridIsEmptyAndOkEndsTheDialog)
 {
-    Dlg dialog;
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [](Dlg& shown) {
-                           EXPECT_EQ(shown.m_grid.GetRowCount(), 0);
-                           Click(shown, Dlg::kOkId);
-                       }),
+    CVexaCutOffDlg dialog;
+    EXPECT_EQ(Run<CVexaCutOffDlg>(dialog,
+                                  [](CVexaCutOffDlg& shown) {
+                                      EXPECT_EQ(shown.m_grid.GetRowCount(), 0);
+                                      Click(shown, CVexaCutOffDlg::kOkId);
+                                  }),
               IDOK);
     EXPECT_EQ(dialog.m_bChanged, 0);
 }

@@ -18,7 +18,6 @@
 
 namespace {
 
-using Dlg = CVexaSimpleSetDlg;
 using Form = CVexaAddTemplateDlg;
 using Data = CReportTemplateData;
 
@@ -73,7 +72,10 @@ protected:
         UiTestKit::AnswerDialog([](CDialog& box) { Click(box, CMyGeneTipDlg::kFirstButtonId); });
     }
 
-    static void SelectRow(Dlg& shown, int row) { ClickCell(shown.m_grid, row, Dlg::COL_NAME); }
+    static void SelectRow(CVexaSimpleSetDlg& shown, int row)
+    {
+        ClickCell(shown.m_grid, row, CVexaSimpleSetDlg::COL_NAME);
+    }
 
     ProgramFolderScope m_folder;
     Data m_empty;
@@ -81,44 +83,47 @@ protected:
 
 TEST_F(CVexaSimpleSetDlgTest, EditsStayInTheWorkingCopyUntilOk)
 {
-    Dlg cancelled;
-    Run<Dlg>(cancelled, [this](Dlg& shown) {
+    CVexaSimpleSetDlg cancelled;
+    Run<CVexaSimpleSetDlg>(cancelled, [this](CVexaSimpleSetDlg& shown) {
         ASSERT_EQ(shown.m_grid.GetRowCount(), 2);
-        EXPECT_EQ(shown.m_grid.GetCellText(1, Dlg::COL_NUMBER), CString(u"2"));
-        EXPECT_EQ(shown.m_grid.GetCellText(1, Dlg::COL_NAME), CString(u"Influenza"));
+        EXPECT_EQ(shown.m_grid.GetCellText(1, CVexaSimpleSetDlg::COL_NUMBER), CString(u"2"));
+        EXPECT_EQ(shown.m_grid.GetCellText(1, CVexaSimpleSetDlg::COL_NAME), CString(u"Influenza"));
         FillNextForm({{0, u"Measles"}});
-        Click(shown, Dlg::kAddId);
+        Click(shown, CVexaSimpleSetDlg::kAddId);
         EXPECT_EQ(shown.m_grid.GetRowCount(), 3);
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CVexaSimpleSetDlg::kCancelId);
     });
     EXPECT_EQ(Shared()->GetTemplateCount(), 2);
     EXPECT_FALSE(Exists("templates.db"));
 
-    Dlg dialog;
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [this](Dlg& shown) {
-                           FillNextForm({{0, u"Measles"}, {1, u"Measles report"}, {7, u"Keep cold"}});
-                           Click(shown, Dlg::kAddId);
-                           // Renaming the first template; the name taken while the popup is open is refused.
-                           SelectRow(shown, 0);
-                           UiTestKit::AnswerDialog([this](CDialog& shown) {
-                               UiTestKit::Pump();
-                               Form& form = dynamic_cast<Form&>(shown);
-                               EXPECT_EQ(form.EditorText(1), CString(u"Hepatitis report"));
-                               form.SetEditorText(0, u"Measles");
-                               AnswerTip();
-                               Click(form, Form::kOkId);
-                               form.SetEditorText(0, u"Hepatitis B");
-                               Click(form, Form::kOkId);
-                           });
-                           Click(shown, Dlg::kEditId);
-                           EXPECT_EQ(shown.m_grid.GetCellText(0, Dlg::COL_NAME), CString(u"Hepatitis B"));
-                           SelectRow(shown, 1);
-                           AnswerYes();
-                           Click(shown, Dlg::kDeleteId);
-                           Click(shown, Dlg::kOkId);
-                       }),
-              IDOK);
+    CVexaSimpleSetDlg dialog;
+    EXPECT_EQ(
+        Run<CVexaSimpleSetDlg>(dialog,
+                               [this](CVexaSimpleSetDlg& shown) {
+                                   FillNextForm({{0, u"Measles"}, {1, u"Measles report"}, {7, u"Keep cold"}});
+                                   Click(shown, CVexaSimpleSetDlg::kAddId);
+                                   // Renaming the first template; the name taken while the popup is open is
+                                   // refused.
+                                   SelectRow(shown, 0);
+                                   UiTestKit::AnswerDialog([this](CDialog& shown) {
+                                       UiTestKit::Pump();
+                                       Form& form = dynamic_cast<Form&>(shown);
+                                       EXPECT_EQ(form.EditorText(1), CString(u"Hepatitis report"));
+                                       form.SetEditorText(0, u"Measles");
+                                       AnswerTip();
+                                       Click(form, Form::kOkId);
+                                       form.SetEditorText(0, u"Hepatitis B");
+                                       Click(form, Form::kOkId);
+                                   });
+                                   Click(shown, CVexaSimpleSetDlg::kEditId);
+                                   EXPECT_EQ(shown.m_grid.GetCellText(0, CVexaSimpleSetDlg::COL_NAME),
+                                             CString(u"Hepatitis B"));
+                                   SelectRow(shown, 1);
+                                   AnswerYes();
+                                   Click(shown, CVexaSimpleSetDlg::kDeleteId);
+                                   Click(shown, CVexaSimpleSetDlg::kOkId);
+                               }),
+        IDOK);
     ASSERT_EQ(m_tips.size(), 1u);
     EXPECT_EQ(m_tips[0], CString(u"A template with this name already exists."));
     // What OK saved is what a fresh reader finds.
@@ -135,14 +140,14 @@ TEST_F(CVexaSimpleSetDlgTest, EditsStayInTheWorkingCopyUntilOk)
 TEST_F(CVexaSimpleSetDlgTest, ATemplateFileThatCannotBeWrittenIsSaid)
 {
     std::filesystem::create_directory(m_folder.File("templates.db"));
-    Dlg dialog;
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [this](Dlg& shown) {
-                           FillNextForm({{0, u"Measles"}});
-                           Click(shown, Dlg::kAddId);
-                           AnswerTip();
-                           Click(shown, Dlg::kOkId);
-                       }),
+    CVexaSimpleSetDlg dialog;
+    EXPECT_EQ(Run<CVexaSimpleSetDlg>(dialog,
+                                     [this](CVexaSimpleSetDlg& shown) {
+                                         FillNextForm({{0, u"Measles"}});
+                                         Click(shown, CVexaSimpleSetDlg::kAddId);
+                                         AnswerTip();
+                                         Click(shown, CVexaSimpleSetDlg::kOkId);
+                                     }),
               IDOK);
     ASSERT_EQ(m_tips.size(), 1u);
     EXPECT_EQ(m_tips[0], CLanguageInfo::GetInstance()->GetText(530) + u" " + PathOf("templates.db"));
@@ -152,9 +157,10 @@ TEST_F(CVexaSimpleSetDlgTest, ATemplateFileThatCannotBeWrittenIsSaid)
 
 TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
 {
-    Dlg dialog;
-    Run<Dlg>(dialog, [this](Dlg& shown) {
-        for (UINT id : {Dlg::kEditId, Dlg::kDeleteId, Dlg::kExportId}) {
+    CVexaSimpleSetDlg dialog;
+    Run<CVexaSimpleSetDlg>(dialog, [this](CVexaSimpleSetDlg& shown) {
+        for (UINT id :
+             {CVexaSimpleSetDlg::kEditId, CVexaSimpleSetDlg::kDeleteId, CVexaSimpleSetDlg::kExportId}) {
             AnswerTip();
             Click(shown, id);
         }
@@ -170,15 +176,15 @@ TEST_F(CVexaSimpleSetDlgTest, CommandsOnNoRowAndFormsThatChangeNothing)
             Click(form, Form::kOkId);
             EXPECT_EQ(form.m_bChanged, 0);
         });
-        Click(shown, Dlg::kEditId);
+        Click(shown, CVexaSimpleSetDlg::kEditId);
         EXPECT_EQ(shown.m_pWorking->m_bModified, 0);
         // After deleting the last row, its selection is gone with it.
         SelectRow(shown, 1);
         AnswerYes();
-        Click(shown, Dlg::kDeleteId);
+        Click(shown, CVexaSimpleSetDlg::kDeleteId);
         AnswerTip();
-        Click(shown, Dlg::kEditId);
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CVexaSimpleSetDlg::kEditId);
+        Click(shown, CVexaSimpleSetDlg::kCancelId);
     });
     const char16_t* expected[] = {u"Please select a row first.", u"Please select a row first.",
                                   u"Please select a row first.", u"The name cannot be empty.",
@@ -245,8 +251,8 @@ TEST_F(CVexaSimpleSetDlgTest, TheMultiLineFieldsWriteAsTheOneLineFieldsDo)
 
 TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsShowThePanelsWhiteAroundTheirTexts)
 {
-    Dlg dialog;
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CVexaSimpleSetDlg dialog;
+    Run<CVexaSimpleSetDlg>(dialog, [](CVexaSimpleSetDlg& shown) {
         const CImage shot = UiTestKit::Render(&shown);
         for (CMyCheckButton* option : {&shown.m_chkOrder1, &shown.m_chkOrder2}) {
             CRect rect;
@@ -256,7 +262,7 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsShowThePanelsWhiteAroundTheirTexts)
             EXPECT_EQ(shot.GetPixel(rect.right - 3, rect.top + 3), RGB(255, 255, 255))
                 << option->GetDlgCtrlID();
         }
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CVexaSimpleSetDlg::kCancelId);
     });
 }
 
@@ -269,8 +275,8 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguag
         SCOPED_TRACE(screen.name);
         const ScreenCaseScope onScreen(screen);
         g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
-        Dlg dialog;
-        Run<Dlg>(dialog, [](Dlg& shown) {
+        CVexaSimpleSetDlg dialog;
+        Run<CVexaSimpleSetDlg>(dialog, [](CVexaSimpleSetDlg& shown) {
             const CRect panel = shown.PanelRect();
             CRect previous;
             for (CMyCheckButton* option : {&shown.m_chkOrder1, &shown.m_chkOrder2}) {
@@ -287,7 +293,7 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguag
                 EXPECT_GE(rect.left, previous.right) << caption.ToUtf8();
                 previous = rect;
             }
-            Click(shown, Dlg::kCancelId);
+            Click(shown, CVexaSimpleSetDlg::kCancelId);
         });
     }
     g_strUiFontFace = face;
@@ -306,20 +312,20 @@ TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesO
     ASSERT_NE(none.SaveFile(PathOf("empty.qstr")), 0);
     std::ofstream(m_folder.File("damaged.qstr")) << "not a template file";
 
-    Dlg dialog;
-    Run<Dlg>(dialog, [this](Dlg& shown) {
+    CVexaSimpleSetDlg dialog;
+    Run<CVexaSimpleSetDlg>(dialog, [this](CVexaSimpleSetDlg& shown) {
         for (const char* name : {"several.qstr", "clash.qstr", "empty.qstr", "damaged.qstr"}) {
             UiTestKit::AnswerFileDialog(PathOf(name));
             AnswerTip();
-            Click(shown, Dlg::kImportId);
+            Click(shown, CVexaSimpleSetDlg::kImportId);
         }
         ASSERT_EQ(shown.m_grid.GetRowCount(), 3);
-        EXPECT_EQ(shown.m_grid.GetCellText(2, Dlg::COL_NAME), CString(u"Dengue"));
+        EXPECT_EQ(shown.m_grid.GetCellText(2, CVexaSimpleSetDlg::COL_NAME), CString(u"Dengue"));
         SelectRow(shown, 1);
         UiTestKit::AnswerFileDialog(PathOf("influenza.qstr"));
         AnswerTip();
-        Click(shown, Dlg::kExportId);
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CVexaSimpleSetDlg::kExportId);
+        Click(shown, CVexaSimpleSetDlg::kCancelId);
     });
     const char16_t* expected[] = {u"The template was imported.", u"A template with this name already exists.",
                                   u"The template file could not be read.",
@@ -338,22 +344,22 @@ TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesO
 
 TEST_F(CVexaSimpleSetDlgTest, TheOrderModeIsStoredInIvdSetOnlyWhenItChanges)
 {
-    Dlg unchanged;
-    Run<Dlg>(unchanged, [](Dlg& shown) {
+    CVexaSimpleSetDlg unchanged;
+    Run<CVexaSimpleSetDlg>(unchanged, [](CVexaSimpleSetDlg& shown) {
         EXPECT_EQ(shown.m_chkOrder2.checked, 1);
         EXPECT_FALSE(shown.m_chkOrder2.IsWindowEnabled());
-        Click(shown, Dlg::kOkId);
+        Click(shown, CVexaSimpleSetDlg::kOkId);
     });
     EXPECT_FALSE(Exists("ivd.set"));
     EXPECT_FALSE(Exists("templates.db"));
 
-    Dlg dialog;
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CVexaSimpleSetDlg dialog;
+    Run<CVexaSimpleSetDlg>(dialog, [](CVexaSimpleSetDlg& shown) {
         ClickControl(shown.m_chkOrder1);
         EXPECT_EQ(shown.m_chkOrder1.checked, 1);
         EXPECT_EQ(shown.m_chkOrder2.checked, 0);
         EXPECT_TRUE(shown.m_chkOrder2.IsWindowEnabled());
-        Click(shown, Dlg::kOkId);
+        Click(shown, CVexaSimpleSetDlg::kOkId);
     });
     ASSERT_TRUE(Exists("ivd.set"));
     theApp.m_nSampleIdOrder = 2;
@@ -383,34 +389,34 @@ void FocusAndType(Form& form, int field, const CString& text)
 
 TEST_F(CVexaSimpleSetDlgTest, TheSubtitleAndTheNotesKeepTheirLinesInTheFileAndTheForm)
 {
-    Dlg dialog;
-    EXPECT_EQ(Run<Dlg>(dialog,
-                       [](Dlg& shown) {
-                           UiTestKit::AnswerDialog([](CDialog& opened) {
-                               UiTestKit::Pump();
-                               Form& form = dynamic_cast<Form&>(opened);
-                               FocusAndType(form, Form::kSubtitleField, u"Ward 3\nFloor 2");
-                               FocusAndType(form, Form::kNotesField, u"Keep cold\n\nShip on ice");
-                               EXPECT_FALSE(form.HasEnded()) << "Enter in a multi-line field is a new line";
-                               // Enter in a one-line field confirms the form.
-                               FocusAndType(form, 0, u"Measles\n");
-                               EXPECT_TRUE(form.HasEnded());
-                           });
-                           Click(shown, Dlg::kAddId);
-                           ASSERT_EQ(shown.m_grid.GetRowCount(), 3);
-                           SelectRow(shown, 2);
-                           UiTestKit::AnswerDialog([](CDialog& opened) {
-                               UiTestKit::Pump();
-                               Form& form = dynamic_cast<Form&>(opened);
-                               EXPECT_EQ(form.EditorText(Form::kSubtitleField),
-                                         CString(u"Ward 3\r\nFloor 2"));
-                               EXPECT_EQ(form.m_subtitleEditor.GetLineCount(), 2);
-                               EXPECT_EQ(form.m_notesEditor.GetLineCount(), 3);
-                               Click(form, Form::kCancelId);
-                           });
-                           Click(shown, Dlg::kEditId);
-                           Click(shown, Dlg::kOkId);
-                       }),
+    CVexaSimpleSetDlg dialog;
+    EXPECT_EQ(Run<CVexaSimpleSetDlg>(
+                  dialog,
+                  [](CVexaSimpleSetDlg& shown) {
+                      UiTestKit::AnswerDialog([](CDialog& opened) {
+                          UiTestKit::Pump();
+                          Form& form = dynamic_cast<Form&>(opened);
+                          FocusAndType(form, Form::kSubtitleField, u"Ward 3\nFloor 2");
+                          FocusAndType(form, Form::kNotesField, u"Keep cold\n\nShip on ice");
+                          EXPECT_FALSE(form.HasEnded()) << "Enter in a multi-line field is a new line";
+                          // Enter in a one-line field confirms the form.
+                          FocusAndType(form, 0, u"Measles\n");
+                          EXPECT_TRUE(form.HasEnded());
+                      });
+                      Click(shown, CVexaSimpleSetDlg::kAddId);
+                      ASSERT_EQ(shown.m_grid.GetRowCount(), 3);
+                      SelectRow(shown, 2);
+                      UiTestKit::AnswerDialog([](CDialog& opened) {
+                          UiTestKit::Pump();
+                          Form& form = dynamic_cast<Form&>(opened);
+                          EXPECT_EQ(form.EditorText(Form::kSubtitleField), CString(u"Ward 3\r\nFloor 2"));
+                          EXPECT_EQ(form.m_subtitleEditor.GetLineCount(), 2);
+                          EXPECT_EQ(form.m_notesEditor.GetLineCount(), 3);
+                          Click(form, Form::kCancelId);
+                      });
+                      Click(shown, CVexaSimpleSetDlg::kEditId);
+                      Click(shown, CVexaSimpleSetDlg::kOkId);
+                  }),
               IDOK);
     Data reread;
     ASSERT_NE(reread.OpenFile(PathOf("templates.db")), 0);
@@ -423,8 +429,8 @@ TEST_F(CVexaSimpleSetDlgTest, TheSubtitleAndTheNotesKeepTheirLinesInTheFileAndTh
 TEST_F(CVexaSimpleSetDlgTest, EscInAnyOfTheFormsFieldsCancelsIt)
 {
     for (int field : {0, Form::kSubtitleField, Form::kNotesField}) {
-        Dlg dialog;
-        Run<Dlg>(dialog, [field](Dlg& shown) {
+        CVexaSimpleSetDlg dialog;
+        Run<CVexaSimpleSetDlg>(dialog, [field](CVexaSimpleSetDlg& shown) {
             UiTestKit::AnswerDialog([field](CDialog& opened) {
                 UiTestKit::Pump();
                 Form& form = dynamic_cast<Form&>(opened);
@@ -432,17 +438,17 @@ TEST_F(CVexaSimpleSetDlgTest, EscInAnyOfTheFormsFieldsCancelsIt)
                 UiTestKit::PressKey(VK_ESCAPE);
                 EXPECT_TRUE(form.HasEnded()) << field;
             });
-            Click(shown, Dlg::kAddId);
+            Click(shown, CVexaSimpleSetDlg::kAddId);
             EXPECT_EQ(shown.m_grid.GetRowCount(), 2) << field;
-            Click(shown, Dlg::kCancelId);
+            Click(shown, CVexaSimpleSetDlg::kCancelId);
         });
     }
 }
 
 TEST_F(CVexaSimpleSetDlgTest, TheSettingsPanelShowsNoEdgeBesideTheFormOpenedOverIt)
 {
-    Dlg dialog;
-    Run<Dlg>(dialog, [](Dlg& shown) {
+    CVexaSimpleSetDlg dialog;
+    Run<CVexaSimpleSetDlg>(dialog, [](CVexaSimpleSetDlg& shown) {
         const CRect settings = shown.PanelRect();
         const int titleBottom = settings.top + shown.m_nTitleHeight;
         UiTestKit::AnswerDialog([&](CDialog& opened) {
@@ -460,7 +466,7 @@ TEST_F(CVexaSimpleSetDlgTest, TheSettingsPanelShowsNoEdgeBesideTheFormOpenedOver
             }
             Click(form, Form::kCancelId);
         });
-        Click(shown, Dlg::kAddId);
-        Click(shown, Dlg::kCancelId);
+        Click(shown, CVexaSimpleSetDlg::kAddId);
+        Click(shown, CVexaSimpleSetDlg::kCancelId);
     });
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kCycles = 40;
+constexpr int kInterruptedRunCycles = 40;
 constexpr int kKillAfterCycle = 20;
 constexpr int kQualitativeEntry = 1; // of the setup page's type box: the amplification program
 constexpr const char* kChildFolder = "AMPLORA_USERDAY_PROGRAM_FOLDER";
@@ -48,7 +48,7 @@ protected:
     void StartRun(CMiddleDlg& page)
     {
         ASSERT_NO_FATAL_FAILURE(SwitchTemperatureControlOn(page));
-        ASSERT_NO_FATAL_FAILURE(ChooseProgram(page, kQualitativeEntry, kCycles));
+        ASSERT_NO_FATAL_FAILURE(ChooseProgram(page, kQualitativeEntry, kInterruptedRunCycles));
         ASSERT_NO_FATAL_FAILURE(TypeWell(page.GetSetupPage(), 0, SAMPLE_TYPE_UNKNOWN, u"K-1", 0));
         ASSERT_NO_FATAL_FAILURE(TypeWell(page.GetSetupPage(), 1, SAMPLE_TYPE_UNKNOWN, u"K-2", 0));
         ClickOn(page.GetStartStopButton());
@@ -120,7 +120,7 @@ TEST_F(InterruptedRunTest, AKilledRunIsResumedAtTheNextStart)
     ASSERT_EQ(saved.OpenFile(record.filePath), 0);
     const int savedCycles = saved.GetAmplifyDataNum();
     EXPECT_GE(savedCycles, kKillAfterCycle);
-    EXPECT_LT(savedCycles, kCycles);
+    EXPECT_LT(savedCycles, kInterruptedRunCycles);
 
     HoldClockAfterStartPage();
     int scansAfterResume = -1;
@@ -138,18 +138,19 @@ TEST_F(InterruptedRunTest, AKilledRunIsResumedAtTheNextStart)
         scansAfterResume = Simulator() != nullptr ? Simulator()->GetScanCount() : -1;
         CExperimentData* document = page->GetExperimentData();
         EXPECT_EQ(document->GetFilePath(), record.filePath);
-        EXPECT_EQ(document->GetAmplifyDataNum(), kCycles);
+        EXPECT_EQ(document->GetAmplifyDataNum(), kInterruptedRunCycles);
         ClickOn(Control(main, CAmploraDlg::IDC_CLOSE));
     });
     ASSERT_FALSE(tips.empty());
     EXPECT_EQ(tips.front(), question) << "the start page asks first";
-    EXPECT_EQ(scansAfterResume, kCycles - savedCycles) << "each missing cycle scanned once";
+    EXPECT_EQ(scansAfterResume, kInterruptedRunCycles - savedCycles) << "each missing cycle scanned once";
 
     CExperimentData resumed;
     ASSERT_EQ(resumed.OpenFile(record.filePath), 0);
-    EXPECT_EQ(resumed.GetAmplifyDataNum(), kCycles);
+    EXPECT_EQ(resumed.GetAmplifyDataNum(), kInterruptedRunCycles);
     for (int channel = 0; channel < resumed.GetChannelCount(); ++channel) {
-        EXPECT_EQ(resumed.GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kCycles)) << channel;
+        EXPECT_EQ(resumed.GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kInterruptedRunCycles))
+            << channel;
     }
     PowerOffRecordStore store;
     ASSERT_EQ(store.SetFolder(Folder()), 0);

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kCycles = 40;
+constexpr int kSimplifiedWorkflowDayCycles = 40;
 const CString kAssay = u"Respiratory panel";
 const CString kShortAssay = u"Quick check";
 constexpr int kShortCycles = 5;
@@ -61,7 +61,7 @@ constexpr double kLoweredCutOff = 30.0;
 
 // One well of the assay's plate: its type, the sample-set row loaded onto it, what the
 // instrument holds, and what the report is to say of the sample.
-struct PlannedWell
+struct SimplifiedWorkflowDayPlannedWell
 {
     int well;
     int type;
@@ -73,7 +73,7 @@ struct PlannedWell
     const char16_t* judgement; // report sheet; controls get none
 };
 
-const PlannedWell kPlate[] = {
+const SimplifiedWorkflowDayPlannedWell kSimplifiedWorkflowDayPlate[] = {
     {0, SAMPLE_TYPE_POSITIVE, u"PC", u"", 1e5, 1e5, 1e4, nullptr},
     {1, SAMPLE_TYPE_NEGATIVE, u"NC", u"", 0, 0, 0, nullptr},
     {12, SAMPLE_TYPE_UNKNOWN, u"S-001", u"Li Na", 1e5, 0, 1e4, u"GeneA"},
@@ -103,7 +103,7 @@ protected:
     {
         UserDayTest::SetUp();
         std::vector<SimWell> wells;
-        for (const PlannedWell& p : kPlate) {
+        for (const SimplifiedWorkflowDayPlannedWell& p : kSimplifiedWorkflowDayPlate) {
             wells.push_back({p.well, {p.geneA, 0, p.ic, 0, p.geneB}});
         }
         WriteInstrumentPlate(wells, {82.0, 85.0, 79.0, 87.0, 84.0});
@@ -119,7 +119,7 @@ protected:
         CExperimentData assay;
         assay.InitDyeChannelInfo(std::vector<CString>{u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"MOT"},
                                  std::vector<COLORREF>{});
-        for (const PlannedWell& planned : kPlate) {
+        for (const SimplifiedWorkflowDayPlannedWell& planned : kSimplifiedWorkflowDayPlate) {
             CTubeInfo* well = assay.GetTubeInfoAt(planned.well);
             well->SetSampleType(planned.type);
             for (int channel = 0; channel < well->GetTargetCount(); ++channel) {
@@ -141,7 +141,7 @@ protected:
         denature.m_nHoldSec = 30;
         hold.m_lnkStep.AddTail(denature);
         CSegItemInfo cycling;
-        cycling.m_nCycleNum = kCycles;
+        cycling.m_nCycleNum = kSimplifiedWorkflowDayCycles;
         denature.m_nHoldSec = 5;
         cycling.m_lnkStep.AddTail(denature);
         CStepItemInfo anneal;
@@ -190,7 +190,8 @@ protected:
     CString WriteSampleSet()
     {
         std::ostringstream rows;
-        for (auto it = std::rbegin(kPlate); it != std::rend(kPlate); ++it) {
+        for (auto it = std::rbegin(kSimplifiedWorkflowDayPlate); it != std::rend(kSimplifiedWorkflowDayPlate);
+             ++it) {
             rows << "    ('" << WellLabel(it->well).ToUtf8() << "', '" << CString(it->sampleId).ToUtf8()
                  << "', '" << CString(it->patient).ToUtf8() << "'),\n";
         }
@@ -247,7 +248,7 @@ protected:
         EXPECT_EQ(page.GetCurrentSubPage(), CVexaSimpleDlg::kSampleSubPage) << "the samples on show";
         CExperimentData* document = page.GetExperimentData();
         EXPECT_EQ(document->GetTempateName(), kAssay);
-        for (const PlannedWell& planned : kPlate) {
+        for (const SimplifiedWorkflowDayPlannedWell& planned : kSimplifiedWorkflowDayPlate) {
             SCOPED_TRACE(planned.well);
             CTubeInfo* well = document->GetTubeInfoAt(planned.well);
             EXPECT_EQ(well->GetSampleType(), planned.type);
@@ -310,7 +311,7 @@ protected:
         UiTestKit::Pump();
         EXPECT_EQ(tips.back(), TextOf(155)) << "the run finished";
         CExperimentData* document = page.GetExperimentData();
-        EXPECT_EQ(document->GetAmplifyDataNum(), kCycles);
+        EXPECT_EQ(document->GetAmplifyDataNum(), kSimplifiedWorkflowDayCycles);
         // The late sample amplified, but past the lowered cut-off.
         const double lateCt = document->GetTubeInfoAt(kLateWell)->GetTargetInfo(CH_FAM)->m_dCt;
         EXPECT_GT(lateCt, kLoweredCutOff);
@@ -336,7 +337,7 @@ protected:
         for (std::string line; std::getline(lines, line);) {
             sheets[line.substr(0, line.find('\t'))] = line;
         }
-        for (const PlannedWell& planned : kPlate) {
+        for (const SimplifiedWorkflowDayPlannedWell& planned : kSimplifiedWorkflowDayPlate) {
             const std::string id = CString(planned.sampleId).ToUtf8();
             if (planned.judgement == nullptr) {
                 EXPECT_EQ(sheets.count(id), 0u) << "no report sheet for the control " << id;
@@ -356,7 +357,8 @@ protected:
         ASSERT_GT(document->GetStartTime(), 0) << "the run's start is kept";
         const std::int64_t seconds = document->GetEndTime() - document->GetStartTime();
         EXPECT_GT(seconds, 0);
-        EXPECT_LT(seconds, 24 * 3600) << "a run of " << kCycles << " cycles takes hours at most";
+        EXPECT_LT(seconds, 24 * 3600)
+            << "a run of " << kSimplifiedWorkflowDayCycles << " cycles takes hours at most";
         const std::string cells = RunPython("read_times.py",
                                             "import sys, openpyxl\n"
                                             "sheet = openpyxl.load_workbook(sys.argv[1])['Instrument']\n"
@@ -384,7 +386,7 @@ protected:
         EXPECT_EQ(document->GetTempateName(), kAssay);
         EXPECT_EQ(document->GetTubeInfoAt(12)->GetSampleID(), u"S-001");
         ASSERT_EQ(document->GetSegmentCount(), 2);
-        EXPECT_EQ(document->GetSegment().GetAt(1)->m_nCycleNum, kCycles);
+        EXPECT_EQ(document->GetSegment().GetAt(1)->m_nCycleNum, kSimplifiedWorkflowDayCycles);
         EXPECT_EQ(ReadBytes(File("Day.qstd")), before) << "the finished run's file";
     }
 
@@ -420,7 +422,7 @@ protected:
         const CExperimentData* document = left->GetExperimentData();
         EXPECT_EQ(document->GetTempateName(), kAssay);
         ASSERT_EQ(document->GetSegmentCount(), 2) << "the chosen assay's protocol";
-        EXPECT_EQ(document->GetSegment().GetAt(1)->m_nCycleNum, kCycles);
+        EXPECT_EQ(document->GetSegment().GetAt(1)->m_nCycleNum, kSimplifiedWorkflowDayCycles);
     }
 
     void TypeIntoCell(CMyLstCtrl& grid, int row, int col, const CString& text)

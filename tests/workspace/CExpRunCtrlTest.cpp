@@ -1,5 +1,7 @@
 #include "workspace/CExpRunCtrl.h"
 
+#include "ProtocolViewTestSupport.h"
+
 #include "external/cyclonix/CExpRunPara.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstanceSim.h"
@@ -142,16 +144,6 @@ public:
     }
     std::atomic<int> m_bScanning{0};
 };
-
-CStepItemInfo MakeStep(float temperature, int hold, int mode, float increment = 0.5f)
-{
-    CStepItemInfo step;
-    step.m_fTemperature = temperature;
-    step.m_nHoldSec = hold;
-    step.m_nCollectMode = mode;
-    step.m_fTempIncrement = increment;
-    return step;
-}
 
 CSegItemInfo MakeSegment(int cycles, std::initializer_list<CStepItemInfo> steps)
 {

@@ -59,7 +59,7 @@
 
 namespace {
 
-constexpr int kCycles = 6;
+constexpr int kMiddleCycles = 6;
 constexpr COLORREF kBackground = RGB(230, 244, 245);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -199,7 +199,7 @@ public:
 
     // A short protocol that reads every cycle on the setup page, a row of samples on its plate,
     // and a folder of the case's own on the basic settings page.
-    void GiveProtocol(int cycles = kCycles)
+    void GiveProtocol(int cycles = kMiddleCycles)
     {
         CExperimentData* document = window->GetExperimentData();
         CExperimentInfo* info = document->GetExpInfo();
@@ -462,7 +462,7 @@ TEST_F(CMiddleDlgTest, StartStopButtonRunsTheExperimentToItsEnd)
         int points;
     };
     const tagCase cases[] = {
-        {"to the end", CMiddleDlg::IDC_START_STOP, 0, RUN_STATE_FINISHED, 155, kCycles},
+        {"to the end", CMiddleDlg::IDC_START_STOP, 0, RUN_STATE_FINISHED, 155, kMiddleCycles},
         {"stopped mid-run from the simplified workspace's button", CMiddleDlg::IDC_START_STOP_SIMPLE, 2,
          RUN_STATE_STOPPED, 157, 2},
     };
@@ -938,14 +938,15 @@ TEST_F(CMiddleDlgTest, FollowingARunShowsAndSavesEveryStep)
     EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
     EXPECT_EQ(window->dataPoints, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     for (int channel = 0; channel < document->GetChannelCount(); ++channel) {
-        EXPECT_EQ(document->GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kCycles)) << channel;
+        EXPECT_EQ(document->GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kMiddleCycles))
+            << channel;
     }
     const CTemperatureData* temperatures = document->GetTemperatureData();
-    EXPECT_GT(temperatures->GetDataCount(), kCycles * 2) << "samples all through the run";
+    EXPECT_GT(temperatures->GetDataCount(), kMiddleCycles * 2) << "samples all through the run";
     EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0) << "a finished run leaves no power-off record";
     CExperimentData saved;
     ASSERT_EQ(saved.OpenFile(info->GetSaveDataFileName()), 0);
-    EXPECT_EQ(saved.GetAmplifyDataNum(), kCycles);
+    EXPECT_EQ(saved.GetAmplifyDataNum(), kMiddleCycles);
     EXPECT_EQ(saved.GetTemperatureData()->GetDataCount(), temperatures->GetDataCount());
     EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
     EXPECT_EQ(theApp.AddRunningDataFile(info->GetSaveDataFileName()), 0) << "the data file is free again";
@@ -1006,7 +1007,8 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
 
     EXPECT_EQ(amplifyPoints, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(monitor.GetSeriesCount(), channels * wells);
-    EXPECT_EQ(shownSeries, std::vector<int>(kCycles, 13)) << "twelve wells on channel 1, one on channel 2";
+    EXPECT_EQ(shownSeries, std::vector<int>(kMiddleCycles, 13))
+        << "twelve wells on channel 1, one on channel 2";
     EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[1].points.GetCount(), 0)
         << "no lid trace without lid heating";
     // The time axis reaches the newest sample and its labels follow it.
@@ -1014,10 +1016,11 @@ TEST_F(CMiddleDlgTest, TheRunMonitorGrowsTheCurvesOfTheChosenTargetsCycleByCycle
     ASSERT_NE(temperature.series[0].points.tail, nullptr);
     EXPECT_GE(temperature.xMax, temperature.series[0].points.tail->value.dX);
     EXPECT_DOUBLE_EQ(temperature.xStep, (temperature.xMax - temperature.xMin) / 7);
-    ASSERT_EQ(positions.size(), static_cast<size_t>(2 * kCycles));
+    ASSERT_EQ(positions.size(), static_cast<size_t>(2 * kMiddleCycles));
     EXPECT_EQ(positions[0], (std::array<int, 4>{0, 0, 1, 1}));
     EXPECT_EQ(positions[3], (std::array<int, 4>{0, 1, 2, 1}));
-    EXPECT_EQ(positions.back(), (std::array<int, 4>{0, 1, kCycles, 1})) << "one step marked, the last one";
+    EXPECT_EQ(positions.back(), (std::array<int, 4>{0, 1, kMiddleCycles, 1}))
+        << "one step marked, the last one";
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_REMAIN_TIME), FormatHms(0));
 
     // Choosing the first well on the plate leaves its two curves; a channel button turned off
@@ -1055,7 +1058,7 @@ TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
             dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CAddCycleDlg::IDC_OK, BN_CLICKED), 0);
         });
         EXPECT_EQ(window->AddRunCyclesByDialog(0), IDOK);
-        EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles + 3);
+        EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kMiddleCycles + 3);
         AnswerTips(2); // the end, and the controller's warning when it has one
     };
     AnswerTips(1, IDYES);
@@ -1064,16 +1067,16 @@ TEST_F(CMiddleDlgTest, CyclesAddedDuringARunAreRun)
 
     EXPECT_EQ(added, 1);
     EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
-    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 3))
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kMiddleCycles + 3))
         << "the run ends after the added cycles";
-    EXPECT_EQ(document->GetAmplifyDataNum(), kCycles + 3);
-    EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
+    EXPECT_EQ(document->GetAmplifyDataNum(), kMiddleCycles + 3);
+    EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kMiddleCycles + 3);
 
     // Outside the protocol, or without a document, nothing is added.
     EXPECT_EQ(monitor.AddSegmentCycles(-1, 1), CRunMonitorDlg::kSegmentBelowZero);
     EXPECT_EQ(monitor.AddSegmentCycles(1, 1), CRunMonitorDlg::kSegmentTooLarge);
     EXPECT_NE(window->AddRunCycles(0, 999), 0);
-    EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kCycles + 3);
+    EXPECT_EQ(document->GetSegment().GetAt(0)->m_nCycleNum, kMiddleCycles + 3);
 }
 
 TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEveryView)
@@ -1109,9 +1112,10 @@ TEST_F(CMiddleDlgTest, TheSetupPagesAddCycleCommandChecksTheSelectionAndAddsToEv
     ASSERT_GE(tips.size(), 3u); // after the question about the few cycles
     EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(437));
     EXPECT_EQ(tips[2], CLanguageInfo::GetInstance()->GetText(446));
-    EXPECT_EQ(setupView.Segments().GetAt(0)->m_nCycleNum, kCycles + 2);
-    EXPECT_EQ(window->GetRunMonitor().GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles + 2);
-    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 2)) << "the added cycles were run";
+    EXPECT_EQ(setupView.Segments().GetAt(0)->m_nCycleNum, kMiddleCycles + 2);
+    EXPECT_EQ(window->GetRunMonitor().GetShownProtocol().GetAt(0)->m_nCycleNum, kMiddleCycles + 2);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kMiddleCycles + 2))
+        << "the added cycles were run";
     EXPECT_EQ(window->AddCyclesToSelectedSegment(), CMiddleDlg::ADD_SELECTED_NOT_RUNNING);
 }
 
@@ -1144,12 +1148,12 @@ TEST_F(CMiddleDlgTest, AFinishedExperimentOpensWithItsRunInTheMonitor)
 
     CRunMonitorDlg& monitor = window->GetRunMonitor();
     const CMyDrawCurveDlg& amplify = monitor.GetChart(CRunMonitorDlg::CHART_AMPLIFY);
-    EXPECT_EQ(amplify.series[0].points.GetCount(), kCycles) << "every cycle of the run";
+    EXPECT_EQ(amplify.series[0].points.GetCount(), kMiddleCycles) << "every cycle of the run";
     EXPECT_EQ(monitor.GetVisibleSeriesCount(CRunMonitorDlg::CHART_AMPLIFY), 12) << "the chosen targets";
-    EXPECT_EQ(monitor.GetXCycles(), kCycles);
+    EXPECT_EQ(monitor.GetXCycles(), kMiddleCycles);
     EXPECT_EQ(monitor.GetChart(CRunMonitorDlg::CHART_TEMPERATURE).series[0].points.GetCount(),
               document->GetTemperatureData()->GetDataCount());
-    EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kCycles);
+    EXPECT_EQ(monitor.GetShownProtocol().GetAt(0)->m_nCycleNum, kMiddleCycles);
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_START_TIME), document->GetExpInfo()->GetStartTime());
     EXPECT_FALSE(monitor.GetStateText(CRunMonitorDlg::LABEL_END_TIME).IsEmpty());
     EXPECT_EQ(monitor.GetStateText(CRunMonitorDlg::LABEL_LID_TEMP), CString(u"--℃"));
@@ -1176,14 +1180,14 @@ TEST_F(CMiddleDlgTest, ADamagedPowerOffRecordIsNotResumed)
     OpenNewExperiment();
     GiveProtocol();
     // (segment, step, cycle) outside a protocol of one two-step segment.
-    const int positions[][3] = {{0, 5, 0}, {0, 1, kCycles}, {1, 0, 0}, {0, 0, -3}};
+    const int positions[][3] = {{0, 5, 0}, {0, 1, kMiddleCycles}, {1, 0, 0}, {0, 0, -3}};
     for (const auto& at : positions) {
         tagPowerOffRecord position;
         position.segment = at[0];
         position.step = at[1];
         position.cycle = at[2];
         tips.clear();
-        window->GetExperimentData()->SetSegment(TwoStepProtocol(kCycles));
+        window->GetExperimentData()->SetSegment(TwoStepProtocol(kMiddleCycles));
         window->SetResumeRecord(position);
         AnswerTips(1);
         EXPECT_EQ(window->SendMessage(CMiddleDlg::WM_RESUME_REQUEST, 0, 0),
@@ -1303,7 +1307,7 @@ TEST_F(CMiddleDlgTest, AResumedRunTakesNoScanTwice)
         ASSERT_NO_FATAL_FAILURE(ResumeFromFile(record));
         EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
         EXPECT_EQ(window->dataPoints, (std::vector<int>{4, 5, 6}));
-        EXPECT_EQ(window->GetExperimentData()->GetAmplifyDataNum(), kCycles);
+        EXPECT_EQ(window->GetExperimentData()->GetAmplifyDataNum(), kMiddleCycles);
         window.reset();
         EndCase();
     }
@@ -1323,7 +1327,7 @@ TEST_F(CMiddleDlgTest, RunningAnExperimentAgainLosesNothingUntilTheNewRunHasData
     CExperimentData* document = window->GetExperimentData();
     const CString file = document->GetFilePath();
     const CString aside = file.Left(file.GetLength() - 5) + u" (previous run).qstd";
-    ASSERT_EQ(document->GetAmplifyDataNum(), kCycles);
+    ASSERT_EQ(document->GetAmplifyDataNum(), kMiddleCycles);
     const std::int64_t oldStart = document->GetStartTime();
 
     // Yes, then the instrument does not answer: nothing of the old run is gone.
@@ -1336,10 +1340,10 @@ TEST_F(CMiddleDlgTest, RunningAnExperimentAgainLosesNothingUntilTheNewRunHasData
     sim->failLidParam = false;
     ASSERT_EQ(tips.size(), 3u);
     EXPECT_EQ(tips[1], CLanguageInfo::GetInstance()->GetText(163));
-    EXPECT_EQ(document->GetAmplifyDataNum(), kCycles) << "the document keeps its run";
+    EXPECT_EQ(document->GetAmplifyDataNum(), kMiddleCycles) << "the document keeps its run";
     CExperimentData onDisk;
     ASSERT_EQ(onDisk.OpenFile(file), 0);
-    EXPECT_EQ(onDisk.GetAmplifyDataNum(), kCycles) << "the file keeps its run";
+    EXPECT_EQ(onDisk.GetAmplifyDataNum(), kMiddleCycles) << "the file keeps its run";
     EXPECT_FALSE(PathFileExists(aside));
     UiTestKit::Reset();
 
@@ -1357,13 +1361,13 @@ TEST_F(CMiddleDlgTest, RunningAnExperimentAgainLosesNothingUntilTheNewRunHasData
     AnswerTips(3);
     EXPECT_EQ(window->StartRun(), CMiddleDlg::START_OK);
     RunToEnd();
-    EXPECT_EQ(asideAtFirstStep, kCycles) << "the old run waited beside the new one";
+    EXPECT_EQ(asideAtFirstStep, kMiddleCycles) << "the old run waited beside the new one";
     EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
-    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles));
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kMiddleCycles));
     EXPECT_FALSE(PathFileExists(aside)) << "replaced once the new run had data";
     CExperimentData again;
     ASSERT_EQ(again.OpenFile(file), 0);
-    EXPECT_EQ(again.GetAmplifyDataNum(), kCycles);
+    EXPECT_EQ(again.GetAmplifyDataNum(), kMiddleCycles);
     EXPECT_GT(again.GetStartTime(), oldStart) << "the new run's data";
 }
 
@@ -1387,7 +1391,7 @@ TEST_F(CMiddleDlgTest, ASetUpSavedWhereItsRunWritesRunsIntoThatFile)
     EXPECT_EQ(window->endType, RUN_STATE_FINISHED);
     CExperimentData saved;
     ASSERT_EQ(saved.OpenFile(file), 0);
-    EXPECT_EQ(saved.GetAmplifyDataNum(), kCycles) << "the run's data are in the saved file";
+    EXPECT_EQ(saved.GetAmplifyDataNum(), kMiddleCycles) << "the run's data are in the saved file";
     EXPECT_FALSE(PathFileExists(file.Left(file.GetLength() - 5) + u" (previous run).qstd"))
         << "the set-up put aside at the start is gone once the run has data";
     window.reset();
@@ -1481,7 +1485,7 @@ TEST_F(CMiddleDlgTest, AFullDiskIsToldWithTheBackupFolder)
         << told.ToUtf8();
     CExperimentData kept;
     ASSERT_EQ(kept.OpenFile(backup), 0);
-    EXPECT_EQ(kept.GetAmplifyDataNum(), kCycles) << "the backup holds the whole run";
+    EXPECT_EQ(kept.GetAmplifyDataNum(), kMiddleCycles) << "the backup holds the whole run";
 }
 
 // The run monitor offers adding cycles to the segment that runs, only while a run goes on.
@@ -1514,8 +1518,9 @@ TEST_F(CMiddleDlgTest, TheRunMonitorsButtonAddsCyclesToTheRunningSegment)
     Command(CMiddleDlg::IDC_START_STOP);
     RunToEnd();
     EXPECT_TRUE(shownDuringRun);
-    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kCycles + 2)) << "the added cycles were run";
-    EXPECT_EQ(window->GetSetupPage().GetProtocolView().Segments().GetAt(0)->m_nCycleNum, kCycles + 2);
+    EXPECT_EQ(window->dataPoints.size(), static_cast<size_t>(kMiddleCycles + 2))
+        << "the added cycles were run";
+    EXPECT_EQ(window->GetSetupPage().GetProtocolView().Segments().GetAt(0)->m_nCycleNum, kMiddleCycles + 2);
     EXPECT_FALSE(button.IsWindowVisible()) << "gone with the run";
 }
 
@@ -1543,13 +1548,13 @@ struct tagDiskState
     std::string records;
 };
 
-std::string ReadBytes(const CString& path)
+std::string ReadWholeFile(const CString& path)
 {
     std::ifstream in(path.ToUtf8(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteBytes(const CString& path, const std::string& bytes)
+void WriteWholeFile(const CString& path, const std::string& bytes)
 {
     std::ofstream(path.ToUtf8(), std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -1583,8 +1588,8 @@ public:
         tagDiskState state;
         const auto takeState = [&] {
             auto lock = window->GetExperimentData()->LockData(); // no save is half written
-            state.dataFile = ReadBytes(dataPath);
-            state.records = ReadBytes(theApp.m_powerOffStore.GetPath());
+            state.dataFile = ReadWholeFile(dataPath);
+            state.records = ReadWholeFile(theApp.m_powerOffStore.GetPath());
             killed = true;
             CheckRunTimes();
         };
@@ -1640,8 +1645,8 @@ public:
         // Nothing of the killed program is left: neither its files' later writes nor its
         // registration of the data file.
         theApp.RemoveRunningDataFile(dataPath);
-        WriteBytes(dataPath, state.dataFile);
-        WriteBytes(theApp.m_powerOffStore.GetPath(), state.records);
+        WriteWholeFile(dataPath, state.dataFile);
+        WriteWholeFile(theApp.m_powerOffStore.GetPath(), state.records);
     }
 
     // The program started again: the record is read, the experiment opened and resumed. False
@@ -1796,7 +1801,8 @@ TEST_F(CMiddleDlgTest, ARunKeepsABackupWorkbookAndTheAnalysisPageExportsThreeFil
     const libxl::Sheet* first = book->getSheet(0);
     EXPECT_EQ(CString(first->readStr(1, 1)), u"TubeA1");
     CExperimentData* document = window->GetExperimentData();
-    EXPECT_EQ(first->readNum(kCycles + 2, 1), document->GetAmplifyChannelCycleFluY(1, 0, 0, kCycles - 1));
+    EXPECT_EQ(first->readNum(kMiddleCycles + 2, 1),
+              document->GetAmplifyChannelCycleFluY(1, 0, 0, kMiddleCycles - 1));
     book->release();
     DeleteFile(backup);
 

@@ -2,8 +2,8 @@
 // the manual clock: it starts, follows and stops runs on the simulated instrument, and a lost
 // link shows the communication-loss dialog over it.
 
-#include "TwoStepProtocol.h"
 #include "workspace/CWndRunMessageTarget.h"
+#include "TwoStepProtocol.h"
 
 #include "external/cyclonix/CExpRunPara.h"
 #include "external/cyclonix/CExperimentData.h"
@@ -28,10 +28,10 @@
 
 namespace {
 
-constexpr int kCycles = 10;
+constexpr int kWndRunMessageTargetCycles = 10;
 // Real time a thread of the run gets to reach its next sleep: far beyond what any needs.
 constexpr DWORD kParkLimitMs = 10000;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kWndRunMessageTargetWhite = RGB(255, 255, 255);
 
 // Handles the run messages on the user-interface thread; tests act on them through onMessage.
 class CFollowingWnd : public CWnd
@@ -77,7 +77,7 @@ protected:
     {
         CRect client;
         GetClientRect(&client);
-        pDC->FillSolidRect(&client, kWhite);
+        pDC->FillSolidRect(&client, kWndRunMessageTargetWhite);
         return TRUE;
     }
 };
@@ -118,7 +118,7 @@ protected:
         document.GetExpInfo()->m_nThermalCtrl = 1;
         document.GetExpInfo()->m_nLidHeater = 0;
         document.GetExpInfo()->SetRemainSec(3600);
-        document.SetSegment(TwoStepProtocol(kCycles));
+        document.SetSegment(TwoStepProtocol(kWndRunMessageTargetCycles));
     }
 
     void TearDown() override
@@ -240,7 +240,7 @@ TEST_F(CWndRunMessageTargetTest, WindowStartsFollowsAndStopsARun)
         int endType;
         int points;
     };
-    for (const tagCase& c : {tagCase{"to the end", 0, RUN_STATE_FINISHED, kCycles},
+    for (const tagCase& c : {tagCase{"to the end", 0, RUN_STATE_FINISHED, kWndRunMessageTargetCycles},
                              tagCase{"stopped mid-run", 2, RUN_STATE_STOPPED, 2}}) {
         SCOPED_TRACE(c.name);
         ResetForNextRun();
@@ -292,7 +292,7 @@ TEST_F(CWndRunMessageTargetTest, LostLinkRestoredBehindTheDialogLetsTheRunFinish
     EXPECT_EQ(window.m_commStates, (std::vector<int>{0, 1}));
     EXPECT_EQ(document.m_nCommState, 1);
     EXPECT_EQ(window.m_nEndType, RUN_STATE_FINISHED);
-    EXPECT_EQ(window.m_dataPoints, OneToN(kCycles)) << "the interrupted cycle ran again";
+    EXPECT_EQ(window.m_dataPoints, OneToN(kWndRunMessageTargetCycles)) << "the interrupted cycle ran again";
 
     // The drawing: dimmed window beneath, teal title band, white panel, grey separator.
     ASSERT_FALSE(look.IsNull());
@@ -300,19 +300,19 @@ TEST_F(CWndRunMessageTargetTest, LostLinkRestoredBehindTheDialogLetsTheRunFinish
     EXPECT_GT(GetRValue(dimmed), 0xC8);
     EXPECT_LT(GetRValue(dimmed), 0xF0) << "what lies beneath is darkened";
     EXPECT_EQ(look.GetPixel(panel.left + 40, panel.top + 8), RGB(0x06, 0x91, 0x9D));
-    EXPECT_EQ(look.GetPixel(panel.left + 40, panel.top + 100), kWhite);
+    EXPECT_EQ(look.GetPixel(panel.left + 40, panel.top + 100), kWndRunMessageTargetWhite);
     EXPECT_EQ(look.GetPixel(panel.left + 40, panel.top + 331), RGB(0xD8, 0xD8, 0xD8));
     int titleInk = 0;
     for (int x = panel.left + 10; x < panel.right - 10; ++x) {
         for (int y = panel.top + 5; y < panel.top + 55; ++y) {
-            titleInk += look.GetPixel(x, y) == kWhite;
+            titleInk += look.GetPixel(x, y) == kWndRunMessageTargetWhite;
         }
     }
     EXPECT_GT(titleInk, 20) << "text 147 in the title band";
     int messageInk = 0;
     for (int x = panel.left + 156; x < panel.left + 446; ++x) {
         for (int y = panel.top + 138; y < panel.top + 188; ++y) {
-            messageInk += look.GetPixel(x, y) != kWhite;
+            messageInk += look.GetPixel(x, y) != kWndRunMessageTargetWhite;
         }
     }
     EXPECT_GT(messageInk, 100) << "the message line";

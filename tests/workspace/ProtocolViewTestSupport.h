@@ -5,7 +5,6 @@
 // the view shows are answered and kept in `tips`.
 
 #include "controls/CMyGeneTipDlg.h"
-#include "tests/controls/TipAnswers.h"
 #include "controls/ScreenScale.h"
 #include "external/cyclonix/CLinkList.h"
 #include "external/cyclonix/CSegItemInfo.h"
@@ -13,6 +12,7 @@
 #include "platform/CWnd.h"
 #include "platform/FileSystem.h"
 #include "platform/UiTestKit.h"
+#include "tests/controls/TipAnswers.h"
 #include "workspace/CMySegDlg.h"
 #include "workspace/ProtocolRules.h"
 
@@ -30,12 +30,13 @@ public:
     }
 };
 
-inline CStepItemInfo MakeStep(float temperature, int hold, int mode)
+inline CStepItemInfo MakeStep(float temperature, int hold, int mode, float increment = 0.5f)
 {
     CStepItemInfo step;
     step.m_fTemperature = temperature;
     step.m_nHoldSec = hold;
     step.m_nCollectMode = mode;
+    step.m_fTempIncrement = increment;
     return step;
 }
 
