@@ -31,6 +31,8 @@ constexpr int kMostThreads = 8;
 constexpr std::size_t kGroupStrokes = 16;
 constexpr double kShortestSegment = 1e-9;
 constexpr std::ptrdiff_t kPrefetchAhead = 6;
+// The most memory of pieces kept for the next Draw (a full plate takes about 4 MB).
+constexpr std::size_t kMostBytesKept = 32 * 1024 * 1024;
 
 // floor and ceil of values known to fit an int, without a library call.
 inline int FloorInt(double value)
@@ -531,6 +533,7 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
         }
         ends.push_back(flattened.size());
     }
+    group.segments.clear();
     group.segments.reserve(flattened.size());
     std::size_t begin = 0;
     for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
@@ -596,16 +599,52 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
 
 // What the threads of one Draw share. A helper may start only after the work is done, when the
 // machine is busy; it then finds nothing left and touches nothing but this, which it co-owns.
+// The groups' memory, kept from one Draw to the next: a full plate's pieces take megabytes, and
+// memory fresh from the system costs a page fault a page on every paint. Any thread may take or
+// give; a mutex guards it. Never destroyed: a helper may give back during exit.
+struct StrokeBatch::GroupStore
+{
+    std::mutex mutex;
+    std::vector<Group> groups; // under mutex
+
+    static GroupStore& The()
+    {
+        static GroupStore* store = new GroupStore();
+        return *store;
+    }
+};
+
 struct StrokeBatch::Job
 {
     Job(const StrokeBatch& batch, QImage& image)
-        : batch(batch), tiling(image.width(), image.height()),
-          groups((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes), bits(image.bits()),
+        : batch(batch), tiling(image.width(), image.height()), bits(image.bits()),
           stride(image.bytesPerLine())
     {
+        {
+            GroupStore& store = GroupStore::The();
+            const std::lock_guard lock(store.mutex);
+            groups.swap(store.groups);
+        }
+        groups.resize((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes);
         for (std::size_t g = 0; g < groups.size(); ++g) {
             groups[g].firstStroke = g * kGroupStrokes;
             groups[g].endStroke = std::min(batch.m_strokes.size(), (g + 1) * kGroupStrokes);
+        }
+    }
+
+    ~Job()
+    {
+        std::size_t bytes = 0;
+        for (const Group& group : groups) {
+            bytes += group.segments.capacity() * sizeof(Segment);
+        }
+        if (bytes > kMostBytesKept) {
+            return;
+        }
+        GroupStore& store = GroupStore::The();
+        const std::lock_guard lock(store.mutex);
+        if (groups.size() > store.groups.size()) {
+            store.groups.swap(groups);
         }
     }
 
@@ -637,7 +676,8 @@ void StrokeBatch::Work(Job& job)
         std::unique_lock lock(job.mutex);
         job.progress.wait(lock, [&] { return job.listed; });
     }
-    CoverageMask mask;
+    // Kept by the drawing thread from one Draw to the next, with what it keeps of the lines.
+    thread_local CoverageMask mask;
     const std::size_t tiles = job.order.size();
     for (std::size_t i = job.nextTile++; i < tiles; i = job.nextTile++) {
         const int tile = job.order[i];
