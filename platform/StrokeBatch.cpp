@@ -220,17 +220,27 @@ public:
     void BlendKept(uchar* bits, qsizetype stride)
     {
         uchar* const corner = bits + m_top * stride + static_cast<qsizetype>(m_left) * 4;
+        const auto pixelAt = [&](std::uint32_t kept) {
+            const std::uint32_t at = kept >> 8;
+            return reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
+        };
         for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
-            for (std::size_t i = line->begin; i < line->end; ++i) {
-                const std::uint32_t kept = m_kept[i];
-                const std::uint32_t at = kept >> 8;
-                auto* pixel =
-                    reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
-                // The colour at the share is worked out here: a table of them a line would be
-                // read from all over memory. Blending an opaque share gives its colour; done the
-                // same way as any other share, the loop has no branch to guess.
-                const quint32 share = PixelBlend::ByteMul(line->source, kept & 0xff);
-                *pixel = PixelBlend::SourceOver(share, *pixel);
+            // The pixels of a line are all different: two are blended at once. Blending an opaque
+            // share gives its colour; done the same way as any other share, there is no branch
+            // to guess.
+            std::size_t i = line->begin;
+            for (; i + 1 < line->end; i += 2) {
+                quint32* const first = pixelAt(m_kept[i]);
+                quint32* const second = pixelAt(m_kept[i + 1]);
+                const std::uint64_t both =
+                    PixelBlend::SourceOverTwo(line->source, m_kept[i] & 0xff, m_kept[i + 1] & 0xff,
+                                              static_cast<std::uint64_t>(*second) << 32 | *first);
+                *first = static_cast<quint32>(both);
+                *second = static_cast<quint32>(both >> 32);
+            }
+            if (i < line->end) {
+                quint32* const pixel = pixelAt(m_kept[i]);
+                *pixel = PixelBlend::SourceOver(PixelBlend::ByteMul(line->source, m_kept[i] & 0xff), *pixel);
             }
         }
         m_lines.clear();
