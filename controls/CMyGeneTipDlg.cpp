@@ -5,6 +5,8 @@
 #include "external/language/LanguageText.h"
 #include "platform/WindowDefs.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextCancel = 150;
@@ -98,7 +100,11 @@ CRect CMyGeneTipDlg::CardRect() const
 void CMyGeneTipDlg::Layout()
 {
     const CRect card = CardRect();
-    PlaceOnCard(iconLabel, card, 56, 180, 60, 61);
+    // The icon is drawn to its label's size: a square in the middle of the designed box keeps it
+    // round on a screen scaled more across than down.
+    const int side = std::min(ScaleX(60), ScaleY(61));
+    iconLabel.MoveWindow(card.left + ScaleX(56) + (ScaleX(60) - side) / 2,
+                         card.top + ScaleY(180) + (ScaleY(61) - side) / 2, side, side);
     PlaceOnCard(textLabel, card, 156, 138, 290, 150);
     if (kind == kKindSaveQuestion) {
         PlaceOnCard(firstButton, card, 114, 356, 90, 40);

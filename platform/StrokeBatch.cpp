@@ -3,6 +3,7 @@
 #include "platform/AntialiasedStroke.h"
 #include "platform/GdiplusData.h"
 #include "platform/PixelBlend.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +18,6 @@
 #include <system_error>
 #include <thread>
 
-#include <sched.h>
-
 namespace Gdiplus {
 
 namespace {
@@ -32,6 +31,8 @@ constexpr int kMostThreads = 8;
 constexpr std::size_t kGroupStrokes = 16;
 constexpr double kShortestSegment = 1e-9;
 constexpr std::ptrdiff_t kPrefetchAhead = 6;
+// The most memory of pieces kept for the next Draw (a full plate takes about 4 MB).
+constexpr std::size_t kMostBytesKept = 32 * 1024 * 1024;
 
 // floor and ceil of values known to fit an int, without a library call.
 inline int FloorInt(double value)
@@ -173,19 +174,14 @@ public:
         return true;
     }
 
-    // Finds the pixels of a column (XMajor: column u, rows from..to) or of a row (otherwise: row
-    // u, columns from..to) that are not sealed, bit i for from + i; image coordinates inside the
-    // mask. A step across a piece looks at only these. Kept in a local, it stays in registers
+    // The sealed pixels of the columns (XMajor) or of the rows (otherwise) of the mask, bit i for
+    // the mask's first row or column + i; image coordinates. A step across a piece looks only at
+    // the pixels of its column or row that are not sealed. Kept in a local, it stays in registers
     // while cells are written.
     struct OpenFinder
     {
         const std::uint64_t* sealed; // a word a step, from the mask's first column or row
         int uFirst, vFirst;
-
-        std::uint64_t operator()(int u, int from, int to) const
-        {
-            return ~(sealed[u - uFirst] >> (from - vFirst)) & LowBits(to - from + 1);
-        }
     };
 
     template <bool XMajor> OpenFinder Open() const
@@ -224,17 +220,27 @@ public:
     void BlendKept(uchar* bits, qsizetype stride)
     {
         uchar* const corner = bits + m_top * stride + static_cast<qsizetype>(m_left) * 4;
+        const auto pixelAt = [&](std::uint32_t kept) {
+            const std::uint32_t at = kept >> 8;
+            return reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
+        };
         for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
-            for (std::size_t i = line->begin; i < line->end; ++i) {
-                const std::uint32_t kept = m_kept[i];
-                const std::uint32_t at = kept >> 8;
-                auto* pixel =
-                    reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
-                // The colour at the share is worked out here: a table of them a line would be
-                // read from all over memory. Blending an opaque share gives its colour; done the
-                // same way as any other share, the loop has no branch to guess.
-                const quint32 share = PixelBlend::ByteMul(line->source, kept & 0xff);
-                *pixel = PixelBlend::SourceOver(share, *pixel);
+            // The pixels of a line are all different: two are blended at once. Blending an opaque
+            // share gives its colour; done the same way as any other share, there is no branch
+            // to guess.
+            std::size_t i = line->begin;
+            for (; i + 1 < line->end; i += 2) {
+                quint32* const first = pixelAt(m_kept[i]);
+                quint32* const second = pixelAt(m_kept[i + 1]);
+                const std::uint64_t both =
+                    PixelBlend::SourceOverTwo(line->source, m_kept[i] & 0xff, m_kept[i + 1] & 0xff,
+                                              static_cast<std::uint64_t>(*second) << 32 | *first);
+                *first = static_cast<quint32>(both);
+                *second = static_cast<quint32>(both >> 32);
+            }
+            if (i < line->end) {
+                quint32* const pixel = pixelAt(m_kept[i]);
+                *pixel = PixelBlend::SourceOver(PixelBlend::ByteMul(line->source, m_kept[i] & 0xff), *pixel);
             }
         }
         m_lines.clear();
@@ -337,27 +343,30 @@ private:
         AtEnds<XMajor>(insideLast + 1, uLast, vFirst, vLast, slope, spread);
     }
 
-    // Steps whose pixels all lie beside the piece. Most of them reach only pixels a later line
-    // sealed: which pixels of each step are open is worked out first, two steps at a time and
-    // without branches, and only the steps with open pixels are then visited.
-    template <bool XMajor>
-    void Beside(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread,
-                double acrossPerStep)
+    // A step with pixels that no later line sealed: its first pixel across, which of the pixels
+    // from there are open (bit i for from + i) and the centre line across it.
+    struct OpenStep
     {
-        struct OpenStep
-        {
-            double middle;
-            std::uint64_t open;
-            int u, from;
-        };
-        // The steps lie within the mask's columns or rows.
-        std::array<OpenStep, std::max(kTileColumns, kTileRows)> steps;
+        double middle;
+        std::uint64_t open;
+        int u, from;
+    };
+    // The steps lie within the mask's columns or rows.
+    using OpenSteps = std::array<OpenStep, std::max(kTileColumns, kTileRows)>;
+
+    // Lists the steps uFirst..uLast that reach open pixels, the pixels of a step being those
+    // within the spread of the centre line, rounded as the steps beside the piece take them or,
+    // nearEnd, as those near its ends do. Most steps reach only pixels a later line sealed: the
+    // steps are worked out two at a time and without branches, and only the open ones are kept
+    // to be visited. Clamping to the rows or columns wanted before rounding gives the same as
+    // clamping after, the bounds being whole; an empty step gets from > to.
+    template <bool XMajor, bool nearEnd>
+    int FindOpenSteps(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread,
+                      OpenSteps& steps) const
+    {
         int count = 0;
         const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
         const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
-        // The centre line across each step, and the pixels within the spread of it. Clamping to
-        // the rows or columns wanted before rounding gives the same as clamping after, the
-        // bounds being whole; an empty step gets from > to.
         const __m128d offsetV = _mm_set1_pd(offset), u0V = _mm_set1_pd(u0), slopeV = _mm_set1_pd(slope);
         const __m128d v0V = _mm_set1_pd(v0), spreadV = _mm_set1_pd(spread);
         const __m128d lowV = _mm_set1_pd(vFirst), highV = _mm_set1_pd(vLast);
@@ -365,10 +374,15 @@ private:
         const int shiftLimit = 63;
         for (int u = uFirst; u <= uLast; u += 2) {
             const __m128d along = _mm_cvtepi32_pd(_mm_setr_epi32(u, u + 1, 0, 0));
-            const __m128d middle = _mm_sub_pd(
-                _mm_add_pd(v0V, _mm_mul_pd(_mm_sub_pd(_mm_add_pd(along, offsetV), u0V), slopeV)), offsetV);
-            const __m128d low = _mm_max_pd(lowV, _mm_min_pd(aboveV, _mm_sub_pd(middle, spreadV)));
-            const __m128d high = _mm_min_pd(highV, _mm_max_pd(belowV, _mm_add_pd(middle, spreadV)));
+            const __m128d centre =
+                _mm_add_pd(v0V, _mm_mul_pd(_mm_sub_pd(_mm_add_pd(along, offsetV), u0V), slopeV));
+            const __m128d middle = _mm_sub_pd(centre, offsetV);
+            const __m128d lowEdge =
+                nearEnd ? _mm_sub_pd(_mm_sub_pd(centre, spreadV), offsetV) : _mm_sub_pd(middle, spreadV);
+            const __m128d highEdge =
+                nearEnd ? _mm_sub_pd(_mm_add_pd(centre, spreadV), offsetV) : _mm_add_pd(middle, spreadV);
+            const __m128d low = _mm_max_pd(lowV, _mm_min_pd(aboveV, lowEdge));
+            const __m128d high = _mm_min_pd(highV, _mm_max_pd(belowV, highEdge));
             alignas(16) std::array<int, 4> from{}, to{};
             alignas(16) std::array<double, 2> middles{};
             _mm_store_si128(reinterpret_cast<__m128i*>(from.data()), CeilPair(low));
@@ -383,6 +397,16 @@ private:
                 count += open != 0 ? 1 : 0;
             }
         }
+        return count;
+    }
+
+    // Steps whose pixels all lie beside the piece.
+    template <bool XMajor>
+    void Beside(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread,
+                double acrossPerStep)
+    {
+        OpenSteps steps;
+        const int count = FindOpenSteps<XMajor, false>(uFirst, uLast, vFirst, vLast, slope, spread, steps);
         // The share in 1/255ths falls by `fall` a pixel away from the centre line.
         const double full = reach * 255.0 + 0.5;
         const double fall = acrossPerStep * 255.0;
@@ -401,17 +425,12 @@ private:
     template <bool XMajor>
     void AtEnds(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread)
     {
-        const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
-        const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
-        for (int u = uFirst; u <= uLast; ++u) {
-            const double centre = v0 + (u + offset - u0) * slope;
-            const int from = CeilWithin(centre - spread - offset, vFirst, vLast + 1);
-            const int to = FloorWithin(centre + spread - offset, vFirst - 1, vLast);
-            if (from > to) {
-                continue;
-            }
-            for (std::uint64_t open = findOpen(u, from, to); open != 0; open &= open - 1) {
-                const int v = from + std::countr_zero(open);
+        OpenSteps steps;
+        const int count = FindOpenSteps<XMajor, true>(uFirst, uLast, vFirst, vLast, slope, spread, steps);
+        for (int i = 0; i < count; ++i) {
+            const int u = steps[static_cast<std::size_t>(i)].u;
+            for (std::uint64_t open = steps[static_cast<std::size_t>(i)].open; open != 0; open &= open - 1) {
+                const int v = steps[static_cast<std::size_t>(i)].from + std::countr_zero(open);
                 Put<XMajor>(u, v, [&] { return CoverageByte(XMajor ? Coverage(u, v) : Coverage(v, u)); });
             }
         }
@@ -475,12 +494,7 @@ int StrokeBatch::DefaultThreads()
 {
     // A process kept to fewer cores than the machine has gains nothing from more threads than
     // those: they only take turns on the same cores.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-        return std::clamp(CPU_COUNT(&allowed), 1, kMostThreads);
-    }
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+    return std::clamp(UsableProcessorCount(), 1, kMostThreads);
 }
 
 bool StrokeBatch::Add(const std::vector<QPointF>& points, double width, QRgb argb, double pixelCentre)
@@ -529,6 +543,7 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
         }
         ends.push_back(flattened.size());
     }
+    group.segments.clear();
     group.segments.reserve(flattened.size());
     std::size_t begin = 0;
     for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
@@ -594,16 +609,52 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
 
 // What the threads of one Draw share. A helper may start only after the work is done, when the
 // machine is busy; it then finds nothing left and touches nothing but this, which it co-owns.
+// The groups' memory, kept from one Draw to the next: a full plate's pieces take megabytes, and
+// memory fresh from the system costs a page fault a page on every paint. Any thread may take or
+// give; a mutex guards it. Never destroyed: a helper may give back during exit.
+struct StrokeBatch::GroupStore
+{
+    std::mutex mutex;
+    std::vector<Group> groups; // under mutex
+
+    static GroupStore& The()
+    {
+        static GroupStore* store = new GroupStore();
+        return *store;
+    }
+};
+
 struct StrokeBatch::Job
 {
     Job(const StrokeBatch& batch, QImage& image)
-        : batch(batch), tiling(image.width(), image.height()),
-          groups((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes), bits(image.bits()),
+        : batch(batch), tiling(image.width(), image.height()), bits(image.bits()),
           stride(image.bytesPerLine())
     {
+        {
+            GroupStore& store = GroupStore::The();
+            const std::lock_guard lock(store.mutex);
+            groups.swap(store.groups);
+        }
+        groups.resize((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes);
         for (std::size_t g = 0; g < groups.size(); ++g) {
             groups[g].firstStroke = g * kGroupStrokes;
             groups[g].endStroke = std::min(batch.m_strokes.size(), (g + 1) * kGroupStrokes);
+        }
+    }
+
+    ~Job()
+    {
+        std::size_t bytes = 0;
+        for (const Group& group : groups) {
+            bytes += group.segments.capacity() * sizeof(Segment);
+        }
+        if (bytes > kMostBytesKept) {
+            return;
+        }
+        GroupStore& store = GroupStore::The();
+        const std::lock_guard lock(store.mutex);
+        if (groups.size() > store.groups.size()) {
+            store.groups.swap(groups);
         }
     }
 
@@ -635,7 +686,8 @@ void StrokeBatch::Work(Job& job)
         std::unique_lock lock(job.mutex);
         job.progress.wait(lock, [&] { return job.listed; });
     }
-    CoverageMask mask;
+    // Kept by the drawing thread from one Draw to the next, with what it keeps of the lines.
+    thread_local CoverageMask mask;
     const std::size_t tiles = job.order.size();
     for (std::size_t i = job.nextTile++; i < tiles; i = job.nextTile++) {
         const int tile = job.order[i];
