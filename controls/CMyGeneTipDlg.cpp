@@ -98,7 +98,12 @@ CRect CMyGeneTipDlg::CardRect() const
 void CMyGeneTipDlg::Layout()
 {
     const CRect card = CardRect();
-    PlaceOnCard(iconLabel, card, 56, 180, 60, 61);
+    // The icon keeps its shape where the screen scales across and down unevenly (1280 x 1024):
+    // its size follows the mean scale, centred where the design puts it.
+    const int iconWidth = ScaleMean(60);
+    const int iconHeight = ScaleMean(61);
+    const CPoint iconCentre(card.left + ScaleX(56 + 30), card.top + ScaleY(180 + 30));
+    iconLabel.MoveWindow(iconCentre.x - iconWidth / 2, iconCentre.y - iconHeight / 2, iconWidth, iconHeight);
     PlaceOnCard(textLabel, card, 156, 138, 290, 150);
     if (kind == kKindSaveQuestion) {
         PlaceOnCard(firstButton, card, 114, 356, 90, 40);

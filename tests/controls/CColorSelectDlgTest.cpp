@@ -2,6 +2,9 @@
 #include "controls/ScreenScale.h"
 
 #include "KitTestSupport.h"
+#include "controls/KitPainting.h"
+#include "external/language/CLanguageInfo.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 namespace {
 
@@ -51,6 +54,37 @@ TEST_F(CColorSelectDlgTest, LaysTheGroupsOutUnderTheirTitles)
     for (CPoint corner : {CPoint(0, 0), CPoint(254, 0), CPoint(0, 274), CPoint(254, 274)}) {
         EXPECT_EQ(image.GetPixel(corner.x, corner.y), RGB(255, 255, 255)) << corner.x << "," << corner.y;
     }
+}
+
+// "Theme colo" and "Standard col" at 1280: each group's title reads whole on each screen.
+TEST_F(CColorSelectDlgTest, EveryTitleReadsWholeOnEachScreenInBothLanguages)
+{
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
+    const int ids[3] = {CColorSelectDlg::kTitleThemeId, CColorSelectDlg::kTitleStandardId,
+                        CColorSelectDlg::kTitleOtherId};
+    const CString face = g_strUiFontFace;
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        language->SetLanguage(screen.chinese ? CLanguageInfo::kChinese : CLanguageInfo::kEnglish);
+        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
+        CColorSelectDlg scaled{&page};
+        ASSERT_TRUE(scaled.Create(CColorSelectDlg::kTemplate, &page));
+        CRect window;
+        scaled.GetWindowRect(&window);
+        for (int i = 0; i < 3; ++i) {
+            const CString title = language->GetText(ids[i]);
+            EXPECT_LE(KitTextWidth(scaled.font, title), scaled.m_rcTitles[i].Width()) << title.ToUtf8();
+            EXPECT_LE(scaled.m_rcTitles[i].right, window.Width());
+        }
+        scaled.DestroyWindow();
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    g_strUiFontFace = face;
+    language->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 TEST_F(CColorSelectDlgTest, PickingPostsTheColourAndTheCellThenHides)

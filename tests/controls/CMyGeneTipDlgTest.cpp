@@ -1,8 +1,10 @@
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/ScreenScale.h"
 
 #include "KitTestSupport.h"
 #include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <atomic>
 #include <thread>
@@ -157,6 +159,29 @@ TEST_F(CMyGeneTipDlgTest, TheCardSitsCentredOverTheDimmedWorkArea)
         box.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(ShowTipOfType(&page, u"Done.", 1), IDCANCEL);
+}
+
+// At 1280 x 1024 the warning sign was drawn 40 wide and 58 high.
+TEST_F(CMyGeneTipDlgTest, TheIconKeepsItsShapeOnEachScreen)
+{
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        UiTestKit::AnswerDialog([](CDialog& dialog) {
+            auto& box = static_cast<CMyGeneTipDlg&>(dialog);
+            CRect icon;
+            box.iconLabel.GetWindowRect(&icon);
+            EXPECT_NEAR(icon.Width() * 61.0 / 60.0, icon.Height(), 1.0);
+            CRect text;
+            box.textLabel.GetWindowRect(&text);
+            EXPECT_LT(icon.right, text.left);
+            box.EndDialog(IDCANCEL);
+        });
+        ShowTipOfType(&page, u"The user name cannot be empty.", 1);
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
 }
 
 TEST_F(CMyGeneTipDlgTest, LongTextsShrinkThenWrap)

@@ -231,8 +231,6 @@ TEST_F(CMyNewCbTest, ArrowIsFilledOrAChevronThatTurnsWithTheList)
     combo.ShowDropDown();
 }
 
-} // namespace
-
 // An item wider than the box: a pick-only combo shows its start, which names it; a combo that
 // is typed into keeps its end, where the caret is, in view.
 TEST_F(CMyNewCbTest, APickOnlyComboShowsTheStartOfAnItemTooWideForIt)
@@ -253,3 +251,5 @@ TEST_F(CMyNewCbTest, APickOnlyComboShowsTheStartOfAnItemTooWideForIt)
         }
     }
 }
+
+} // namespace

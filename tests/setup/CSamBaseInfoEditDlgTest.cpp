@@ -13,6 +13,7 @@
 #include "tests/controls/TipAnswers.h"
 #include "tests/setup/SetupTestScreen.h"
 #include "tests/support/ProgramFolderScope.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,42 @@ TEST_F(CSamBaseInfoEditDlgTest, ChannelsGiveOneRowEachAndLoadingTwiceAddsNothing
     editor.SetDyeNames({u"SYBR", u"HEX"});
     EXPECT_EQ(editor.m_table.GetCellText(1, 2), CString(u"HEX"));
     EXPECT_TRUE(editor.m_table.GetCellText(2, 2).IsEmpty());
+}
+
+// "Cy5.5" read "Cy…" and "Channel" ran to its column's edges at 1280 x 1024: every dye a
+// channel offers reads whole beside its arrow and every title reads whole, within the table's
+// width, on each screen.
+TEST_F(CSamBaseInfoEditDlgTest, EveryDyeAndTitleReadsWholeOnEachScreenInBothLanguages)
+{
+    AddChannels(6);
+    tagDyeChannelInfo longest;
+    longest.nChannelNo = 5;
+    longest.strDyeName = u"Texas Red";
+    editor.AddDyeChannel(&longest);
+    CMyLstCtrl& table = editor.m_table;
+    const CString face = g_strUiFontFace;
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
+        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
+        editor.RefreshLanguage();
+        EXPECT_GE(table.GetColumn(CSamBaseInfoEditDlg::COL_DYE)->nWidth,
+                  table.ComboColumnWidthNeeded(CSamBaseInfoEditDlg::COL_DYE));
+        int widths = 0;
+        for (int col = 0; col < table.GetColumnCount(); ++col) {
+            EXPECT_TRUE(table.TitleFits(col)) << table.GetColumnTitle(col).ToUtf8();
+            widths += table.GetColumn(col)->nWidth;
+        }
+        EXPECT_LE(widths, static_cast<int>(499 * screen.x)) << "the table's designed width";
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    g_strUiFontFace = face;
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
+    editor.RefreshLanguage();
 }
 
 TEST_F(CSamBaseInfoEditDlgTest, OneWellIsShownAndAWellWithoutTargetsClearsTheRows)

@@ -8,6 +8,7 @@
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "shell/CAmploraApp.h"
+#include "tests/support/ScreensInBothLanguages.h"
 
 #include <filesystem>
 #include <functional>
@@ -478,6 +479,37 @@ TEST_F(SystemSetTest, TheWindowBeneathShowsDarkenedAroundThePanel)
         page.EndDialog(IDCANCEL);
     });
     beneath.DestroyWindow();
+}
+
+// "Auto baselineBaseline start" ran together and "Auto thresh…" was cut at 1280: every title
+// of the four tables reads whole and every channel row shows, on each screen.
+TEST_F(SystemSetTest, EveryTitleReadsWholeAndEveryRowShowsOnEachScreenInBothLanguages)
+{
+    const CString face = g_strUiFontFace;
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        g_dScaleX = screen.x;
+        g_dScaleY = screen.y;
+        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
+                                                                 : CLanguageInfo::kEnglish);
+        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
+        Run([](CSystemSetDlg& page) {
+            for (CMyLstCtrl* grid :
+                 {&page.m_ampTable, &page.m_meltTable, &page.m_ampCrosstalk, &page.m_meltCrosstalk}) {
+                for (int col = 0; col < grid->GetColumnCount(); ++col) {
+                    EXPECT_TRUE(grid->TitleFits(col)) << grid->GetColumnTitle(col).ToUtf8();
+                }
+                const int last = grid->GetRowCount() - 1;
+                ASSERT_GE(last, 0);
+                EXPECT_LE(grid->GetRowY(last) + grid->GetRowInfo(last)->nHeight, grid->m_rcCells.Height())
+                    << grid->GetColumnTitle(1).ToUtf8();
+            }
+            page.EndDialog(IDCANCEL);
+        });
+    }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
+    g_strUiFontFace = face;
 }
 
 } // namespace
