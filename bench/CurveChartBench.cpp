@@ -11,26 +11,16 @@
 #include "platform/CBitmap.h"
 #include "platform/CDC.h"
 #include "platform/UiTestKit.h"
+#include "tests/analysis/ChartFixture.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kWells = 96;
-constexpr int kChannels = 6;
-constexpr int kCycles = 45;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
-
-double Fluorescence(int well, int channel, int cycle)
-{
-    const double midpoint = 18.0 + (well % 12) * 1.5 + channel;
-    const double wobble = 15.0 * std::sin(well * 7.0 + channel * 3.0 + cycle);
-    return 3000.0 + 4.0 * cycle + 9000.0 / (1.0 + std::exp(-(cycle - midpoint) / 1.5)) + wobble;
-}
 
 void StartUi()
 {
@@ -50,17 +40,17 @@ public:
     DocumentPage()
     {
         m_doc.InitDyeChannelInfo({u"FAM", u"Cy5", u"VIC", u"Cy5.5", u"ROX", u"TexasRed"}, {});
-        for (int c = 0; c < kChannels; ++c) {
+        for (int c = 0; c < kFullPlateChannels; ++c) {
             auto* row = new tagAnaAmplifyPara;
             row->strDye = m_doc.GetOneChannelDyeName(c);
             m_doc.GetAnalysisPara()->AddAmplifyPara(row);
         }
-        for (int w = 0; w < kWells; ++w) {
+        for (int w = 0; w < kFullPlateWells; ++w) {
             m_doc.GetTubeInfoAt(w)->SetSampleType(SAMPLE_TYPE_UNKNOWN);
-            for (int c = 0; c < kChannels; ++c) {
-                std::vector<double> curve(kCycles);
-                for (int k = 0; k < kCycles; ++k) {
-                    curve[k] = Fluorescence(w, c, k + 1);
+            for (int c = 0; c < kFullPlateChannels; ++c) {
+                std::vector<double> curve(kFullPlateCycles);
+                for (int k = 0; k < kFullPlateCycles; ++k) {
+                    curve[k] = FullPlateFluorescence(w, c, k + 1);
                 }
                 m_doc.SetAmplifyRawData(w, c, curve);
             }
@@ -85,39 +75,12 @@ public:
     }
 };
 
+// The chart test's full plate, with the axis title and legend the analysis page shows.
 void FillChart(CMyDrawCurveDlg& chart)
 {
-    chart.popupMode = FALSE;
-    chart.marginLeft = 70;
-    chart.marginRight = 14;
-    chart.marginTop = 12;
-    chart.marginBottom = 33;
+    FillFullPlate(chart);
     chart.yAxisTitle = u"Rn";
     chart.legendOn = TRUE;
-    chart.hoverTipsOn = TRUE;
-    chart.thresholdsShown = TRUE;
-    chart.thresholdsEnabled = TRUE;
-    chart.colourMode = 0;
-    chart.SetFont(u"Arial", 14, FW_NORMAL, 1);
-    chart.AllocSeries(kWells * kChannels);
-    for (int c = 0; c < kChannels; ++c) {
-        for (int w = 0; w < kWells; ++w) {
-            const int index = c * kWells + w;
-            chart.SetSeries(index, c, 0, TRUE);
-            for (int k = 1; k <= kCycles; ++k) {
-                const double xy[2] = {static_cast<double>(k), Fluorescence(w, c, k)};
-                chart.AddPoint(index, xy);
-            }
-        }
-    }
-    chart.thresholdLines.resize(kChannels);
-    for (int c = 0; c < kChannels; ++c) {
-        chart.thresholdLines[c].m_nKind = CChanThreInfo::kKindDeltaRn;
-        chart.thresholdLines[c].m_nChannel = c;
-        chart.thresholdLines[c].m_lines[1].m_dAutoValue = 4000.0 + 500.0 * c;
-    }
-    chart.AutoScale(1.1);
-    chart.SetXCycles(kCycles, FALSE);
 }
 
 void BM_FullRepaint(benchmark::State& state)
@@ -145,7 +108,7 @@ void BM_FullRepaint(benchmark::State& state)
     chart.DestroyWindow();
     page.DestroyWindow();
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_ThresholdDragStep(benchmark::State& state)
 {

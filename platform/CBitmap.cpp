@@ -1,5 +1,6 @@
 #include "platform/CBitmap.h"
 
+#include "platform/ImagePool.h"
 #include "platform/QtDeviceContext.h"
 
 #include <algorithm>
@@ -8,14 +9,19 @@
 #include <QColor>
 
 CBitmap::CBitmap() : m_data(std::make_unique<BitmapData>()) {}
-CBitmap::~CBitmap() = default;
+CBitmap::~CBitmap()
+{
+    ImagePool::Give(m_data->image);
+}
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
 {
     if (nWidth < 0 || nHeight < 0) {
         return FALSE;
     }
-    m_data->image = QImage(std::max(nWidth, 1), std::max(nHeight, 1), QImage::Format_ARGB32_Premultiplied);
+    ImagePool::Give(m_data->image);
+    m_data->image = ImagePool::Take(QSize(std::max(nWidth, 1), std::max(nHeight, 1)),
+                                    QImage::Format_ARGB32_Premultiplied);
     // A new bitmap is black, as on the desktop.
     m_data->image.fill(QColor(0, 0, 0));
     MarkCreated();
@@ -38,7 +44,7 @@ BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT, UINT nBitcount, const 
 
 BOOL CBitmap::DeleteObject()
 {
-    m_data->image = QImage();
+    ImagePool::Give(m_data->image);
     return CGdiObject::DeleteObject();
 }
 

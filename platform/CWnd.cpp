@@ -3,6 +3,7 @@
 #include "platform/CClientDC.h"
 #include "platform/CDC.h"
 #include "platform/CPaintDC.h"
+#include "platform/ImagePool.h"
 #include "platform/QtBridge.h"
 #include "platform/QtMessagePump.h"
 #include "platform/QtWindowHost.h"
@@ -173,7 +174,7 @@ BOOL CWnd::DestroyWindow()
     state.owner = nullptr;
     state.children.clear();
     state.owned.clear();
-    state.backing = QImage();
+    ImagePool::Give(state.backing);
     state.dirty = false;
     state.trackFlags = 0;
     state.style &= ~WS_VISIBLE;

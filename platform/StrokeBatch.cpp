@@ -3,6 +3,7 @@
 #include "platform/AntialiasedStroke.h"
 #include "platform/GdiplusData.h"
 #include "platform/PixelBlend.h"
+#include "platform/SystemInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <emmintrin.h>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -56,6 +58,22 @@ inline int CeilWithin(double value, int low, int high)
     return CeilInt(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
 }
 
+// Ceil and floor of two values known to fit an int, as FloorInt and CeilInt do them, in the
+// two lowest lanes.
+inline __m128i CeilPair(__m128d value)
+{
+    const __m128i truncated = _mm_cvttpd_epi32(value);
+    const __m128d below = _mm_cmplt_pd(_mm_cvtepi32_pd(truncated), value); // all ones where rounded down
+    return _mm_sub_epi32(truncated, _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+
+inline __m128i FloorPair(__m128d value)
+{
+    const __m128i truncated = _mm_cvttpd_epi32(value);
+    const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(truncated), value); // all ones where rounded up
+    return _mm_add_epi32(truncated, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+}
+
 // The lowest `count` bits set, for 1 <= count <= 64.
 inline std::uint64_t LowBits(int count)
 {
@@ -94,7 +112,6 @@ struct StrokeBatch::Group
     std::vector<Segment> segments;
     std::vector<std::uint32_t> tileStart; // where each tile's list begins in bySegment
     std::vector<std::uint32_t> bySegment;
-    std::vector<std::array<quint32, 256>> tints; // per line of the group, its colour at each coverage
 
     std::size_t TileSize(int tile) const
     {
@@ -155,19 +172,14 @@ public:
         return true;
     }
 
-    // Finds the pixels of a column (XMajor: column u, rows from..to) or of a row (otherwise: row
-    // u, columns from..to) that are not sealed, bit i for from + i; image coordinates inside the
-    // mask. A step across a piece looks at only these. Kept in a local, it stays in registers
+    // The sealed pixels of the columns (XMajor) or of the rows (otherwise) of the mask, bit i for
+    // the mask's first row or column + i; image coordinates. A step across a piece looks only at
+    // the pixels of its column or row that are not sealed. Kept in a local, it stays in registers
     // while cells are written.
     struct OpenFinder
     {
         const std::uint64_t* sealed; // a word a step, from the mask's first column or row
         int uFirst, vFirst;
-
-        std::uint64_t operator()(int u, int from, int to) const
-        {
-            return ~(sealed[u - uFirst] >> (from - vFirst)) & LowBits(to - from + 1);
-        }
     };
 
     template <bool XMajor> OpenFinder Open() const
@@ -180,10 +192,10 @@ public:
     }
 
     // Ends a line: keeps what it covers for the blending, seals the pixels it paints solid and
-    // clears the rest. tint[c] is the line's premultiplied colour at a share of c/255.
-    void Keep(const quint32* tint)
+    // clears the rest. source is the line's premultiplied colour.
+    void Keep(quint32 source)
     {
-        const bool opaque = (tint[kFullShare] >> 24) == 0xff;
+        const bool opaque = (source >> 24) == 0xff;
         const std::size_t first = m_kept.size();
         m_kept.resize(first + static_cast<std::size_t>(m_writtenCount));
         std::uint32_t* kept = m_kept.data() + first;
@@ -199,7 +211,7 @@ public:
             }
         }
         m_writtenCount = 0;
-        m_lines.push_back({first, m_kept.size(), tint});
+        m_lines.push_back({first, m_kept.size(), source});
     }
 
     // Blends the kept lines into the image, the first line first, and leaves the mask clear.
@@ -212,9 +224,11 @@ public:
                 const std::uint32_t at = kept >> 8;
                 auto* pixel =
                     reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
-                // An opaque share covers what lies under it: the blend would give the colour itself.
-                const quint32 source = line->tint[kept & 0xff];
-                *pixel = source >= kOpaque ? source : PixelBlend::SourceOver(source, *pixel);
+                // The colour at the share is worked out here: a table of them a line would be
+                // read from all over memory. Blending an opaque share gives its colour; done the
+                // same way as any other share, the loop has no branch to guess.
+                const quint32 share = PixelBlend::ByteMul(line->source, kept & 0xff);
+                *pixel = PixelBlend::SourceOver(share, *pixel);
             }
         }
         m_lines.clear();
@@ -226,12 +240,11 @@ public:
 
 private:
     static constexpr std::uint8_t kFullShare = 255;
-    static constexpr quint32 kOpaque = 0xff000000;
 
     struct KeptLine
     {
         std::size_t begin, end; // in m_kept
-        const quint32* tint;
+        quint32 source;
     };
 
     int m_top = 0;
@@ -314,43 +327,98 @@ private:
             return;
         }
         AtEnds<XMajor>(uFirst, insideFirst - 1, vFirst, vLast, slope, spread);
-        // Here the centre line lies within the mask give or take the spread, so it fits an int.
+        Beside<XMajor>(insideFirst, insideLast, vFirst, vLast, slope, spread, acrossPerStep);
+        AtEnds<XMajor>(insideLast + 1, uLast, vFirst, vLast, slope, spread);
+    }
+
+    // A step with pixels that no later line sealed: its first pixel across, which of the pixels
+    // from there are open (bit i for from + i) and the centre line across it.
+    struct OpenStep
+    {
+        double middle;
+        std::uint64_t open;
+        int u, from;
+    };
+    // The steps lie within the mask's columns or rows.
+    using OpenSteps = std::array<OpenStep, std::max(kTileColumns, kTileRows)>;
+
+    // Lists the steps uFirst..uLast that reach open pixels, the pixels of a step being those
+    // within the spread of the centre line, rounded as the steps beside the piece take them or,
+    // nearEnd, as those near its ends do. Most steps reach only pixels a later line sealed: the
+    // steps are worked out two at a time and without branches, and only the open ones are kept
+    // to be visited. Clamping to the rows or columns wanted before rounding gives the same as
+    // clamping after, the bounds being whole; an empty step gets from > to.
+    template <bool XMajor, bool nearEnd>
+    int FindOpenSteps(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread,
+                      OpenSteps& steps) const
+    {
+        int count = 0;
+        const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
+        const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
+        const __m128d offsetV = _mm_set1_pd(offset), u0V = _mm_set1_pd(u0), slopeV = _mm_set1_pd(slope);
+        const __m128d v0V = _mm_set1_pd(v0), spreadV = _mm_set1_pd(spread);
+        const __m128d lowV = _mm_set1_pd(vFirst), highV = _mm_set1_pd(vLast);
+        const __m128d belowV = _mm_set1_pd(vFirst - 1), aboveV = _mm_set1_pd(vLast + 1);
+        const int shiftLimit = 63;
+        for (int u = uFirst; u <= uLast; u += 2) {
+            const __m128d along = _mm_cvtepi32_pd(_mm_setr_epi32(u, u + 1, 0, 0));
+            const __m128d centre =
+                _mm_add_pd(v0V, _mm_mul_pd(_mm_sub_pd(_mm_add_pd(along, offsetV), u0V), slopeV));
+            const __m128d middle = _mm_sub_pd(centre, offsetV);
+            const __m128d lowEdge =
+                nearEnd ? _mm_sub_pd(_mm_sub_pd(centre, spreadV), offsetV) : _mm_sub_pd(middle, spreadV);
+            const __m128d highEdge =
+                nearEnd ? _mm_sub_pd(_mm_add_pd(centre, spreadV), offsetV) : _mm_add_pd(middle, spreadV);
+            const __m128d low = _mm_max_pd(lowV, _mm_min_pd(aboveV, lowEdge));
+            const __m128d high = _mm_min_pd(highV, _mm_max_pd(belowV, highEdge));
+            alignas(16) std::array<int, 4> from{}, to{};
+            alignas(16) std::array<double, 2> middles{};
+            _mm_store_si128(reinterpret_cast<__m128i*>(from.data()), CeilPair(low));
+            _mm_store_si128(reinterpret_cast<__m128i*>(to.data()), FloorPair(high));
+            _mm_store_pd(middles.data(), middle);
+            for (int k = 0; k < 2 && u + k <= uLast; ++k) {
+                const int width = to[k] - from[k] + 1;
+                const std::uint64_t word = findOpen.sealed[u + k - findOpen.uFirst] >>
+                                           std::min(from[k] - findOpen.vFirst, shiftLimit);
+                const std::uint64_t open = width > 0 ? ~word & LowBits(std::max(width, 1)) : 0;
+                steps[static_cast<std::size_t>(count)] = {middles[k], open, u + k, from[k]};
+                count += open != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // Steps whose pixels all lie beside the piece.
+    template <bool XMajor>
+    void Beside(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread,
+                double acrossPerStep)
+    {
+        OpenSteps steps;
+        const int count = FindOpenSteps<XMajor, false>(uFirst, uLast, vFirst, vLast, slope, spread, steps);
         // The share in 1/255ths falls by `fall` a pixel away from the centre line.
         const double full = reach * 255.0 + 0.5;
         const double fall = acrossPerStep * 255.0;
-        const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
-        for (int u = insideFirst; u <= insideLast; ++u) {
-            const double middle = v0 + (u + offset - u0) * slope - offset;
-            const int from = std::max(vFirst, CeilInt(middle - spread));
-            const int to = std::min(vLast, FloorInt(middle + spread));
-            if (from > to) {
-                continue;
-            }
-            for (std::uint64_t open = findOpen(u, from, to); open != 0; open &= open - 1) {
-                const int v = from + std::countr_zero(open);
-                Put<XMajor>(u, v, [&] {
-                    return static_cast<int>(std::clamp(full - std::abs(v - middle) * fall, 0.0, 255.0));
+        for (int i = 0; i < count; ++i) {
+            const OpenStep& step = steps[static_cast<std::size_t>(i)];
+            for (std::uint64_t open = step.open; open != 0; open &= open - 1) {
+                const int v = step.from + std::countr_zero(open);
+                Put<XMajor>(step.u, v, [&] {
+                    return static_cast<int>(std::clamp(full - std::abs(v - step.middle) * fall, 0.0, 255.0));
                 });
             }
         }
-        AtEnds<XMajor>(insideLast + 1, uLast, vFirst, vLast, slope, spread);
     }
 
     // Steps near the piece's ends, where each pixel is weighed on its own.
     template <bool XMajor>
     void AtEnds(int uFirst, int uLast, int vFirst, int vLast, double slope, double spread)
     {
-        const double u0 = XMajor ? s.x0 : s.y0, v0 = XMajor ? s.y0 : s.x0;
-        const CoverageMask::OpenFinder findOpen = mask.Open<XMajor>();
-        for (int u = uFirst; u <= uLast; ++u) {
-            const double centre = v0 + (u + offset - u0) * slope;
-            const int from = CeilWithin(centre - spread - offset, vFirst, vLast + 1);
-            const int to = FloorWithin(centre + spread - offset, vFirst - 1, vLast);
-            if (from > to) {
-                continue;
-            }
-            for (std::uint64_t open = findOpen(u, from, to); open != 0; open &= open - 1) {
-                const int v = from + std::countr_zero(open);
+        OpenSteps steps;
+        const int count = FindOpenSteps<XMajor, true>(uFirst, uLast, vFirst, vLast, slope, spread, steps);
+        for (int i = 0; i < count; ++i) {
+            const int u = steps[static_cast<std::size_t>(i)].u;
+            for (std::uint64_t open = steps[static_cast<std::size_t>(i)].open; open != 0; open &= open - 1) {
+                const int v = steps[static_cast<std::size_t>(i)].from + std::countr_zero(open);
                 Put<XMajor>(u, v, [&] { return CoverageByte(XMajor ? Coverage(u, v) : Coverage(v, u)); });
             }
         }
@@ -412,7 +480,9 @@ bool StrokeBatch::Handles(const QImage& image)
 
 int StrokeBatch::DefaultThreads()
 {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+    // A process kept to fewer cores than the machine has gains nothing from more threads than
+    // those: they only take turns on the same cores.
+    return std::clamp(UsableProcessorCount(), 1, kMostThreads);
 }
 
 bool StrokeBatch::Add(const std::vector<QPointF>& points, double width, QRgb argb, double pixelCentre)
@@ -451,13 +521,8 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
     thread_local std::vector<std::size_t> ends; // where each line's points end in flattened
     flattened.clear();
     ends.clear();
-    group.tints.resize(group.endStroke - group.firstStroke);
     for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
         const Stroke& stroke = m_strokes[index];
-        std::array<quint32, 256>& tint = group.tints[index - group.firstStroke];
-        for (quint32 coverage = 0; coverage < 256; ++coverage) {
-            tint[coverage] = PixelBlend::ByteMul(stroke.source, coverage);
-        }
         if (stroke.spline) {
             CardinalBezierPoints(stroke.points, static_cast<REAL>(stroke.tension), false, bezier);
             FlattenBezierChain(bezier, flattened);
@@ -639,7 +704,6 @@ void StrokeBatch::DrawTile(uchar* bits, qsizetype stride, const std::vector<Grou
 {
     // From the last line to the first (see CoverageMask); a line's pieces stay together.
     std::size_t current = SIZE_MAX;
-    const quint32* tint = nullptr;
     for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
         const auto begin = group->bySegment.rend() - group->tileStart[static_cast<std::size_t>(tile) + 1];
         const auto end = group->bySegment.rend() - group->tileStart[static_cast<std::size_t>(tile)];
@@ -650,17 +714,16 @@ void StrokeBatch::DrawTile(uchar* bits, qsizetype stride, const std::vector<Grou
             }
             const Segment& s = group->segments[*it];
             if (s.stroke != current) {
-                if (tint != nullptr) {
-                    mask.Keep(tint);
+                if (current != SIZE_MAX) {
+                    mask.Keep(m_strokes[current].source);
                 }
                 current = s.stroke;
-                tint = group->tints[current - group->firstStroke].data();
             }
             SegmentRaster(mask, s, m_strokes[current].reach, m_strokes[current].offset).Draw();
         }
     }
-    if (tint != nullptr) {
-        mask.Keep(tint);
+    if (current != SIZE_MAX) {
+        mask.Keep(m_strokes[current].source);
     }
     mask.BlendKept(bits, stride);
 }

@@ -25,7 +25,7 @@ class StrokeBatch
 public:
     // Whether Draw can draw into image.
     static bool Handles(const QImage& image);
-    // How many threads a large batch is worth on this machine.
+    // How many threads a large batch is worth: the cores this process may run on, at most eight.
     static int DefaultThreads();
 
     // Adds a polyline of width pixels in the colour argb (not premultiplied); pixelCentre is

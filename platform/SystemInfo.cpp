@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <sched.h>
 
 namespace fs = std::filesystem;
 
@@ -82,4 +85,14 @@ LANGID GetUserDefaultUILanguage()
         return locale.compare(0, 2, "zh") == 0 ? LANG_ID_CHINESE_SIMPLIFIED : LANG_ID_ENGLISH_US;
     }
     return LANG_ID_ENGLISH_US;
+}
+
+int UsableProcessorCount()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return std::max(1, CPU_COUNT(&allowed));
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }

@@ -1,6 +1,7 @@
 #include "platform/WindowRouter.h"
 
 #include "platform/CWnd.h"
+#include "platform/ImagePool.h"
 #include "platform/QtMessagePump.h"
 #include "platform/QtWindowHost.h"
 #include "platform/UiClock.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -105,6 +107,21 @@ bool OwnedBy(CWnd* top, const CWnd* owner)
         }
     }
     return false;
+}
+
+// Copies the pixels of `from` at `region` into `into`, which has the region's size; false (and
+// nothing copied) unless the region lies wholly inside `from` and both store 32-bit pixels alike.
+bool CopyWhole(QImage& into, const QImage& from, QRect region)
+{
+    if (!from.rect().contains(region) || into.size() != region.size() || from.format() != into.format() ||
+        from.depth() != 32) {
+        return false;
+    }
+    const auto rowBytes = static_cast<size_t>(region.width()) * 4;
+    for (int row = 0; row < region.height(); ++row) {
+        std::memcpy(into.scanLine(row), from.constScanLine(region.top() + row) + region.left() * 4, rowBytes);
+    }
+    return true;
 }
 
 } // namespace
@@ -445,29 +462,40 @@ void WindowRouter::EnsureBacking(CWnd* wnd)
         return;
     }
     const QRect screenRect(state.host->mapToGlobal(QPoint(0, 0)), size);
-    state.backing = Beneath(wnd, screenRect);
+    QImage fresh = Beneath(wnd, screenRect);
+    ImagePool::Give(state.backing);
+    state.backing = std::move(fresh);
     state.backingNeedsBeneath = false;
 }
 
 QImage WindowRouter::Beneath(CWnd* wnd, QRect screenRect)
 {
-    QImage image(screenRect.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(255, 255, 255));
+    QImage image = ImagePool::Take(screenRect.size(), QImage::Format_ARGB32_Premultiplied);
     CWnd* parent = wnd->State().parent;
     if (parent && parent->State().host) {
         // A child starts from its parent's pixels: what "transparent" controls draw over.
         const QImage& below = parent->State().backing;
-        if (!below.isNull()) {
-            const QPoint origin = parent->State().host->mapFromGlobal(screenRect.topLeft());
-            QPainter painter(&image);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(QPoint(0, 0), below, QRect(origin, screenRect.size()));
+        const QPoint origin =
+            below.isNull() ? QPoint() : parent->State().host->mapFromGlobal(screenRect.topLeft());
+        if (below.isNull() || !CopyWhole(image, below, QRect(origin, screenRect.size()))) {
+            image.fill(QColor(255, 255, 255));
+            if (!below.isNull()) {
+                QPainter painter(&image);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(QPoint(0, 0), below, QRect(origin, screenRect.size()));
+            }
         }
         return image;
     }
     QImage screen = ScreenImage(wnd);
-    QPainter painter(&image);
-    painter.drawImage(QPoint(0, 0), screen, screenRect);
+    // The screen is composed over opaque black, so where it covers the window its pixels replace
+    // the white outright.
+    if (!CopyWhole(image, screen, screenRect)) {
+        image.fill(QColor(255, 255, 255));
+        QPainter painter(&image);
+        painter.drawImage(QPoint(0, 0), screen, screenRect);
+    }
+    ImagePool::Give(screen);
     return image;
 }
 
@@ -489,7 +517,7 @@ QImage WindowRouter::ScreenImage(const CWnd* exclude)
     }
     // The image is in screen coordinates: it starts at the origin.
     area.setTopLeft(QPoint(0, 0));
-    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = ImagePool::Take(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0, 0, 0));
     // Grabbing a window can make Qt deliver pending resizes, which may ask for this again.
     static bool composing = false;

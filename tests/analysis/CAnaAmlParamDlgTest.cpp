@@ -1,9 +1,8 @@
 #include "analysis/CAnaAmlParamDlg.h"
 
 #include "ParamDialogTestKit.h"
-#include "controls/ScreenScale.h"
 #include "external/cyclonix/CDataAnalysisPara.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +82,7 @@ TEST_F(CAnaAmlParamDlgTest, LinesShowTheRowsButTheTurbidityOne)
 TEST_F(CAnaAmlParamDlgTest, EveryTitleReadsWholeInsideTheGridAtBothScreenSizesInBothLanguages)
 {
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         Dlg dialog(&m_para);
         Run<Dlg>(dialog, [&screen](Dlg& shown) {
             CMyLstCtrl& grid = shown.m_grid;
@@ -102,8 +97,6 @@ TEST_F(CAnaAmlParamDlgTest, EveryTitleReadsWholeInsideTheGridAtBothScreenSizesIn
             Click(shown, Dlg::kCancelId);
         });
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 TEST_F(CAnaAmlParamDlgTest, SaveWithoutEditsKeepsEveryRowAndTurnsModeTwoIntoOne)

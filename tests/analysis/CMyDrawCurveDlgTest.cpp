@@ -396,49 +396,14 @@ TEST(CMyDrawCurveDlgSeriesTest, AllocatingAgainMakesEverySeriesNew)
 // for pixel. The fingerprint was taken from the drawing before any of that work.
 TEST(CMyDrawCurveDlgPictureTest, AFullPlateKeepsItsPicturePixelForPixel)
 {
-    constexpr int kWells = 96, kChannels = 6, kCycles = 45, kWidth = 860, kHeight = 436;
+    constexpr int kWidth = 860, kHeight = 436;
     constexpr std::uint64_t kFingerprint = 10521976988341857660ULL;
     UiTestKit::Start();
     g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
     ChartHostPage page;
     ASSERT_TRUE(page.CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, kWidth, kHeight), nullptr, 0));
     CMyDrawCurveDlg chart;
-    chart.popupMode = FALSE;
-    chart.marginLeft = 70;
-    chart.marginRight = 14;
-    chart.marginTop = 12;
-    chart.marginBottom = 33;
-    chart.colourMode = 0;
-    chart.thresholdsShown = TRUE;
-    chart.thresholdsEnabled = TRUE;
-    chart.hoverTipsOn = TRUE;
-    chart.SetFont(u"Arial", 14, FW_NORMAL, 1);
-    chart.AllocSeries(kWells * kChannels);
-    const COLORREF colours[kChannels] = {RGB(30, 90, 220),  RGB(220, 40, 40),  RGB(20, 160, 60),
-                                         RGB(150, 60, 200), RGB(240, 140, 20), RGB(0, 0, 0)};
-    for (int c = 0; c < kChannels; ++c) {
-        for (int w = 0; w < kWells; ++w) {
-            const int index = c * kWells + w;
-            chart.SetSeries(index, c, colours[c], TRUE);
-            for (int k = 1; k <= kCycles; ++k) {
-                // Baselines and plateaus of many wells on the same rows, rises spread apart.
-                const double midpoint = 18.0 + (w % 12) * 1.5 + c;
-                const double wobble = 15.0 * std::sin(w * 7.0 + c * 3.0 + k);
-                const double xy[2] = {static_cast<double>(k),
-                                      3000.0 + 4.0 * k + 9000.0 / (1.0 + std::exp(-(k - midpoint) / 1.5)) +
-                                          wobble};
-                chart.AddPoint(index, xy);
-            }
-        }
-    }
-    chart.thresholdLines.resize(kChannels);
-    for (int c = 0; c < kChannels; ++c) {
-        chart.thresholdLines[c].m_nKind = CChanThreInfo::kKindDeltaRn;
-        chart.thresholdLines[c].m_nChannel = c;
-        chart.thresholdLines[c].m_lines[1].m_dAutoValue = 4000.0 + 500.0 * c;
-    }
-    chart.AutoScale(1.1);
-    chart.SetXCycles(kCycles, FALSE);
+    FillFullPlate(chart);
     ASSERT_TRUE(chart.Create(CMyDrawCurveDlg::kTemplate, &page));
     chart.MoveWindow(0, 0, kWidth, kHeight);
     CDC canvas;

@@ -69,11 +69,7 @@ TEST(ChartGalleryTest, RealCurvesWithADraggedThresholdAndTheAxisDialog)
     ASSERT_TRUE(
         page.CreateEx(0, nullptr, u"chart", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 480), nullptr, 0));
     CMyDrawCurveDlg chart;
-    chart.popupMode = FALSE;
-    chart.marginLeft = 70;
-    chart.marginRight = 14;
-    chart.marginTop = 12;
-    chart.marginBottom = 33;
+    LayOutChart(chart);
     chart.yAxisTitle = u"Rn";
     chart.yDecimals = 2;
     chart.colourMode = 0;
@@ -81,7 +77,6 @@ TEST(ChartGalleryTest, RealCurvesWithADraggedThresholdAndTheAxisDialog)
     chart.floorDisabled = TRUE;
     chart.thresholdsShown = TRUE;
     chart.thresholdsEnabled = TRUE;
-    chart.SetFont(u"Arial", 14, FW_NORMAL, 1);
     chart.AllocSeries(2 * CMyDrawCurveDlg::kWellsPerChannel);
     ASSERT_EQ(LoadCurves(chart), 60);
     chart.thresholdLines.resize(1);

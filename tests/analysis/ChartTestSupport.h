@@ -5,6 +5,8 @@
 // x 0 .. 10 and y 0 .. 10 in ten divisions each, so x pixel = 70 + 81.6 x and
 // y pixel = 367 - 35.5 y.
 
+#include "ChartFixture.h"
+
 #include "analysis/CMyDrawCurveDlg.h"
 #include "controls/ScreenScale.h"
 #include "platform/CImage.h"
@@ -59,13 +61,8 @@ protected:
         g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
         ASSERT_TRUE(
             page.CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 500), nullptr, 0));
-        chart.popupMode = FALSE;
-        chart.marginLeft = 70;
-        chart.marginRight = 14;
-        chart.marginTop = 12;
-        chart.marginBottom = 33;
+        LayOutChart(chart);
         chart.curvePenWidth = 6;
-        chart.SetFont(u"Arial", 14, FW_NORMAL, 1);
         chart.legendFont.SetFont(u"Arial", 14, FW_NORMAL, 1);
         chart.SetSeries(0, 0, kCurveColour, TRUE);
         for (double x : {0.0, 5.0, 10.0}) {

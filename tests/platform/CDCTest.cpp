@@ -40,6 +40,7 @@ CFont& TestFont(LPCTSTR face = u"Arial", int height = 16)
 class PixelReaderWnd : public CWnd
 {
 public:
+    CPoint at{2, 2};
     COLORREF seen = 0;
 
 protected:
@@ -47,7 +48,7 @@ protected:
     void OnPaint() override
     {
         CPaintDC dc(this);
-        seen = dc.GetPixel(2, 2);
+        seen = dc.GetPixel(at.x, at.y);
     }
 };
 
@@ -442,6 +443,21 @@ TEST_F(CDCTest, AChildStartsFromItsParentsPixels)
     ASSERT_TRUE(status.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(10, 10, 30, 30), &page, 1));
     status.UpdateWindow();
     EXPECT_EQ(status.seen, RGB(40, 50, 60));
+}
+
+TEST_F(CDCTest, WhatLiesOutsideTheParentStartsWhite)
+{
+    SolidWnd parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    PixelReaderWnd inside;
+    PixelReaderWnd outside;
+    outside.at = CPoint(30, 30);
+    ASSERT_TRUE(inside.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(80, 80, 130, 130), &parent, 1));
+    ASSERT_TRUE(outside.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(80, 80, 130, 130), &parent, 2));
+    UiTestKit::Pump();
+    EXPECT_EQ(inside.seen, RGB(10, 20, 30));
+    EXPECT_EQ(outside.seen, RGB(255, 255, 255));
 }
 
 TEST_F(CDCTest, TheScreenContextShowsWhatLiesBeneathAPopupButNotThePopupItself)

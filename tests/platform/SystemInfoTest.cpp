@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sched.h>
+
 TEST(SerialPorts, ListsDevicesWithHardwareInNaturalOrder)
 {
     TempFolder sys;
@@ -57,4 +59,24 @@ TEST(UiLanguage, ChineseOnlyForAChineseLocale)
         setenv("LANG", c.lang, 1);
         EXPECT_EQ(GetUserDefaultUILanguage(), c.expected) << c.language << "|" << c.lcAll << "|" << c.lang;
     }
+}
+
+// A process kept to one core (taskset, a container's cores) is told one core, not the machine's
+// count: threads beyond it would only take turns.
+TEST(UsableProcessors, TheCoresTheProcessMayRunOn)
+{
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(UsableProcessorCount(), CPU_COUNT(&allowed));
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) {
+        ++first;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int onOneCore = UsableProcessorCount();
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(onOneCore, 1);
 }

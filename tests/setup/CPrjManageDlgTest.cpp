@@ -6,7 +6,7 @@
 #include "external/cyclonix/CExperimentData.h"
 #include "platform/CImage.h"
 #include "tests/setup/ProjectLibrarySupport.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 
 #include <fstream>
 #include <string>
@@ -386,11 +386,7 @@ TEST_F(CPrjManageDlgTest, EmptyLibrarySaysHowToBeginAndTheTabListAndEditorDoNotO
 TEST_F(CPrjManageDlgTest, EditorTablesShowEveryChannelRowUnderWholeTitlesAtBothSizesInBothLanguages)
 {
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         if (page) {
             page->DestroyWindow();
         }
@@ -422,8 +418,6 @@ TEST_F(CPrjManageDlgTest, EditorTablesShowEveryChannelRowUnderWholeTitlesAtBothS
             EXPECT_LE(rect.bottom, editor.bottom) << screen.name << ": inside the editor";
         }
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "setup/CSamSetDlg.h"
 
-#include "controls/ScreenScale.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/devora/CInstanceSim.h"
@@ -19,7 +18,7 @@
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "tests/setup/SetupTestScreen.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/support/TempFolder.h"
 #include "workspace/CMiddleDlg.h"
 
@@ -409,18 +408,12 @@ TEST_F(CSamSetDlgTest, EveryColumnTitleReadsWholeAtBothScreenSizesInBothLanguage
 {
     CSamLst& table = Page().GetTable();
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         Page().RefreshLanguage();
         for (int col = 0; col < CSamSetDlg::kColumnCount; ++col) {
             EXPECT_TRUE(table.TitleFits(col)) << screen.name << ": " << table.GetColumnTitle(col).ToUtf8();
         }
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 } // namespace

@@ -460,16 +460,36 @@ TEST_F(CExpRunCtrlTest, LostLinkRestoredRepeatsTheInterruptedCycleAndFinishes)
     EXPECT_TRUE(ProgramEndPosted());
 }
 
-// Wherever in a cycle the link drops and comes back, the cycle runs again from its first step and
-// each cycle keeps exactly one scan: lost before the scan, the repeat takes it; lost after it, the
-// repeat's scan replaces the first.
-TEST_F(CExpRunCtrlTest, ARestoredLinkLeavesOneScanPerCycleWhereverItWasLost)
+// A run of its own whose link drops as a step of its third cycle begins. Restored, wherever in
+// the cycle it dropped, the cycle runs again from its first step and each cycle keeps exactly one
+// scan: lost before the scan, the repeat takes it; lost after it, the repeat's scan replaces the
+// first. Lost for good, the run fails when the dialog's time runs out or Stop is pressed in it, and
+// the power-off record stays.
+struct tagLinkLossCase
+{
+    const char* name;
+    int lostAtStep; // 1-based, in the third cycle
+    int downMs;     // -1: for good
+    int remainSec;  // how long the reconnect dialog waits
+    bool pressStop;
+    int endType;
+    int commState;
+};
+
+TEST_F(CExpRunCtrlTest, ALinkRestoredLeavesOneScanPerCycleAndOneLostForGoodFailsTheRun)
 {
     constexpr int kLossCycles = 6;
     constexpr int kStepsPerCycle = 3;
     constexpr int kLostInCycle = 2; // 0-based
-    for (int position = 0; position < kStepsPerCycle; ++position) {
-        SCOPED_TRACE("lost at step " + std::to_string(position + 1));
+    const tagLinkLossCase cases[] = {
+        {"restored, lost at step 1", 1, 5000, 3600, false, RUN_STATE_FINISHED, 1},
+        {"restored, lost at step 2", 2, 5000, 3600, false, RUN_STATE_FINISHED, 1},
+        {"restored, lost at step 3", 3, 5000, 3600, false, RUN_STATE_FINISHED, 1},
+        {"lost for good, time ran out", 2, -1, 6, false, RUN_STATE_FAILED, 2},
+        {"lost for good, stop pressed", 2, -1, 3600, true, RUN_STATE_FAILED, 1},
+    };
+    for (const tagLinkLossCase& c : cases) {
+        SCOPED_TRACE(c.name);
         CRecordingWindow local;
         CExperimentData data;
         CLinkList<CSegItemInfo> protocol;
@@ -477,20 +497,31 @@ TEST_F(CExpRunCtrlTest, ARestoredLinkLeavesOneScanPerCycleWhereverItWasLost)
                                                    MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE),
                                                    MakeStep(72.0f, 1, CStepItemInfo::COLLECT_NONE)}));
         PrepareUnheated(data, protocol);
-        data.GetExpInfo()->SetRemainSec(3600);
+        data.GetExpInfo()->SetRemainSec(c.remainSec);
         CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 2);
         auto steps = std::make_shared<int>(0);
-        const int lossAt = kLostInCycle * kStepsPerCycle + position + 1;
-        local.m_onSend = [&instrument, steps, lossAt](UINT message, WPARAM, LPARAM) {
+        const int lossAt = kLostInCycle * kStepsPerCycle + c.lostAtStep;
+        local.m_onSend = [&instrument, steps, lossAt, downMs = c.downMs](UINT message, WPARAM, LPARAM) {
             if (message == WM_RUN_STEP_CHANGED && ++*steps == lossAt) {
-                instrument.LoseLink(5000);
+                instrument.LoseLink(downMs);
             }
         };
+        if (c.pressStop) {
+            local.m_onCommDialog = [](CCommReconnect& reconnect) { reconnect.RequestStop(); };
+        }
         CExpRunCtrl run(&instrument, &local);
         ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local));
 
-        EXPECT_EQ(local.EndType(), RUN_STATE_FINISHED);
-        ASSERT_EQ(local.Messages(WM_RUN_COMM_STATE).size(), 2u) << "the link was lost and restored";
+        EXPECT_EQ(local.EndType(), c.endType);
+        const bool restored = c.endType == RUN_STATE_FINISHED;
+        ASSERT_EQ(local.Messages(WM_RUN_COMM_STATE).size(), restored ? 2u : 1u)
+            << "the link was lost, and restored if it came back";
+        EXPECT_EQ(data.m_nCommState, c.commState);
+        EXPECT_EQ(local.Messages(WM_RUN_PROGRAM_END).empty(), !restored)
+            << "a failed run keeps its power-off record";
+        if (!restored) {
+            continue;
+        }
         EXPECT_EQ(data.GetAmplifyDataNum(), kLossCycles);
         for (int channel = 0; channel < data.GetChannelCount(); ++channel) {
             EXPECT_EQ(data.GetAmplifyRawData(0, channel).size(), static_cast<size_t>(kLossCycles)) << channel;
@@ -504,44 +535,7 @@ TEST_F(CExpRunCtrlTest, ARestoredLinkLeavesOneScanPerCycleWhereverItWasLost)
         EXPECT_EQ(shown, OneToN(kLossCycles)) << "cycle by cycle, none skipped and none after its next";
         // Every step of the interrupted cycle ran once more: after the lost step, the cycle again.
         EXPECT_EQ(local.Messages(WM_RUN_STEP_CHANGED).size(),
-                  static_cast<size_t>(kLossCycles * kStepsPerCycle + position + 1));
-    }
-}
-
-TEST_F(CExpRunCtrlTest, LostLinkGivenUpOrStoppedInTheDialogFailsTheRun)
-{
-    struct tagCase
-    {
-        const char* name;
-        int remainSec;
-        bool pressStop;
-        int commState;
-    };
-    for (const tagCase& c : {tagCase{"time ran out", 6, false, 2}, tagCase{"stop pressed", 3600, true, 1}}) {
-        SCOPED_TRACE(c.name);
-        CRecordingWindow local;
-        CExperimentData data;
-        CLinkList<CSegItemInfo> protocol;
-        protocol.AddTail(MakeSegment(kCycles, {MakeStep(95.0f, 1, CStepItemInfo::COLLECT_NONE),
-                                               MakeStep(60.0f, 1, CStepItemInfo::COLLECT_ONCE)}));
-        PrepareUnheated(data, protocol);
-        data.GetExpInfo()->SetRemainSec(c.remainSec);
-        CInstanceSim instrument(tagInstanceConstants::Defaults(u"Amplora-Sim", u"SIM000001"), 2);
-        auto steps = std::make_shared<int>(0);
-        local.m_onSend = [&instrument, steps](UINT message, WPARAM, LPARAM) {
-            if (message == WM_RUN_STEP_CHANGED && ++*steps == 6) {
-                instrument.LoseLink(-1);
-            }
-        };
-        if (c.pressStop) {
-            local.m_onCommDialog = [](CCommReconnect& reconnect) { reconnect.RequestStop(); };
-        }
-        CExpRunCtrl run(&instrument, &local);
-        ASSERT_NO_FATAL_FAILURE(RunToEnd(run, data, local));
-        EXPECT_EQ(local.EndType(), RUN_STATE_FAILED);
-        EXPECT_TRUE(local.Messages(WM_RUN_PROGRAM_END).empty()) << "the power-off record stays";
-        ASSERT_EQ(local.Messages(WM_RUN_COMM_STATE).size(), 1u);
-        EXPECT_EQ(data.m_nCommState, c.commState);
+                  static_cast<size_t>(kLossCycles * kStepsPerCycle + c.lostAtStep));
     }
 }
 

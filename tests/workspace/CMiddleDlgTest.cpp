@@ -50,6 +50,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -692,15 +693,53 @@ void GiveRunData(CExperimentData& document)
 
 constexpr int kTextFileExists = 477;
 
+// A row states what differs: most starts are refused with one message, answered with OK, and
+// need no check of their own.
 struct tagRefusalCase
 {
     const char* name;
     std::function<void(CMiddleDlgTest&)> prepare;
     int code;
     int text; // 0: refused without a message
-    int answer;
-    std::function<void(CMiddleDlgTest&)> check;
+    int answer = IDOK;
+    std::function<void(CMiddleDlgTest&)> check = nullptr;
 };
+
+// The one message a refused start showed, or none for text 0.
+void ExpectRefusalText(const std::vector<CString>& tips, int text)
+{
+    if (text == 0) {
+        EXPECT_TRUE(tips.empty());
+        return;
+    }
+    // A file in the way is named after the text; the case's own check looks at the whole message.
+    const CString expected = CLanguageInfo::GetInstance()->GetText(text);
+    ASSERT_EQ(tips.size(), 1U);
+    EXPECT_EQ(text == kTextFileExists ? tips[0].Left(expected.GetLength()) : tips[0], expected);
+}
+
+// Each case on a new experiment whose protocol would run: the start is refused with the case's
+// code and message, and nothing was started.
+void ExpectEachStartRefused(CMiddleDlgTest& t, std::span<const tagRefusalCase> cases)
+{
+    for (const tagRefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.tips.clear();
+        t.OpenNewExperiment();
+        t.GiveProtocol(20);
+        c.prepare(t);
+        t.AnswerTips(1, c.answer);
+        EXPECT_EQ(t.window->StartRun(), c.code);
+        ExpectRefusalText(t.tips, c.text);
+        EXPECT_EQ(t.window->GetRunCtrl(), nullptr) << "no run was started";
+        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0);
+        if (c.check) {
+            c.check(t);
+        }
+        t.window.reset();
+        t.EndCase();
+    }
+}
 
 TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
 {
@@ -718,31 +757,34 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
                                  info(t)->GetSaveDataFileName() + u"\n" +
                                  CLanguageInfo::GetInstance()->GetText(1584));
     };
+    // A name typed on the page that no file may have, in the experiment's own folder.
+    auto unusableName = [info](const char* name, const CString& typed, int text) {
+        return tagRefusalCase{
+            name,
+            [info, typed](CMiddleDlgTest& t) { SetPageFields(*t.window, typed, info(t)->GetFilePath()); },
+            CMiddleDlg::START_NAME_NOT_FILE_NAME, text};
+    };
     const tagRefusalCase cases[] = {
-        {"no instrument", [info](CMiddleDlgTest& t) { info(t)->SetInstrumentSN(u"OTHER"); }, -3, 0, IDOK,
-         nullptr},
+        {"no instrument", [info](CMiddleDlgTest& t) { info(t)->SetInstrumentSN(u"OTHER"); }, -3, 0},
         {"instrument running", [](CMiddleDlgTest& t) { t.sim->SetInstanceStatus(1); }, -3, 475, IDOK,
          [](CMiddleDlgTest& t) { t.sim->SetInstanceStatus(0); }},
-        {"no name", [](CMiddleDlgTest& t) { SetPageFields(*t.window, CString(), t.CaseFolder()); }, -4, 221,
-         IDOK, nullptr},
+        {"no name", [](CMiddleDlgTest& t) { SetPageFields(*t.window, CString(), t.CaseFolder()); }, -4, 221},
         {"no folder",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), CString()); }, -5, 222,
-         IDOK, nullptr},
+         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, info(t)->GetExpName(), CString()); }, -5, 222},
         {"folder missing",
          [info](CMiddleDlgTest& t) {
              SetPageFields(*t.window, info(t)->GetExpName(), t.CaseFolder() + u"gone/");
          },
-         -6, 223, IDOK, nullptr},
+         -6, 223},
         {"no segment",
-         [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(CLinkList<CSegItemInfo>()); }, -7, 224,
-         IDOK, nullptr},
+         [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(CLinkList<CSegItemInfo>()); }, -7, 224},
         {"no step scans, not run anyway",
          [](CMiddleDlgTest& t) {
              CLinkList<CSegItemInfo> protocol = TwoStepProtocol(20);
              protocol.GetAt(0)->GetStepAt(1)->SetNoneCollect();
              t.window->GetSetupPage().SetProtocol(protocol);
          },
-         -8, 225, IDNO, nullptr},
+         -8, 225, IDNO},
         {"few cycles, not run anyway",
          [](CMiddleDlgTest& t) { t.window->GetSetupPage().SetProtocol(TwoStepProtocol(14)); }, -20, 316, IDNO,
          [](CMiddleDlgTest& t) {
@@ -757,7 +799,7 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
                  }
              });
          },
-         -17, 312, IDOK, nullptr},
+         -17, 312},
         {"run data kept", [](CMiddleDlgTest& t) { GiveRunData(*t.window->GetExperimentData()); }, -10, 163,
          IDNO, [](CMiddleDlgTest& t) { EXPECT_TRUE(t.window->GetExperimentData()->HasRunData()); }},
         {"data file written by a running experiment",
@@ -783,56 +825,19 @@ TEST_F(CMiddleDlgTest, EachRefusedStartTellsWhyAndKeepsWhatItDid)
              EXPECT_EQ(info(t)->GetExpName(), CString(u"Renamed"));
              namesTheFile(t);
          }},
-        {"name with a path separator",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"Run 18/12", info(t)->GetFilePath()); },
-         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1580, IDOK, nullptr},
-        {"name leaving the folder",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"../outside", info(t)->GetFilePath()); },
-         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1580, IDOK, nullptr},
-        {"name with a control character",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"Run\t1", info(t)->GetFilePath()); },
-         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1580, IDOK, nullptr},
-        {"name the parent folder",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"..", info(t)->GetFilePath()); },
-         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1581, IDOK, nullptr},
-        {"name of a device",
-         [info](CMiddleDlgTest& t) { SetPageFields(*t.window, u"com1", info(t)->GetFilePath()); },
-         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1581, IDOK, nullptr},
-        {"name too long for a file",
-         [info](CMiddleDlgTest& t) {
-             SetPageFields(*t.window, CString(std::u16string(70, u'实')), info(t)->GetFilePath());
-         },
-         CMiddleDlg::START_NAME_NOT_FILE_NAME, 1582, IDOK, nullptr},
+        unusableName("name with a path separator", u"Run 18/12", 1580),
+        unusableName("name leaving the folder", u"../outside", 1580),
+        unusableName("name with a control character", u"Run\t1", 1580),
+        unusableName("name the parent folder", u"..", 1581),
+        unusableName("name of a device", u"com1", 1581),
+        unusableName("name too long for a file", CString(std::u16string(70, u'实')), 1582),
         {"lid temperature unknown", [](CMiddleDlgTest& t) { t.sim->failLidParam = true; }, -11, 226, IDOK,
          [registered](CMiddleDlgTest& t) {
              EXPECT_FALSE(registered(t)) << "the registration was withdrawn";
              t.sim->failLidParam = false;
          }},
     };
-    for (const tagRefusalCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        tips.clear();
-        OpenNewExperiment();
-        GiveProtocol(20);
-        c.prepare(*this);
-        AnswerTips(1, c.answer);
-        EXPECT_EQ(window->StartRun(), c.code);
-        if (c.text == 0) {
-            EXPECT_TRUE(tips.empty());
-        } else {
-            // A file in the way is named after the text; namesTheFile looks at the whole message.
-            const CString text = CLanguageInfo::GetInstance()->GetText(c.text);
-            ASSERT_EQ(tips.size(), 1U);
-            EXPECT_EQ(c.text == kTextFileExists ? tips[0].Left(text.GetLength()) : tips[0], text);
-        }
-        EXPECT_EQ(window->GetRunCtrl(), nullptr) << "no run was started";
-        EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 0);
-        if (c.check) {
-            c.check(*this);
-        }
-        window.reset();
-        EndCase();
-    }
+    ExpectEachStartRefused(*this, cases);
 }
 
 TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
@@ -856,15 +861,15 @@ TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
              EditSetupWells(*t.window,
                             [](std::vector<CTubeInfo>& wells) { wells[3].SetSampleID(CString()); });
          },
-         -9, 299, IDOK, nullptr},
+         -9, 299},
         {"block unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("ReadBlockTemperature"); }, -14,
-         271, IDOK, nullptr},
+         271},
         {"block warm, cooling refused",
          [coolStart](CMiddleDlgTest& t) {
              coolStart(t);
              t.sim->FailCommandOnce("SetBlockTemperature");
          },
-         -12, 272, IDOK, nullptr},
+         -12, 272},
         {"block warm, cooled on the way out",
          [coolStart](CMiddleDlgTest& t) {
              coolStart(t);
@@ -876,26 +881,11 @@ TEST_F(CMiddleDlgTest, TheVexaModelChecksSampleIdsBlockAndDoorBeforeAStart)
              t.sim->SetBlockTemperature(25.0f, 25.0f, 25.0f, 4.0f, 0);
              t.clock.Advance(120000);
          }},
-        {"door state unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("QueryState"); }, -16, 421,
-         IDOK, nullptr},
+        {"door state unreadable", [](CMiddleDlgTest& t) { t.sim->FailCommandOnce("QueryState"); }, -16, 421},
         {"door open", [](CMiddleDlgTest& t) { t.sim->SetQueryStateValue(1); }, -17, 422, IDOK,
          [](CMiddleDlgTest& t) { t.sim->SetQueryStateValue(0); }},
     };
-    for (const tagRefusalCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        tips.clear();
-        OpenNewExperiment();
-        GiveProtocol(20);
-        c.prepare(*this);
-        AnswerTips(1, c.answer);
-        EXPECT_EQ(window->StartRun(), c.code);
-        EXPECT_EQ(tips, std::vector<CString>{CLanguageInfo::GetInstance()->GetText(c.text)});
-        if (c.check) {
-            c.check(*this);
-        }
-        window.reset();
-        EndCase();
-    }
+    ExpectEachStartRefused(*this, cases);
 }
 
 TEST_F(CMiddleDlgTest, FollowingARunShowsAndSavesEveryStep)
