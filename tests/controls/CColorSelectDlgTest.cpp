@@ -4,7 +4,8 @@
 #include "KitTestSupport.h"
 #include "controls/KitPainting.h"
 #include "external/language/CLanguageInfo.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/RestoreOnExit.h"
 
 namespace {
 
@@ -63,13 +64,10 @@ TEST_F(CColorSelectDlgTest, EveryTitleReadsWholeOnEachScreenInBothLanguages)
     language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
     const int ids[3] = {CColorSelectDlg::kTitleThemeId, CColorSelectDlg::kTitleStandardId,
                         CColorSelectDlg::kTitleOtherId};
-    const CString face = g_strUiFontFace;
+    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        language->SetLanguage(screen.chinese ? CLanguageInfo::kChinese : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
         CColorSelectDlg scaled{&page};
         ASSERT_TRUE(scaled.Create(CColorSelectDlg::kTemplate, &page));
@@ -82,9 +80,6 @@ TEST_F(CColorSelectDlgTest, EveryTitleReadsWholeOnEachScreenInBothLanguages)
         }
         scaled.DestroyWindow();
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    g_strUiFontFace = face;
-    language->SetLanguage(CLanguageInfo::kEnglish);
 }
 
 TEST_F(CColorSelectDlgTest, PickingPostsTheColourAndTheCellThenHides)

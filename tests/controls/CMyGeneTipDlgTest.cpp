@@ -4,7 +4,8 @@
 #include "KitTestSupport.h"
 #include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/RestoreOnExit.h"
 
 #include <atomic>
 #include <thread>
@@ -166,9 +167,7 @@ TEST_F(CMyGeneTipDlgTest, TheIconKeepsItsShapeOnEachScreen)
 {
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
+        const ScreenCaseScope onScreen(screen);
         UiTestKit::AnswerDialog([](CDialog& dialog) {
             auto& box = static_cast<CMyGeneTipDlg&>(dialog);
             CRect icon;
@@ -181,7 +180,6 @@ TEST_F(CMyGeneTipDlgTest, TheIconKeepsItsShapeOnEachScreen)
         });
         ShowTipOfType(&page, u"The user name cannot be empty.", 1);
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
 }
 
 TEST_F(CMyGeneTipDlgTest, LongTextsShrinkThenWrap)

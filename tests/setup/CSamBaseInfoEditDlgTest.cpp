@@ -12,8 +12,9 @@
 #include "shell/CAmploraApp.h"
 #include "tests/controls/TipAnswers.h"
 #include "tests/setup/SetupTestScreen.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/support/ProgramFolderScope.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support/RestoreOnExit.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +127,10 @@ TEST_F(CSamBaseInfoEditDlgTest, EveryDyeAndTitleReadsWholeOnEachScreenInBothLang
     longest.strDyeName = u"Texas Red";
     editor.AddDyeChannel(&longest);
     CMyLstCtrl& table = editor.m_table;
-    const CString face = g_strUiFontFace;
+    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
         editor.RefreshLanguage();
         EXPECT_GE(table.GetColumn(CSamBaseInfoEditDlg::COL_DYE)->nWidth,
@@ -145,8 +142,6 @@ TEST_F(CSamBaseInfoEditDlgTest, EveryDyeAndTitleReadsWholeOnEachScreenInBothLang
         }
         EXPECT_LE(widths, static_cast<int>(499 * screen.x)) << "the table's designed width";
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    g_strUiFontFace = face;
     CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
     editor.RefreshLanguage();
 }

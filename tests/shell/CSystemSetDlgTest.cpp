@@ -8,7 +8,8 @@
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "shell/CAmploraApp.h"
-#include "tests/support/ScreensInBothLanguages.h"
+#include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/RestoreOnExit.h"
 
 #include <filesystem>
 #include <functional>
@@ -485,14 +486,10 @@ TEST_F(SystemSetTest, TheWindowBeneathShowsDarkenedAroundThePanel)
 // of the four tables reads whole and every channel row shows, on each screen.
 TEST_F(SystemSetTest, EveryTitleReadsWholeAndEveryRowShowsOnEachScreenInBothLanguages)
 {
-    const CString face = g_strUiFontFace;
+    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
-        g_dScaleX = screen.x;
-        g_dScaleY = screen.y;
-        g_dScaleMean = (screen.x + screen.y) / 2.0;
-        CLanguageInfo::GetInstance()->SetLanguage(screen.chinese ? CLanguageInfo::kChinese
-                                                                 : CLanguageInfo::kEnglish);
+        const ScreenCaseScope onScreen(screen);
         g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
         Run([](CSystemSetDlg& page) {
             for (CMyLstCtrl* grid :
@@ -508,8 +505,6 @@ TEST_F(SystemSetTest, EveryTitleReadsWholeAndEveryRowShowsOnEachScreenInBothLang
             page.EndDialog(IDCANCEL);
         });
     }
-    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
-    g_strUiFontFace = face;
 }
 
 } // namespace
