@@ -39,11 +39,11 @@ Point ToPoint(const POINT& point)
 }
 
 // The narrowest a title may be set: its widest word. A short title without spaces, as a
-// Chinese one such as "序号" is, counts as one word: broken between its characters it would
-// read as two.
+// Chinese one such as "序号" or "管名称" is, counts as one word: broken between its characters
+// it would read as two. Longer ones may break between any two characters.
 int TitleWordWidth(CFont& font, const CString& title)
 {
-    constexpr int kShortTitle = 4;
+    constexpr int kShortTitle = 3;
     if (title.GetLength() <= kShortTitle && title.Find(u' ') < 0) {
         return KitTextWidth(font, title);
     }
