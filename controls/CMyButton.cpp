@@ -223,21 +223,24 @@ void CMyButton::DrawCaptionGlyph(CDC& dc, CDC* itemDC, const CRect& item)
         DrawRoundRect(&dc, 0, 0, static_cast<float>(w - 1), static_cast<float>(h - 1), 4, 4, 4, 4, FALSE, 0,
                       1, TRUE, fillColours[i]);
     }
-    const int sx = ScaleX(12);
-    const int sy = ScaleY(12);
+    // One side for both directions: on a screen scaled unevenly the square stays a square and the
+    // cross keeps its right angles.
+    const int s = std::min(ScaleX(12), ScaleY(12));
+    const int left = (w - s) / 2;
+    const int top = (h - s) / 2;
     Graphics graphics(dc.GetSafeHdc());
     graphics.SetSmoothingMode(SmoothingModeAntiAlias);
     if (captionGlyph == 1) {
         Pen pen(Color(0xFFFFFFFF), 2);
-        graphics.DrawLine(&pen, (w - sx) / 2, (h - 2) / 2, (w - sx) / 2 + sx, (h - 2) / 2);
+        graphics.DrawLine(&pen, left, (h - 2) / 2, left + s, (h - 2) / 2);
     } else if (captionGlyph == 2) {
         Pen pen(Color(0xFFFFFFFF), 1);
-        graphics.DrawRectangle(&pen, (w - sx) / 2, (h - sy) / 2, sx, sy);
-        graphics.DrawRectangle(&pen, (w - sx) / 2 + 1, (h - sy) / 2 + 1, sx - 2, sy - 2);
+        graphics.DrawRectangle(&pen, left, top, s, s);
+        graphics.DrawRectangle(&pen, left + 1, top + 1, s - 2, s - 2);
     } else if (captionGlyph == 3) {
         Pen pen(Color(0xFFFFFFFF), 2);
-        graphics.DrawLine(&pen, (w - sy) / 2, (h - sx) / 2, sx / 2 + w / 2, sy / 2 + h / 2);
-        graphics.DrawLine(&pen, sx / 2 + w / 2, (h - sx) / 2, (w - sy) / 2, sy / 2 + h / 2);
+        graphics.DrawLine(&pen, left, top, left + s, top + s);
+        graphics.DrawLine(&pen, left + s, top, left, top + s);
     }
     DrawKitText(dc, GetWindowTextString(), item, font, textColourNow, kTextCentredLine);
 }

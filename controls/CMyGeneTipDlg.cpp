@@ -5,6 +5,8 @@
 #include "external/language/LanguageText.h"
 #include "platform/WindowDefs.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextCancel = 150;
@@ -98,12 +100,11 @@ CRect CMyGeneTipDlg::CardRect() const
 void CMyGeneTipDlg::Layout()
 {
     const CRect card = CardRect();
-    // The icon keeps its shape where the screen scales across and down unevenly (1280 x 1024):
-    // its size follows the mean scale, centred where the design puts it.
-    const int iconWidth = ScaleMean(60);
-    const int iconHeight = ScaleMean(61);
-    const CPoint iconCentre(card.left + ScaleX(56 + 30), card.top + ScaleY(180 + 30));
-    iconLabel.MoveWindow(iconCentre.x - iconWidth / 2, iconCentre.y - iconHeight / 2, iconWidth, iconHeight);
+    // The icon is drawn to its label's size: a square in the middle of the designed box keeps it
+    // round on a screen scaled more across than down.
+    const int side = std::min(ScaleX(60), ScaleY(61));
+    iconLabel.MoveWindow(card.left + ScaleX(56) + (ScaleX(60) - side) / 2,
+                         card.top + ScaleY(180) + (ScaleY(61) - side) / 2, side, side);
     PlaceOnCard(textLabel, card, 156, 138, 290, 150);
     if (kind == kKindSaveQuestion) {
         PlaceOnCard(firstButton, card, 114, 356, 90, 40);

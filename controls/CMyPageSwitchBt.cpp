@@ -15,6 +15,7 @@ int CMyPageSwitchBt::OnCreate(LPCREATESTRUCT lpCreateStruct)
     closeWidth = ScaleX(closeWidth);
     closeHeight = ScaleY(closeHeight);
     closeMargin = ScaleX(closeMargin);
+    closeGap = ScaleX(closeGap);
     return CButton::OnCreate(lpCreateStruct);
 }
 
@@ -162,7 +163,8 @@ void CMyPageSwitchBt::DrawItem(LPDRAWITEMSTRUCT item)
         graphics.DrawLine(&pen, closeRect.left, closeRect.top, closeRect.right, closeRect.bottom);
         graphics.DrawLine(&pen, closeRect.right, closeRect.top, closeRect.left, closeRect.bottom);
     }
-    const CRect text(textGap + imageX + imageWidth, 0, w - (closeWidth + closeMargin), h);
+    // A caption shortened to its room keeps a gap before the cross instead of running into it.
+    const CRect text(textGap + imageX + imageWidth, 0, closeRect.left - closeGap, h);
     DrawKitText(dc, GetWindowTextString(), text, font, textColours[StateIndex()],
                 drawFlags | DT_PATH_ELLIPSIS);
     canvas.CopyTo(itemDC);

@@ -34,6 +34,7 @@ public:
     int closeWidth = 10;
     int closeHeight = 10;
     int closeMargin = 11;
+    int closeGap = 6; // between the caption and the close box
     RECT closeRect{0, 0, 0, 0};
     BOOL closeHot = 0;
     BOOL running = 0;

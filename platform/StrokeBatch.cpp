@@ -31,6 +31,8 @@ constexpr int kMostThreads = 8;
 constexpr std::size_t kGroupStrokes = 16;
 constexpr double kShortestSegment = 1e-9;
 constexpr std::ptrdiff_t kPrefetchAhead = 6;
+// The most memory of pieces kept for the next Draw (a full plate takes about 4 MB).
+constexpr std::size_t kMostBytesKept = 32 * 1024 * 1024;
 
 // floor and ceil of values known to fit an int, without a library call.
 inline int FloorInt(double value)
@@ -218,17 +220,27 @@ public:
     void BlendKept(uchar* bits, qsizetype stride)
     {
         uchar* const corner = bits + m_top * stride + static_cast<qsizetype>(m_left) * 4;
+        const auto pixelAt = [&](std::uint32_t kept) {
+            const std::uint32_t at = kept >> 8;
+            return reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
+        };
         for (auto line = m_lines.rbegin(); line != m_lines.rend(); ++line) {
-            for (std::size_t i = line->begin; i < line->end; ++i) {
-                const std::uint32_t kept = m_kept[i];
-                const std::uint32_t at = kept >> 8;
-                auto* pixel =
-                    reinterpret_cast<quint32*>(corner + (at / kTileColumns) * stride) + at % kTileColumns;
-                // The colour at the share is worked out here: a table of them a line would be
-                // read from all over memory. Blending an opaque share gives its colour; done the
-                // same way as any other share, the loop has no branch to guess.
-                const quint32 share = PixelBlend::ByteMul(line->source, kept & 0xff);
-                *pixel = PixelBlend::SourceOver(share, *pixel);
+            // The pixels of a line are all different: two are blended at once. Blending an opaque
+            // share gives its colour; done the same way as any other share, there is no branch
+            // to guess.
+            std::size_t i = line->begin;
+            for (; i + 1 < line->end; i += 2) {
+                quint32* const first = pixelAt(m_kept[i]);
+                quint32* const second = pixelAt(m_kept[i + 1]);
+                const std::uint64_t both =
+                    PixelBlend::SourceOverTwo(line->source, m_kept[i] & 0xff, m_kept[i + 1] & 0xff,
+                                              static_cast<std::uint64_t>(*second) << 32 | *first);
+                *first = static_cast<quint32>(both);
+                *second = static_cast<quint32>(both >> 32);
+            }
+            if (i < line->end) {
+                quint32* const pixel = pixelAt(m_kept[i]);
+                *pixel = PixelBlend::SourceOver(PixelBlend::ByteMul(line->source, m_kept[i] & 0xff), *pixel);
             }
         }
         m_lines.clear();
@@ -531,6 +543,7 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
         }
         ends.push_back(flattened.size());
     }
+    group.segments.clear();
     group.segments.reserve(flattened.size());
     std::size_t begin = 0;
     for (std::size_t index = group.firstStroke; index < group.endStroke; ++index) {
@@ -596,16 +609,52 @@ void StrokeBatch::Prepare(Group& group, const Tiling& tiling) const
 
 // What the threads of one Draw share. A helper may start only after the work is done, when the
 // machine is busy; it then finds nothing left and touches nothing but this, which it co-owns.
+// The groups' memory, kept from one Draw to the next: a full plate's pieces take megabytes, and
+// memory fresh from the system costs a page fault a page on every paint. Any thread may take or
+// give; a mutex guards it. Never destroyed: a helper may give back during exit.
+struct StrokeBatch::GroupStore
+{
+    std::mutex mutex;
+    std::vector<Group> groups; // under mutex
+
+    static GroupStore& The()
+    {
+        static GroupStore* store = new GroupStore();
+        return *store;
+    }
+};
+
 struct StrokeBatch::Job
 {
     Job(const StrokeBatch& batch, QImage& image)
-        : batch(batch), tiling(image.width(), image.height()),
-          groups((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes), bits(image.bits()),
+        : batch(batch), tiling(image.width(), image.height()), bits(image.bits()),
           stride(image.bytesPerLine())
     {
+        {
+            GroupStore& store = GroupStore::The();
+            const std::lock_guard lock(store.mutex);
+            groups.swap(store.groups);
+        }
+        groups.resize((batch.m_strokes.size() + kGroupStrokes - 1) / kGroupStrokes);
         for (std::size_t g = 0; g < groups.size(); ++g) {
             groups[g].firstStroke = g * kGroupStrokes;
             groups[g].endStroke = std::min(batch.m_strokes.size(), (g + 1) * kGroupStrokes);
+        }
+    }
+
+    ~Job()
+    {
+        std::size_t bytes = 0;
+        for (const Group& group : groups) {
+            bytes += group.segments.capacity() * sizeof(Segment);
+        }
+        if (bytes > kMostBytesKept) {
+            return;
+        }
+        GroupStore& store = GroupStore::The();
+        const std::lock_guard lock(store.mutex);
+        if (groups.size() > store.groups.size()) {
+            store.groups.swap(groups);
         }
     }
 
@@ -637,7 +686,8 @@ void StrokeBatch::Work(Job& job)
         std::unique_lock lock(job.mutex);
         job.progress.wait(lock, [&] { return job.listed; });
     }
-    CoverageMask mask;
+    // Kept by the drawing thread from one Draw to the next, with what it keeps of the lines.
+    thread_local CoverageMask mask;
     const std::size_t tiles = job.order.size();
     for (std::size_t i = job.nextTile++; i < tiles; i = job.nextTile++) {
         const int tile = job.order[i];

@@ -67,6 +67,7 @@ private:
     class SegmentRaster;
     struct Tiling;
     struct Group;
+    struct GroupStore;
     struct Job;
 
     // The share of a Draw's work one thread takes on.

@@ -128,6 +128,9 @@ void CAssaySelDlg::StyleControls()
     const COLORREF texts[4] = {kTextColour, kTextColour, kTextColour, 0x979797};
     for (CMyButton& button : m_buttons) {
         StyleVexaButton(button, fills, 0xFFD8D8D8, texts, 26);
+        // A caption wider than its button ("Export sample ID template" at 1280 x 1024) takes two
+        // lines instead of losing its ends.
+        button.wrapText = 1;
     }
     StyleField(m_comments);
     StyleField(m_reportTemplate);
@@ -180,8 +183,12 @@ void CAssaySelDlg::Layout()
         const CPoint topLeft(columns[kButtons[i].column], ScaleY(kButtons[i].top));
         PlaceVexaButton(m_buttons[i], CRect(topLeft, CSize(width, ScaleY(60))));
     }
-    const int fieldLeft = columns[1] - ScaleX(150);
-    const int fieldWidth = width + ScaleX(150);
+    // The fields start where the design puts them, or later when a label is wider than the room
+    // left of them; their right edges stay under the buttons'.
+    const int labelRight = ScaleX(1076) + std::max(KitTextWidth(font, Text(kTextReportTemplate)),
+                                                   KitTextWidth(font, Text(kTextComments)));
+    const int fieldLeft = std::max<int>(columns[1] - ScaleX(150), labelRight + ScaleX(16));
+    const int fieldWidth = columns[1] + width - fieldLeft;
     m_reportTemplate.MoveWindow(fieldLeft, ScaleY(276), fieldWidth, ScaleY(60));
     m_comments.MoveWindow(fieldLeft, ScaleY(356), fieldWidth, ScaleY(60));
     SplitAroundChildren(m_paintRegions, *this, {&m_list});

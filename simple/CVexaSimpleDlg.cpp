@@ -193,6 +193,8 @@ void CVexaSimpleDlg::StyleStatics()
         field->opaque = 1;
         field->backColour = 0xFFFFFF;
         field->drawFlags = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
+        // The text starts inside the white field, as the instrument's name does in its box.
+        field->textGap = ScaleX(12);
     }
     CMyStatic& status = GetConnectionLabel();
     status.SetFont(g_strUiFontFace, ScaleMean(24), 400, 1);
@@ -276,7 +278,7 @@ BOOL CVexaSimpleDlg::DrawBackground(CDC* pDC)
     CFont* old = dc.SelectObject(&font);
     DrawLabel(dc, kTextName, DesignRect(10, 10, 200, 50), DT_RIGHT);
     DrawLabel(dc, kTextFolder, DesignRect(10, 75, 200, 50), DT_RIGHT);
-    DrawLabel(dc, kTextInstrument, DesignRect(10, 135, 200, 50), DT_RIGHT);
+    DrawLabel(dc, kTextInstrument, DesignRect(10, 140, 200, 50), DT_RIGHT); // level with the list
     DrawLabel(dc, kTextRemaining, DesignRect(1500, 20, 200, 70), DT_LEFT);
     dc.SelectObject(old);
     canvas.CopyTo(pDC);

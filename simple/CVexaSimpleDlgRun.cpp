@@ -144,7 +144,7 @@ int CVexaSimpleDlg::ChooseResultNames(CInstancePCR* instance, CString& folder, C
     // The user's data folder, or the folder of the last run, rather than the program's.
     const CString startFolder = CPublicInfo::GetInstance()->GetUserDataSavePath();
     CString filter;
-    filter.Format(u"Experiemnt File(*%s)|*%s||", kDataExtension, kDataExtension);
+    filter.Format(u"Experiment File(*%s)|*%s||", kDataExtension, kDataExtension);
     for (;;) {
         const CString initial = FormatDateTimeSep(u"-", u"-", u"-") + u"_" + serialPart + u"#";
         CFileDialog dialog(FALSE, kDataExtension, initial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter,

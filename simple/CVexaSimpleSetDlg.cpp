@@ -137,8 +137,7 @@ void CVexaSimpleSetDlg::CreateColumns()
 
 void CVexaSimpleSetDlg::LayOut()
 {
-    Place(m_chkOrder1, 360, 80, 160, 60);
-    Place(m_chkOrder2, 540, 80, 160, 60);
+    PlaceOrderOptions();
     Place(m_grid, 16, 155, kGridWidth, 485);
     CMyButton* commands[] = {&m_btnAdd, &m_btnEdit, &m_btnDelete, &m_btnImport, &m_btnExport};
     for (int i = 0; i < 5; ++i) {
@@ -148,6 +147,24 @@ void CVexaSimpleSetDlg::LayOut()
     Place(m_btnCancel, 700, 685, 160, 60);
     PaintAround({&m_chkOrder1, &m_chkOrder2, &m_grid, &m_btnAdd, &m_btnEdit, &m_btnDelete, &m_btnImport,
                  &m_btnExport, &m_btnOk, &m_btnCancel});
+}
+
+// Each option as wide as its mark and caption need, never narrower than designed, the second
+// after the first: "Horizontal" is wider than its designed box at 1280 x 1024.
+void CVexaSimpleSetDlg::PlaceOrderOptions()
+{
+    const CRect panel = PanelRect();
+    const int designLefts[2] = {360, 540};
+    int next = 0;
+    int i = 0;
+    for (CMyCheckButton* option : {&m_chkOrder1, &m_chkOrder2}) {
+        const int needed = option->imageWidth + option->textGap +
+                           KitTextWidth(option->font, option->GetWindowTextString()) + ScaleX(4);
+        const int width = std::max(ScaleX(160), needed);
+        const int left = std::max(panel.left + ScaleX(designLefts[i++]), next);
+        option->MoveWindow(left, panel.top + ScaleY(80), width, ScaleY(60));
+        next = left + width + ScaleX(20);
+    }
 }
 
 void CVexaSimpleSetDlg::DrawPanelExtras(CDC& dc, const CRect& panel)

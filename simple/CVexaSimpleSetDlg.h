@@ -69,6 +69,7 @@ private:
     void CreateButtons();
     void CreateOptions();
     void CreateColumns();
+    void PlaceOrderOptions();
     void LayOut();
     void ChooseOrder(int mode);
     // The first selected row, or -1 after the "select a row" tip.

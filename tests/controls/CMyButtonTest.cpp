@@ -1,6 +1,7 @@
 #include "controls/CMyButton.h"
 
 #include "KitTestSupport.h"
+#include "controls/ScreenScale.h"
 #include "platform/CDialog.h"
 
 namespace {
@@ -109,6 +110,51 @@ TEST_F(CMyButtonTest, TheSharedPopUpLookFillsTheFirstButtonTeal)
     EXPECT_EQ(GetRValue(grey), GetGValue(grey));
     EXPECT_EQ(GetGValue(grey), GetBValue(grey));
     EXPECT_GT(GetRValue(grey), 0xC0);
+}
+
+// The window's minimise, maximise and close glyphs on the screens labs use: the design's and two
+// scaled unevenly (x 0.667, y 0.944 at 1280 x 1024; the reverse for a tall screen). The square
+// stays square and the cross as wide as it is tall.
+TEST_F(CMyButtonTest, CaptionGlyphsKeepTheirShapeOnUnevenlyScaledScreens)
+{
+    const double scales[][2] = {{1.0, 1.0}, {1280.0 / 1920.0, 974.0 / 1030.0}, {1.0, 0.6}};
+    for (const auto& scale : scales) {
+        g_dScaleX = scale[0];
+        g_dScaleY = scale[1];
+        for (int glyph = 1; glyph <= 3; ++glyph) {
+            SCOPED_TRACE("glyph " + std::to_string(glyph) + " at " + std::to_string(scale[0]) + " x " +
+                         std::to_string(scale[1]));
+            button.captionMode = 1;
+            button.captionGlyph = glyph;
+            std::fill(std::begin(button.fillColours), std::end(button.fillColours), 0xFF06919D);
+            button.SetWindowText(u"");
+            button.MoveWindow(10, 10, ScaleX(24), ScaleY(24));
+            UiTestKit::Pump();
+            button.state = BUTTON_HOVERED; // filled, so the white glyph stands out
+            button.Invalidate();
+            const CImage image = UiTestKit::Render(&button);
+            ASSERT_EQ(image.GetPixel(image.GetWidth() / 2, 1), RGB(0x06, 0x91, 0x9D));
+            CRect ink(image.GetWidth(), image.GetHeight(), 0, 0);
+            // Inside the rounded fill (its corners show the page) white shows as red above teal's.
+            for (int x = 3; x < image.GetWidth() - 3; ++x) {
+                for (int y = 3; y < image.GetHeight() - 3; ++y) {
+                    if (GetRValue(image.GetPixel(x, y)) > 0x60) {
+                        ink.left = std::min<int>(ink.left, x);
+                        ink.top = std::min<int>(ink.top, y);
+                        ink.right = std::max<int>(ink.right, x + 1);
+                        ink.bottom = std::max<int>(ink.bottom, y + 1);
+                    }
+                }
+            }
+            ASSERT_FALSE(ink.IsRectEmpty());
+            const int side = std::min(ScaleX(12), ScaleY(12));
+            EXPECT_NEAR(ink.Width(), side, 2);
+            if (glyph != 1) {
+                EXPECT_NEAR(ink.Height(), ink.Width(), 1);
+            }
+        }
+    }
+    g_dScaleX = g_dScaleY = 1.0;
 }
 
 TEST_F(CMyButtonTest, EscOnAFocusedButtonDoesNotCloseItsDialog)

@@ -1,11 +1,10 @@
 #include "controls/CMyGeneTipDlg.h"
-#include "controls/ScreenScale.h"
 
 #include "KitTestSupport.h"
+#include "controls/PopupCard.h"
+#include "controls/ScreenScale.h"
 #include "external/language/CLanguageInfo.h"
 #include "platform/DesktopFunctions.h"
-#include "tests/support-ui/ScreenCaseScope.h"
-#include "tests/support/RestoreOnExit.h"
 
 #include <atomic>
 #include <thread>
@@ -162,24 +161,32 @@ TEST_F(CMyGeneTipDlgTest, TheCardSitsCentredOverTheDimmedWorkArea)
     EXPECT_EQ(ShowTipOfType(&page, u"Done.", 1), IDCANCEL);
 }
 
-// At 1280 x 1024 the warning sign was drawn 40 wide and 58 high.
-TEST_F(CMyGeneTipDlgTest, TheIconKeepsItsShapeOnEachScreen)
+// On a screen scaled more across than down (1280 x 1024: x 0.667, y 0.944) the tip, question and
+// warning icons keep their round or triangular shape: a square in the middle of the designed box.
+TEST_F(CMyGeneTipDlgTest, TheIconKeepsItsShapeOnAnUnevenlyScaledScreen)
 {
-    for (const tagScreenCase& screen : kScreensInBothLanguages) {
-        SCOPED_TRACE(screen.name);
-        const ScreenCaseScope onScreen(screen);
-        UiTestKit::AnswerDialog([](CDialog& dialog) {
+    SetScreenMetricsForTesting(1280, 1024, RECT{0, 0, 1280, 974});
+    g_dScaleX = 1280.0 / 1920.0;
+    g_dScaleY = 974.0 / 1030.0;
+    g_dScaleMean = (g_dScaleX + g_dScaleY) / 2.0;
+    for (int kind = 1; kind <= 3; ++kind) {
+        UiTestKit::AnswerDialog([kind](CDialog& dialog) {
             auto& box = static_cast<CMyGeneTipDlg&>(dialog);
             CRect icon;
             box.iconLabel.GetWindowRect(&icon);
-            EXPECT_NEAR(icon.Width() * 61.0 / 60.0, icon.Height(), 1.0);
-            CRect text;
-            box.textLabel.GetWindowRect(&text);
-            EXPECT_LT(icon.right, text.left);
+            box.ScreenToClient(&icon);
+            const CRect card = CentredCard(box, box.cardWidth, box.cardHeight);
+            const CPoint designedCentre(card.left + ScaleX(56) + ScaleX(60) / 2,
+                                        card.top + ScaleY(180) + ScaleY(61) / 2);
+            EXPECT_NEAR(icon.Width(), icon.Height(), 1) << kind;
+            EXPECT_LE(icon.Width(), ScaleX(60)) << kind;
+            EXPECT_NEAR(icon.CenterPoint().x, designedCentre.x, 1) << kind;
+            EXPECT_NEAR(icon.CenterPoint().y, designedCentre.y, 1) << kind;
             box.EndDialog(IDCANCEL);
         });
-        ShowTipOfType(&page, u"The user name cannot be empty.", 1);
+        ShowTipOfType(&page, u"Done.", kind);
     }
+    g_dScaleX = g_dScaleY = g_dScaleMean = 1.0;
 }
 
 TEST_F(CMyGeneTipDlgTest, LongTextsShrinkThenWrap)

@@ -69,6 +69,28 @@ TEST_F(CMyPageSwitchBtTest, TheSelectedTabIgnoresHoverPressAndRelease)
     EXPECT_EQ(PixelOf(tab, 5, 5), COLORREF(0xF5F4E6));
 }
 
+// A caption too long for its tab is shortened in the middle and stops short of the close box, so
+// its last character never runs into the cross.
+TEST_F(CMyPageSwitchBtTest, AShortenedCaptionStopsShortOfTheCloseBox)
+{
+    for (const char16_t* caption : {u"2026-12-18-12-08-26_001#", u"Experiment 1"}) {
+        tab.SetWindowText(caption);
+        tab.Invalidate();
+        UiTestKit::Pump();
+        const CImage image = UiTestKit::Render(&tab);
+        int inkRight = 0;
+        for (int x = 0; x < tab.closeRect.left - 2; ++x) { // the cross's own edge aside
+            for (int y = 0; y < image.GetHeight(); ++y) {
+                if (image.GetPixel(x, y) != tab.backColour) {
+                    inkRight = x + 1;
+                }
+            }
+        }
+        EXPECT_GT(inkRight, 0);
+        EXPECT_LE(inkRight, tab.closeRect.left - 6) << CString(caption).ToUtf8();
+    }
+}
+
 TEST_F(CMyPageSwitchBtTest, HoverAndPressStatesOfAnOrdinaryTab)
 {
     Hover(tab, CPoint(20, 20));

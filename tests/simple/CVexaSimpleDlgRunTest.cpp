@@ -119,6 +119,7 @@ TEST_F(CVexaSimpleDlgRunTest, AWholeRunEndsWithItsReportWrittenAfterTheRunThread
     EXPECT_EQ(starts[0].Left(starts[0].ReverseFind(u'/') + 1), dataFolder)
         << "the save dialog opens in the user's data folder: " << starts[0].ToUtf8();
     EXPECT_GT(starts[0].GetLength(), dataFolder.GetLength()) << "with the proposed file name";
+    EXPECT_EQ(UiTestKit::FileDialogFilters(), std::vector<CString>{u"Experiment File(*.qstd)|*.qstd||"});
     EXPECT_EQ(page->GetNameStatic().GetWindowTextString(), u"Run1");
     EXPECT_EQ(theApp.m_powerOffStore.GetCount(), 1);
     ASSERT_NO_FATAL_FAILURE(RunToEnd());

@@ -5,6 +5,8 @@
 
 #include "external/devora/CInstanceDemo.h"
 #include "simple/CVexaSimpleSetDlg.h"
+#include "tests/shell/ScreenGlobalsScope.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/workspace/TwoStepProtocol.h"
 
 namespace {
@@ -53,6 +55,60 @@ TEST_F(CVexaSimpleDlgTest, ThePageShowsItsControlsWhereTheDesignPutsThem)
     EXPECT_EQ(shot.GetPixel(5, 5), RGB(0xE6, 0xF4, 0xF5)) << "the page's background";
     if (const char* shots = std::getenv("AMPLORA_SCREENS_DIR")) {
         shot.Save(CString::FromUtf8(std::string(shots) + "/simple-page.png"));
+    }
+}
+
+// Bounds of the pixels in area that differ from the colour at its top-left corner.
+CRect InkIn(const CImage& shot, const CRect& area)
+{
+    const COLORREF background = shot.GetPixel(area.left, area.top);
+    CRect ink(area.right, area.bottom, area.left, area.top);
+    for (int x = area.left; x < area.right; ++x) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            if (shot.GetPixel(x, y) != background) {
+                ink.left = std::min<int>(ink.left, x);
+                ink.top = std::min<int>(ink.top, y);
+                ink.right = std::max<int>(ink.right, x + 1);
+                ink.bottom = std::max<int>(ink.bottom, y + 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// On every screen in both languages: the name and folder start a little inside their white
+// fields, as the instrument's name does in its box, and each label stands level with its field.
+TEST_F(CVexaSimpleDlgTest, HeaderTextsSitInsideTheirFieldsLevelWithTheirLabels)
+{
+    const ScreenGlobalsScope restoreScreen;
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        // The work area the window covers, giving the same scales.
+        const int width = static_cast<int>(1920 * screen.x + 0.5);
+        const int workHeight = static_cast<int>(1030 * screen.y + 0.5);
+        SetScreenMetricsForTesting(width, workHeight + 50, RECT{0, 0, width, workHeight});
+        theApp.InitScreenMetrics();
+        g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
+        OpenWindow();
+        CVexaSimpleDlg* page = Page();
+        const CImage shot = UiTestKit::Render(page);
+        const CRect combo = RectOf(page->GetInstrumentCombo());
+        const CRect comboText =
+            InkIn(shot, CRect(combo.left + 2, combo.top + 3, combo.right - ScaleX(44), combo.bottom - 3));
+        for (CWnd* field :
+             {static_cast<CWnd*>(&page->GetNameStatic()), static_cast<CWnd*>(&page->GetFolderStatic())}) {
+            const CRect rect = RectOf(*field);
+            const CRect text = InkIn(shot, rect);
+            ASSERT_FALSE(text.IsRectEmpty()) << field->GetDlgCtrlID();
+            EXPECT_GE(text.left - rect.left, std::min(comboText.left - combo.left, ScaleX(8)))
+                << field->GetDlgCtrlID() << ": its text starts at the field's edge";
+        }
+        const CRect label = InkIn(shot, CRect(ScaleX(10), combo.top - ScaleY(10), combo.left, combo.bottom));
+        ASSERT_FALSE(label.IsRectEmpty());
+        EXPECT_NEAR(label.CenterPoint().y, comboText.CenterPoint().y, 2) << "the instrument label";
+        window->DestroyWindow();
+        window.reset();
     }
 }
 

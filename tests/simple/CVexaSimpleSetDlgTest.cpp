@@ -1,10 +1,13 @@
 #include "simple/CVexaSimpleSetDlg.h"
 
+#include "controls/KitPainting.h"
+#include "controls/ScreenScale.h"
 #include "external/cyclonix/CPublicInfo.h"
 #include "platform/DesktopFunctions.h"
 #include "shell/CAmploraApp.h"
 #include "simple/CVexaAddTemplateDlg.h"
 #include "tests/analysis/ParamDialogTestKit.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/support/ProgramFolderScope.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +258,39 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsShowThePanelsWhiteAroundTheirTexts)
         }
         Click(shown, Dlg::kCancelId);
     });
+}
+
+// On every screen in both languages each order option shows its mark and its whole caption
+// ("Horizontal" lost its "l" at 1280 x 1024), and the two stay apart and on the panel.
+TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguages)
+{
+    const CString face = g_strUiFontFace;
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
+        Dlg dialog;
+        Run<Dlg>(dialog, [](Dlg& shown) {
+            const CRect panel = shown.PanelRect();
+            CRect previous;
+            for (CMyCheckButton* option : {&shown.m_chkOrder1, &shown.m_chkOrder2}) {
+                const CString caption = option->GetWindowTextString();
+                CRect rect;
+                option->GetWindowRect(&rect);
+                shown.ScreenToClient(&rect);
+                EXPECT_LE(option->imageWidth + option->textGap + KitTextWidth(option->font, caption),
+                          rect.Width())
+                    << caption.ToUtf8();
+                CRect inside;
+                inside.IntersectRect(&rect, &panel);
+                EXPECT_EQ(inside, rect) << caption.ToUtf8();
+                EXPECT_GE(rect.left, previous.right) << caption.ToUtf8();
+                previous = rect;
+            }
+            Click(shown, Dlg::kCancelId);
+        });
+    }
+    g_strUiFontFace = face;
 }
 
 TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesOne)

@@ -49,7 +49,7 @@ protected:
         CDialogEx::OnInitDialog();
         for (CDialog* sub : {static_cast<CDialog*>(&assays), static_cast<CDialog*>(&samples)}) {
             sub->Create(129, this);
-            sub->MoveWindow(60, 270, 1800, 640);
+            sub->MoveWindow(ScaleX(60), ScaleY(270), ScaleX(1800), ScaleY(640));
         }
         assays.SetExperimentData(&document);
         samples.SetExperimentData(&document);
@@ -94,7 +94,7 @@ protected:
         window->ShowWindow(SW_SHOW);
         page = std::make_unique<TestVexaPage>();
         ASSERT_TRUE(page->Create(129, &window->GetWorkDlg()));
-        page->MoveWindow(0, 0, 1912, 920);
+        page->MoveWindow(0, 0, ScaleX(1912), ScaleY(920));
         page->ShowWindow(SW_SHOW);
         UiTestKit::Pump();
     }
