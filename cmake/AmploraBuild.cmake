@@ -1,5 +1,7 @@
 # Shared build settings and helpers for every Amplora target.
 
+include(AmploraTestSuites)
+
 option(AMPLORA_PCH "Precompile the standard headers (and GoogleTest's in the tests) per target" ON)
 
 find_program(CCACHE_PROGRAM ccache)
@@ -81,9 +83,10 @@ function(amplora_library)
 endfunction()
 
 # amplora_test_folder(<folder> LINK <targets...>)
-# One GoogleTest executable per test folder, from every *Test.cpp in it. Every test folder links
-# the shared test support (tests/support/) and waits for the program folder's run-time
-# resources (language workbook, images), so a test target built alone finds them.
+# One GoogleTest executable per test folder, from every *Test.cpp in it; CTest runs each of its
+# suites as one process. Every test folder links the shared test support (tests/support/) and
+# waits for the program folder's run-time resources (language workbook, images), so a test target
+# built alone finds them.
 function(amplora_test_folder folder)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -101,9 +104,9 @@ function(amplora_test_folder folder)
     AMPLORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     AMPLORA_PROGRAM_DIR="${AMPLORA_PROGRAM_DIR}"
     AMPLORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  amplora_add_test_suites(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)
 endfunction()
 
 # amplora_benchmark(<name> <sources...> LINK <targets...>)

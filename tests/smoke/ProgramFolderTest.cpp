@@ -19,14 +19,14 @@ bool isExecutable(const fs::path& file)
 
 } // namespace
 
-TEST(ProgramFolder, HoldsTheExecutable)
+TEST(BuiltProgramFolder, HoldsTheExecutable)
 {
     const fs::path program = programDir / "amplora";
     ASSERT_TRUE(fs::is_regular_file(program)) << program;
     EXPECT_TRUE(isExecutable(program));
 }
 
-TEST(ProgramFolder, HoldsTheSharedLibrariesThatAreBuilt)
+TEST(BuiltProgramFolder, HoldsTheSharedLibrariesThatAreBuilt)
 {
     for (const char* library : {"libregrava.so", "libsheetwright.so"}) {
         const fs::path source = fs::path(AMPLORA_SOURCE_DIR) / fs::path(library).stem().string().substr(3);
