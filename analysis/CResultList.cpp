@@ -209,6 +209,14 @@ void CResultList::SetResultListTitles(const tagPageState& page)
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         m_list.SetColumnTitle(GetColumnTitle(column, document), column, FALSE);
     }
+    FitTitles();
+}
+
+// Titles too long for their column ("Sample type" at 1280) break into lines, and a column
+// narrower than a title's widest word widens; the list scrolls sideways.
+void CResultList::FitTitles()
+{
+    m_list.FitHeaderToTitles(ScaleY(kHeaderHeight));
 }
 
 void CResultList::SetResultListWidths()
@@ -217,6 +225,7 @@ void CResultList::SetResultListWidths()
     for (int column = 0; column < COLUMN_COUNT; ++column) {
         m_list.SetColumnWidth(column, ScaleX(GetColumnWidth(column, english)));
     }
+    FitTitles();
 }
 
 bool CResultList::HasPlateRows(const tagPageState& page)

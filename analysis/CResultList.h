@@ -108,5 +108,6 @@ public:
     CMyLstCtrl m_list;
 
 private:
+    void FitTitles();
     static bool HasPlateRows(const tagPageState& page);
 };

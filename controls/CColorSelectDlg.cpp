@@ -100,7 +100,8 @@ CRect CColorSelectDlg::RowHitRect(CPoint origin, int count) const
 void CColorSelectDlg::Layout()
 {
     const int titleLeft = ScaleX(kTitleLeft);
-    const int titleRight = ScaleX(kTitleRight);
+    // A title may run across the picker ("Standard colors" was cut at 1280).
+    const int titleRight = std::max(ScaleX(kTitleRight), m_nWidth - titleLeft);
     const int titleHeight = ScaleY(kTitleHeight);
     const int titleGap = ScaleY(kTitleGap);
     const int groupGap = ScaleY(kGroupGap);

@@ -26,6 +26,13 @@ int CKitCombo::SetText(CString newText, BOOL redraw, BOOL silent)
     passwordMode = 0;
     const int result = CMyNewEdit::SetText(newText, redraw, silent);
     passwordMode = password;
+    // Nothing is typed into a pick-only combo: an item too wide for it shows its start, which
+    // names it, rather than its end.
+    if (readOnly && result == kDone) {
+        firstVisible = 0;
+        leftClip = 0;
+        ForwardLayout();
+    }
     return result;
 }
 

@@ -170,6 +170,12 @@ public:
     void FitHeaderToTitles(int minimumHeight, int fitWidth = 0);
     // Whether a column's title reads whole in its header cell as the header is drawn now.
     bool TitleFits(int col);
+    // The narrowest a column can be with its title still whole (on one line, or broken into
+    // lines where the titles wrap).
+    int NarrowestForTitle(int col);
+    // The width a drop-down column needs to show its longest choice (a cell's text or any item
+    // it offers) whole beside its arrow.
+    int ComboColumnWidthNeeded(int col);
 
     // ---- fonts (unit 2 points, otherwise pixels) ----
     void SetHeaderFont(CString face, int size, int weight, int unit);

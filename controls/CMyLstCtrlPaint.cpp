@@ -37,6 +37,18 @@ Point ToPoint(const POINT& point)
 {
     return Point(point.x, point.y);
 }
+
+// The narrowest a title may be set: its widest word. A short title without spaces, as a
+// Chinese one such as "序号" or "管名称" is, counts as one word: broken between its characters
+// it would read as two. Longer ones may break between any two characters.
+int TitleWordWidth(CFont& font, const CString& title)
+{
+    constexpr int kShortTitle = 3;
+    if (title.GetLength() <= kShortTitle && title.Find(u' ') < 0) {
+        return KitTextWidth(font, title);
+    }
+    return WidestWord(font, title);
+}
 } // namespace
 
 BOOL CMyLstCtrl::OnEraseBkgnd(CDC*)
@@ -176,7 +188,7 @@ void CMyLstCtrl::FitHeaderToTitles(int minimumHeight, int fitWidth)
 {
     m_bWrapTitles = 1;
     const auto narrowest = [this](const tagColumnInfo& column) {
-        return column.title.IsEmpty() ? 0 : WidestWord(m_fontTitle, column.title) + 2 * kTitleInset;
+        return column.title.IsEmpty() ? 0 : TitleWordWidth(m_fontTitle, column.title) + 2 * kTitleInset;
     };
     for (int col = 0; col < m_nColumnCount; ++col) {
         tagColumnInfo* column = GetColumn(col);
@@ -214,7 +226,44 @@ bool CMyLstCtrl::TitleFits(int col)
         return line.cx <= width && line.cy <= TitleAreaHeight();
     }
     const CSize block = MeasureWrappedText(m_fontTitle, column->title, width);
-    return WidestWord(m_fontTitle, column->title) <= width && block.cy <= TitleAreaHeight();
+    return TitleWordWidth(m_fontTitle, column->title) <= width && block.cy <= TitleAreaHeight();
+}
+
+int CMyLstCtrl::NarrowestForTitle(int col)
+{
+    const tagColumnInfo* column = GetColumn(col);
+    if (!column || column->title.IsEmpty()) {
+        return 0;
+    }
+    const int text = m_bWrapTitles
+                         ? TitleWordWidth(m_fontTitle, column->title)
+                         : static_cast<int>(MeasureWrappedText(m_fontTitle, column->title, kOneLineWidth).cx);
+    return text + 2 * kTitleInset;
+}
+
+int CMyLstCtrl::ComboColumnWidthNeeded(int col)
+{
+    const tagColumnInfo* column = GetColumn(col);
+    if (!column) {
+        return 0;
+    }
+    CFont& cellFont = *CellFont(*column);
+    int widest = 0;
+    const auto measure = [&](const CLinkList<CString>& items) {
+        for (auto* node = items.head; node != nullptr; node = node->next) {
+            widest = std::max(widest, KitTextWidth(cellFont, node->value));
+        }
+    };
+    measure(column->items);
+    for (int row = 0; row < m_nRowCount; ++row) {
+        const tagCellInfo* cell = GetCell(row, col);
+        if (cell != nullptr) {
+            widest = std::max(widest, KitTextWidth(cellFont, cell->text));
+            measure(cell->items);
+        }
+    }
+    // As DrawComboCell lays it out: the inset before the text and the arrow's area after it.
+    return widest + 2 + column->nTextLeftInset + column->nArrowAreaWidth;
 }
 
 // ---- cells -------------------------------------------------------------------------------

@@ -489,7 +489,10 @@ void CPrjManageBaseInfoDlg::SetMeltTitles()
         }
     }
     FillLastColumn(m_meltList, ScaleX(kRightTableWidth));
-    m_meltList.FitHeaderToTitles(ScaleY(kHeaderHeight));
+    // The last column gives back what short titles kept whole ("序号") took, so the table still
+    // fits its frame and shows every row.
+    m_meltList.FitHeaderToTitles(ScaleY(kHeaderHeight),
+                                 ScaleX(kRightTableWidth) - 2 * m_meltList.m_nGridLineWidth);
     FitRows(m_meltList, kPrjManageBaseInfoTablesRowHeight, true);
     m_meltList.Invalidate();
 }

@@ -33,6 +33,11 @@ constexpr int kSamBaseInfoEditTypeTexts[] = {211, 212, 215, 214, 213, 292};
 constexpr int kColumnTitles[] = {50, 51, 52, 53, 54, 55};
 constexpr int kColumnWidths[] = {60, 68, 88, 96, 76};
 constexpr int kSamBaseInfoEditTableWidth = 499;
+// What the columns that give room to others keep at least.
+constexpr int kCheckColumnLeast = 44;
+constexpr int kColourColumnLeast = 52;
+constexpr int kQuantityColumnLeast = 84;
+constexpr int kTargetColumnLeast = 80;
 constexpr int kTextTypeLabel = 47;
 constexpr int kTextIdLabel = 64;
 constexpr int kSharedChoiceRows = 5;
@@ -191,7 +196,38 @@ void CSamBaseInfoEditDlg::Layout()
     }
     m_table.SetColumnWidth(
         COL_QUANTITY, std::max(0, ScaleX(kSamBaseInfoEditTableWidth - used) - 2 * m_table.m_nBorderWidth));
+    FitColumns();
     Invalidate();
+}
+
+// Every title and every dye reads whole ("Channel", "Cy5.5" and "Texas Red" on a small screen):
+// the columns that need little room (the check box, the swatch, the quantity, the target)
+// give it, none below its own title.
+void CSamBaseInfoEditDlg::FitColumns()
+{
+    int missing = 0;
+    for (int col = 0; col < COLUMN_COUNT; ++col) {
+        const int need = std::max(m_table.NarrowestForTitle(col),
+                                  col == COL_DYE ? m_table.ComboColumnWidthNeeded(col) : 0);
+        const int width = m_table.GetColumn(col)->nWidth;
+        if (need > width) {
+            m_table.SetColumnWidth(col, need);
+            missing += need - width;
+        }
+    }
+    const std::pair<int, int> donors[] = {{COL_CHECK, kCheckColumnLeast},
+                                          {COL_COLOUR, kColourColumnLeast},
+                                          {COL_QUANTITY, kQuantityColumnLeast},
+                                          {COL_TARGET, kTargetColumnLeast}};
+    for (const auto& [col, least] : donors) {
+        const int width = m_table.GetColumn(col)->nWidth;
+        const int floor = std::max(ScaleX(least), m_table.NarrowestForTitle(col));
+        const int given = std::clamp(width - floor, 0, missing);
+        if (given > 0) {
+            m_table.SetColumnWidth(col, width - given);
+            missing -= given;
+        }
+    }
 }
 
 void CSamBaseInfoEditDlg::OnSize(UINT nType, int cx, int cy)
@@ -406,6 +442,7 @@ void CSamBaseInfoEditDlg::AddDyeChannel(const tagDyeChannelInfo* info)
     if (!info->strTargetName.IsEmpty()) {
         appendChoice(COL_TARGET, info->strTargetName);
     }
+    Layout();
 }
 
 void CSamBaseInfoEditDlg::SetDyeNames(const std::vector<CString>& names)
@@ -419,6 +456,7 @@ void CSamBaseInfoEditDlg::SetDyeNames(const std::vector<CString>& names)
         m_table.SetCellText(name, row, COL_DYE, FALSE);
         m_table.ApplyLinkedCells(row, COL_DYE, name, FALSE);
     }
+    Layout();
 }
 
 void CSamBaseInfoEditDlg::RefreshTargetNameChoices()
@@ -451,6 +489,7 @@ int CSamBaseInfoEditDlg::RefreshLanguage()
     const int position = shown.IsEmpty() ? -1 : m_cbType.list.FindString(shown);
     FillTypeItems();
     m_cbType.SetCurSel(position, FALSE, TRUE);
+    Layout(); // the dye column follows the new font
     Invalidate();
     return 0;
 }

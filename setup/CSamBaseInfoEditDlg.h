@@ -86,6 +86,7 @@ private:
     void SetTableFonts();
     void SetTableTitles();
     void Layout();
+    void FitColumns();
     void OpenQuantityCells(int rows);
     int OnFieldChanged(UINT message, WPARAM tag);
     int OnCellChanged(int row, int column);

@@ -17,6 +17,7 @@
 #include "platform/GdiplusTypes.h"
 #include "platform/SyncFunctions.h"
 #include "platform/SystemInfo.h"
+#include "platform/ToolkitLanguage.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraDlg.h"
 #include "shell/CStartPageDlg.h"
@@ -95,6 +96,7 @@ BOOL StartLanguageAndLock(CAmploraApp& app, const CString& folder)
     app.m_pLanguage = CLanguageInfo::GetInstance();
     // The chosen language first, so that even a missing language table is reported in it.
     app.LoadLanguage();
+    SetToolkitLanguage(app.IsEnglish() == 1 ? LANG_ID_ENGLISH_US : LANG_ID_CHINESE_SIMPLIFIED);
     // Here the language library is only usable with its workbook, so that is what is checked.
     const CString workbook = folder + u"language/language.xlsx";
     if (app.m_pLanguage->InitLanguageText(workbook) != 0) {

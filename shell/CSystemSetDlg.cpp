@@ -330,6 +330,10 @@ void CSystemSetDlg::Layout()
     PlaceOnCard(m_ampCrosstalk, panel, right, 110, kCrosstalkWidth, kCrosstalkHeight);
     SetColumnWidths(m_ampTable, kAmplifyWidths, AMP_COLUMNS - 1, ScaleX(kTableWidth));
     SetColumnWidths(m_meltTable, kMeltWidths, MELT_COLUMNS - 1, ScaleX(kTableWidth));
+    // Titles too long for their column ("Auto baseline" at 1280) break into lines rather than
+    // run into the next one; the tables keep their width.
+    m_ampTable.FitHeaderToTitles(ScaleY(28), ScaleX(kTableWidth) - 2 * m_ampTable.m_nBorderWidth);
+    m_meltTable.FitHeaderToTitles(ScaleY(24), ScaleX(kTableWidth) - 2 * m_meltTable.m_nBorderWidth);
 
     PlaceOnCard(m_chkMedian, panel, right, kMedianTop, 90, 20);
     PlaceOnCard(m_edMedianWindow, panel, right + 280, kMedianTop - 10, kEditWidth, kEditHeight);

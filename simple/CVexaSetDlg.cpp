@@ -10,6 +10,7 @@
 #include "platform/CDC.h"
 #include "platform/Colors.h"
 #include "platform/GdiDefs.h"
+#include "platform/ToolkitLanguage.h"
 #include "platform/WindowDefs.h"
 #include "setup/InfoPanePainting.h"
 #include "shell/CAmploraApp.h"
@@ -379,6 +380,7 @@ int CVexaSetDlg::OnLanguageChosen()
     }
     CLanguageInfo::GetInstance()->SetLanguage(index);
     theApp.SaveLanguage();
+    SetToolkitLanguage(IsEnglish() ? LANG_ID_ENGLISH_US : LANG_ID_CHINESE_SIMPLIFIED);
     g_strUiFontFace = IsEnglish() ? CString(u"Arial") : CString(u"黑体");
     if (g_pMainDlg != nullptr) {
         g_pMainDlg->RefreshLanguage();

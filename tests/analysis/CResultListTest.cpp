@@ -12,6 +12,7 @@
 #include "setup/SampleTypeTables.h"
 
 #include "StandardsRunSupport.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,27 @@ TEST_F(CResultListGridTest, RefreshRefusesWhatItCannotWalk)
 
     m_result->SetResultListTitles(noOwner);
     EXPECT_EQ(m_result->m_list.GetColumnTitle(CResultList::COL_CT), CString(u"Tt"));
+}
+
+// "Sample t…" and "Sample…" at 1280 x 1024: every title of the list reads whole (broken into
+// lines where it must), on each screen.
+TEST_F(CResultListGridTest, EveryTitleReadsWholeOnEachScreenInBothLanguages)
+{
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        SetProgramFolderForTesting(CString::FromUtf8(AMPLORA_PROGRAM_DIR));
+        CResultList result;
+        SetProgramFolderForTesting(u"");
+        ASSERT_TRUE(result.m_list.Create(CMyLstCtrl::kTemplate, &m_page));
+        result.m_list.MoveWindow(0, 0, ScaleX(872), ScaleY(300));
+        result.InitResultList();
+        result.SetResultListTitles(m_state);
+        for (int column = 0; column < CResultList::COLUMN_COUNT; ++column) {
+            EXPECT_TRUE(result.m_list.TitleFits(column)) << result.m_list.GetColumnTitle(column).ToUtf8();
+        }
+        result.m_list.DestroyWindow();
+    }
 }
 
 // A processed plate of a real run: its standard curve gives the unknowns their quantities,

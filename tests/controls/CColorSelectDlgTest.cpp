@@ -2,6 +2,10 @@
 #include "controls/ScreenScale.h"
 
 #include "KitTestSupport.h"
+#include "controls/KitPainting.h"
+#include "external/language/CLanguageInfo.h"
+#include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/RestoreOnExit.h"
 
 namespace {
 
@@ -50,6 +54,31 @@ TEST_F(CColorSelectDlgTest, LaysTheGroupsOutUnderTheirTitles)
     const CImage image = UiTestKit::Render(&picker);
     for (CPoint corner : {CPoint(0, 0), CPoint(254, 0), CPoint(0, 274), CPoint(254, 274)}) {
         EXPECT_EQ(image.GetPixel(corner.x, corner.y), RGB(255, 255, 255)) << corner.x << "," << corner.y;
+    }
+}
+
+// "Theme colo" and "Standard col" at 1280: each group's title reads whole on each screen.
+TEST_F(CColorSelectDlgTest, EveryTitleReadsWholeOnEachScreenInBothLanguages)
+{
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
+    const int ids[3] = {CColorSelectDlg::kTitleThemeId, CColorSelectDlg::kTitleStandardId,
+                        CColorSelectDlg::kTitleOtherId};
+    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
+        CColorSelectDlg scaled{&page};
+        ASSERT_TRUE(scaled.Create(CColorSelectDlg::kTemplate, &page));
+        CRect window;
+        scaled.GetWindowRect(&window);
+        for (int i = 0; i < 3; ++i) {
+            const CString title = language->GetText(ids[i]);
+            EXPECT_LE(KitTextWidth(scaled.font, title), scaled.m_rcTitles[i].Width()) << title.ToUtf8();
+            EXPECT_LE(scaled.m_rcTitles[i].right, window.Width());
+        }
+        scaled.DestroyWindow();
     }
 }
 

@@ -218,4 +218,25 @@ TEST_F(CMyNewCbTest, ArrowIsFilledOrAChevronThatTurnsWithTheList)
     combo.ShowDropDown();
 }
 
+// An item wider than the box: a pick-only combo shows its start, which names it; a combo that
+// is typed into keeps its end, where the caret is, in view.
+TEST_F(CMyNewCbTest, APickOnlyComboShowsTheStartOfAnItemTooWideForIt)
+{
+    const CString wide = u"Absolute quantification with a standard curve on every plate";
+    Fill({u"Qualitative", wide});
+    for (int readOnly : {1, 0}) {
+        SCOPED_TRACE(readOnly);
+        combo.SetReadOnly(readOnly);
+        combo.SetCurSel(0);
+        ASSERT_EQ(combo.SetCurSel(1), CMyNewCb::kDone);
+        ASSERT_LT(combo.lastVisible - combo.firstVisible + 1, wide.GetLength()) << "the item is too wide";
+        if (readOnly != 0) {
+            EXPECT_EQ(combo.firstVisible, 0);
+            EXPECT_EQ(combo.leftClip, 0);
+        } else {
+            EXPECT_EQ(combo.lastVisible, wide.GetLength() - 1);
+        }
+    }
+}
+
 } // namespace

@@ -12,7 +12,9 @@
 #include "shell/CAmploraApp.h"
 #include "tests/controls/TipAnswers.h"
 #include "tests/setup/SetupTestScreen.h"
+#include "tests/support-ui/ScreenCaseScope.h"
 #include "tests/support/ProgramFolderScope.h"
+#include "tests/support/RestoreOnExit.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,36 @@ TEST_F(CSamBaseInfoEditDlgTest, ChannelsGiveOneRowEachAndLoadingTwiceAddsNothing
     editor.SetDyeNames({u"SYBR", u"HEX"});
     EXPECT_EQ(editor.m_table.GetCellText(1, 2), CString(u"HEX"));
     EXPECT_TRUE(editor.m_table.GetCellText(2, 2).IsEmpty());
+}
+
+// "Cy5.5" read "Cy…" and "Channel" ran to its column's edges at 1280 x 1024: every dye a
+// channel offers reads whole beside its arrow and every title reads whole, within the table's
+// width, on each screen.
+TEST_F(CSamBaseInfoEditDlgTest, EveryDyeAndTitleReadsWholeOnEachScreenInBothLanguages)
+{
+    AddChannels(6);
+    tagDyeChannelInfo longest;
+    longest.nChannelNo = 5;
+    longest.strDyeName = u"Texas Red";
+    editor.AddDyeChannel(&longest);
+    CMyLstCtrl& table = editor.m_table;
+    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
+        editor.RefreshLanguage();
+        EXPECT_GE(table.GetColumn(CSamBaseInfoEditDlg::COL_DYE)->nWidth,
+                  table.ComboColumnWidthNeeded(CSamBaseInfoEditDlg::COL_DYE));
+        int widths = 0;
+        for (int col = 0; col < table.GetColumnCount(); ++col) {
+            EXPECT_TRUE(table.TitleFits(col)) << table.GetColumnTitle(col).ToUtf8();
+            widths += table.GetColumn(col)->nWidth;
+        }
+        EXPECT_LE(widths, static_cast<int>(499 * screen.x)) << "the table's designed width";
+    }
+    CLanguageInfo::GetInstance()->SetLanguage(CLanguageInfo::kEnglish);
+    editor.RefreshLanguage();
 }
 
 TEST_F(CSamBaseInfoEditDlgTest, OneWellIsShownAndAWellWithoutTargetsClearsTheRows)

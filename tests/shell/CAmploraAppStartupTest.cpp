@@ -7,6 +7,7 @@
 #include "external/cyclonix/CyclonixTypes.h"
 #include "external/language/LanguageText.h"
 #include "platform/TimeFunctions.h"
+#include "platform/ToolkitLanguage.h"
 #include "setup/SampleTypeTables.h"
 #include "shell/CAmploraApp.h"
 #include "shell/CAmploraDlg.h"
@@ -283,6 +284,9 @@ TEST_F(StartupTest, EarlyEndsShowTheirMessageAndReleaseWhatWasTaken)
             app.ExitInstance();
 
             EXPECT_EQ(UiTestKit::MessageBoxTexts(), c.messages(*this, english));
+            // The toolkit's own buttons and file dialogs speak the same language.
+            EXPECT_EQ(ToolkitText("QPlatformTheme", "Cancel"), CString(english ? u"Cancel" : u"取消"));
+            SetToolkitLanguage(LANG_ID_ENGLISH_US);
             if (c.fullShutDown) {
                 record.ExpectFullShutDownInOrder();
                 // No user folder was made; the instruments' parameters went to the program's own.

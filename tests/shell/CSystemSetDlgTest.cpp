@@ -8,6 +8,8 @@
 #include "external/language/CLanguageInfo.h"
 #include "external/language/LanguageText.h"
 #include "shell/CAmploraApp.h"
+#include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/RestoreOnExit.h"
 
 #include <filesystem>
 #include <functional>
@@ -478,6 +480,31 @@ TEST_F(SystemSetTest, TheWindowBeneathShowsDarkenedAroundThePanel)
         page.EndDialog(IDCANCEL);
     });
     beneath.DestroyWindow();
+}
+
+// "Auto baselineBaseline start" ran together and "Auto thresh…" was cut at 1280: every title
+// of the four tables reads whole and every channel row shows, on each screen.
+TEST_F(SystemSetTest, EveryTitleReadsWholeAndEveryRowShowsOnEachScreenInBothLanguages)
+{
+    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
+    for (const tagScreenCase& screen : kScreensInBothLanguages) {
+        SCOPED_TRACE(screen.name);
+        const ScreenCaseScope onScreen(screen);
+        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
+        Run([](CSystemSetDlg& page) {
+            for (CMyLstCtrl* grid :
+                 {&page.m_ampTable, &page.m_meltTable, &page.m_ampCrosstalk, &page.m_meltCrosstalk}) {
+                for (int col = 0; col < grid->GetColumnCount(); ++col) {
+                    EXPECT_TRUE(grid->TitleFits(col)) << grid->GetColumnTitle(col).ToUtf8();
+                }
+                const int last = grid->GetRowCount() - 1;
+                ASSERT_GE(last, 0);
+                EXPECT_LE(grid->GetRowY(last) + grid->GetRowInfo(last)->nHeight, grid->m_rcCells.Height())
+                    << grid->GetColumnTitle(1).ToUtf8();
+            }
+            page.EndDialog(IDCANCEL);
+        });
+    }
 }
 
 } // namespace
