@@ -216,7 +216,7 @@ void CResultList::SetResultListTitles(const tagPageState& page)
 // narrower than a title's widest word widens; the list scrolls sideways.
 void CResultList::FitTitles()
 {
-    m_list.FitHeaderToTitles(ScaleY(kHeaderHeight));
+    m_list.FitHeaderToTitles(ScaleY(kResultListHeaderHeight));
 }
 
 void CResultList::SetResultListWidths()
