@@ -38,8 +38,15 @@ int CKitCombo::SetText(CString newText, BOOL redraw, BOOL silent)
 
 BOOL CKitCombo::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST &&
-        (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+    const bool keyboard = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+    if (keyboard && pMsg->wParam == VK_RETURN) {
+        return TRUE;
+    }
+    // An open list closes first; with the list closed Esc is the dialog's, as from a field.
+    if (keyboard && pMsg->wParam == VK_ESCAPE && !listClosed && List().IsWindowVisible()) {
+        if (pMsg->message == WM_KEYDOWN) {
+            HideList();
+        }
         return TRUE;
     }
     return CMyNewEdit::PreTranslateMessage(pMsg);

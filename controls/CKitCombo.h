@@ -6,7 +6,8 @@
 
 // What the two combo boxes share: an edit with a drop-down list it opens and
 // closes, a drop-down arrow in the edit's button strip, and the list's
-// messages. A combo never posts 7049: Enter and Esc are swallowed.
+// messages. A combo never posts 7049: Enter is swallowed, Esc closes an open list and
+// otherwise goes on as from an edit.
 class CKitCombo : public CMyNewEdit
 {
 public:

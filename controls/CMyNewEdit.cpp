@@ -806,8 +806,11 @@ BOOL CMyNewEdit::PreTranslateMessage(MSG* pMsg)
             break;
         }
     }
+    // Esc cancels the dialog from a field as from anywhere else in it; an in-place editor keeps
+    // it unless told otherwise, since leaving the editor is what ends its edit.
+    const bool escapeOn = !inPlace || escapeToDialog;
     const bool toDialog =
-        (enterToDialog && pMsg->wParam == VK_RETURN) || (escapeToDialog && pMsg->wParam == VK_ESCAPE);
+        (enterToDialog && pMsg->wParam == VK_RETURN) || (escapeOn && pMsg->wParam == VK_ESCAPE);
     if (toDialog && IsKeyboardMessage(pMsg->message)) {
         return CEdit::PreTranslateMessage(pMsg);
     }

@@ -103,8 +103,9 @@ public:
     BOOL enabled = 1;
     int readOnly = 0;
     BOOL enterNotify = 0;
-    // 1: Enter (Esc) goes on to the dialog, as its default button (Cancel), instead of being
-    // eaten by the field; for the fields of a pop-up that closes with them.
+    // 1: Enter goes on to the dialog, as its default button, instead of being eaten by the
+    // field; for the fields of a pop-up that closes with it. Esc always goes on to the dialog
+    // (its Cancel) except from an in-place editor, which eats it unless escapeToDialog is 1.
     BOOL enterToDialog = 0;
     BOOL escapeToDialog = 0;
     BOOL editNotify = 0;

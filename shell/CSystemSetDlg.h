@@ -98,9 +98,8 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // Enter and Esc do not end the page; only Save and Cancel do.
+    // Enter does not save; Esc cancels, as the Cancel button does.
     void OnOK() override {}
-    void OnCancel() override {}
 
 private:
     void CreateChildren();

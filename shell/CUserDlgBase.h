@@ -48,8 +48,8 @@ protected:
     CUserDlgBase(const tagIds& ids, int panelHeight);
 
     BOOL OnInitDialog() override;
+    // Enter does not save; Esc cancels, as the Cancel button does.
     void OnOK() override {}
-    void OnCancel() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
 

@@ -119,4 +119,29 @@ TEST_F(CAxisZoomDlgTest, AcceptedTextsAreStoredAsTheNumbersShown)
     EXPECT_TRUE(dialog.changed);
 }
 
+TEST_F(CAxisZoomDlgTest, EscCancelsFromEveryFieldAndKeepsNothingTyped)
+{
+    for (int field = 0; field < 4; ++field) {
+        CAxisZoomDlg dialog(0, FALSE);
+        dialog.currentAxis = CAxisInfo(0, 40, 0, 1000);
+        bool typed = false;
+        const INT_PTR result = Run<CAxisZoomDlg>(dialog, [field, &typed](CAxisZoomDlg& shown) {
+            CMyNewEdit* const fields[] = {&shown.xMinEdit, &shown.xMaxEdit, &shown.yMinEdit, &shown.yMaxEdit};
+            CMyNewEdit& edit = *fields[field];
+            edit.SetFocus();
+            edit.SelectAll();
+            UiTestKit::TypeText(u"7");
+            typed = edit.GetText() == CString(u"7");
+            UiTestKit::PressKey(VK_ESCAPE);
+            UiTestKit::Pump();
+            if (!shown.HasEnded()) {
+                shown.EndDialog(-2);
+            }
+        });
+        EXPECT_TRUE(typed) << field;
+        EXPECT_EQ(result, IDCANCEL) << field;
+        EXPECT_FALSE(dialog.changed) << field;
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "controls/CMyNewCb.h"
 
+#include "controls/CMyInputCb.h"
+
 #include "ComboTestSupport.h"
 #include "tests/support/ClipboardText.h"
 
@@ -83,7 +85,7 @@ TEST_F(CMyNewCbTest, AnEmptyComboOpensNoList)
     EXPECT_TRUE(combo.list.IsWindowVisible());
 }
 
-TEST_F(CMyNewCbTest, EnterAndEscapeDoNothing)
+TEST_F(CMyNewCbTest, EnterAndEscapeOutsideADialogDoNothing)
 {
     Fill({u"FAM", u"VIC"});
     combo.enterNotify = 1;
@@ -97,6 +99,52 @@ TEST_F(CMyNewCbTest, EnterAndEscapeDoNothing)
     EXPECT_TRUE(page.custom.empty());
     EXPECT_EQ(combo.GetText(), CString(u"FAM"));
     EXPECT_TRUE(combo.IsWindowVisible());
+}
+
+// Esc in a combo of a dialog: an open list closes first and the dialog stays; with the list
+// closed Esc cancels the dialog, as from a field. Both kinds of list: the one that takes the
+// focus and the one that leaves it in the combo.
+template <class Combo> void EscClosesTheListFirstThenTheDialog(const char* kind)
+{
+    for (const bool open : {false, true}) {
+        bool listHidden = false;
+        bool stayedOpen = false;
+        UiTestKit::AnswerDialog([&](CDialog& dialog) {
+            Combo box;
+            box.SetFont(u"Arial", 16, 400, 1);
+            box.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 210, 42), &dialog,
+                       61);
+            box.list.AddString(u"FAM", FALSE);
+            box.list.AddString(u"VIC", FALSE);
+            box.SetFocus();
+            if (open) {
+                box.ShowDropDown();
+                UiTestKit::Pump();
+                UiTestKit::PressKey(VK_ESCAPE);
+                UiTestKit::Pump();
+                listHidden = !box.list.IsWindowVisible();
+                stayedOpen = !dialog.HasEnded();
+            }
+            UiTestKit::PressKey(VK_ESCAPE);
+            UiTestKit::Pump();
+            if (!dialog.HasEnded()) {
+                dialog.EndDialog(-2);
+            }
+            box.DestroyWindow();
+        });
+        CDialogEx dialog(130);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << kind << (open ? ", list open" : ", list closed");
+        if (open) {
+            EXPECT_TRUE(listHidden) << kind;
+            EXPECT_TRUE(stayedOpen) << kind;
+        }
+    }
+}
+
+TEST_F(CMyNewCbTest, EscInADialogClosesAnOpenListFirstThenCancelsTheDialog)
+{
+    EscClosesTheListFirstThenTheDialog<CMyNewCb>("pick list");
+    EscClosesTheListFirstThenTheDialog<CMyInputCb>("input list");
 }
 
 TEST_F(CMyNewCbTest, CurrentItemByIndexAndPasteIntoAPickOnlyCombo)

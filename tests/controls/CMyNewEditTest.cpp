@@ -766,21 +766,26 @@ TEST_F(CMyNewEditTest, ATextSetBeforeTheWindowExistsIsMeasuredAtTheFirstPaint)
     EXPECT_EQ(late.lastVisible, 4);
 }
 
-TEST_F(CMyNewEditTest, EnterAndEscReachTheDialogOnlyWhenTheEditLeavesThemToIt)
+TEST_F(CMyNewEditTest, EscCancelsTheDialogFromAFieldAndEnterOnlyWhenTheFieldLeavesItToIt)
 {
     struct Case
     {
+        BOOL inPlace;
         BOOL enterToDialog;
         BOOL escapeToDialog;
         UINT key;
         INT_PTR expected;
     };
-    // -2: the dialog is still open after the key.
-    const Case cases[] = {{0, 0, VK_RETURN, -2}, {0, 0, VK_ESCAPE, -2}, {1, 0, VK_RETURN, IDOK},
-                          {1, 0, VK_ESCAPE, -2}, {0, 1, VK_RETURN, -2}, {0, 1, VK_ESCAPE, IDCANCEL}};
+    // -2: the dialog is still open after the key. An in-place editor keeps Esc: leaving the
+    // editor is what ends its edit.
+    const Case cases[] = {
+        {0, 0, 0, VK_RETURN, -2},       {0, 0, 0, VK_ESCAPE, IDCANCEL}, {0, 1, 0, VK_RETURN, IDOK},
+        {0, 1, 0, VK_ESCAPE, IDCANCEL}, {0, 0, 1, VK_RETURN, -2},       {0, 0, 1, VK_ESCAPE, IDCANCEL},
+        {1, 0, 0, VK_ESCAPE, -2},       {1, 0, 1, VK_ESCAPE, IDCANCEL}, {1, 0, 0, VK_RETURN, -2}};
     for (const Case& c : cases) {
         UiTestKit::AnswerDialog([&](CDialog& dialog) {
             CMyNewEdit field;
+            field.inPlace = c.inPlace;
             field.enterToDialog = c.enterToDialog;
             field.escapeToDialog = c.escapeToDialog;
             field.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, kNarrow, &dialog, kEditId);
@@ -792,7 +797,7 @@ TEST_F(CMyNewEditTest, EnterAndEscReachTheDialogOnlyWhenTheEditLeavesThemToIt)
             field.DestroyWindow();
         });
         CDialogEx dialog(130);
-        EXPECT_EQ(dialog.DoModal(), c.expected)
-            << "to dialog " << c.enterToDialog << c.escapeToDialog << ", key " << c.key;
+        EXPECT_EQ(dialog.DoModal(), c.expected) << "in place " << c.inPlace << ", to dialog "
+                                                << c.enterToDialog << c.escapeToDialog << ", key " << c.key;
     }
 }

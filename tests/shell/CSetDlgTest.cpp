@@ -254,6 +254,32 @@ TEST_F(SetAreaTest, AddChecksInOrderAndStoresTheNewUser)
     });
 }
 
+TEST_F(SetAreaTest, EscInAnyFieldCancelsTheAddUserDialogAndStoresNobody)
+{
+    ShowUsers();
+    const std::vector<StoredUser> before = Database();
+    for (int field = 0; field < 4; ++field) {
+        bool ended = false;
+        WithDialog<CAddUserDlg>(CSetDlg::IDC_ADD, [field, &ended](CAddUserDlg& dialog) {
+            dialog.m_edName.SetText(u"erin");
+            dialog.m_edPassword.SetText(u"abcdef");
+            dialog.m_edConfirm.SetText(u"abcdef");
+            CMyNewEdit* const fields[] = {&dialog.m_edName, &dialog.m_edMnemonic, &dialog.m_edPassword,
+                                          &dialog.m_edConfirm};
+            fields[field]->SetFocus();
+            UiTestKit::PressKey(VK_ESCAPE);
+            UiTestKit::Pump();
+            ended = dialog.HasEnded();
+            if (!ended) {
+                dialog.SendMessage(WM_COMMAND, CAddUserDlg::IDC_CANCEL);
+            }
+        });
+        EXPECT_TRUE(ended) << field;
+    }
+    EXPECT_EQ(Database(), before);
+    EXPECT_EQ(List(), before);
+}
+
 TEST_F(SetAreaTest, EditKeepsAnEmptyPasswordAndStoresTheChange)
 {
     ShowUsers();

@@ -243,6 +243,44 @@ TEST_F(SystemSetTest, ShowsEveryChannelButTheLastAndCancelChangesNothing)
     EXPECT_FALSE(std::filesystem::exists(File("a.s")));
 }
 
+TEST_F(SystemSetTest, EscCancelsFromAFieldABoxOrAfterAGridEditAndKeepsNothing)
+{
+    enum eEscFocus
+    {
+        eFilterField,
+        eCheckBox,
+        eGridEditor
+    };
+    for (const eEscFocus focus : {eFilterField, eCheckBox, eGridEditor}) {
+        const Defaults before = DefaultsOf(theApp);
+        bool editorKeptEsc = true;
+        const INT_PTR result = Run([focus, &editorKeptEsc](CSystemSetDlg& page) {
+            if (focus == eFilterField) {
+                TypeIntoEdit(page, page.m_edTimes[2], u"8");
+            } else if (focus == eCheckBox) {
+                ClickChild(page, page.m_chkMedian);
+            } else {
+                // The cell editor keeps its Esc; once the edit is left, Esc is the dialog's.
+                TypeIntoCell(page.m_ampTable, 1, CSystemSetDlg::AMP_BASELINE_START, u"9", false);
+                UiTestKit::PressKey(VK_ESCAPE);
+                UiTestKit::Pump();
+                editorKeptEsc = !page.HasEnded() && page.m_ampTable.m_edit.IsWindowVisible();
+                UiTestKit::PressKey(VK_RETURN);
+                UiTestKit::Pump();
+            }
+            UiTestKit::PressKey(VK_ESCAPE);
+            UiTestKit::Pump();
+            if (!page.HasEnded()) {
+                page.EndDialog(-2);
+            }
+        });
+        EXPECT_EQ(result, IDCANCEL) << focus;
+        EXPECT_TRUE(editorKeptEsc);
+        EXPECT_TRUE(DefaultsOf(theApp) == before) << focus;
+        EXPECT_FALSE(std::filesystem::exists(File("a.s")));
+    }
+}
+
 TEST_F(SystemSetTest, GridEditsCommitTheirMinimumAndSaveWritesEveryRecordBack)
 {
     Defaults expected = DefaultsOf(theApp);
