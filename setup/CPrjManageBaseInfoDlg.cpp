@@ -28,11 +28,6 @@ constexpr int kTextAddTarget = 522;
 constexpr int kTextDeleteTarget = 523;
 // The crosstalk table's first column holds dye names, before and after a language switch.
 constexpr int kTextDyeHeading = 112;
-constexpr int kPrjManageBaseInfoTextSegment = 57;
-constexpr int kPrjManageBaseInfoTextStep = 58;
-constexpr int kPrjManageBaseInfoTextGradient = 449;
-constexpr int kTextColumn = 450;
-constexpr int kTextSpan = 451;
 // The protocol copied back on Save holds at most this many segments.
 constexpr int kMaxSavedSegments = 100;
 
@@ -138,13 +133,7 @@ void CPrjManageBaseInfoDlg::StyleProtocolView()
     m_segDlg.SetFont(g_strUiFontFace, size, 400, 1);
     m_segDlg.m_crBack = kPageBack;
     m_segDlg.m_hScroll.height = ScaleY(34);
-    m_segDlg.m_strSegBaseName = Text(kPrjManageBaseInfoTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kPrjManageBaseInfoTextStep);
-    m_segDlg.m_strGradHeading = Text(kPrjManageBaseInfoTextGradient);
-    m_segDlg.m_strGradSegment = Text(kPrjManageBaseInfoTextSegment);
-    m_segDlg.m_strGradStep = Text(kPrjManageBaseInfoTextStep);
-    m_segDlg.m_strGradColumn = Text(kTextColumn);
-    m_segDlg.m_strGradSpan = Text(kTextSpan);
+    m_segDlg.TakeLabelsFromLanguage();
 }
 
 int CPrjManageBaseInfoDlg::BottomRowHeight() const
@@ -206,8 +195,7 @@ int CPrjManageBaseInfoDlg::RefreshLanguage()
     m_segDlg.m_stepNameFont.SetFaceName(g_strUiFontFace);
     m_segDlg.m_segNameFont.SetFont(g_strUiFontFace, ScaleMean(14), 700, 1);
     m_segDlg.m_edit.SetFont(g_strUiFontFace, ScaleMean(14), 400, 1);
-    m_segDlg.m_strSegBaseName = Text(kPrjManageBaseInfoTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kPrjManageBaseInfoTextStep);
+    m_segDlg.TakeLabelsFromLanguage();
     m_segDlg.CorrectNamesLanguage();
     m_segDlg.Invalidate();
     for (CMyLstCtrl* table : {&m_channelList, &m_amplifyList, &m_meltList, &m_crosstalkList}) {

@@ -25,11 +25,6 @@ constexpr int kProcSetTextInsertStep = 41;
 constexpr int kProcSetTextEditStep = 44;
 constexpr int kProcSetTextEditSegment = 40;
 constexpr int kProcSetTextDelete = 45;
-constexpr int kProcSetTextGradient = 449;
-constexpr int kProcSetTextSegment = 57;
-constexpr int kProcSetTextStep = 58;
-constexpr int kProcSetTextColumn = 450;
-constexpr int kProcSetTextSpan = 451;
 constexpr int kTextChooserCheck = 28;
 constexpr int kTextChooserNumber = 29;
 constexpr int kTextChooserProject = 30;
@@ -222,13 +217,7 @@ void CProcSetDlg::StyleProtocolView()
     m_segDlg.m_segNameFont.SetFont(g_strUiFontFace, size, 500, 1);
     m_segDlg.m_edit.SetFont(g_strUiFontFace, size, 400, 1);
     m_segDlg.SetFont(g_strUiFontFace, size, 400, 1);
-    m_segDlg.m_strSegBaseName = Text(kProcSetTextSegment);
-    m_segDlg.m_strStepBaseName = Text(kProcSetTextStep);
-    m_segDlg.m_strGradHeading = Text(kProcSetTextGradient);
-    m_segDlg.m_strGradSegment = Text(kProcSetTextSegment);
-    m_segDlg.m_strGradStep = Text(kProcSetTextStep);
-    m_segDlg.m_strGradColumn = Text(kProcSetTextColumn);
-    m_segDlg.m_strGradSpan = Text(kProcSetTextSpan);
+    m_segDlg.TakeLabelsFromLanguage();
 }
 
 void CProcSetDlg::SetButtonTexts()

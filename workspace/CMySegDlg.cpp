@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kSegTextSegment = 57;
 constexpr int kSegTextStep = 58;
+constexpr int kSegTextGradient = 449;
+constexpr int kSegTextColumn = 450;
+constexpr int kSegTextSpan = 451;
 constexpr int kEditorFontSize = 14;
 constexpr COLORREF kEditorBorder = 0xC75B02;
 // The kit's thumb keeps 8 pixels to either edge of the bar.
@@ -195,6 +198,18 @@ void CMySegDlg::CorrectNamesLanguage()
     for (auto* seg = m_lnkSeg.head; seg != nullptr; seg = seg->next) {
         seg->value.CorrectNameLanguage(oldBase, newBase);
     }
+}
+
+void CMySegDlg::TakeLabelsFromLanguage()
+{
+    const CLanguageInfo* language = CLanguageInfo::GetInstance();
+    m_strSegBaseName = language->GetText(kSegTextSegment);
+    m_strStepBaseName = language->GetText(kSegTextStep);
+    m_strGradHeading = language->GetText(kSegTextGradient);
+    m_strGradSegment = m_strSegBaseName;
+    m_strGradStep = m_strStepBaseName;
+    m_strGradColumn = language->GetText(kSegTextColumn);
+    m_strGradSpan = language->GetText(kSegTextSpan);
 }
 
 void CMySegDlg::LoadTemplate(void (*load)(CLinkList<CSegItemInfo>&, const CLanguageInfo*))

@@ -108,6 +108,8 @@ public:
     int HasGradientStep() const;
     // Segment names from text 57 of the other language to text 57 of this one.
     void CorrectNamesLanguage();
+    // The base names and the gradient panel's labels in the current language.
+    void TakeLabelsFromLanguage();
     void LoadDefaultProgram();
     void LoadAmplifyTemplate();
     void LoadAmplifyMeltTemplate();
@@ -166,7 +168,7 @@ public:
 
     CString m_strSegBaseName = u"Segment";
     CString m_strStepBaseName = u"Step";
-    // Labels of the gradient panel, set by the host.
+    // Labels of the gradient panel.
     CString m_strGradHeading;
     CString m_strGradSegment;
     CString m_strGradStep;

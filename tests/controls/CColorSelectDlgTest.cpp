@@ -64,11 +64,9 @@ TEST_F(CColorSelectDlgTest, EveryTitleReadsWholeOnEachScreenInBothLanguages)
     language->InitLanguageText(CString::FromUtf8(AMPLORA_PROGRAM_DIR "/language/language.xlsx"));
     const int ids[3] = {CColorSelectDlg::kTitleThemeId, CColorSelectDlg::kTitleStandardId,
                         CColorSelectDlg::kTitleOtherId};
-    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
         const ScreenCaseScope onScreen(screen);
-        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
         CColorSelectDlg scaled{&page};
         ASSERT_TRUE(scaled.Create(CColorSelectDlg::kTemplate, &page));
         CRect window;

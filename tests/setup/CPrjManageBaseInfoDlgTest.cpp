@@ -1,6 +1,7 @@
 #include "setup/CPrjManageBaseInfoDlg.h"
 
 #include "external/cyclonix/CDataAnalysisPara.h"
+#include "external/language/CLanguageInfo.h"
 #include "tests/setup/ProjectLibrarySupport.h"
 
 #include <string>
@@ -347,3 +348,19 @@ TEST_F(CPrjManageBaseInfoDlgTest, TypeWithoutAnEntryIsKeptUnlessTheUserPicksOne)
 }
 
 } // namespace
+
+// A language switch renames the protocol view's base names and its gradient panel's labels too.
+TEST_F(CPrjManageBaseInfoDlgTest, LanguageSwitchRelabelsTheProtocolView)
+{
+    CLanguageInfo* language = CLanguageInfo::GetInstance();
+    const int before = language->GetLanguage();
+    language->SetLanguage(CLanguageInfo::kChinese);
+    editor.RefreshLanguage();
+    const CMySegDlg& view = editor.GetProtocolView();
+    EXPECT_EQ(view.m_strSegBaseName, language->GetText(57));
+    EXPECT_EQ(view.m_strGradHeading, language->GetText(449));
+    EXPECT_EQ(view.m_strGradColumn, language->GetText(450));
+    EXPECT_EQ(view.m_strGradSpan, language->GetText(451));
+    EXPECT_NE(view.m_strGradSpan, language->GetText(451, CLanguageInfo::kEnglish));
+    language->SetLanguage(before);
+}

@@ -127,11 +127,9 @@ TEST_F(CSamBaseInfoEditDlgTest, EveryDyeAndTitleReadsWholeOnEachScreenInBothLang
     longest.strDyeName = u"Texas Red";
     editor.AddDyeChannel(&longest);
     CMyLstCtrl& table = editor.m_table;
-    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
         const ScreenCaseScope onScreen(screen);
-        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
         editor.RefreshLanguage();
         EXPECT_GE(table.GetColumn(CSamBaseInfoEditDlg::COL_DYE)->nWidth,
                   table.ComboColumnWidthNeeded(CSamBaseInfoEditDlg::COL_DYE));

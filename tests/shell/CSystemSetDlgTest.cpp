@@ -524,11 +524,9 @@ TEST_F(SystemSetTest, TheWindowBeneathShowsDarkenedAroundThePanel)
 // of the four tables reads whole and every channel row shows, on each screen.
 TEST_F(SystemSetTest, EveryTitleReadsWholeAndEveryRowShowsOnEachScreenInBothLanguages)
 {
-    const RestoreOnExit<CString> faceGuard(g_strUiFontFace);
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
         const ScreenCaseScope onScreen(screen);
-        g_strUiFontFace = screen.chinese ? CString(u"黑体") : CString(u"Arial");
         Run([](CSystemSetDlg& page) {
             for (CMyLstCtrl* grid :
                  {&page.m_ampTable, &page.m_meltTable, &page.m_ampCrosstalk, &page.m_meltCrosstalk}) {

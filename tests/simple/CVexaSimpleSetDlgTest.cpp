@@ -270,11 +270,9 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsShowThePanelsWhiteAroundTheirTexts)
 // ("Horizontal" lost its "l" at 1280 x 1024), and the two stay apart and on the panel.
 TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguages)
 {
-    const CString face = g_strUiFontFace;
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
         const ScreenCaseScope onScreen(screen);
-        g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
         CVexaSimpleSetDlg dialog;
         Run<CVexaSimpleSetDlg>(dialog, [](CVexaSimpleSetDlg& shown) {
             const CRect panel = shown.PanelRect();
@@ -296,7 +294,6 @@ TEST_F(CVexaSimpleSetDlgTest, TheOrderOptionsReadWholeOnEveryScreenInBothLanguag
             Click(shown, CVexaSimpleSetDlg::kCancelId);
         });
     }
-    g_strUiFontFace = face;
 }
 
 TEST_F(CVexaSimpleSetDlgTest, ImportTakesTheFirstTemplateOfAFileAndExportWritesOne)

@@ -94,11 +94,9 @@ protected:
 
 TEST_F(VexaPagesLookTest, ButtonTextsFitOnEveryScreenInBothLanguages)
 {
-    const CString face = g_strUiFontFace;
     for (const tagScreenCase& screen : kScreensInBothLanguages) {
         SCOPED_TRACE(screen.name);
         const ScreenCaseScope onScreen(screen);
-        g_strUiFontFace = screen.chinese ? u"黑体" : u"Arial";
         const std::string suffix = std::string(screen.chinese ? "zh-" : "en-") +
                                    std::to_string(static_cast<int>(1920 * screen.x + 0.5));
         AddAssay(u"SARS-CoV-2");
@@ -127,7 +125,6 @@ TEST_F(VexaPagesLookTest, ButtonTextsFitOnEveryScreenInBothLanguages)
         window.reset();
         theApp.m_templateCatalogue.RemoveAll();
     }
-    g_strUiFontFace = face;
 }
 
 } // namespace
