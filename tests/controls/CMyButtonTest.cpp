@@ -3,6 +3,7 @@
 #include "KitTestSupport.h"
 #include "controls/ScreenScale.h"
 #include "platform/CDialog.h"
+#include "tests/support/PixelBox.h"
 
 namespace {
 
@@ -134,18 +135,10 @@ TEST_F(CMyButtonTest, CaptionGlyphsKeepTheirShapeOnUnevenlyScaledScreens)
             button.Invalidate();
             const CImage image = UiTestKit::Render(&button);
             ASSERT_EQ(image.GetPixel(image.GetWidth() / 2, 1), RGB(0x06, 0x91, 0x9D));
-            CRect ink(image.GetWidth(), image.GetHeight(), 0, 0);
             // Inside the rounded fill (its corners show the page) white shows as red above teal's.
-            for (int x = 3; x < image.GetWidth() - 3; ++x) {
-                for (int y = 3; y < image.GetHeight() - 3; ++y) {
-                    if (GetRValue(image.GetPixel(x, y)) > 0x60) {
-                        ink.left = std::min<int>(ink.left, x);
-                        ink.top = std::min<int>(ink.top, y);
-                        ink.right = std::max<int>(ink.right, x + 1);
-                        ink.bottom = std::max<int>(ink.bottom, y + 1);
-                    }
-                }
-            }
+            const CRect inside(3, 3, image.GetWidth() - 3, image.GetHeight() - 3);
+            const CRect ink =
+                PixelBox(inside, [&](int x, int y) { return GetRValue(image.GetPixel(x, y)) > 0x60; });
             ASSERT_FALSE(ink.IsRectEmpty());
             const int side = std::min(ScaleX(12), ScaleY(12));
             EXPECT_NEAR(ink.Width(), side, 2);

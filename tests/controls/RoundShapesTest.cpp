@@ -3,6 +3,7 @@
 #include "external/language/CLanguageInfo.h"
 #include "platform/UiTestKit.h"
 #include "tests/platform/Canvas.h"
+#include "tests/support/PixelBox.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +30,8 @@ bool IsTextInk(COLORREF colour)
 // The box around the text ink between columns from and to.
 CRect TextInk(const Canvas& canvas, int from, int to)
 {
-    CRect box(canvas.width, canvas.height, 0, 0);
-    for (int y = 0; y < canvas.height; ++y) {
-        for (int x = std::max(from, 0); x < std::min(to, canvas.width); ++x) {
-            if (IsTextInk(canvas.dc.GetPixel(x, y))) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-        }
-    }
-    return box;
+    const CRect columns(std::max(from, 0), 0, std::min(to, canvas.width), canvas.height);
+    return PixelBox(columns, [&](int x, int y) { return IsTextInk(canvas.dc.GetPixel(x, y)); });
 }
 
 void AddItem(tagLegend& legend, ARGB fill, const char16_t* text, ARGB outline = 0xFFFFFFFF)

@@ -5,6 +5,7 @@
 #include "platform/CBitmap.h"
 #include "platform/CDC.h"
 #include "platform/CRect.h"
+#include "tests/support/PixelBox.h"
 
 #include <algorithm>
 
@@ -23,18 +24,8 @@ public:
     // The box around every pixel that is not white.
     CRect Ink() const
     {
-        CRect box(width, height, 0, 0);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (dc.GetPixel(x, y) != white) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-            }
-        }
-        return box;
+        return PixelBox(CRect(0, 0, width, height),
+                        [this](int x, int y) { return dc.GetPixel(x, y) != white; });
     }
     CDC dc;
     CBitmap bitmap;

@@ -19,6 +19,7 @@
 #include "shell/CAmploraApp.h"
 #include "tests/setup/SetupTestScreen.h"
 #include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/PixelBox.h"
 #include "tests/support/TempFolder.h"
 #include "workspace/CMiddleDlg.h"
 
@@ -337,19 +338,10 @@ TEST_F(CSamSetDlgTest, CollectDatesWithAndWithoutAValueSurviveASavedFile)
 // The pixels of an image that are darker than the grid lines, as text is: their box.
 CRect TextInk(const CImage& image, const CRect& area)
 {
-    CRect box(area.right, area.bottom, area.left, area.top);
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-            const COLORREF pixel = image.GetPixel(x, y);
-            if (GetRValue(pixel) < 180 && GetGValue(pixel) < 180 && GetBValue(pixel) < 180) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-        }
-    }
-    return box;
+    return PixelBox(area, [&](int x, int y) {
+        const COLORREF pixel = image.GetPixel(x, y);
+        return GetRValue(pixel) < 180 && GetGValue(pixel) < 180 && GetBValue(pixel) < 180;
+    });
 }
 
 TEST_F(CSamSetDlgTest, TheModeSwitchKeepsItsRoundEnds)

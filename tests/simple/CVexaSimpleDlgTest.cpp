@@ -7,6 +7,7 @@
 #include "simple/CVexaSimpleSetDlg.h"
 #include "tests/shell/ScreenGlobalsScope.h"
 #include "tests/support-ui/ScreenCaseScope.h"
+#include "tests/support/PixelBox.h"
 #include "tests/workspace/TwoStepProtocol.h"
 
 namespace {
@@ -62,18 +63,7 @@ TEST_F(CVexaSimpleDlgTest, ThePageShowsItsControlsWhereTheDesignPutsThem)
 CRect InkIn(const CImage& shot, const CRect& area)
 {
     const COLORREF background = shot.GetPixel(area.left, area.top);
-    CRect ink(area.right, area.bottom, area.left, area.top);
-    for (int x = area.left; x < area.right; ++x) {
-        for (int y = area.top; y < area.bottom; ++y) {
-            if (shot.GetPixel(x, y) != background) {
-                ink.left = std::min<int>(ink.left, x);
-                ink.top = std::min<int>(ink.top, y);
-                ink.right = std::max<int>(ink.right, x + 1);
-                ink.bottom = std::max<int>(ink.bottom, y + 1);
-            }
-        }
-    }
-    return ink;
+    return PixelBox(area, [&](int x, int y) { return shot.GetPixel(x, y) != background; });
 }
 
 // On every screen in both languages: the name and folder start a little inside their white
