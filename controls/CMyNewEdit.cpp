@@ -1215,3 +1215,9 @@ void CMyNewEdit::DrawTextAndSelection(CDC& dc, BOOL dots)
     }
     textDc.SelectObject(oldText);
 }
+
+bool CMyNewEdit::IsEscapeInAField(const MSG& message)
+{
+    return message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+           dynamic_cast<CMyNewEdit*>(CWnd::FromHandle(message.hwnd)) != nullptr;
+}

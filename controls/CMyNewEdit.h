@@ -42,6 +42,10 @@ public:
     static constexpr int kNothingInside = 1;    // EnsureVisible: the character is already inside
     static constexpr int kNotMeasured = -1;     // SetText: no window yet, measured at the first paint
     static constexpr int kNoDeviceContext = -1; // UpdateTextMetrics
+
+    // An Esc key press aimed at one of the kit's text fields (combos included). A field passes
+    // Esc on to its dialog's Cancel; a main window, whose Cancel asks to exit, eats it instead.
+    static bool IsEscapeInAField(const MSG& message);
     static constexpr int kNoMovement = -1;      // ScrollBy, MoveCaret: already at the end
     static constexpr int kBadIndex = -1;        // EnsureVisible: below -1
     static constexpr int kIndexBeyondText = -2; // EnsureVisible

@@ -1,6 +1,7 @@
 #include "shell/CAmploraDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/CMyNewEdit.h"
 #include "controls/KitPainting.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
@@ -393,6 +394,15 @@ void CAmploraDlg::OnOK() {}
 void CAmploraDlg::OnCancel()
 {
     OnClose();
+}
+
+// Esc asks to exit from anywhere in the window but a text field, which leaves it alone.
+BOOL CAmploraDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (CMyNewEdit::IsEscapeInAField(*pMsg)) {
+        return TRUE;
+    }
+    return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 BOOL CAmploraDlg::OnCommand(WPARAM wParam, LPARAM lParam)

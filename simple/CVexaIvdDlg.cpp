@@ -1,6 +1,7 @@
 #include "simple/CVexaIvdDlg.h"
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/CMyNewEdit.h"
 #include "controls/KitPainting.h"
 #include "controls/PopupCard.h"
 #include "controls/ScreenScale.h"
@@ -156,6 +157,15 @@ void CVexaIvdDlg::OnOK() {}
 void CVexaIvdDlg::OnCancel()
 {
     OnClose();
+}
+
+// Esc asks to exit from anywhere in the window but a text field, which leaves it alone.
+BOOL CVexaIvdDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (CMyNewEdit::IsEscapeInAField(*pMsg)) {
+        return TRUE;
+    }
+    return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 BOOL CVexaIvdDlg::OnCommand(WPARAM wParam, LPARAM lParam)

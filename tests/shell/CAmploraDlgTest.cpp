@@ -376,3 +376,9 @@ TEST_F(CAmploraDlgTest, ProjectsSavedOrDeletedReachTheOpenSetupPages)
 }
 
 } // namespace
+
+TEST_F(CAmploraDlgTest, EscAsksToExitOnlyOutsideTextFields)
+{
+    Open();
+    ExpectEscAsksToExitOnlyOutsideTextFields();
+}

@@ -5,6 +5,7 @@
 // answered in turn and their texts kept.
 
 #include "controls/CMyGeneTipDlg.h"
+#include "controls/CMyNewEdit.h"
 #include "external/cyclonix/CDBDyeInfo.h"
 #include "external/cyclonix/CExperimentData.h"
 #include "external/cyclonix/CPublicInfo.h"
@@ -18,6 +19,7 @@
 #include "platform/WindowDefs.h"
 #include "shell/CAmploraApp.h"
 #include "tests/controls/TipAnswers.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TempFolder.h"
 #include "tests/workspace/WorkspaceTestState.h"
 #include "workspace/CMiddleDlg.h"
@@ -124,6 +126,24 @@ protected:
     void Ticks(int count) { UiTestKit::AdvanceClock(clock, static_cast<ULONGLONG>(count) * 1000); }
 
     void Command(UINT id) { window->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    // Esc in a text field of the window leaves the field and the program alone; from the window
+    // itself it asks to exit (answered No here).
+    void ExpectEscAsksToExitOnlyOutsideTextFields()
+    {
+        CMyNewEdit* field = FindVisibleDescendant<CMyNewEdit>(*window);
+        ASSERT_NE(field, nullptr);
+        AnswerTips(1, IDNO);
+        field->SetFocus();
+        UiTestKit::PressKey(VK_ESCAPE);
+        UiTestKit::Pump();
+        EXPECT_TRUE(tips.empty()) << "asked to exit from a field";
+        window->SetFocus();
+        UiTestKit::PressKey(VK_ESCAPE);
+        UiTestKit::Pump();
+        EXPECT_EQ(tips, std::vector<CString>{TextOf(204)});
+        EXPECT_FALSE(window->HasEnded());
+    }
 
     static tagPowerOffRecord RecordOf(const CString& path)
     {

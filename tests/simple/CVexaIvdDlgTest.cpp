@@ -303,3 +303,9 @@ TEST_F(CVexaIvdDlgTest, OnlyTheSystemMinimiseTakesASnapshot)
 }
 
 } // namespace
+
+TEST_F(CVexaIvdDlgTest, EscAsksToExitOnlyOutsideTextFields)
+{
+    Open();
+    ExpectEscAsksToExitOnlyOutsideTextFields();
+}
