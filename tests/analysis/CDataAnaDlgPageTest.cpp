@@ -237,6 +237,27 @@ public:
         Page().SendMessage(CMySamPalteDlg::kSelectionChanged, 0, 0);
     }
 
+    // A standard whose curve crosses the line (Ct between 10 and 30) and its row in the result
+    // list, which is in plate order; well -1 when none does.
+    struct tagCrossing
+    {
+        int well = -1;
+        int listRow = -1;
+    };
+    tagCrossing CrossingStandard()
+    {
+        std::vector<int> sorted = wells;
+        std::sort(sorted.begin(), sorted.end());
+        const auto crossing = std::find_if(sorted.begin(), sorted.end(), [this](int w) {
+            const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
+            return ct > 10.0 && ct < 30.0;
+        });
+        if (crossing == sorted.end()) {
+            return {};
+        }
+        return {*crossing, static_cast<int>(crossing - sorted.begin())};
+    }
+
     TempFolder folder;
     std::vector<instrument::Reaction> reactions;
     std::vector<int> wells;
@@ -348,16 +369,10 @@ TEST_F(CDataAnaDlgPageTest, AThresholdTypedInTheAmplificationDialogMovesTheCtAnd
     CExperimentData doc;
     ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
     ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
-    // A standard whose curve crosses the line, and its row in the list (the list is in plate order).
-    std::vector<int> sorted = wells;
-    std::sort(sorted.begin(), sorted.end());
-    const auto crossing = std::find_if(sorted.begin(), sorted.end(), [this](int w) {
-        const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
-        return ct > 10.0 && ct < 30.0;
-    });
-    ASSERT_NE(crossing, sorted.end());
-    const int well = *crossing;
-    const int listRow = static_cast<int>(crossing - sorted.begin());
+    const tagCrossing crossing = CrossingStandard();
+    ASSERT_NE(crossing.well, -1);
+    const int well = crossing.well;
+    const int listRow = crossing.listRow;
     const CDyeTargetInfo* first = Doc().GetTubeInfoAt(well)->GetTargetInfo(0);
     const double before = first->m_dCt;
     const double cy5Threshold = GetChannelAmplifyRow(&Doc(), 1)->dDeltaRnThreshold;
@@ -477,15 +492,10 @@ TEST_F(CDataAnaDlgPageTest, ARefusedThresholdPutsBackTheOneShownBeforeTyping)
         ASSERT_NO_FATAL_FAILURE(BuildStandardsRun(doc));
         GetChannelAmplifyRow(&doc, 0)->nThresholdMode = c.mode;
         ASSERT_NO_FATAL_FAILURE(OpenSaved(doc));
-        std::vector<int> sorted = wells;
-        std::sort(sorted.begin(), sorted.end());
-        const auto crossing = std::find_if(sorted.begin(), sorted.end(), [this](int w) {
-            const double ct = Doc().GetTubeInfoAt(w)->GetTargetInfo(0)->m_dCt;
-            return ct > 10.0 && ct < 30.0;
-        });
-        ASSERT_NE(crossing, sorted.end());
-        const int listRow = static_cast<int>(crossing - sorted.begin());
-        const CDyeTargetInfo* target = Doc().GetTubeInfoAt(*crossing)->GetTargetInfo(0);
+        const tagCrossing crossing = CrossingStandard();
+        ASSERT_NE(crossing.well, -1);
+        const int listRow = crossing.listRow;
+        const CDyeTargetInfo* target = Doc().GetTubeInfoAt(crossing.well)->GetTargetInfo(0);
         CMyNewEdit& edit = Page().GetThresholdEdit();
         const auto line = [this]() {
             return *Page().GetChart(CDataAnaDlg::CHART_DELTA_RN).thresholdLines.at(0).GetCurSelThreInfo();
